@@ -1,0 +1,3 @@
+#include "platform/cobject.h"
+
+CObject::~CObject() = default;
