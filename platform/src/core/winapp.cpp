@@ -7,6 +7,7 @@
 
 namespace {
 AFX_HELP_HOOK g_pfnHelpHook = nullptr;
+DWORD g_dwInitializedControls = 0;
 }
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
@@ -64,3 +65,15 @@ CWnd* AfxGetMainWnd() {
     CWinApp* app = AfxGetApp();
     return app ? app->m_pMainWnd : nullptr;
 }
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
+    if (!picce || picce->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
+    g_dwInitializedControls |= picce->dwICC;
+    return TRUE;
+}
+
+DWORD AfxGetInitializedCommonControls() {
+    return g_dwInitializedControls;
+}
+
+void AfxEnableControlContainer() {}
