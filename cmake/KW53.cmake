@@ -1,20 +1,30 @@
 # Helpers shared by every library folder.
 
-# kw53_add_library(NAME DEFINE <export define> SOURCES ... PUBLIC_LINKS ... PRIVATE_LINKS ...)
+# kw53_add_library(NAME DEFINE <export define> SOURCES ... PUBLIC_LINKS ...
+#                   PRIVATE_LINKS ... LAYER_LINKS ...)
 # A shared library with hidden default visibility whose public headers live in
 # its folder's include/ directory. DEFINE is the macro that marks the build of
 # the library itself, so its export macro expands to "export" inside and to
 # "import" for its callers.
+# LAYER_LINKS are the system's own libraries below this one: linked directly
+# (so they appear as needed libraries of this one) but not passed on to this
+# library's callers, whose link line thus shows exactly the layer order.
+# Their headers stay visible, since this library's headers may include them.
 function(kw53_add_library name)
-  cmake_parse_arguments(ARG "" "DEFINE" "SOURCES;PUBLIC_LINKS;PRIVATE_LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DEFINE" "SOURCES;PUBLIC_LINKS;PRIVATE_LINKS;LAYER_LINKS" ${ARGN})
   add_library(${name} SHARED ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
   if(ARG_DEFINE)
     target_compile_definitions(${name} PRIVATE ${ARG_DEFINE})
   endif()
-  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
+  target_link_libraries(${name} PUBLIC ${ARG_PUBLIC_LINKS} PRIVATE ${ARG_PRIVATE_LINKS} ${ARG_LAYER_LINKS})
+  foreach(layer IN LISTS ARG_LAYER_LINKS)
+    target_include_directories(${name} PUBLIC $<TARGET_PROPERTY:${layer},INTERFACE_INCLUDE_DIRECTORIES>)
+  endforeach()
   # Unresolved symbols are a link error, not a load-time surprise.
-  target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--as-needed)
+  # Every declared link is recorded as a needed library, used yet or not, so
+  # the load order is the declared layer order.
+  target_link_options(${name} PRIVATE -Wl,--no-undefined -Wl,--no-as-needed)
 endfunction()
 
 # kw53_add_frame(TARGET SECTION <text section> [WINDOW_TEXT])

@@ -1,0 +1,3 @@
+list(APPEND KW53csv_SOURCES
+  src/CKW53csvArchiveBase.cpp
+)

@@ -1,0 +1,3 @@
+#include "frame/LibraryFrame.h"
+
+void KW53RegisterModuleResources(AFX_MODULE_STATE& /*state*/) {}

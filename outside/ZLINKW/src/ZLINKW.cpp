@@ -1,0 +1,2 @@
+// ZLINKW: converter runner, loaded at run time.
+#include "ZLINKW/ZLINKWExport.h"

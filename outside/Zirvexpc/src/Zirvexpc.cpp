@@ -1,0 +1,2 @@
+// Zirvexpc: Arabic code pages, loaded at run time.
+#include "Zirvexpc/ZirvexpcExport.h"
