@@ -1,0 +1,63 @@
+// CBasePath: where the data of this installation lives.
+//
+// Everything is found below one data root, a process-wide setting that the
+// host fills from its --data option before any operation (default: $KW53_DATA,
+// else $XDG_DATA_HOME/kw53, else ~/.local/share/kw53):
+//
+//   <root>/kw53.db               store and model database
+//   <root>/ECRDATA/              store data root; STORE0001/REG, STORE0001/OES
+//   <root>/MODELS/REG/, OES/     per model: <model>/<model>.ini, DEFAULT/, LOGO/
+//   <root>/LANG/<code>.xml       language texts
+//   <root>/MANUAL/index.html     the tool manual
+//
+// Callers may rely on: every char* output is a path buffer of
+// KW53_PATH_BUFFER (261) bytes and is always zero-terminated; a result that
+// would not fit in 260 characters is never truncated: the operation returns 0
+// and leaves an empty text. Names (CreateStoreNoDirName, ...) are single path
+// components. Nothing here creates or tests a folder, except
+// GetTempFileNameA, which creates its file. The members keep no state, so an
+// object may be made per call or the members called statically.
+#pragma once
+
+#include "KW53rdl/KW53rdlExport.h"
+#include "platform/cstring.h"
+
+// Size of the path buffers at every interface of the family: 260 characters
+// and the terminating zero.
+constexpr int KW53_PATH_BUFFER = 261;
+
+class KW53RDL_API CBasePath {
+public:
+    // Sets the data root for the whole process; null or empty goes back to
+    // the default. Trailing separators are dropped.
+    static void SetDataRoot(const char* pszRoot);
+    // The data root in force (the default when none was set).
+    static CString GetDataRoot();
+
+    // <root>/ECRDATA. 1, or 0 and an empty path when it does not fit.
+    static int GetEcrDatasPath(char* pszPath);
+    // "STORE%04d" of the store number (a name, not a path).
+    static int CreateStoreNoDirName(int nStoreNo, char* pszName);
+    // "REG": the register side's folder below a store folder.
+    static int CreateModelNoDirName(char* pszName);
+    // "OES": the order-entry side's folder below a store folder.
+    static int CreateOesModelNoDirName(char* pszName);
+    // <root>/MODELS/REG and <root>/MODELS/OES: the roots below which each
+    // model has its folder. 1, or 0 and an empty path when it does not fit.
+    static int GetRegisterPath(char* pszPath);
+    static int GetOesPath(char* pszPath);
+
+    // Makes a new empty file with a unique name in the temporary folder,
+    // named after the first three characters of pszPrefix, and writes its
+    // path. 1 on success; 0 and an empty path when no file could be made.
+    // The caller deletes the file.
+    static int GetTempFileNameA(char* pszPath, const char* pszPrefix);
+
+    // Our own additions for the rest of the layout above.
+    // <root>/kw53.db
+    static int GetDatabaseFilePath(char* pszPath);
+    // <root>/LANG
+    static int GetLangPath(char* pszPath);
+    // <root>/MANUAL
+    static int GetManualPath(char* pszPath);
+};
