@@ -1,0 +1,100 @@
+// CEdbConnection, CEdbStatement: the store and model database of the data
+// root (<root>/kw53.db), shared by the base services and the store database
+// library so that one place owns the schema.
+//
+// Schema (PRAGMA user_version 1, foreign keys on):
+//   model   (family 0|1, model_no, name, indent_name, rm_code, conv_flags,
+//            mcn_name, mcn_code, mcn_value, id_code 0..255, convert_arabic,
+//            rtl_reading); key (family, model_no); name, indent_name,
+//            rm_code and id_code unique per family.
+//            family 1: register models, 0: order-entry models.
+//   store   (store_no >= 1 key, name, reg_model_no -> register model,
+//            oes_model_no -> order-entry model or NULL)
+//   setting (key text, value integer): "active_store_no", "active_user_no".
+//
+// Every value reaches SQL through bound parameters. Nothing here throws;
+// failures give false and a readable GetLastError(). Not copyable: one
+// connection per object, closed by the destructor.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "KW53rdl/KW53rdlExport.h"
+#include "platform/cstring.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+constexpr int KW53_EDB_SCHEMA_VERSION = 1;
+
+class KW53RDL_API CEdbConnection {
+public:
+    enum OpenMode {
+        ReadOnly,   // lookups: the database must exist with the current schema
+        ReadWrite,  // changes: the same, writable
+        Create,     // made when missing, schema laid or checked
+    };
+
+    CEdbConnection() = default;
+    CEdbConnection(const CEdbConnection&) = delete;
+    CEdbConnection& operator=(const CEdbConnection&) = delete;
+    ~CEdbConnection();
+
+    // Opens the database of the current data root (CBasePath).
+    bool Open(OpenMode mode);
+    // Opens the database at pszPath.
+    bool OpenPath(const char* pszPath, OpenMode mode);
+    void Close();
+    bool IsOpen() const { return m_pDb != nullptr; }
+
+    // Whether Open(Create) laid the schema (a new database).
+    bool WasCreated() const { return m_bCreated; }
+
+    // Runs statements without parameters (schema, transactions).
+    bool Exec(const char* pszSql);
+
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int GetChanges() const;
+
+    sqlite3* GetHandle() const { return m_pDb; }
+    const CString& GetLastError() const { return m_strError; }
+    void SetLastError(const CString& strError) { m_strError = strError; }
+
+private:
+    bool LaySchema();
+
+    sqlite3* m_pDb = nullptr;
+    bool m_bCreated = false;
+    CString m_strError;
+};
+
+// One prepared statement with bound parameters (1-based, as SQLite counts).
+class KW53RDL_API CEdbStatement {
+public:
+    CEdbStatement(CEdbConnection& db, const char* pszSql);
+    CEdbStatement(const CEdbStatement&) = delete;
+    CEdbStatement& operator=(const CEdbStatement&) = delete;
+    ~CEdbStatement();
+
+    bool IsValid() const { return m_pStmt != nullptr; }
+    CEdbStatement& BindInt(int nIndex, std::int64_t nValue);
+    CEdbStatement& BindText(int nIndex, const char* pszText);
+    CEdbStatement& BindNull(int nIndex);
+
+    // Steps once: true while a row is there. Failure and the end both give
+    // false; IsDone() tells them apart.
+    bool Step();
+    bool IsDone() const { return m_bDone; }
+    // Runs a statement without rows: true when it finished.
+    bool Run();
+
+    std::int64_t ColumnInt(int nColumn) const;
+    bool ColumnIsNull(int nColumn) const;
+    std::string ColumnText(int nColumn) const;
+
+private:
+    CEdbConnection& m_db;
+    sqlite3_stmt* m_pStmt = nullptr;
+    bool m_bDone = false;
+};
