@@ -1,0 +1,72 @@
+// Writing a file so that readers see the old one or the new one, never a
+// half-written one.
+//
+// The bytes go to a temporary file beside the target (same folder, so the
+// final rename stays on one file system), which is flushed and then renamed
+// over the target. Any failure before the rename removes the temporary file
+// and leaves an existing target whole. Every step goes through the current
+// plat::FileSystem, so a test can fail any of them.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/export.h"
+#include "platform/filesystem.h"
+
+namespace plat {
+
+// Writes the whole of pData to pszPath atomically. ERROR_SUCCESS or the
+// error of the step that failed; on failure no temporary file is left.
+PLATFORM_API DWORD AtomicWriteFile(const char* pszPath, const void* pData, std::size_t nSize);
+
+// The same in steps, for writers that produce their bytes piece by piece or
+// write them with another API (a CStdioFile on GetTempPath()):
+//
+//   plat::AtomicFile file(strTarget);
+//   if (file.Begin() != ERROR_SUCCESS) ...          // temp file made
+//   file.Write(p, n); ...
+//   if (file.Commit() != ERROR_SUCCESS) ...         // renamed over target
+//
+// or, for a writer that uses its own file object:
+//
+//   if (file.Begin(false) != ERROR_SUCCESS) ...     // temp made, left closed
+//   CStdioFile out(file.GetTempPath().c_str(), CFile::modeCreate | CFile::modeWrite);
+//   ... out.WriteString(...); out.Close();          // throws on a failed write
+//   if (file.Commit() != ERROR_SUCCESS) ...
+//
+// An AtomicFile that is destroyed or Discard()ed before a successful Commit
+// removes its temporary file. Not copyable.
+class PLATFORM_API AtomicFile {
+public:
+    explicit AtomicFile(const char* pszTarget);
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+    ~AtomicFile();
+
+    // Creates an empty temporary file beside the target. bKeepOpen: it stays
+    // open (exclusively) for Write; else it is closed for the caller to
+    // write with another API, closing that before Commit.
+    DWORD Begin(bool bKeepOpen = true);
+    // Appends to the temporary file. After a failed write, Commit fails with
+    // the same error: a writer may check once at the end.
+    DWORD Write(const void* pData, std::size_t nSize);
+    // Flushes and closes the temporary file (reopening it to flush when the
+    // caller wrote it) and renames it over the target.
+    // On failure the temporary file is removed and the target is untouched.
+    DWORD Commit();
+    // Closes and removes the temporary file; the target is untouched.
+    void Discard();
+
+    // The temporary file's name (empty before Begin).
+    const std::string& GetTempPath() const { return m_strTemp; }
+    const std::string& GetTargetPath() const { return m_strTarget; }
+
+private:
+    std::string m_strTarget;
+    std::string m_strTemp;
+    FileId m_id = kNoFile;
+    DWORD m_dwWriteError = ERROR_SUCCESS;
+};
+
+}  // namespace plat

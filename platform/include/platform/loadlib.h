@@ -1,0 +1,44 @@
+// Run-time loading of the system's libraries by their Windows names.
+//
+// LoadLibraryA("Name.dll") loads the shared library the build made for that
+// name, libName.so, looking in this order: the folder of the platform
+// library itself (every library of the build sits in one folder), the
+// folder of the program, then the dynamic loader's usual search. A name
+// with a '/' is loaded from that path as it is. The same library loaded
+// twice is one module with a count; FreeLibrary lowers the count.
+#pragma once
+
+#include "platform/export.h"
+#include "platform/wintypes.h"
+
+// Null with ERROR_MOD_NOT_FOUND when no such library can be loaded.
+PLATFORM_API HMODULE LoadLibraryA(LPCSTR lpLibFileName);
+// Null with ERROR_PROC_NOT_FOUND when the library has no such symbol.
+// Symbols are looked up by name; ordinals (MAKEINTRESOURCE) are refused.
+PLATFORM_API FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
+PLATFORM_API BOOL FreeLibrary(HMODULE hLibModule);
+// The module of an already loaded library (same name rules), or the
+// program's own for null; null when it is not loaded. No count is taken.
+PLATFORM_API HMODULE GetModuleHandleA(LPCSTR lpModuleName);
+// The path of the module's file; the program's for null. As on Windows:
+// the length copied without the zero, or nSize with a truncated, still
+// zero-terminated text and ERROR_INSUFFICIENT_BUFFER; 0 on failure.
+PLATFORM_API DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize);
+
+namespace plat {
+// GetProcAddress with the cast to the function's real type, through the
+// generic function pointer so that no cast warning hides a wrong type:
+//   auto pfn = plat::GetProc<int (*)(const char*)>(hModule, "Convert");
+template <class TFunction>
+TFunction GetProc(HMODULE hModule, LPCSTR lpProcName) {
+    return reinterpret_cast<TFunction>(reinterpret_cast<void (*)()>(GetProcAddress(hModule, lpProcName)));
+}
+
+// The file name the build gives a Windows library name:
+// "Name.dll" -> "libName.so" ("Name" alone too; "libName.so" stays).
+PLATFORM_API void SharedLibraryFileName(LPCSTR lpLibFileName, LPSTR lpBuffer, DWORD nSize);
+}  // namespace plat
+
+inline HMODULE LoadLibrary(LPCSTR a) { return LoadLibraryA(a); }
+inline HMODULE GetModuleHandle(LPCSTR a) { return GetModuleHandleA(a); }
+inline DWORD GetModuleFileName(HMODULE a, LPSTR b, DWORD c) { return GetModuleFileNameA(a, b, c); }

@@ -1,0 +1,80 @@
+#include "platform/atomicfile.h"
+
+#include "fsdetail.h"
+
+namespace plat {
+
+AtomicFile::AtomicFile(const char* pszTarget) : m_strTarget(pszTarget ? pszTarget : "") {}
+
+AtomicFile::~AtomicFile() { Discard(); }
+
+DWORD AtomicFile::Begin(bool bKeepOpen) {
+    Discard();
+    if (m_strTarget.empty()) return ERROR_INVALID_PARAMETER;
+    m_dwWriteError = ERROR_SUCCESS;
+    FileSystem& fs = CurrentFileSystem();
+    DWORD dwErr = detail::CreateSiblingTemp(fs, m_strTarget, &m_strTemp, &m_id);
+    if (dwErr == ERROR_SUCCESS && !bKeepOpen) {
+        dwErr = fs.Close(m_id);
+        m_id = kNoFile;
+        if (dwErr != ERROR_SUCCESS) Discard();
+    }
+    return dwErr;
+}
+
+DWORD AtomicFile::Write(const void* pData, std::size_t nSize) {
+    if (m_id == kNoFile) return ERROR_INVALID_HANDLE;
+    if (m_dwWriteError != ERROR_SUCCESS) return m_dwWriteError;
+    std::size_t nWritten = 0;
+    m_dwWriteError = CurrentFileSystem().Write(m_id, pData, nSize, &nWritten);
+    return m_dwWriteError;
+}
+
+DWORD AtomicFile::Commit() {
+    if (m_strTemp.empty()) return ERROR_INVALID_HANDLE;
+    FileSystem& fs = CurrentFileSystem();
+    DWORD dwErr = m_dwWriteError;
+    if (m_id == kNoFile && dwErr == ERROR_SUCCESS) {
+        // Written by the caller: reopen to force it to stable storage.
+        dwErr = fs.Open(m_strTemp.c_str(), GENERIC_WRITE, 0, OPEN_EXISTING, &m_id, nullptr);
+    }
+    if (m_id != kNoFile) {
+        if (dwErr == ERROR_SUCCESS) dwErr = fs.Flush(m_id);
+        DWORD dwClose = fs.Close(m_id);
+        m_id = kNoFile;
+        if (dwErr == ERROR_SUCCESS) dwErr = dwClose;
+    }
+    if (dwErr == ERROR_SUCCESS) dwErr = fs.Rename(m_strTemp.c_str(), m_strTarget.c_str(), true);
+    if (dwErr != ERROR_SUCCESS) {
+        Discard();
+        return dwErr;
+    }
+    m_strTemp.clear();
+    return ERROR_SUCCESS;
+}
+
+void AtomicFile::Discard() {
+    FileSystem& fs = CurrentFileSystem();
+    if (m_id != kNoFile) {
+        fs.Close(m_id);
+        m_id = kNoFile;
+    }
+    if (!m_strTemp.empty()) {
+        // A temporary file that its writer made read-only must still go.
+        if (fs.Remove(m_strTemp.c_str()) == ERROR_ACCESS_DENIED) {
+            fs.SetReadOnly(m_strTemp.c_str(), false);
+            fs.Remove(m_strTemp.c_str());
+        }
+        m_strTemp.clear();
+    }
+}
+
+DWORD AtomicWriteFile(const char* pszPath, const void* pData, std::size_t nSize) {
+    AtomicFile file(pszPath);
+    DWORD dwErr = file.Begin();
+    if (dwErr == ERROR_SUCCESS) dwErr = file.Write(pData, nSize);
+    if (dwErr == ERROR_SUCCESS) dwErr = file.Commit();
+    return dwErr;
+}
+
+}  // namespace plat

@@ -1,0 +1,96 @@
+#include "fsdetail.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <random>
+
+namespace plat::detail {
+
+DWORD ErrnoToWin32(int nErr, bool bWriting) {
+    switch (nErr) {
+    case 0: return ERROR_SUCCESS;
+    case ENOENT: return ERROR_FILE_NOT_FOUND;
+    case ENOTDIR:
+    case ELOOP: return ERROR_PATH_NOT_FOUND;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR: return ERROR_ACCESS_DENIED;
+    case EEXIST: return ERROR_FILE_EXISTS;
+    case ENOTEMPTY: return ERROR_DIR_NOT_EMPTY;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return ERROR_DISK_FULL;
+    case EMFILE:
+    case ENFILE: return ERROR_TOO_MANY_OPEN_FILES;
+    case EBADF: return ERROR_INVALID_HANDLE;
+    case EINVAL: return ERROR_INVALID_PARAMETER;
+    case ENAMETOOLONG: return ERROR_FILENAME_EXCED_RANGE;
+    case EXDEV: return ERROR_NOT_SAME_DEVICE;
+    case ETXTBSY: return ERROR_SHARING_VIOLATION;
+    case EBUSY: return ERROR_BUSY;
+    case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
+    case EIO: return bWriting ? ERROR_WRITE_FAULT : ERROR_READ_FAULT;
+    default: return ERROR_GEN_FAILURE;
+    }
+}
+
+DWORD MissingError(const char* pszPath) {
+    std::string strPath(pszPath ? pszPath : "");
+    while (strPath.size() > 1 && strPath.back() == '/') strPath.pop_back();
+    std::string::size_type nSep = strPath.rfind('/');
+    if (nSep == std::string::npos) return ERROR_FILE_NOT_FOUND;  // the parent is the current folder
+    std::string strParent = nSep == 0 ? std::string("/") : strPath.substr(0, nSep);
+    struct stat st;
+    if (stat(strParent.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return ERROR_PATH_NOT_FOUND;
+    return ERROR_FILE_NOT_FOUND;
+}
+
+std::string SiblingTempName(const std::string& strTarget) {
+    // Unique within the process by the counter, across processes by the
+    // seed; CREATE_NEW catches what is left.
+    static std::atomic<unsigned> s_nCounter{0};
+    static const unsigned s_nSeed = std::random_device{}() ^ static_cast<unsigned>(getpid()) * 2654435761u;
+    unsigned nValue = s_nSeed + 0x9E3779B9u * ++s_nCounter;
+    char szSuffix[24];
+    std::snprintf(szSuffix, sizeof szSuffix, ".%08x.tmp", nValue);
+    return strTarget + szSuffix;
+}
+
+DWORD CreateSiblingTemp(FileSystem& fs, const std::string& strTarget, std::string* pTemp, FileId* pId) {
+    DWORD dwErr = ERROR_FILE_EXISTS;
+    for (int nTry = 0; nTry < 64 && dwErr == ERROR_FILE_EXISTS; ++nTry) {
+        std::string strTemp = SiblingTempName(strTarget);
+        dwErr = fs.Open(strTemp.c_str(), GENERIC_WRITE, 0, CREATE_NEW, pId, nullptr);
+        if (dwErr == ERROR_SUCCESS) *pTemp = strTemp;
+    }
+    return dwErr;
+}
+
+namespace {
+// 100 ns intervals between 1601-01-01 and 1970-01-01.
+constexpr long long kEpochDelta = 116444736000000000LL;
+}  // namespace
+
+FILETIME UnixNsToFileTime(long long nNs) {
+    long long nTicks = nNs / 100 + kEpochDelta;
+    if (nTicks < 0) nTicks = 0;
+    auto nValue = static_cast<unsigned long long>(nTicks);
+    return FILETIME{static_cast<DWORD>(nValue & 0xffffffffu), static_cast<DWORD>(nValue >> 32)};
+}
+
+long long FileTimeToUnixNs(const FILETIME& ft) {
+    unsigned long long nValue = (static_cast<unsigned long long>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    // Nanoseconds in 64 bits end in 2262; later file times are clamped.
+    constexpr long long kMaxTicks = 0x7fffffffffffffffLL / 100;
+    long long nTicks = nValue > static_cast<unsigned long long>(kMaxTicks) + kEpochDelta
+                           ? kMaxTicks
+                           : static_cast<long long>(nValue) - kEpochDelta;
+    return nTicks * 100;
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,147 @@
+#include "platform/loadlib.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/winerror.h"
+
+namespace {
+
+std::string FileNameFor(const char* pszName) {
+    std::string strName = pszName;
+    std::string::size_type nLen = strName.size();
+    auto EndsWithNoCase = [&](const char* pszTail) {
+        std::size_t n = std::strlen(pszTail);
+        return nLen >= n && strncasecmp(strName.c_str() + nLen - n, pszTail, n) == 0;
+    };
+    if (EndsWithNoCase(".so") && strName.rfind("lib", 0) == 0) return strName;
+    if (EndsWithNoCase(".dll")) strName.resize(nLen - 4);
+    return "lib" + strName + ".so";
+}
+
+std::string FolderOf(const std::string& strPath) {
+    std::string::size_type n = strPath.rfind('/');
+    return n == std::string::npos ? std::string() : strPath.substr(0, n);
+}
+
+std::string ProgramPath() {
+    std::vector<char> buf(4096);
+    for (;;) {
+        ssize_t n = readlink("/proc/self/exe", buf.data(), buf.size());
+        if (n < 0) return std::string();
+        if (static_cast<std::size_t>(n) < buf.size()) return std::string(buf.data(), static_cast<std::size_t>(n));
+        buf.resize(buf.size() * 2);
+    }
+}
+
+std::string PlatformFolder() {
+    Dl_info info;
+    if (dladdr(reinterpret_cast<void*>(&FolderOf), &info) == 0 || !info.dli_fname) return std::string();
+    return FolderOf(info.dli_fname);
+}
+
+// Where a bare library name is looked for, in order; an empty entry is the
+// dynamic loader's own search.
+std::vector<std::string> Candidates(const char* pszName) {
+    if (std::strchr(pszName, '/')) return {pszName};
+    std::string strFile = FileNameFor(pszName);
+    std::vector<std::string> paths;
+    for (const std::string& strDir : {PlatformFolder(), FolderOf(ProgramPath())}) {
+        if (!strDir.empty()) paths.push_back(strDir + "/" + strFile);
+    }
+    paths.push_back(strFile);
+    return paths;
+}
+
+}  // namespace
+
+namespace plat {
+void SharedLibraryFileName(LPCSTR lpLibFileName, LPSTR lpBuffer, DWORD nSize) {
+    if (!lpBuffer || nSize == 0) return;
+    std::string strFile = lpLibFileName ? FileNameFor(lpLibFileName) : std::string();
+    std::size_t n = std::min<std::size_t>(strFile.size(), nSize - 1);
+    std::memcpy(lpBuffer, strFile.data(), n);
+    lpBuffer[n] = 0;
+}
+}  // namespace plat
+
+HMODULE LoadLibraryA(LPCSTR lpLibFileName) {
+    if (!lpLibFileName || !*lpLibFileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    for (const std::string& strPath : Candidates(lpLibFileName)) {
+        // The libraries' own symbols stay their own (RTLD_LOCAL), as each
+        // Windows library has its own name space.
+        if (void* p = dlopen(strPath.c_str(), RTLD_NOW | RTLD_LOCAL)) return static_cast<HMODULE>(p);
+    }
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
+    if (!hModule || !lpProcName || IS_INTRESOURCE(lpProcName)) {
+        SetLastError(hModule ? ERROR_PROC_NOT_FOUND : ERROR_INVALID_HANDLE);
+        return nullptr;
+    }
+    dlerror();
+    void* p = dlsym(hModule, lpProcName);
+    if (!p) {
+        SetLastError(ERROR_PROC_NOT_FOUND);
+        return nullptr;
+    }
+    return reinterpret_cast<FARPROC>(p);
+}
+
+BOOL FreeLibrary(HMODULE hLibModule) {
+    if (!hLibModule || dlclose(hLibModule) != 0) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HMODULE GetModuleHandleA(LPCSTR lpModuleName) {
+    if (!lpModuleName) return static_cast<HMODULE>(dlopen(nullptr, RTLD_NOW | RTLD_NOLOAD));
+    for (const std::string& strPath : Candidates(lpModuleName)) {
+        if (void* p = dlopen(strPath.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+            dlclose(p);  // RTLD_NOLOAD still counts; GetModuleHandle takes none
+            return static_cast<HMODULE>(p);
+        }
+    }
+    SetLastError(ERROR_MOD_NOT_FOUND);
+    return nullptr;
+}
+
+DWORD GetModuleFileNameA(HMODULE hModule, LPSTR lpFilename, DWORD nSize) {
+    std::string strPath;
+    void* pMain = dlopen(nullptr, RTLD_NOW | RTLD_NOLOAD);
+    if (pMain) dlclose(pMain);
+    if (!hModule || hModule == pMain) {
+        strPath = ProgramPath();
+    } else {
+        struct link_map* pMap = nullptr;
+        if (dlinfo(hModule, RTLD_DI_LINKMAP, &pMap) == 0 && pMap && pMap->l_name) strPath = pMap->l_name;
+    }
+    if (strPath.empty()) {
+        SetLastError(ERROR_MOD_NOT_FOUND);
+        return 0;
+    }
+    if (!lpFilename || nSize == 0) {
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return 0;
+    }
+    if (strPath.size() >= nSize) {
+        std::memcpy(lpFilename, strPath.data(), nSize - 1);
+        lpFilename[nSize - 1] = 0;
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return nSize;
+    }
+    std::memcpy(lpFilename, strPath.c_str(), strPath.size() + 1);
+    return static_cast<DWORD>(strPath.size());
+}
