@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+
+#include "KW53rdl/CBasePath.h"
+#include "KW53rdl/PeltPath.h"
+#include "TempRoot.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class DirectoryTest : public TempRootTest {};
+
+TEST_F(DirectoryTest, MakeDirectoryWithParents) {
+    struct MakeCase {
+        const char* pszRelative;  // made below the root; null: the root itself
+        int nExpected;
+    } const cases[] = {
+        {"a/b/c", 1},
+        {"a/b/c", 1},     // exists already
+        {"a/b", 1},       // an existing parent
+        {"x\\y\\z", 1},   // Windows separators inside
+        {"d/e/", 1},      // trailing separator
+        {"file/sub", 0},  // a file is in the way
+        {"file", 0},
+    };
+    WriteFile("file", "x");
+    for (const MakeCase& c : cases) {
+        const std::string strPath = Path(c.pszRelative);
+        EXPECT_EQ(PeltMakeDirectoryEx(strPath.c_str()), c.nExpected) << c.pszRelative;
+    }
+    EXPECT_TRUE(fs::is_directory(Path("a/b/c")));
+    EXPECT_TRUE(fs::is_directory(Path("x/y/z")));
+    EXPECT_TRUE(fs::is_directory(Path("d/e")));
+    EXPECT_TRUE(fs::is_regular_file(Path("file")));
+    EXPECT_EQ(PeltMakeDirectoryEx(""), 0);
+    EXPECT_EQ(PeltMakeDirectoryEx(nullptr), 0);
+}
+
+TEST_F(DirectoryTest, DeleteDirectoryRemovesEverythingInside) {
+    WriteFile("t/one.txt", "1");
+    WriteFile("t/sub/two.txt", "2");
+    WriteFile("t/sub/deeper/three.txt", "3");
+    WriteFile("t/ro.txt", "r");
+    fs::permissions(Path("t/ro.txt"), fs::perms::owner_read);
+    WriteFile("keep/four.txt", "4");
+
+    EXPECT_EQ(PeltDeleteDirectory(Path("t").c_str()), 1);
+    EXPECT_FALSE(fs::exists(Path("t")));
+    EXPECT_TRUE(fs::exists(Path("keep/four.txt")));
+    // Gone already: nothing to do.
+    EXPECT_EQ(PeltDeleteDirectory(Path("t").c_str()), 1);
+    // A file is not a folder and stays.
+    EXPECT_EQ(PeltDeleteDirectory(Path("keep/four.txt").c_str()), 0);
+    EXPECT_TRUE(fs::exists(Path("keep/four.txt")));
+}
+
+TEST_F(DirectoryTest, TempFileNamesAreUniqueEmptyFilesInTheTempFolder) {
+    const fs::path tmp = m_root / "tmp";
+    fs::create_directories(tmp);
+    const char* pszOld = std::getenv("TMPDIR");
+    const std::string strOld = pszOld ? pszOld : "";
+    setenv("TMPDIR", tmp.c_str(), 1);
+
+    std::set<std::string> names;
+    for (const char* pszPrefix : {"SEC", "SEB", "SECOND", "../", ""}) {
+        char sz[522];
+        std::memset(sz, 0, sizeof sz);
+        ASSERT_EQ(CBasePath::GetTempFileNameA(sz, pszPrefix), 1) << pszPrefix;
+        const fs::path made(sz);
+        EXPECT_EQ(fs::canonical(made.parent_path()), fs::canonical(tmp)) << sz;
+        EXPECT_TRUE(fs::is_regular_file(made)) << sz;
+        EXPECT_EQ(fs::file_size(made), 0u) << sz;
+        const std::string strName = made.filename().string();
+        const std::string strWant = std::string(pszPrefix).substr(0, 3);
+        if (strWant != "../") {
+            EXPECT_EQ(strName.rfind(strWant, 0), 0u) << strName;
+        }
+        names.insert(sz);
+    }
+    char szAgain[522];
+    ASSERT_EQ(CBasePath::GetTempFileNameA(szAgain, "SEC"), 1);
+    names.insert(szAgain);
+    EXPECT_EQ(names.size(), 6u);  // every call gave a new file
+
+    if (pszOld) setenv("TMPDIR", strOld.c_str(), 1);
+    else unsetenv("TMPDIR");
+}
+
+}  // namespace

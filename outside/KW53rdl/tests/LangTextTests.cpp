@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "KW53rdl/LangText.h"
+#include "TempRoot.h"
+
+namespace {
+
+const char kGood[] =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<texts language=\"en\">\n"
+    "  <section name=\"CmnCls\">\n"
+    "    <text key=\"CRDS_LABEL_OK\">OK</text>\n"
+    "    <text key=\"ONLY_EN\">English only</text>\n"
+    "  </section>\n"
+    "  <section name=\"KW53txt\">\n"
+    "    <text key=\"CRDS_TITLE_RANGE\">Read &amp; merge &lt;all&gt;</text>\n"
+    "    <text key=\"CDATA\"><![CDATA[a < b]]></text>\n"
+    "    <text key=\"EMPTY\"></text>\n"
+    "  </section>\n"
+    "</texts>\n";
+
+class LangTextTest : public TempRootTest {};
+
+TEST_F(LangTextTest, GoodFileLoadsEveryText) {
+    WriteFile("LANG/en.xml", kGood);
+    CLangTextTable table;
+    ASSERT_TRUE(table.LoadLanguage(Path("LANG/en.xml").c_str())) << table.GetLastError().GetString();
+    EXPECT_STREQ(table.GetLastError(), "");
+    EXPECT_STREQ(table.GetText("CmnCls", "CRDS_LABEL_OK"), "OK");
+    EXPECT_STREQ(table.GetText("KW53txt", "CRDS_TITLE_RANGE"), "Read & merge <all>");
+    EXPECT_STREQ(table.GetText("KW53txt", "CDATA"), "a < b");
+    // Missing section, missing key, key of another section: empty.
+    EXPECT_STREQ(table.GetText("KW53txt", "CRDS_LABEL_OK"), "");
+    EXPECT_STREQ(table.GetText("Nowhere", "CRDS_LABEL_OK"), "");
+    EXPECT_STREQ(table.GetText("CmnCls", "NO_SUCH_KEY"), "");
+}
+
+TEST_F(LangTextTest, TextsComeInTheAnsiCodePage) {
+    WriteFile("LANG/en.xml",
+              "<texts><section name=\"CmnCls\"><text key=\"A\">Caf\xc3\xa9 \xe2\x82\xac</text>"
+              "<text key=\"B\">\xd8\xb3\xd9\x88\xd9\x82</text></section></texts>");
+    const char* pszOld = std::getenv("KW53_ANSI_CODEPAGE");
+    const std::string strOld = pszOld ? pszOld : "";
+    struct CodePageCase {
+        const char* pszCodePage;
+        const char* pszA;
+        const char* pszB;
+    } const cases[] = {
+        {"1252", "Caf\xe9 \x80", "???"},
+        {"1256", "Caf\xe9 \x80", "\xd3\xe6\xde"},
+    };
+    for (const CodePageCase& c : cases) {
+        setenv("KW53_ANSI_CODEPAGE", c.pszCodePage, 1);
+        CLangTextTable table;
+        ASSERT_TRUE(table.LoadLanguage(Path("LANG/en.xml").c_str())) << table.GetLastError().GetString();
+        EXPECT_STREQ(table.GetText("CmnCls", "A"), c.pszA) << c.pszCodePage;
+        EXPECT_STREQ(table.GetText("CmnCls", "B"), c.pszB) << c.pszCodePage;
+    }
+    if (pszOld) setenv("KW53_ANSI_CODEPAGE", strOld.c_str(), 1);
+    else unsetenv("KW53_ANSI_CODEPAGE");
+}
+
+TEST_F(LangTextTest, BadFilesGiveEmptyTextsAndAReadableError) {
+    struct BadCase {
+        const char* pszName;
+        const char* pszBytes;  // null: no file at all
+        const char* pszErrorPart;
+    } const cases[] = {
+        {"missing", nullptr, "could not be opened"},
+        {"empty", "", "not valid XML"},
+        {"unclosed", "<texts><section name=\"CmnCls\"><text key=\"A\">x</section></texts>", "line 1"},
+        {"garbage", "\x01\x02 not xml at all", "not valid XML"},
+        {"wrong root", "<strings><section name=\"CmnCls\"/></strings>", "<texts>"},
+        {"text without key", "<texts><section name=\"CmnCls\">\n<text>x</text></section></texts>", "line 2"},
+        {"external entity",
+         "<?xml version=\"1.0\"?><!DOCTYPE texts [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
+         "<texts><section name=\"CmnCls\"><text key=\"A\">&x;</text></section></texts>",
+         "document type"},
+        {"entity expansion",
+         "<?xml version=\"1.0\"?><!DOCTYPE texts [<!ENTITY a \"aaaaaaaaaa\"><!ENTITY b \"&a;&a;&a;&a;&a;\">]>"
+         "<texts><section name=\"CmnCls\"><text key=\"A\">&b;</text></section></texts>",
+         "document type"},
+    };
+    for (const BadCase& c : cases) {
+        const std::string strFile = std::string("LANG/") + c.pszName + ".xml";
+        if (c.pszBytes) WriteFile(strFile, c.pszBytes);
+        CLangTextTable table;
+        table.SetText("CmnCls", "A", "before");
+        EXPECT_FALSE(table.LoadLanguage(Path(strFile).c_str())) << c.pszName;
+        const std::string strError = table.GetLastError().GetString();
+        EXPECT_NE(strError.find(c.pszErrorPart), std::string::npos) << c.pszName << ": " << strError;
+        EXPECT_NE(strError.find(Path(strFile)), std::string::npos) << c.pszName << ": " << strError;
+        EXPECT_STREQ(table.GetText("CmnCls", "A"), "") << c.pszName;
+    }
+}
+
+TEST_F(LangTextTest, MissingTextsFallBackToEnglish) {
+    WriteFile("LANG/en.xml", kGood);
+    WriteFile("LANG/fr.xml",
+              "<texts language=\"fr\"><section name=\"CmnCls\">"
+              "<text key=\"CRDS_LABEL_OK\">Valider</text></section></texts>");
+    WriteFile("LANG/xx.xml", "<texts><section name=\"CmnCls\">");
+
+    CLangTextTable table;
+    ASSERT_TRUE(table.SetLanguage("fr")) << table.GetLastError().GetString();
+    EXPECT_STREQ(table.GetText("CmnCls", "CRDS_LABEL_OK"), "Valider");
+    EXPECT_STREQ(table.GetText("CmnCls", "ONLY_EN"), "English only");
+
+    struct FallbackCase {
+        const char* pszCode;
+        const char* pszErrorPart;
+    } const cases[] = {
+        {"de", "could not be opened"},  // no such language file
+        {"xx", "not valid XML"},        // a broken one
+        {"../LANG/fr", "not a language code"},
+        {"fr/../fr", "not a language code"},
+    };
+    for (const FallbackCase& c : cases) {
+        EXPECT_FALSE(table.SetLanguage(c.pszCode)) << c.pszCode;
+        EXPECT_NE(std::string(table.GetLastError()).find(c.pszErrorPart), std::string::npos)
+            << c.pszCode << ": " << table.GetLastError().GetString();
+        EXPECT_STREQ(table.GetText("CmnCls", "CRDS_LABEL_OK"), "OK") << c.pszCode;
+    }
+    EXPECT_TRUE(table.SetLanguage("en"));
+    EXPECT_STREQ(table.GetText("CmnCls", "CRDS_LABEL_OK"), "OK");
+}
+
+TEST_F(LangTextTest, UntouchedTableLoadsEnglishOnFirstLookup) {
+    WriteFile("LANG/en.xml", kGood);
+    CLangTextTable table;
+    EXPECT_STREQ(table.GetText("CmnCls", "CRDS_LABEL_OK"), "OK");
+
+    CLangTextTable filled;
+    filled.SetText("CmnCls", "X", "y");
+    EXPECT_STREQ(filled.GetText("CmnCls", "CRDS_LABEL_OK"), "");  // filled by hand: no file
+}
+
+// Every key that a library shows, under the section of that library. The
+// lookup is the one the libraries use: own section, then "CmnCls".
+struct SectionKey {
+    const char* pszSection;
+    const char* pszKey;
+};
+const SectionKey kUsedKeys[] = {
+    {"KW53txt", "CRDCANCEL"}, {"KW53txt", "CRDC_KW53TXT_RADIO_READALL"}, {"KW53txt", "CRDC_KW53TXT_RADIO_READBASE"},
+    {"KW53txt", "CRDC_KW53TXT_STATIC_LABEL"}, {"KW53txt", "CRDC_KW53TXT_STATIC_READAREA"}, {"KW53txt", "CRDOK"},
+    {"KW53txt", "CRDS_ERR_READDATA"}, {"KW53txt", "CRDS_ERR_READDATAERR"}, {"KW53txt", "CRDS_ERR_READDATA_TYPE"},
+    {"KW53txt", "CRDS_LABEL_CANCEL"}, {"KW53txt", "CRDS_LABEL_OK"}, {"KW53txt", "CRDS_SUREMSG_READ"},
+    {"KW53txt", "CRDS_TITLEMSG_DATAREAD"}, {"KW53txt", "CRDS_TITLE_RANGE"},
+    {"KW53csv", "CRDC_BTN_CANCEL"}, {"KW53csv", "CRDC_BTN_OK"}, {"KW53csv", "CRDD_FILELIST"},
+    {"KW53csv", "CRDS_ERR_CANNOTOPEN"}, {"KW53csv", "CRDS_ERR_FORMAT"}, {"KW53csv", "CRDS_ERR_IMPDATA"},
+    {"KW53csv", "CRDS_ERR_IMPERROR"}, {"KW53csv", "CRDS_ERR_IMPWARNING"}, {"KW53csv", "CRDS_ERR_MEMORYNO"},
+    {"KW53csv", "CRDS_ERR_NOTSELECT"}, {"KW53csv", "CRDS_ERR_READDATAERR"}, {"KW53csv", "CRDS_FILELIST_TITLEMSG"},
+    {"KW53csv", "CRDS_LABEL_CANCEL"}, {"KW53csv", "CRDS_LABEL_OK"}, {"KW53csv", "CRDS_LIST_ID"},
+    {"KW53csv", "CRDS_LIST_TITLE"}, {"KW53csv", "CRDS_TITLEMSG_DATAREAD"},
+    {"KW53crp", "CRDS_ERR_CONVPGMFILE"}, {"KW53crp", "CRDS_ERR_LOADCONVDLL"},
+    {"KW53crp", "CRDS_MSG_C_DELETETHERMALPOP"}, {"KW53crp", "CRDS_PROMPT_OVERWRITE"}, {"KW53crp", "CRDS_TOOL_TITLE"},
+    {"KW53crp", "CRDS_WRN_NOTHERMALPOP"},
+    {"KW53BS", "CRDC_BTN_CANCEL"}, {"KW53BS", "CRDC_BTN_HELP"}, {"KW53BS", "CRDC_BTN_UPDATE"},
+    {"KW53BS", "CRDC_LABEL_EJERASE"}, {"KW53BS", "CRDC_LABEL_EJSD_X"}, {"KW53BS", "CRDC_LABEL_EJSD_Z"},
+    {"KW53BS", "CRDC_LABEL_EJSD_Z_EXPLAIN"}, {"KW53BS", "CRDC_LABEL_LVCUTOFF_10"},
+    {"KW53BS", "CRDC_LABEL_LVKEY_00_000"}, {"KW53BS", "CRDC_LABEL_LVMACHINNO2"},
+    {"KW53BS", "CRDC_LABEL_LVMULTIP_ORDER"}, {"KW53BS", "CRDC_LABEL_LVNUMBER_RESET_VAL"},
+    {"KW53BS", "CRDC_LABEL_LVRESET"}, {"KW53BS", "CRDC_LABEL_LVRFMODE_REGINUS"}, {"KW53BS", "CRDC_LABEL_LVSCAN_PLU"},
+    {"KW53BS", "CRDC_LABEL_LVSOUND"}, {"KW53BS", "CRDC_LABEL_LVSUB"}, {"KW53BS", "CRDC_LABEL_LVUSE_BREAKKEY"},
+    {"KW53BS", "CRDC_LABEL_NO_RESET_RYOUSHUSHO"}, {"KW53BS", "CRDC_LABEL_SETBASE_EXPLAIN"},
+    {"KW53BS", "CRDC_RDO_CUSTOMERDISPLAYOFF"}, {"KW53BS", "CRDC_RDO_CUSTOMERDISPLAYON"},
+    {"KW53BS", "CRDC_RDO_EJERASEOFF"}, {"KW53BS", "CRDC_RDO_EJERASEON"}, {"KW53BS", "CRDC_RDO_EJSD_X_OFF"},
+    {"KW53BS", "CRDC_RDO_EJSD_X_ON"}, {"KW53BS", "CRDC_RDO_EJSD_Z_OFF"}, {"KW53BS", "CRDC_RDO_EJSD_Z_ON"},
+    {"KW53BS", "CRDC_RDO_KEY_00"}, {"KW53BS", "CRDC_RDO_KEY_000"}, {"KW53BS", "CRDC_RDO_MULTIP_ORDER_OFF"},
+    {"KW53BS", "CRDC_RDO_MULTIP_ORDER_ON"}, {"KW53BS", "CRDC_RDO_NO_RESET_RYOUSHUSHOON_NO"},
+    {"KW53BS", "CRDC_RDO_NO_RESET_RYOUSHUSHOON_YES"}, {"KW53BS", "CRDC_RDO_RESETOFF"},
+    {"KW53BS", "CRDC_RDO_RESETON"}, {"KW53BS", "CRDC_RDO_RFMODE_REGINUSOFF"},
+    {"KW53BS", "CRDC_RDO_RFMODE_REGINUSON"}, {"KW53BS", "CRDC_RDO_SOUNDOFF"}, {"KW53BS", "CRDC_RDO_SOUNDON"},
+    {"KW53BS", "CRDC_RDO_SUBTTLOFF"}, {"KW53BS", "CRDC_RDO_SUBTTLON"}, {"KW53BS", "CRDC_RDO_USE_BREAKKEYOFF"},
+    {"KW53BS", "CRDC_RDO_USE_BREAKKEYON"}, {"KW53BS", "CRDC_STATIC_BACKLIGHTTIMER"},
+    {"KW53BS", "CRDC_STATIC_CUSTOMERDISPLAY"}, {"KW53BS", "CRDS_CMBBOX_CUTOFF_0"},
+    {"KW53BS", "CRDS_CMBBOX_CUTOFF_1"}, {"KW53BS", "CRDS_CMBBOX_CUTOFF_2"}, {"KW53BS", "CRDS_COMFIRM_SAVE"},
+    {"KW53BS", "CRDS_ERR_INPUT"}, {"KW53BS", "CRDS_ERR_SETREAD_FAILED"}, {"KW53BS", "CRDS_ERR_SETWRITE_FAILED"},
+    {"KW53BS", "CRDS_GENERAL_TAB1"}, {"KW53BS", "CRDS_GENERAL_TAB2"}, {"KW53BS", "CRDS_GENERAL_TAB3"},
+    {"KW53BS", "CRDS_INITIALIZE"}, {"KW53BS", "CRDS_INITIALIZE_TAB"}, {"KW53BS", "CRDS_MSGBOX_TITLE1"},
+    {"KW53BS", "CRDS_MSGBOX_TITLE8"},
+};
+
+int CountOf(const std::string& str, const char* pszPart) {
+    int n = 0;
+    for (std::size_t at = str.find(pszPart); at != std::string::npos; at = str.find(pszPart, at + 1)) ++n;
+    return n;
+}
+
+TEST(ShippedEnglish, EveryUsedKeyHasAText) {
+    CLangTextTable table;
+    const std::string strFile = std::string(KW53_SOURCE_DIR) + "/data/lang/en.xml";
+    ASSERT_TRUE(table.LoadLanguage(strFile.c_str())) << table.GetLastError().GetString();
+    for (const SectionKey& k : kUsedKeys) {
+        CString str = table.GetText(k.pszSection, k.pszKey);
+        if (str.IsEmpty()) str = table.GetText("CmnCls", k.pszKey);
+        EXPECT_FALSE(str.IsEmpty()) << k.pszSection << " " << k.pszKey;
+    }
+
+    // Texts used as formats hold exactly the placeholder their caller passes.
+    struct FormatCase {
+        const char* pszSection;
+        const char* pszKey;
+        const char* pszPlaceholder;
+    } const formats[] = {
+        {"KW53csv", "CRDS_ERR_MEMORYNO", "%d"},
+        {"KW53crp", "CRDS_PROMPT_OVERWRITE", "%s"},
+        {"KW53crp", "CRDS_WRN_NOTHERMALPOP", "%s"},
+        {"KW53crp", "CRDS_MSG_C_DELETETHERMALPOP", "%s"},
+    };
+    for (const FormatCase& f : formats) {
+        const std::string str = table.GetText(f.pszSection, f.pszKey).GetString();
+        EXPECT_EQ(CountOf(str, "%"), 1) << f.pszKey << ": " << str;
+        EXPECT_EQ(CountOf(str, f.pszPlaceholder), 1) << f.pszKey << ": " << str;
+    }
+}
+
+}  // namespace
