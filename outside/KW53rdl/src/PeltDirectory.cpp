@@ -23,10 +23,13 @@ std::string Normalised(const char* pszFolder) {
     return str;
 }
 
-// Empties and removes one folder; depth guards against a folder tree that
-// loops back on itself through links.
+// Empties and removes one folder.
 bool DeleteTree(const std::string& strFolder, int nDepth) {
     if (nDepth > 64) return false;
+    // A link to a folder is listed as a folder, yet deleting it as a file
+    // removes only the link: what it points at lies outside this tree and
+    // is never emptied. A real folder refuses DeleteFileA and is emptied.
+    if (DeleteFileA(strFolder.c_str())) return true;
     bool bOk = true;
     WIN32_FIND_DATAA find;
     const std::string strPattern = strFolder + "/*";

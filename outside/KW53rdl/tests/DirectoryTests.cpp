@@ -7,6 +7,7 @@
 
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/PeltPath.h"
+#include "platform/faultyfs.h"
 #include "TempRoot.h"
 
 namespace fs = std::filesystem;
@@ -57,6 +58,35 @@ TEST_F(DirectoryTest, DeleteDirectoryRemovesEverythingInside) {
     // A file is not a folder and stays.
     EXPECT_EQ(PeltDeleteDirectory(Path("keep/four.txt").c_str()), 0);
     EXPECT_TRUE(fs::exists(Path("keep/four.txt")));
+}
+
+TEST_F(DirectoryTest, DeleteDirectoryNeverFollowsLinks) {
+    WriteFile("outside/precious.txt", "p");
+    WriteFile("t/file.txt", "f");
+    fs::create_directory_symlink(Path("outside"), Path("t/link"));
+    fs::create_directory_symlink(Path("outside"), Path("toplink"));
+
+    EXPECT_EQ(PeltDeleteDirectory(Path("t").c_str()), 1);
+    EXPECT_FALSE(fs::exists(Path("t")));
+    EXPECT_EQ(PeltDeleteDirectory(Path("toplink").c_str()), 1);
+    EXPECT_FALSE(fs::is_symlink(Path("toplink")));
+    EXPECT_TRUE(fs::exists(Path("outside/precious.txt")));
+}
+
+TEST_F(DirectoryTest, FailedRemovalIsReportedAndKeepsTheRest) {
+    WriteFile("t/a.txt", "a");
+    WriteFile("t/b.txt", "b");
+    {
+        plat::FaultyFileSystem faulty;
+        plat::ScopedFileSystem use(&faulty);
+        faulty.FailAll(plat::Op::Remove, ERROR_ACCESS_DENIED, "b.txt");
+        EXPECT_EQ(PeltDeleteDirectory(Path("t").c_str()), 0);
+        faulty.FailAll(plat::Op::MakeDir, ERROR_ACCESS_DENIED);
+        EXPECT_EQ(PeltMakeDirectoryEx(Path("new/sub").c_str()), 0);
+    }
+    EXPECT_FALSE(fs::exists(Path("t/a.txt")));
+    EXPECT_TRUE(fs::exists(Path("t/b.txt")));
+    EXPECT_FALSE(fs::exists(Path("new")));
 }
 
 TEST_F(DirectoryTest, TempFileNamesAreUniqueEmptyFilesInTheTempFolder) {

@@ -22,8 +22,9 @@ KW53RDL_API int PeltAddPath(char* pszPath, const char* pszPart);
 KW53RDL_API int PeltMakeDirectoryEx(const char* pszFolder);
 
 // Removes the folder with everything in it. 1 when it is gone afterwards (or
-// never was there), 0 when something could not be removed. Symbolic links
-// inside are removed, never followed.
+// never was there), 0 when something could not be removed (what could be
+// removed is gone). Symbolic links are removed, never followed: a link to a
+// folder, inside or given itself, loses only the link.
 KW53RDL_API int PeltDeleteDirectory(const char* pszFolder);
 
 // The store data root (CBasePath::GetEcrDatasPath) into a KW53_PATH_BUFFER
