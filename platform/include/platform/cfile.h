@@ -119,7 +119,8 @@ public:
     static const HANDLE hFileNull;
 
     CFile();
-    // Takes over an open file handle; it is closed with the object.
+    // Works on an open file handle that stays the caller's: the object does
+    // not close it when it goes (Close still does), as in the framework.
     explicit CFile(HANDLE hFile);
     // Opens or throws a CFileException*.
     CFile(LPCSTR lpszFileName, UINT nOpenFlags);

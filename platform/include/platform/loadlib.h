@@ -4,8 +4,9 @@
 // name, libName.so, looking in this order: the folder of the platform
 // library itself (every library of the build sits in one folder), the
 // folder of the program, then the dynamic loader's usual search. A name
-// with a '/' is loaded from that path as it is. The same library loaded
-// twice is one module with a count; FreeLibrary lowers the count.
+// with a '/' is tried as it is, then with its file name mapped; of a name
+// with '\\' only the file name counts. The same library loaded twice is one
+// module with a count; FreeLibrary lowers the count.
 #pragma once
 
 #include "platform/export.h"

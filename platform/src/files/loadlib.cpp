@@ -45,16 +45,22 @@ std::string PlatformFolder() {
     return FolderOf(info.dli_fname);
 }
 
-// Where a bare library name is looked for, in order; an empty entry is the
-// dynamic loader's own search.
+// Where a library name is looked for, in order. A name with a folder is
+// tried as it is and with its last component mapped; a bare name (or a
+// Windows-style path, whose folder means nothing here) is searched for.
 std::vector<std::string> Candidates(const char* pszName) {
-    if (std::strchr(pszName, '/')) return {pszName};
-    std::string strFile = FileNameFor(pszName);
+    std::string strName = pszName;
+    std::string::size_type nSlash = strName.rfind('/');
+    if (nSlash != std::string::npos) {
+        return {strName, strName.substr(0, nSlash + 1) + FileNameFor(strName.c_str() + nSlash + 1)};
+    }
+    std::string::size_type nBackslash = strName.rfind('\\');
+    std::string strFile = FileNameFor(strName.c_str() + (nBackslash == std::string::npos ? 0 : nBackslash + 1));
     std::vector<std::string> paths;
     for (const std::string& strDir : {PlatformFolder(), FolderOf(ProgramPath())}) {
         if (!strDir.empty()) paths.push_back(strDir + "/" + strFile);
     }
-    paths.push_back(strFile);
+    paths.push_back(strFile);  // the dynamic loader's own search
     return paths;
 }
 

@@ -117,19 +117,34 @@ void TakeMarkers(int fd, const Want& w) {
 }
 
 // Serialises test-and-take among our processes. flock and OFD locks are
-// independent on Linux, so the gate does not disturb the markers.
+// independent on Linux, so the gate does not disturb the markers. Our own
+// processes hold the gate for microseconds; a program that is not ours may
+// hold a flock on the file for good, so the wait is bounded and such a hold
+// counts as an exclusive one, never as a reason to hang.
 class Gate {
 public:
     explicit Gate(int fd) : m_fd(fd) {
-        while (flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        for (int nTry = 0; nTry < 200; ++nTry) {
+            if (flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+                m_bHeld = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) return;  // no flock here: the markers alone
+            usleep(1000);
         }
+        m_bBusy = true;
     }
     Gate(const Gate&) = delete;
     Gate& operator=(const Gate&) = delete;
-    ~Gate() { (void)flock(m_fd, LOCK_UN); }
+    ~Gate() {
+        if (m_bHeld) (void)flock(m_fd, LOCK_UN);
+    }
+    bool Busy() const { return m_bBusy; }
 
 private:
     int m_fd;
+    bool m_bHeld = false;
+    bool m_bBusy = false;
 };
 
 }  // namespace
@@ -140,7 +155,7 @@ DWORD AdmitShare(int fd, const struct stat& st, DWORD dwAccess, DWORD dwShare, b
     if (CheckTable(st.st_dev, st.st_ino, asked) != ERROR_SUCCESS) return ERROR_SHARING_VIOLATION;
     if (bCanLock && asked.Any()) {
         Gate gate(fd);
-        if (OthersConflict(fd, asked)) return ERROR_SHARING_VIOLATION;
+        if (gate.Busy() || OthersConflict(fd, asked)) return ERROR_SHARING_VIOLATION;
         TakeMarkers(fd, asked);
     }
     Table()[fd] = Entry{st.st_dev, st.st_ino, asked};

@@ -16,7 +16,8 @@
 //   data: one byte per access it has (read, write, delete) and one per
 //   sharing it refuses. A new open tests the bytes it conflicts with before
 //   taking its own, under a short flock on the file so that two processes
-//   cannot both pass the test. Other processes of this system therefore see
+//   cannot both pass the test (a flock that a foreign program keeps on the
+//   file makes our opens fail after a bounded wait, never hang). Other processes of this system therefore see
 //   each other's share modes. What is not emulated: a process that is not
 //   ours takes no such locks and is never stopped (advisory locks bind only
 //   those who ask); on file systems without OFD locks (some network and

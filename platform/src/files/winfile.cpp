@@ -181,8 +181,9 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
     const bool bReplace = (dwFlags & MOVEFILE_REPLACE_EXISTING) != 0;
     DWORD dwErr = fs.Rename(lpExistingFileName, lpNewFileName, bReplace);
     if (dwErr == ERROR_NOT_SAME_DEVICE && (dwFlags & MOVEFILE_COPY_ALLOWED)) {
+        // A folder does not move to another file system, as on Windows.
         FileStat st;
-        if (fs.Stat(lpExistingFileName, &st) == ERROR_SUCCESS && st.bDirectory) return Fail(ERROR_ACCESS_DENIED, FALSE);
+        if (fs.Stat(lpExistingFileName, &st) == ERROR_SUCCESS && st.bDirectory) return Fail(dwErr, FALSE);
         dwErr = fs.Copy(lpExistingFileName, lpNewFileName, !bReplace);
         if (dwErr == ERROR_FILE_EXISTS) dwErr = ERROR_ALREADY_EXISTS;
         if (dwErr == ERROR_SUCCESS) {

@@ -37,6 +37,21 @@ TEST(LoadLibrary, FindsTheBuildsLibraryBesideThePlatform) {
     EXPECT_TRUE(FreeLibrary(h));
 }
 
+TEST(LoadLibrary, PathsAndWindowsPathsFindTheSameLibrary) {
+    HMODULE h = LoadLibraryA("PlatLoadMe.dll");
+    ASSERT_NE(h, nullptr);
+    char szLib[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameA(h, szLib, sizeof szLib), 0u);
+    const std::string strDir = FolderOf(szLib);
+    for (std::string strName : {strDir + "/PlatLoadMe.dll", strDir + "/libPlatLoadMe.so",
+                                std::string("C:\\Program Files\\KW53\\PlatLoadMe.dll")}) {
+        HMODULE hAgain = LoadLibraryA(strName.c_str());
+        EXPECT_EQ(hAgain, h) << strName;
+        if (hAgain) FreeLibrary(hAgain);
+    }
+    FreeLibrary(h);
+}
+
 TEST(LoadLibrary, MissingLibraryIsModNotFound) {
     SetLastError(0);
     EXPECT_EQ(LoadLibraryA("NoSuchLibrary.dll"), nullptr);

@@ -1,7 +1,9 @@
 // Share modes: within the process (the handle table) and across processes
 // (advisory locks), deletes and renames of open files.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -159,18 +161,47 @@ private:
     FILE* m_pOut = nullptr;
 };
 
+// Whether the temporary folder's file system has open-file-description
+// locks; without them only the in-process rules apply, by design.
+bool HasOfdLocks(const std::string& strPath) {
+    int fd = open(strPath.c_str(), O_RDONLY);
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_len = 1;
+    bool bOk = fd >= 0 && fcntl(fd, F_OFD_GETLK, &fl) == 0;
+    if (fd >= 0) close(fd);
+    return bOk;
+}
+
 TEST(ShareAcrossProcesses, AnotherProcessSeesOurExclusiveHold) {
     plat::test::TempDir dir;
     dir.Write("f", "x");
+    if (!HasOfdLocks(dir.File("f"))) GTEST_SKIP() << "no OFD locks on " << dir.Path();
     HANDLE h = Open(dir.File("f"), R | W, 0);
     EXPECT_EQ(Helper(dir.File("f"), "r", "rw", false).Result(), ERROR_SHARING_VIOLATION);
     CloseHandle(h);
     EXPECT_EQ(Helper(dir.File("f"), "r", "rw", false).Result(), 0);
 }
 
+TEST(ShareAcrossProcesses, AForeignFlockRefusesOpensInsteadOfHanging) {
+    plat::test::TempDir dir;
+    dir.Write("f", "x");
+    if (!HasOfdLocks(dir.File("f"))) GTEST_SKIP() << "no OFD locks on " << dir.Path();
+    int fd = open(dir.File("f").c_str(), O_RDONLY);
+    ASSERT_EQ(flock(fd, LOCK_EX), 0);  // as a program that is not ours might
+    EXPECT_EQ(Open(dir.File("f"), R, SR | SW), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+    close(fd);
+    HANDLE h = Open(dir.File("f"), R, SR | SW);
+    EXPECT_NE(h, INVALID_HANDLE_VALUE);
+    CloseHandle(h);
+}
+
 TEST(ShareAcrossProcesses, ShareModesAreCheckedBothWays) {
     plat::test::TempDir dir;
     dir.Write("f", "x");
+    if (!HasOfdLocks(dir.File("f"))) GTEST_SKIP() << "no OFD locks on " << dir.Path();
     HANDLE h = Open(dir.File("f"), R, SR);
     EXPECT_EQ(Helper(dir.File("f"), "r", "r", false).Result(), 0);
     EXPECT_EQ(Helper(dir.File("f"), "w", "rw", false).Result(), ERROR_SHARING_VIOLATION);
