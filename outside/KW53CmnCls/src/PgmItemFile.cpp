@@ -1,0 +1,167 @@
+#include "PgmItemFile.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "KW53rdl/CBasePath.h"
+#include "KW53rdl/PeltPath.h"
+#include "platform/atomicfile.h"
+#include "platform/winerror.h"
+#include "platform/winfile.h"
+
+namespace kw53cmn {
+
+namespace {
+
+// No program file comes near this; a wrong path must not load a huge file.
+constexpr DWORD kMaxProgramFile = 64u << 20;
+
+bool StartsWith(const std::string& text, std::size_t pos, const char* prefix) {
+    const std::size_t n = std::strlen(prefix);
+    return pos + n <= text.size() && text.compare(pos, n, prefix) == 0;
+}
+
+// The record number width of a line that starts a record: as the program
+// file reader decides it, "000001" before "00001" before "0001".
+int RecordNumberWidth(const std::string& image, std::size_t pos) {
+    if (StartsWith(image, pos, "000001")) return 6;
+    if (StartsWith(image, pos, "00001")) return 5;
+    if (StartsWith(image, pos, "0001")) return 4;
+    return 0;
+}
+
+}  // namespace
+
+bool CPgmItemFile::Read(const char* pszFolder, int nFileNo, std::string* pError) {
+    char szPath[KW53_PATH_BUFFER] = {};
+    char szName[32] = {};
+    std::snprintf(szName, sizeof szName, "FILE%03dP.TXT", nFileNo);
+    if (pszFolder == nullptr || pszFolder[0] == '\0') {
+        *pError = "no program file folder is set";
+        return false;
+    }
+    if (std::strlen(pszFolder) >= sizeof szPath) {
+        *pError = "the program file folder is too long";
+        return false;
+    }
+    std::memcpy(szPath, pszFolder, std::strlen(pszFolder) + 1);
+    if (PeltAddPath(szPath, szName) != 1) {
+        *pError = std::string(pszFolder) + ": the program file path is too long";
+        return false;
+    }
+    m_strPath = szPath;
+    m_strImage.clear();
+
+    HANDLE hFile = CreateFileA(szPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) {
+        *pError = m_strPath + ": cannot open it (error " + std::to_string(GetLastError()) + ")";
+        return false;
+    }
+    DWORD dwHigh = 0;
+    const DWORD dwSize = GetFileSize(hFile, &dwHigh);
+    if (dwHigh != 0 || dwSize > kMaxProgramFile) {
+        CloseHandle(hFile);
+        *pError = m_strPath + ": too large for a program file";
+        return false;
+    }
+    std::string image(dwSize, '\0');
+    std::size_t nDone = 0;
+    bool bOk = true;
+    while (nDone < image.size()) {
+        DWORD dwRead = 0;
+        if (!ReadFile(hFile, image.data() + nDone, static_cast<DWORD>(image.size() - nDone), &dwRead, nullptr)) {
+            bOk = false;
+            break;
+        }
+        if (dwRead == 0) break;
+        nDone += dwRead;
+    }
+    CloseHandle(hFile);
+    if (!bOk) {
+        *pError = m_strPath + ": read error";
+        return false;
+    }
+    image.resize(nDone);
+    m_strImage = std::move(image);
+    return true;
+}
+
+bool CPgmItemFile::Locate(const CKW53iniDefinition::FileDef& file, const CKW53iniDefinition::ItemDef& item,
+                          std::size_t* pPos, std::size_t* pLength, std::string* pError) const {
+    const std::string& image = m_strImage;
+    // The first record line: the first line that starts with record number 1.
+    std::size_t data = 0;
+    int nWidth = 0;
+    while (data < image.size()) {
+        nWidth = RecordNumberWidth(image, data);
+        if (nWidth != 0) break;
+        const std::size_t eol = image.find("\r\n", data);
+        if (eol == std::string::npos) {
+            data = image.size();
+            break;
+        }
+        data = eol + 2;
+    }
+    if (nWidth == 0) {
+        *pError = m_strPath + ": no record line";
+        return false;
+    }
+    const std::size_t eol = image.find("\r\n", data);
+    const std::size_t nRecordLength = eol == std::string::npos ? 0 : eol - data + 2;
+    const std::size_t nExpected = static_cast<std::size_t>(file.GetRecordLength(nWidth));
+    if (nRecordLength != nExpected) {
+        *pError = m_strPath + ": its record lines are " + std::to_string(nRecordLength) +
+                  " bytes long, the definition makes them " + std::to_string(nExpected);
+        return false;
+    }
+
+    const std::size_t nIndex = static_cast<std::size_t>(item.nRecordNo) - 1;
+    const std::size_t start = data + nIndex * nRecordLength;
+    if (item.nRecordNo < 1 || start + nRecordLength > image.size()) {
+        *pError = m_strPath + ": record " + std::to_string(item.nRecordNo) + " is missing";
+        return false;
+    }
+    char szNumber[16] = {};
+    std::snprintf(szNumber, sizeof szNumber, "%0*d", nWidth, item.nRecordNo);
+    if (std::strlen(szNumber) != static_cast<std::size_t>(nWidth) || !StartsWith(image, start, szNumber) ||
+        !StartsWith(image, start + nRecordLength - 2, "\r\n")) {
+        *pError = m_strPath + ": record " + std::to_string(item.nRecordNo) + " is not where fixed-length lines put it";
+        return false;
+    }
+
+    std::size_t k = 0;
+    while (k < file.fields.size() && file.fields[k].nFieldNo != item.nFieldNo) ++k;
+    if (k == file.fields.size()) {
+        *pError = m_strPath + ": field " + std::to_string(item.nFieldNo) + " is not a field of the file";
+        return false;
+    }
+    const CKW53iniDefinition::FieldDef& field = file.fields[k];
+    const std::size_t column = static_cast<std::size_t>(file.GetFieldColumn(k, nWidth));
+    const std::size_t lineWidth = static_cast<std::size_t>(field.GetLineWidth());
+    if (image[start + column - 1] != '"' || image[start + column + lineWidth] != '"') {
+        *pError = m_strPath + ": record " + std::to_string(item.nRecordNo) + " has no quoted field " +
+                  std::to_string(item.nFieldNo) + " at column " + std::to_string(column);
+        return false;
+    }
+    const std::size_t unit = field.nKind == CKW53iniDefinition::FIELD_CHAR ? 1 : 2;
+    *pPos = start + column + unit * static_cast<std::size_t>(item.nOffset);
+    *pLength = unit * static_cast<std::size_t>(item.nLength);
+    // The definition keeps offset and length inside the field; stay safe anyway.
+    if (*pPos + *pLength > start + column + lineWidth) {
+        *pError = m_strPath + ": the item reaches past its field";
+        return false;
+    }
+    return true;
+}
+
+bool CPgmItemFile::Write(std::string* pError) const {
+    const DWORD dwError = plat::AtomicWriteFile(m_strPath.c_str(), m_strImage.data(), m_strImage.size());
+    if (dwError != ERROR_SUCCESS) {
+        *pError = m_strPath + ": cannot write it (error " + std::to_string(dwError) + "); it is unchanged";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kw53cmn

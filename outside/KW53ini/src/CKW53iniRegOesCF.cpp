@@ -1,0 +1,27 @@
+#include "IniText.h"
+#include "KW53ini/CKW53iniOesCF.h"
+
+// The converter's working-folder setting of a definition file.
+
+CKW53iniRegOesCF::CKW53iniRegOesCF(const char* modelName, int storeNo, int isOes) : CKW53iniRegOesBase(modelName, storeNo, isOes) {}
+CKW53iniRegOesCF::CKW53iniRegOesCF(const char* definitionFile, int isOes) : CKW53iniRegOesBase(definitionFile, isOes) {}
+CKW53iniOesCF::CKW53iniOesCF(const char* modelName, int storeNo, int isOes) : CKW53iniRegOesCF(modelName, storeNo, isOes) {}
+CKW53iniOesCF::CKW53iniOesCF(const char* definitionFile, int isOes) : CKW53iniRegOesCF(definitionFile, isOes) {}
+
+int CKW53iniRegOesCF::GetPath_FOLDER_AUTOPGM(char* folder) const {
+    if (folder == nullptr) return 0;
+    folder[0] = '\0';
+    const CKW53iniDefinition* def = Def();
+    if (def == nullptr) return 0;
+    kw53ini::CopyToBuffer(def->GetAutoPgmFolder(), folder, MAX_PATH + 1);
+    return 1;
+}
+
+int CKW53iniRegOesCF::SetPath_FOLDER_AUTOPGM(const char* folder) {
+    if (Def() == nullptr) return 0;
+    if (!MutableDef().SetAutoPgmFolder(folder)) {
+        NoteError(GetDefinition().GetErrorText());
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,328 @@
+#include "IniFile.h"
+
+#include <ini.h>
+
+#include <cstring>
+
+#include "IniText.h"
+#include "platform/atomicfile.h"
+#include "platform/winerror.h"
+#include "platform/winfile.h"
+
+namespace kw53ini {
+
+namespace {
+
+// ERROR_FILE_TOO_LARGE of Windows.
+constexpr DWORD kErrorFileTooLarge = 223;
+
+// Feeds libinih one physical line per call so that we know the line number
+// of every key it hands back, and whether that line was indented.
+struct LineFeed {
+    const std::string* pText = nullptr;
+    std::size_t nPos = 0;
+    int nLine = 0;
+    bool bIndented = false;
+    int nLastSectionLine = 0;
+    int nTooLongLine = 0;
+    std::size_t nLimit = 0;
+};
+
+char* FeedLine(char* pszLine, int nSize, void* pStream) {
+    auto* feed = static_cast<LineFeed*>(pStream);
+    const std::string& text = *feed->pText;
+    if (feed->nPos >= text.size() || nSize < 2) return nullptr;
+    const std::size_t nl = text.find('\n', feed->nPos);
+    const std::size_t end = nl == std::string::npos ? text.size() : nl + 1;
+    const std::size_t length = end - feed->nPos;
+    ++feed->nLine;
+    const std::size_t room = static_cast<std::size_t>(nSize) - 1;
+    feed->nLimit = room;
+    if (length > room && feed->nTooLongLine == 0) feed->nTooLongLine = feed->nLine;
+    const std::size_t take = length > room ? room : length;
+    std::memcpy(pszLine, text.data() + feed->nPos, take);
+    pszLine[take] = '\0';
+    const char first = text[feed->nPos];
+    feed->bIndented = first == ' ' || first == '\t';
+    const std::string trimmed = Trim(std::string_view(text).substr(feed->nPos, length));
+    if (!trimmed.empty() && trimmed[0] == '[') feed->nLastSectionLine = feed->nLine;
+    feed->nPos = end;
+    return pszLine;
+}
+
+struct ParseState {
+    LineFeed feed;
+    std::vector<IniEntry>* pEntries = nullptr;
+};
+
+int OnEntry(void* pUser, const char* pszSection, const char* pszName, const char* pszValue) {
+    auto* state = static_cast<ParseState*>(pUser);
+    std::vector<IniEntry>& entries = *state->pEntries;
+    const bool bContinuation = state->feed.bIndented && !entries.empty() &&
+                               entries.back().nLine > state->feed.nLastSectionLine &&
+                               entries.back().strSection == pszSection && entries.back().strKey == pszName;
+    if (bContinuation) {
+        entries.back().pieces.emplace_back(pszValue);
+    } else {
+        entries.push_back(IniEntry{pszSection, pszName, pszValue, {}, state->feed.nLine});
+    }
+    return 1;
+}
+
+std::string Located(const char* pszPath, int nLine, const std::string& what) {
+    return std::string(pszPath) + ":" + std::to_string(nLine) + ": " + what;
+}
+
+bool IsBlankLine(std::string_view line) { return Trim(line).empty(); }
+
+bool IsCommentLine(std::string_view line) {
+    const std::string t = Trim(line);
+    return !t.empty() && (t[0] == ';' || t[0] == '#');
+}
+
+bool StartsIndented(std::string_view line) { return !line.empty() && (line[0] == ' ' || line[0] == '\t'); }
+
+// The name of a section header line, or false when the line is none.
+bool SectionName(std::string_view line, std::string* pName) {
+    const std::string t = Trim(line);
+    if (t.empty() || t[0] != '[') return false;
+    const std::size_t close = t.find(']');
+    if (close == std::string::npos) return false;
+    *pName = Trim(std::string_view(t).substr(1, close - 1));
+    return true;
+}
+
+// The key of a "key = value" line, as libinih reads it.
+bool KeyName(std::string_view line, std::string* pKey) {
+    const std::size_t sep = line.find_first_of("=:");
+    if (sep == std::string_view::npos) return false;
+    *pKey = Trim(line.substr(0, sep));
+    return true;
+}
+
+// Lines with their own line ends, so that unchanged lines are written back
+// exactly as they were read.
+std::vector<std::string> SplitLines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t nl = text.find('\n', pos);
+        const std::size_t end = nl == std::string::npos ? text.size() : nl + 1;
+        lines.push_back(text.substr(pos, end - pos));
+        pos = end;
+    }
+    return lines;
+}
+
+bool HasLineEnd(const std::string& line) { return !line.empty() && line.back() == '\n'; }
+
+}  // namespace
+
+DWORD ReadTextFile(const char* pszPath, std::string* pText) {
+    HANDLE hFile = CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                               nullptr);
+    if (hFile == INVALID_HANDLE_VALUE) return GetLastError();
+    DWORD dwHigh = 0;
+    const DWORD dwSize = GetFileSize(hFile, &dwHigh);
+    if (dwSize == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) {
+        const DWORD dwError = GetLastError();
+        CloseHandle(hFile);
+        return dwError;
+    }
+    if (dwHigh != 0 || dwSize > kMaxIniFileSize) {
+        CloseHandle(hFile);
+        return kErrorFileTooLarge;
+    }
+    std::string text(dwSize, '\0');
+    std::size_t nDone = 0;
+    DWORD dwError = ERROR_SUCCESS;
+    while (nDone < text.size()) {
+        DWORD dwRead = 0;
+        if (!ReadFile(hFile, text.data() + nDone, static_cast<DWORD>(text.size() - nDone), &dwRead, nullptr)) {
+            dwError = GetLastError();
+            break;
+        }
+        if (dwRead == 0) break;  // the file shrank while we read it
+        nDone += dwRead;
+    }
+    CloseHandle(hFile);
+    if (dwError != ERROR_SUCCESS) return dwError;
+    text.resize(nDone);
+    *pText = std::move(text);
+    return ERROR_SUCCESS;
+}
+
+std::string DescribeReadError(DWORD dwError) {
+    switch (dwError) {
+    case ERROR_FILE_NOT_FOUND: return "the file does not exist";
+    case ERROR_PATH_NOT_FOUND: return "its folder does not exist";
+    case ERROR_ACCESS_DENIED: return "access is denied (or it is a folder)";
+    case ERROR_SHARING_VIOLATION: return "another program holds it";
+    case kErrorFileTooLarge: return "it is too large";
+    default: return "read error " + std::to_string(dwError);
+    }
+}
+
+bool ParseIniText(const std::string& text, const char* pszPath, std::vector<IniEntry>* pEntries,
+                  std::string* pError) {
+    ParseState state;
+    state.feed.pText = &text;
+    state.pEntries = pEntries;
+    pEntries->clear();
+    const int nResult = ini_parse_stream(FeedLine, &state.feed, OnEntry, &state);
+    // A cut line also makes libinih see garbage; the cut is the real fault.
+    if (state.feed.nTooLongLine != 0 && (nResult <= 0 || state.feed.nTooLongLine <= nResult)) {
+        *pError = Located(pszPath, state.feed.nTooLongLine,
+                          "line longer than " + std::to_string(state.feed.nLimit) + " bytes");
+        return false;
+    }
+    if (nResult > 0) {
+        *pError = Located(pszPath, nResult, "neither a section header, a comment nor a 'key = value' line");
+        return false;
+    }
+    if (nResult < 0) {
+        *pError = std::string(pszPath) + ": the INI reader failed (" + std::to_string(nResult) + ")";
+        return false;
+    }
+    return true;
+}
+
+bool FindIniValue(const std::vector<IniEntry>& entries, const char* pszSection, const char* pszKey,
+                  std::string* pValue) {
+    for (const IniEntry& entry : entries) {
+        if (EqualsNoCase(entry.strSection, pszSection) && EqualsNoCase(entry.strKey, pszKey)) {
+            std::string value = entry.strValue;
+            for (const std::string& piece : entry.pieces) value += piece;
+            *pValue = std::move(value);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszKey, const std::string& strEncoded,
+                   std::string* pError) {
+    std::string text;
+    const DWORD dwRead = ReadTextFile(pszPath, &text);
+    if (dwRead != ERROR_SUCCESS && dwRead != ERROR_FILE_NOT_FOUND) {
+        *pError = std::string(pszPath) + ": cannot read it to change it: " + DescribeReadError(dwRead);
+        return false;
+    }
+    std::vector<std::string> lines = SplitLines(text);
+    // New lines follow the file's own line ends; a new file gets CR LF.
+    const bool bBareLf = !lines.empty() && HasLineEnd(lines[0]) &&
+                         (lines[0].size() < 2 || lines[0][lines[0].size() - 2] != '\r');
+    const std::string eol = bBareLf ? "\n" : "\r\n";
+
+    const std::vector<std::string> pieces = SplitEncoded(strEncoded, kMaxPieceLength);
+    // The key's lines: the first one begins with prefix, the others are
+    // indented continuation lines; the last one ends with lastEol.
+    const auto keyLines = [&](const std::string& prefix, const std::string& lastEol) {
+        std::vector<std::string> fresh;
+        fresh.push_back(prefix + (pieces.empty() ? std::string() : pieces[0]));
+        for (std::size_t i = 1; i < pieces.size(); ++i) fresh.push_back("  " + pieces[i]);
+        for (std::size_t i = 0; i < fresh.size(); ++i) fresh[i] += i + 1 < fresh.size() ? eol : lastEol;
+        return fresh;
+    };
+    const std::vector<std::string> fresh = keyLines(std::string(pszKey) + "=", eol);
+
+    // Walk the lines as libinih does: sections, keys, and indented lines
+    // that continue the key before them.
+    std::size_t nSectionStart = lines.size();  // first line after our header
+    std::size_t nSectionEnd = lines.size();    // first line after our section
+    std::size_t nKeyLine = lines.size();
+    bool bInSection = false;
+    bool bHavePrevKey = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        std::string name;
+        if (SectionName(lines[i], &name)) {
+            if (bInSection) {
+                nSectionEnd = i;
+                break;
+            }
+            bHavePrevKey = false;
+            if (EqualsNoCase(name, pszSection) && nSectionStart == lines.size()) {
+                bInSection = true;
+                nSectionStart = i + 1;
+            }
+            continue;
+        }
+        if (IsBlankLine(lines[i]) || IsCommentLine(lines[i])) continue;
+        if (bHavePrevKey && StartsIndented(lines[i])) continue;  // a continuation line
+        std::string key;
+        if (!KeyName(lines[i], &key)) continue;
+        bHavePrevKey = true;
+        if (bInSection && EqualsNoCase(key, pszKey)) {
+            nKeyLine = i;
+            break;
+        }
+    }
+
+    std::vector<std::string> out;
+    if (nKeyLine < lines.size()) {
+        // Replace the key line and the continuation lines that belong to it;
+        // blank and comment lines between them stay.
+        std::size_t nAfter = nKeyLine + 1;
+        std::vector<std::size_t> keep;
+        for (std::size_t i = nKeyLine + 1; i < lines.size(); ++i) {
+            std::string name;
+            if (SectionName(lines[i], &name)) break;
+            if (IsBlankLine(lines[i]) || IsCommentLine(lines[i])) {
+                keep.push_back(i);
+                continue;
+            }
+            if (!StartsIndented(lines[i])) break;
+            nAfter = i + 1;
+        }
+        // The key keeps its spelling, its blanks and its line end, so that
+        // putting an old value back restores the line byte for byte.
+        const std::string& old = lines[nKeyLine];
+        const std::size_t sep = old.find_first_of("=:");
+        std::string prefix = old.substr(0, sep + 1);
+        std::size_t valueStart = sep + 1;
+        while (valueStart < old.size() && (old[valueStart] == ' ' || old[valueStart] == '\t')) ++valueStart;
+        const bool bOldValue = !Trim(std::string_view(old).substr(valueStart)).empty();
+        if (!pieces.empty()) {
+            if (bOldValue) {
+                prefix += old.substr(sep + 1, valueStart - sep - 1);
+            } else if (sep > 0 && (old[sep - 1] == ' ' || old[sep - 1] == '\t')) {
+                prefix += ' ';
+            }
+        }
+        const std::string lastEol = old.size() >= 2 && old.compare(old.size() - 2, 2, "\r\n") == 0 ? "\r\n"
+                                    : HasLineEnd(old)                                             ? "\n"
+                                                                                                  : "";
+        out.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(nKeyLine));
+        const std::vector<std::string> replaced = keyLines(prefix, lastEol);
+        out.insert(out.end(), replaced.begin(), replaced.end());
+        for (std::size_t i : keep) {
+            if (i < nAfter) out.push_back(lines[i]);
+        }
+        out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(nAfter), lines.end());
+    } else if (bInSection) {
+        // Add the key after the last line of the section that is not blank.
+        std::size_t nInsert = nSectionEnd;
+        while (nInsert > nSectionStart && IsBlankLine(lines[nInsert - 1])) --nInsert;
+        out.assign(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(nInsert));
+        if (!out.empty() && !HasLineEnd(out.back())) out.back() += eol;
+        out.insert(out.end(), fresh.begin(), fresh.end());
+        out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(nInsert), lines.end());
+    } else {
+        out = lines;
+        if (!out.empty() && !HasLineEnd(out.back())) out.back() += eol;
+        if (!out.empty() && !IsBlankLine(out.back())) out.push_back(eol);
+        out.push_back("[" + std::string(pszSection) + "]" + eol);
+        out.insert(out.end(), fresh.begin(), fresh.end());
+    }
+
+    std::string result;
+    for (const std::string& line : out) result += line;
+    const DWORD dwWrite = plat::AtomicWriteFile(pszPath, result.data(), result.size());
+    if (dwWrite != ERROR_SUCCESS) {
+        *pError = std::string(pszPath) + ": cannot write it (error " + std::to_string(dwWrite) + "); it is unchanged";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace kw53ini

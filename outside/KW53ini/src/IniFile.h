@@ -1,0 +1,61 @@
+// INI files of the definition library: read through the platform, parsed by
+// libinih, and written back one key at a time. Internal to KW53ini.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/winerror.h"
+#include "platform/wintypes.h"
+
+namespace kw53ini {
+
+// One "key = value" of a parsed file. Indented lines that libinih joins to
+// the key before them (multi-line values) are kept apart in pieces.
+struct IniEntry {
+    std::string strSection;
+    std::string strKey;
+    std::string strValue;
+    std::vector<std::string> pieces;  // continuation lines, in order
+    int nLine = 0;
+};
+
+// Files larger than this are refused: no definition or settings file comes
+// near it, and a wrong path must not make us load a huge file.
+constexpr std::size_t kMaxIniFileSize = 4u << 20;
+
+// The whole file into *pText. On failure the Windows error of the step that
+// failed (ERROR_FILE_NOT_FOUND for a missing file, 223 for one above kMaxIniFileSize).
+DWORD ReadTextFile(const char* pszPath, std::string* pText);
+
+// A readable reason for a read error of ReadTextFile.
+std::string DescribeReadError(DWORD dwError);
+
+// Parses text with libinih. False with "<path>:<line>: <what>" for the first
+// line that is neither a comment, a section header nor a "key = value" line,
+// or that is longer than libinih takes (it would cut it).
+bool ParseIniText(const std::string& text, const char* pszPath, std::vector<IniEntry>* pEntries,
+                  std::string* pError);
+
+// The value of key in section (names compared without regard to case) with
+// its continuation pieces appended; the first such key counts. False when it
+// is not there.
+bool FindIniValue(const std::vector<IniEntry>& entries, const char* pszSection, const char* pszKey,
+                  std::string* pValue);
+
+// Longest piece of an encoded value written on one line; keeps every line
+// well below libinih's line limit.
+constexpr std::size_t kMaxPieceLength = 120;
+
+// Sets key in section of the file at pszPath to strEncoded (already encoded,
+// see EncodeValue), writing long values as indented continuation lines.
+// Every other line of the file stays as it was, byte for byte; the key's
+// old line and its continuation lines are replaced where they stood; a
+// missing key is added at the end of its section, a missing section at the
+// end of the file; a missing file is created. The file is replaced
+// atomically. False with a message when the old file cannot be read or the
+// new one cannot be written (the old file is then whole).
+bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszKey, const std::string& strEncoded,
+                   std::string* pError);
+
+}  // namespace kw53ini

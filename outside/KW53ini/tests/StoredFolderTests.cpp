@@ -1,0 +1,189 @@
+// Remembered CSV folders (per store and side, in the store's user data file)
+// and the converter's working folder (in the definition file): any folder
+// text comes back byte for byte and leaves every other line as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "KW53ini/CKW53iniFILE_EXPORT.h"
+#include "KW53ini/CKW53iniFILE_IMPORT.h"
+#include "KW53ini/CKW53iniOesCF.h"
+#include "KW53ini/CKW53iniOesFILE_EXPORT.h"
+#include "KW53ini/CKW53iniOesFILE_IMPORT.h"
+#include "KW53ini/CKW53iniPGMFILES.h"
+#include "TinyModel.h"
+#include "platform/faultyfs.h"
+
+using namespace kw53ini_test;
+
+namespace {
+
+constexpr const char kUserDataName[] = "ECRDATA/STORE0001/REG/USERDATA.INI";
+
+// Settings of other parts of the system that must survive every write.
+constexpr const char kUserData[] =
+    "; settings of store 1\r\n"
+    "[General]\r\n"
+    "Name=Kim\r\n"
+    "\r\n"
+    "[CSV]\r\n"
+    "ExportPath=/old/export\r\n"
+    "Other = 1 ; kept\r\n"
+    "\r\n"
+    "[Last]\r\n"
+    "X=2\r\n";
+
+// The file without the lines of key: its own line and the indented lines
+// that continue it.
+std::string Without(const std::string& text, const std::string& key) {
+    std::string out;
+    bool bSkipping = false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t nl = text.find('\n', pos);
+        const std::size_t end = nl == std::string::npos ? text.size() : nl + 1;
+        const std::string line = text.substr(pos, end - pos);
+        pos = end;
+        if (line.rfind(key + "=", 0) == 0) {
+            bSkipping = true;
+            continue;
+        }
+        if (bSkipping && line.rfind("  ", 0) == 0) continue;
+        bSkipping = false;
+        out += line;
+    }
+    return out;
+}
+
+std::string ReadImport(const char* model, int store, int oes) {
+    char folder[261] = "stale";
+    CKW53iniFILE_IMPORT reader(model, store, oes);
+    reader.GetImportPath(folder);
+    return folder;
+}
+
+const std::string kLongArabic = [] {
+    std::string s = "/";
+    while (s.size() < 260) s += "\xD8\xA7";  // UTF-8 alef: a folder of 260 bytes
+    return s.substr(0, 260);
+}();
+
+const std::vector<std::pair<const char*, std::string>> kFolders = {
+    {"plain", "/home/kim/csv"},
+    {"windows style", "C:\\Users\\kim\\My CSV"},
+    {"CR LF", "first\r\n[CSV]\r\nImportPath=/evil"},
+    {"LF", "new\nline"},
+    {"quotes", "say \"cheese\""},
+    {"equals", "a=b=c"},
+    {"brackets", "[CSV]"},
+    {"comment starters", ";semi #hash"},
+    {"blanks around", "  lead and trail  "},
+    {"tab", "\tindented"},
+    {"percent", "100%25 %41%"},
+    {"UTF-8", "/home/kim/\xD8\xA7\xD9\x84\xD8\xB3\xD8\xAC\xD9\x84\xD8\xA7\xD8\xAA"},
+    {"Windows-1256", "C:\\\xC7\xE1\xD3\xCC\xE1\xC7\xCA"},
+    {"260 bytes", kLongArabic},
+};
+
+class StoredFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_root.Dir().Write(kUserDataName, kUserData); }
+    std::string UserData() const { return m_root.Dir().Read(kUserDataName); }
+
+    TinyDataRoot m_root;
+};
+
+TEST_F(StoredFolderTest, ImportFolderComesBackAndTheRestStays) {
+    for (const auto& [name, folder] : kFolders) {
+        CKW53iniFILE_IMPORT writer("TINY", 1, 0);
+        ASSERT_EQ(writer.SetImportPath(folder.c_str()), 1) << name << ": " << writer.GetErrorText();
+        EXPECT_EQ(ReadImport("TINY", 1, 0), folder) << name;
+        EXPECT_EQ(Without(UserData(), "ImportPath"), kUserData) << name;
+    }
+}
+
+TEST_F(StoredFolderTest, ExportFolderReplacesItsLineInPlace) {
+    for (const auto& [name, folder] : kFolders) {
+        CKW53iniFILE_EXPORT writer("TINY", 1, 0);
+        ASSERT_EQ(writer.SetExportPath(folder.c_str()), 1) << name << ": " << writer.GetErrorText();
+        char back[261] = {};
+        CKW53iniFILE_EXPORT("TINY", 1, 0).GetExportPath(back);
+        EXPECT_EQ(std::string(back), folder) << name;
+        EXPECT_EQ(Without(UserData(), "ExportPath"), Without(kUserData, "ExportPath")) << name;
+        EXPECT_LT(UserData().find("ExportPath="), UserData().find("Other = 1")) << name;
+    }
+    ASSERT_EQ(CKW53iniFILE_EXPORT("TINY", 1, 0).SetExportPath("/old/export"), 1);
+    EXPECT_EQ(UserData(), kUserData);
+}
+
+TEST_F(StoredFolderTest, FoldersBelongToStoreAndSide) {
+    ASSERT_EQ(CKW53iniFILE_IMPORT("TINY", 1, 0).SetImportPath("/s1/reg"), 1);
+    ASSERT_EQ(CKW53iniOesFILE_IMPORT("TINY", 1, 1).SetImportPath("/s1/oes"), 1);
+    ASSERT_EQ(CKW53iniFILE_IMPORT("TINY", 2, 0).SetImportPath("/s2/reg"), 1);
+    EXPECT_EQ(ReadImport("TINY", 1, 0), "/s1/reg");
+    EXPECT_EQ(ReadImport("TINY", 2, 0), "/s2/reg");
+    char oes[261] = {};
+    CKW53iniOesFILE_IMPORT("TINY", 1, 1).GetImportPath(oes);
+    EXPECT_STREQ(oes, "/s1/oes");
+    EXPECT_TRUE(m_root.Dir().Exists("ECRDATA/STORE0001/OES/USERDATA.INI"));
+    char none[261] = "stale";
+    EXPECT_EQ(CKW53iniOesFILE_EXPORT("TINY", 1, 1).GetExportPath(none), 0);
+    EXPECT_STREQ(none, "");
+}
+
+TEST_F(StoredFolderTest, RefusedWritesLoseNothing) {
+    // A reader made on a file path has no store to remember for.
+    CKW53iniOesFILE_IMPORT byPath(m_root.RegDefinitionPath().c_str(), 1);
+    EXPECT_EQ(byPath.SetImportPath("/x"), 0);
+    char folder[261] = "stale";
+    EXPECT_EQ(byPath.GetImportPath(folder), 0);
+    EXPECT_STREQ(folder, "");
+
+    EXPECT_EQ(CKW53iniFILE_IMPORT("TINY", 1, 0).SetImportPath(std::string(261, 'a').c_str()), 0);
+    EXPECT_EQ(UserData(), kUserData);
+
+    plat::FaultyFileSystem fs;
+    fs.FailAll(plat::Op::Rename, ERROR_ACCESS_DENIED);
+    {
+        plat::ScopedFileSystem use(&fs);
+        CKW53iniFILE_IMPORT writer("TINY", 1, 0);
+        EXPECT_EQ(writer.SetImportPath("/new"), 0);
+        EXPECT_NE(std::string(writer.GetErrorText()).find("USERDATA.INI"), std::string::npos);
+    }
+    EXPECT_EQ(UserData(), kUserData);
+    EXPECT_EQ(m_root.Dir().List("ECRDATA/STORE0001/REG"), std::vector<std::string>{"USERDATA.INI"});
+}
+
+TEST_F(StoredFolderTest, FaultyUserDataFileIsReportedNotGuessed) {
+    m_root.Dir().Write(kUserDataName, "[CSV]\r\nImportPath=/a\r\nnot a setting\r\n");
+    CKW53iniFILE_IMPORT reader("TINY", 1, 0);
+    char folder[261] = "stale";
+    EXPECT_EQ(reader.GetImportPath(folder), 0);
+    EXPECT_STREQ(folder, "");
+    EXPECT_NE(std::string(reader.GetErrorText()).find("USERDATA.INI:3:"), std::string::npos) << reader.GetErrorText();
+}
+
+TEST_F(StoredFolderTest, ConverterFolderIsReplacedAndPutBack) {
+    const std::string original = kTinyDefinition;
+    const std::string path = m_root.RegDefinitionPath();
+    for (const auto& [name, folder] : kFolders) {
+        CKW53iniOesCF cf(path.c_str(), 1);
+        char saved[261] = "stale";
+        ASSERT_EQ(cf.GetPath_FOLDER_AUTOPGM(saved), 1) << name;
+        EXPECT_STREQ(saved, "") << name;
+        ASSERT_EQ(cf.SetPath_FOLDER_AUTOPGM(folder.c_str()), 1) << name << ": " << cf.GetErrorText();
+
+        char back[261] = {};
+        CKW53iniOesCF again(path.c_str(), 1);
+        ASSERT_EQ(again.GetPath_FOLDER_AUTOPGM(back), 1) << name << ": " << again.GetErrorText();
+        EXPECT_EQ(std::string(back), folder) << name;
+        // The rest of the definition still reads the same.
+        EXPECT_EQ(CKW53iniPGMFILES("TINY", 1, 0).GetValueCount(), 3) << name;
+
+        ASSERT_EQ(again.SetPath_FOLDER_AUTOPGM(saved), 1) << name;
+        EXPECT_EQ(m_root.Dir().Read(TinyDataRoot::RegDefinitionName()), original) << name;
+    }
+}
+
+}  // namespace
