@@ -35,6 +35,10 @@ PLATFORM_API DWORD AtomicWriteFile(const char* pszPath, const void* pData, std::
 //   ... out.WriteString(...); out.Close();          // throws on a failed write
 //   if (file.Commit() != ERROR_SUCCESS) ...
 //
+// Declare the writer's file object after the AtomicFile, so that when an
+// exception leaves the scope the writer closes first and the temporary file
+// can be removed (an open, unshared file cannot be deleted, as on Windows).
+//
 // An AtomicFile that is destroyed or Discard()ed before a successful Commit
 // removes its temporary file. Not copyable.
 class PLATFORM_API AtomicFile {

@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "files/tempdir.h"
+#include "platform/atomicfile.h"
 #include "platform/cfile.h"
 #include "platform/faultyfs.h"
 #include "platform/winfile.h"
@@ -199,6 +201,8 @@ struct WriteFaultCase {
     int nCause;
 };
 
+void PrintTo(const WriteFaultCase& c, std::ostream* os) { *os << "error " << c.dwError; }
+
 class FileWriteFault : public ::testing::TestWithParam<WriteFaultCase> {};
 
 TEST_P(FileWriteFault, FailedWriteThrowsWithTheCause) {
@@ -218,7 +222,28 @@ TEST_P(FileWriteFault, FailedWriteThrowsWithTheCause) {
 INSTANTIATE_TEST_SUITE_P(Causes, FileWriteFault,
                          ::testing::Values(WriteFaultCase{ERROR_DISK_FULL, CFileException::diskFull},
                                            WriteFaultCase{ERROR_WRITE_FAULT, CFileException::hardIO},
-                                           WriteFaultCase{ERROR_ACCESS_DENIED, CFileException::accessDenied}));
+                                           WriteFaultCase{ERROR_ACCESS_DENIED, CFileException::accessDenied}),
+                         [](const auto& info) { return "OsError" + std::to_string(info.param.dwError); });
+
+TEST(File, TextWriterOnAnAtomicFileLeavesNoPartialFile) {
+    TempDir dir;
+    dir.Write("out.txt", "old\r\n");
+    plat::FaultyFileSystem fs;
+    plat::ScopedFileSystem use(&fs);
+    fs.FailNth(plat::Op::Write, 2, ERROR_DISK_FULL);
+    int nCause = CauseOf([&] {
+        plat::AtomicFile file(dir.File("out.txt").c_str());
+        ASSERT_EQ(file.Begin(false), static_cast<DWORD>(ERROR_SUCCESS));
+        CStdioFile out(file.GetTempPath().c_str(), CFile::modeCreate | CFile::modeWrite);
+        out.WriteString("line 1\n");
+        out.WriteString("line 2\n");  // the disk is full here
+        out.Close();
+        file.Commit();
+    });
+    EXPECT_EQ(nCause, CFileException::diskFull);
+    EXPECT_EQ(dir.Read("out.txt"), "old\r\n");
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"out.txt"});
+}
 
 TEST(File, StatusOfFilesAndFolders) {
     TempDir dir;

@@ -1,6 +1,7 @@
 // Code pages: the ANSI setting, real characters, Windows buffer rules.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "files/scopedenv.h"
@@ -14,6 +15,8 @@ struct CharCase {
     std::string bytes;
     std::u16string text;
 };
+
+void PrintTo(const CharCase& c, std::ostream* os) { *os << "code page " << c.nCodePage; }
 
 class CodePageChars : public ::testing::TestWithParam<CharCase> {};
 
@@ -32,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(
                       CharCase{1252, "\x80 caf\xE9 \x9F", u"\u20AC caf\u00E9 \u0178"},
                       CharCase{864, "\xC7", u"\uFE8D"},        // isolated ALEF
                       CharCase{437, "\x81\xE1", u"\u00FC\u00DF"},
-                      CharCase{CP_UTF8, "\xE2\x82\xAC\xF0\x9F\x98\x80", u"\u20AC\U0001F600"}));
+                      CharCase{CP_UTF8, "\xE2\x82\xAC\xF0\x9F\x98\x80", u"\u20AC\U0001F600"}),
+    [](const auto& info) { return "Cp" + std::to_string(info.param.nCodePage) + "_" + std::to_string(info.index); });
 
 TEST(AnsiCodePage, IsASettingWithWindows1252AsDefault) {
     {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "files/tempdir.h"
@@ -91,6 +92,8 @@ struct NameOpCase {
     std::function<BOOL(const plat::test::TempDir&)> call;
 };
 
+void PrintTo(const NameOpCase& c, std::ostream* os) { *os << c.pszName; }
+
 class FailingNameOp : public FaultInjection, public ::testing::WithParamInterface<NameOpCase> {};
 
 TEST_P(FailingNameOp, ReportsTheErrorAndChangesNothing) {
@@ -131,6 +134,8 @@ struct StepCase {
     Op op;
     DWORD dwError;
 };
+
+void PrintTo(const StepCase& c, std::ostream* os) { *os << c.pszName; }
 
 class FailingReplace : public FaultInjection, public ::testing::WithParamInterface<StepCase> {
 protected:

@@ -1,6 +1,7 @@
 // FindFirstFileA: Windows name matching, order and errors.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct FindCase {
     const char* pszPattern;
     std::vector<std::string> expected;
 };
+
+void PrintTo(const FindCase& c, std::ostream* os) { *os << c.pszPattern; }
 
 class FindPattern : public ::testing::TestWithParam<FindCase> {
 protected:

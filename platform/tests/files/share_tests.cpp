@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <ostream>
 #include <string>
 
 #include "files/tempdir.h"
@@ -32,6 +33,10 @@ struct ShareCase {
     DWORD dwAccess1, dwShare1, dwAccess2, dwShare2;
     bool bSecondOpens;
 };
+
+void PrintTo(const ShareCase& c, std::ostream* os) {
+    *os << std::hex << c.dwAccess1 << "/" << c.dwShare1 << " then " << c.dwAccess2 << "/" << c.dwShare2;
+}
 
 class ShareModes : public ::testing::TestWithParam<ShareCase> {};
 
@@ -65,7 +70,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ShareCase{W, SR | SW, R, SR, false},         // newcomer denies the holder's writing
                       ShareCase{R, SR | SW, R | W, SR, true},      // deny-write with no writer around
                       ShareCase{R | W, SR | SW, R | W, SR | SW, true},
-                      ShareCase{0, 0, R | W, 0, true}));           // attribute-only handles take no part
+                      ShareCase{0, 0, R | W, 0, true}),            // attribute-only handles take no part
+    [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(Share, ExclusiveHoldCoversEveryNameOfTheFile) {
     plat::test::TempDir dir;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "files/scopedenv.h"
@@ -20,6 +21,8 @@ struct QueryCase {
     const char* pszPath;
     const char* pszExpected;
 };
+
+void PrintTo(const QueryCase& c, std::ostream* os) { *os << c.pszPath; }
 
 class FindFileName : public ::testing::TestWithParam<QueryCase> {};
 TEST_P(FindFileName, PointsAtTheLastComponent) {
@@ -63,6 +66,8 @@ BOOL RunEdit(const std::string& strName, char* psz, const char* pszArg) {
     ADD_FAILURE() << strName;
     return FALSE;
 }
+
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.pszName << "(" << c.pszBefore << ")"; }
 
 class PathEdit : public ::testing::TestWithParam<EditCase> {};
 TEST_P(PathEdit, ChangesTheTextInPlace) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <set>
+#include <ostream>
 #include <string>
 
 #include "files/scopedenv.h"
@@ -33,6 +34,8 @@ struct DispositionCase {
     bool bOpens;
     const char* pszContent;  // on disk afterwards; null: no file
 };
+
+void PrintTo(const DispositionCase& c, std::ostream* os) { *os << c.pszName; }
 
 class CreateFileDisposition : public ::testing::TestWithParam<DispositionCase> {};
 
