@@ -3,6 +3,7 @@
 // text comes back byte for byte and leaves every other line as it was.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,36 @@ TEST_F(StoredFolderTest, ExportFolderReplacesItsLineInPlace) {
     }
     ASSERT_EQ(CKW53iniFILE_EXPORT("TINY", 1, 0).SetExportPath("/old/export"), 1);
     EXPECT_EQ(UserData(), kUserData);
+}
+
+// Where a new value goes, byte for byte, in files of every shape.
+TEST_F(StoredFolderTest, WriterKeepsTheFileShape) {
+    struct Case {
+        const char* name;
+        const char* before;  // null: no file
+        const char* after;
+    };
+    const Case cases[] = {
+        {"no file", nullptr, "[CSV]\r\nImportPath=/x\r\n"},
+        {"empty file", "", "[CSV]\r\nImportPath=/x\r\n"},
+        {"LF line ends", "[A]\nk=1\n", "[A]\nk=1\n\n[CSV]\nImportPath=/x\n"},
+        {"no final line end", "[CSV]\r\nOther=1", "[CSV]\r\nOther=1\r\nImportPath=/x\r\n"},
+        {"old continuation lines go, comments stay",
+         "[CSV]\r\nImportPath=/a\r\n; note\r\n  /b\r\nX=1\r\n", "[CSV]\r\nImportPath=/x\r\n; note\r\nX=1\r\n"},
+        {"same key in another section", "[Other]\r\nImportPath=/keep\r\n",
+         "[Other]\r\nImportPath=/keep\r\n\r\n[CSV]\r\nImportPath=/x\r\n"},
+        {"names in other case, blanks kept", "[csv]\r\nimportpath = /a\r\n", "[csv]\r\nimportpath = /x\r\n"},
+        {"added before the blank lines of its section", "[CSV]\r\nA=1\r\n\r\n[B]\r\n",
+         "[CSV]\r\nA=1\r\nImportPath=/x\r\n\r\n[B]\r\n"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = "ECRDATA/STORE0003/REG/USERDATA.INI";
+        m_root.Dir().Write(file, c.before ? c.before : "");
+        if (!c.before) std::remove(m_root.Dir().File(file).c_str());
+        ASSERT_EQ(CKW53iniFILE_IMPORT("TINY", 3, 0).SetImportPath("/x"), 1) << c.name;
+        EXPECT_EQ(m_root.Dir().Read(file), c.after) << c.name;
+        EXPECT_EQ(ReadImport("TINY", 3, 0), "/x") << c.name;
+    }
 }
 
 TEST_F(StoredFolderTest, FoldersBelongToStoreAndSide) {
