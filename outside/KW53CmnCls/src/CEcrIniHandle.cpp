@@ -10,7 +10,13 @@ CEcrIniHandle::~CEcrIniHandle() = default;
 int CEcrIniHandle::SetIniFilePath(CString definitionFile) {
     m_strIniFilePath = definitionFile;
     m_pDefinition.reset();
-    auto pDefinition = std::make_shared<CKW53iniDefinition>();
+    std::shared_ptr<CKW53iniDefinition> pDefinition;
+    try {
+        pDefinition = std::make_shared<CKW53iniDefinition>();
+    } catch (...) {
+        m_strError = "out of memory";
+        return 0;
+    }
     if (!pDefinition->Load(definitionFile)) {
         m_strError = pDefinition->GetErrorText().c_str();
         return 0;

@@ -95,13 +95,34 @@ CPgmHandle::CPgmHandle(const CPgmHandle& other) = default;
 CPgmHandle& CPgmHandle::operator=(const CPgmHandle& other) = default;
 CPgmHandle::~CPgmHandle() = default;
 
+// Nothing may leave an item call: running out of memory on a huge program
+// file is one more way of failing.
 int CPgmHandle::GetPGMItem(const tagPGMITEMFINDDATA& locator, int item, unsigned char* buffer, unsigned long* size) {
-    return ReadItem(m_strPgmFilePath, locator, item, buffer, size);
+    try {
+        return ReadItem(m_strPgmFilePath, locator, item, buffer, size);
+    } catch (...) {
+        m_strError = "the program file cannot be read into memory";
+        return 0;
+    }
 }
 
 int CPgmHandle::GetDefPGMItem(const tagPGMITEMFINDDATA& locator, int item, unsigned char* buffer,
                               unsigned long* size) {
-    return ReadItem(m_strDefaultPgmFilePath, locator, item, buffer, size);
+    try {
+        return ReadItem(m_strDefaultPgmFilePath, locator, item, buffer, size);
+    } catch (...) {
+        m_strError = "the program file cannot be read into memory";
+        return 0;
+    }
+}
+
+int CPgmHandle::SetPGMItem(const tagPGMITEMFINDDATA& locator, int item, unsigned char* value, unsigned long size) {
+    try {
+        return WriteItem(locator, item, value, size);
+    } catch (...) {
+        m_strError = "the program file cannot be read into memory";
+        return 0;
+    }
 }
 
 int CPgmHandle::ReadItem(const CString& folder, const tagPGMITEMFINDDATA& locator, int item, unsigned char* buffer,
@@ -171,7 +192,8 @@ int CPgmHandle::ReadItem(const CString& folder, const tagPGMITEMFINDDATA& locato
     return 0;
 }
 
-int CPgmHandle::SetPGMItem(const tagPGMITEMFINDDATA& locator, int item, unsigned char* value, unsigned long size) {
+int CPgmHandle::WriteItem(const tagPGMITEMFINDDATA& locator, int item, const unsigned char* value,
+                          unsigned long size) {
     std::string error;
     const CKW53iniDefinition::FileDef* pFile = nullptr;
     const CKW53iniDefinition::ItemDef* pItem = CheckLocator(m_pDefinition.get(), locator, item, &pFile, &error);

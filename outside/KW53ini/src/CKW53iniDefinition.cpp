@@ -179,6 +179,16 @@ bool CKW53iniDefinition::Fail(const std::string& strError) {
 }
 
 bool CKW53iniDefinition::Load(const char* pszPath) {
+    // Nothing may leave a reader's constructor; running out of memory on a
+    // huge or hostile file is one more way of failing.
+    try {
+        return LoadFile(pszPath);
+    } catch (...) {
+        return Fail(m_strPath + ": the definition file cannot be read into memory");
+    }
+}
+
+bool CKW53iniDefinition::LoadFile(const char* pszPath) {
     Clear();
     m_strError.clear();
     m_strPath = pszPath ? pszPath : "";
@@ -483,6 +493,15 @@ const CKW53iniDefinition::ItemDef* CKW53iniDefinition::FindItem(int nFileNo, int
 }
 
 bool CKW53iniDefinition::SetAutoPgmFolder(const char* pszFolder) {
+    try {
+        return StoreAutoPgmFolder(pszFolder);
+    } catch (...) {
+        m_strError = m_strPath + ": the working folder cannot be stored";
+        return false;
+    }
+}
+
+bool CKW53iniDefinition::StoreAutoPgmFolder(const char* pszFolder) {
     const std::string folder = pszFolder ? pszFolder : "";
     if (!m_bLoaded) {
         if (m_strError.empty()) m_strError = "no definition file is loaded";

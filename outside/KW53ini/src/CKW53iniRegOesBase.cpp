@@ -61,6 +61,15 @@ bool CKW53iniRegOesBase::GetUserDataFilePath(std::string* pPath) {
 int CKW53iniRegOesBase::ReadStoreFolder(const char* pszKey, char* pszFolder) {
     if (pszFolder == nullptr) return 0;
     pszFolder[0] = '\0';
+    try {
+        return ReadStoreFolderFile(pszKey, pszFolder);
+    } catch (...) {
+        m_strError = "the store's user data file cannot be read into memory";
+        return 0;
+    }
+}
+
+int CKW53iniRegOesBase::ReadStoreFolderFile(const char* pszKey, char* pszFolder) {
     std::string folder;
     if (!GetUserDataFilePath(&folder)) return 0;
     char szFile[KW53_PATH_BUFFER] = {};
@@ -93,6 +102,15 @@ int CKW53iniRegOesBase::ReadStoreFolder(const char* pszKey, char* pszFolder) {
 }
 
 int CKW53iniRegOesBase::WriteStoreFolder(const char* pszKey, const char* pszFolder) {
+    try {
+        return WriteStoreFolderFile(pszKey, pszFolder);
+    } catch (...) {
+        m_strError = "the store's user data file cannot be written";
+        return 0;
+    }
+}
+
+int CKW53iniRegOesBase::WriteStoreFolderFile(const char* pszKey, const char* pszFolder) {
     const std::string value = pszFolder ? pszFolder : "";
     if (value.size() > MAX_PATH) {
         m_strError = "a folder is at most " + std::to_string(MAX_PATH) + " bytes long";

@@ -46,6 +46,7 @@ public:
 private:
     int ReadItem(const CString& folder, const tagPGMITEMFINDDATA& locator, int item, unsigned char* buffer,
                  unsigned long* size);
+    int WriteItem(const tagPGMITEMFINDDATA& locator, int item, const unsigned char* value, unsigned long size);
 
     CWnd* m_pOwner;
 };

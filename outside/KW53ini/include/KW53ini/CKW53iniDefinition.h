@@ -110,6 +110,8 @@ public:
     static constexpr int kDataIntegrationFileNo = 92;
 
 private:
+    bool LoadFile(const char* pszPath);
+    bool StoreAutoPgmFolder(const char* pszFolder);
     bool Fail(const std::string& strError);
     void Clear();
 

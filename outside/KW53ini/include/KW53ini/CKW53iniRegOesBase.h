@@ -46,6 +46,8 @@ protected:
     void NoteError(const std::string& strError) { m_strError = strError; }
 
 private:
+    int ReadStoreFolderFile(const char* pszKey, char* pszFolder);
+    int WriteStoreFolderFile(const char* pszKey, const char* pszFolder);
     // The store's user data file (USERDATA.INI of the side's folder); false
     // when this reader has no store.
     bool GetUserDataFilePath(std::string* pPath);
