@@ -253,7 +253,7 @@ bool CKW53iniDefinition::LoadFile(const char* pszPath) {
             }
         } else if (EqualsNoCase(e.strSection, "Converter")) {
             // The converter keeps its own settings here; we own only this one.
-            if (EqualsNoCase(key, "FOLDER_AUTOPGM")) bOk = in.Text(e, MAX_PATH, &m_strAutoPgmFolder);
+            if (EqualsNoCase(key, "FOLDER_AUTOPGM")) bOk = in.Text(e, MAX_PATH - 1, &m_strAutoPgmFolder);
         } else if (EqualsNoCase(e.strSection, "ProgramFiles")) {
             if (EqualsNoCase(key, "List")) {
                 bOk = in.List(e, 1, kMaxFileNo, &programFiles);
@@ -507,8 +507,8 @@ bool CKW53iniDefinition::StoreAutoPgmFolder(const char* pszFolder) {
         if (m_strError.empty()) m_strError = "no definition file is loaded";
         return false;
     }
-    if (folder.size() > MAX_PATH) {
-        m_strError = m_strPath + ": a working folder is at most " + std::to_string(MAX_PATH) + " bytes long";
+    if (folder.size() >= MAX_PATH) {
+        m_strError = m_strPath + ": a working folder is at most " + std::to_string(MAX_PATH - 1) + " bytes long";
         return false;
     }
     std::string error;

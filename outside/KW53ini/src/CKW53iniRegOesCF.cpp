@@ -13,7 +13,8 @@ int CKW53iniRegOesCF::GetPath_FOLDER_AUTOPGM(char* folder) const {
     folder[0] = '\0';
     const CKW53iniDefinition* def = Def();
     if (def == nullptr) return 0;
-    kw53ini::CopyToBuffer(def->GetAutoPgmFolder(), folder, MAX_PATH + 1);
+    // The converter's callers hand buffers of 260 bytes.
+    kw53ini::CopyToBuffer(def->GetAutoPgmFolder(), folder, MAX_PATH);
     return 1;
 }
 

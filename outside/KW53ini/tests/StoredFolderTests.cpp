@@ -84,6 +84,7 @@ const std::vector<std::pair<const char*, std::string>> kFolders = {
     {"percent", "100%25 %41%"},
     {"UTF-8", "/home/kim/\xD8\xA7\xD9\x84\xD8\xB3\xD8\xAC\xD9\x84\xD8\xA7\xD8\xAA"},
     {"Windows-1256", "C:\\\xC7\xE1\xD3\xCC\xE1\xC7\xCA"},
+    {"259 bytes", kLongArabic.substr(0, 259)},
     {"260 bytes", kLongArabic},
 };
 
@@ -203,6 +204,12 @@ TEST_F(StoredFolderTest, ConverterFolderIsReplacedAndPutBack) {
         char saved[261] = "stale";
         ASSERT_EQ(cf.GetPath_FOLDER_AUTOPGM(saved), 1) << name;
         EXPECT_STREQ(saved, "") << name;
+        if (folder.size() >= 260) {
+            // The converter's folder buffers hold 260 bytes with the zero.
+            EXPECT_EQ(cf.SetPath_FOLDER_AUTOPGM(folder.c_str()), 0) << name;
+            EXPECT_EQ(m_root.Dir().Read(TinyDataRoot::RegDefinitionName()), original) << name;
+            continue;
+        }
         ASSERT_EQ(cf.SetPath_FOLDER_AUTOPGM(folder.c_str()), 1) << name << ": " << cf.GetErrorText();
 
         char back[261] = {};

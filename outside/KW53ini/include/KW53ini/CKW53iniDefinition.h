@@ -101,8 +101,8 @@ public:
 
     // The converter's working folder (decoded); empty when none is set.
     const std::string& GetAutoPgmFolder() const { return m_strAutoPgmFolder; }
-    // Stores a new working folder in the definition file (atomically, every
-    // other line kept) and here. False with GetErrorText when it cannot.
+    // Stores a new working folder (at most 259 bytes) in the definition file
+    // (atomically, every other line kept) and here. False with GetErrorText when it cannot.
     bool SetAutoPgmFolder(const char* pszFolder);
 
     // The file number the export list may hold without a program file of

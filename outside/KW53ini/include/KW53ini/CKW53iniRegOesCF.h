@@ -13,10 +13,11 @@
 
 class KW53INI_API CKW53iniRegOesCF : public CKW53iniRegOesBase {
 public:
-    // The working folder into a buffer of 261 bytes; empty when none is set.
-    // 1 when the definition file was read.
+    // The working folder into a buffer of 260 bytes (so at most 259
+    // characters); empty when none is set. 1 when the definition file was read.
     int GetPath_FOLDER_AUTOPGM(char* folder) const;
-    // Stores the working folder in the definition file; 1 on success.
+    // Stores the working folder (at most 259 characters) in the definition
+    // file; 1 on success.
     int SetPath_FOLDER_AUTOPGM(const char* folder);
 
 protected:
