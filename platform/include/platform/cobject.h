@@ -13,6 +13,10 @@
 #include "platform/export.h"
 #include "platform/wintypes.h"
 
+// A position in a framework collection or list control; null past the end.
+struct POSITION__;
+typedef POSITION__* POSITION;
+
 class PLATFORM_API CObject {
 public:
     CObject() = default;

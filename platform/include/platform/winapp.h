@@ -34,6 +34,13 @@ public:
     virtual void WinHelp(UINT_PTR dwData, UINT nCmd = 0);
     void OnHelp();
 
+    // The icon resource along the resource search chain (the current module,
+    // then the process's), at the standard size; null when none has it.
+    HICON LoadIcon(UINT nIDResource) const;
+    HICON LoadIcon(LPCTSTR lpszResourceName) const;
+    // A standard icon (IDI_EXCLAMATION, ...).
+    HICON LoadStandardIcon(LPCTSTR lpszIconName) const;
+
     // Replaces an owned name by a malloc'ed copy of pszNew, freeing the old.
     static void ReplaceName(const char*& pszName, const char* pszNew);
 

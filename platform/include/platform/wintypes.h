@@ -32,6 +32,14 @@ typedef DWORD COLORREF;
 typedef void* HANDLE;
 typedef long long LONGLONG;
 typedef unsigned long long ULONGLONG;
+typedef short SHORT;
+typedef unsigned short USHORT;
+typedef int INT;
+typedef std::uint32_t ULONG;
+typedef std::intptr_t LONG_PTR;
+typedef std::uintptr_t ULONG_PTR;
+typedef std::uintptr_t DWORD_PTR;
+typedef WORD ATOM;
 
 struct HWND__;
 typedef HWND__* HWND;
@@ -46,6 +54,16 @@ struct HBRUSH__;
 typedef HBRUSH__* HBRUSH;
 struct HDC__;
 typedef HDC__* HDC;
+struct HMENU__;
+typedef HMENU__* HMENU;
+struct HPEN__;
+typedef HPEN__* HPEN;
+struct HBITMAP__;
+typedef HBITMAP__* HBITMAP;
+struct HRGN__;
+typedef HRGN__* HRGN;
+typedef HICON HCURSOR;
+typedef void* HGDIOBJ;
 
 typedef LRESULT (*FARPROC)();
 
@@ -81,6 +99,7 @@ struct POINT {
     LONG x;
     LONG y;
 };
+typedef POINT* LPPOINT;
 struct SIZE {
     LONG cx;
     LONG cy;

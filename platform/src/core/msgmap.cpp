@@ -22,14 +22,17 @@ const AFX_MSGMAP_ENTRY* CCmdTarget::FindMessageEntry(const AFX_MSGMAP* pMap, UIN
 }
 
 BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* /*pHandlerInfo*/) {
-    UINT nMsg = WM_COMMAND;
-    UINT code = static_cast<UINT>(nCode);
-    if (HIWORD(nCode) == WM_NOTIFY) {
-        nMsg = WM_NOTIFY;
-        code = LOWORD(nCode);
-    }
+    // The high word names the message the entry was made for; plain command
+    // codes leave it 0, which stands for WM_COMMAND.
+    UINT nMsg = HIWORD(nCode);
+    UINT code = LOWORD(nCode);
+    if (nMsg == 0) nMsg = WM_COMMAND;
     const AFX_MSGMAP_ENTRY* e = FindMessageEntry(GetMessageMap(), nMsg, code, nID);
     if (!e) return FALSE;
+    auto* notify = static_cast<AFX_NOTIFY*>(pExtra);
+    LRESULT dummy = 0;
+    NMHDR* pNMHDR = notify ? notify->pNMHDR : nullptr;
+    LRESULT* pResult = notify && notify->pResult ? notify->pResult : &dummy;
     switch (e->nSig) {
         case AfxSigCmd_v:
             (this->*e->pfn)();
@@ -37,13 +40,12 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, void* /*pHandlerInf
         case AfxSigCmd_RANGE:
             (this->*AfxPmsgTo<void (CCmdTarget::*)(UINT)>(e->pfn))(nID);
             return TRUE;
-        case AfxSigNotify_v: {
-            auto* notify = static_cast<AFX_NOTIFY*>(pExtra);
-            LRESULT dummy = 0;
-            (this->*AfxPmsgTo<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(e->pfn))(
-                notify ? notify->pNMHDR : nullptr, notify && notify->pResult ? notify->pResult : &dummy);
+        case AfxSigNotify_v:
+            (this->*AfxPmsgTo<void (CCmdTarget::*)(NMHDR*, LRESULT*)>(e->pfn))(pNMHDR, pResult);
             return TRUE;
-        }
+        case AfxSigNotify_RANGE:
+            (this->*AfxPmsgTo<void (CCmdTarget::*)(UINT, NMHDR*, LRESULT*)>(e->pfn))(nID, pNMHDR, pResult);
+            return TRUE;
         default:
             return FALSE;
     }

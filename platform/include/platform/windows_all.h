@@ -1,0 +1,23 @@
+// Everything of the window model and its UI drivers.
+#pragma once
+
+#include "platform/answering_driver.h"
+#include "platform/controls.h"
+#include "platform/dc.h"
+#include "platform/ddx.h"
+#include "platform/dialog.h"
+#include "platform/dialogsteps.h"
+#include "platform/dialogtemplate.h"
+#include "platform/filedialog.h"
+#include "platform/gdiobject.h"
+#include "platform/msgbox.h"
+#include "platform/paintlog.h"
+#include "platform/scripted_driver.h"
+#include "platform/uidriver.h"
+#include "platform/userinput.h"
+#include "platform/winapi.h"
+#include "platform/window.h"
+#include "platform/wingdi.h"
+#include "platform/winicon.h"
+#include "platform/winmsg.h"
+#include "platform/winstyle.h"

@@ -1,0 +1,121 @@
+// CFileDialog.
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/filedialog.h"
+#include "platform/uidriver.h"
+#include "wndimpl.h"
+
+namespace {
+
+int LastSeparator(const CString& s) {
+    return std::max(s.ReverseFind('/'), s.ReverseFind('\\'));
+}
+
+CString FileNameOf(const CString& strPath) {
+    return strPath.Mid(LastSeparator(strPath) + 1);
+}
+
+std::vector<plat::FileFilter> ParseFilter(LPCSTR psz) {
+    std::vector<plat::FileFilter> filters;
+    while (psz && *psz) {
+        plat::FileFilter f;
+        f.strDescription = psz;
+        psz += std::strlen(psz) + 1;
+        f.strPattern = psz;
+        if (*psz) psz += std::strlen(psz) + 1;
+        filters.push_back(f);
+    }
+    return filters;
+}
+
+}  // namespace
+
+CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszFileName, DWORD dwFlags,
+                         LPCTSTR lpszFilter, CWnd* pParentWnd, DWORD /*dwSize*/, BOOL bVistaStyle)
+    : m_bOpenFileDialog(bOpenFileDialog), m_bVistaStyle(bVistaStyle) {
+    m_pParentWnd = pParentWnd;
+    m_strDefExt = lpszDefExt ? lpszDefExt : "";
+    if (lpszFileName) std::strncpy(m_szFileName, lpszFileName, sizeof m_szFileName - 1);
+    if (lpszFilter) {
+        // The framework's '|' separators become the '\0' separators of the
+        // common dialog, with the list ended by two zeros.
+        m_filterBuffer = lpszFilter;
+        std::replace(m_filterBuffer.begin(), m_filterBuffer.end(), '|', '\0');
+        m_filterBuffer.push_back('\0');
+        m_filterBuffer.push_back('\0');
+    }
+    m_ofn.lStructSize = sizeof(OPENFILENAME);
+    m_ofn.hwndOwner = pParentWnd ? pParentWnd->m_hWnd : nullptr;
+    m_ofn.lpstrFilter = lpszFilter ? m_filterBuffer.c_str() : nullptr;
+    m_ofn.nFilterIndex = lpszFilter ? 1 : 0;
+    m_ofn.lpstrFile = m_szFileName;
+    m_ofn.nMaxFile = sizeof m_szFileName;
+    m_ofn.lpstrFileTitle = m_szFileTitle;
+    m_ofn.nMaxFileTitle = sizeof m_szFileTitle;
+    m_ofn.Flags = dwFlags | OFN_EXPLORER;
+    m_ofn.lpstrDefExt = lpszDefExt ? m_strDefExt.GetString() : nullptr;
+}
+
+CFileDialog::~CFileDialog() = default;
+
+INT_PTR CFileDialog::DoModal() {
+    // What the caller may have changed in m_ofn since construction counts.
+    plat::FileDialogRequest request;
+    request.bOpenFileDialog = m_bOpenFileDialog;
+    request.dwFlags = m_ofn.Flags;
+    request.strTitle = m_ofn.lpstrTitle ? m_ofn.lpstrTitle : "";
+    request.strInitialDir = m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir : "";
+    request.strFileName = m_ofn.lpstrFile ? m_ofn.lpstrFile : "";
+    request.strDefExt = m_ofn.lpstrDefExt ? m_ofn.lpstrDefExt : "";
+    request.filters = ParseFilter(m_ofn.lpstrFilter);
+    request.nFilterIndex = static_cast<int>(m_ofn.nFilterIndex);
+    request.hWndOwner = m_ofn.hwndOwner;
+    request.bVistaStyle = m_bVistaStyle;
+
+    plat::FileDialogAnswer answer;
+    if (!plat::GetUiDriver()->FileDialog(request, answer) || answer.strPath.IsEmpty()) return IDCANCEL;
+
+    CString strPath = answer.strPath;
+    if (!request.strDefExt.IsEmpty() && FileNameOf(strPath).Find('.') < 0) strPath += "." + request.strDefExt;
+    if (m_ofn.lpstrFile && m_ofn.nMaxFile > 0) {
+        plat::detail::CopyText(strPath, m_ofn.lpstrFile, static_cast<int>(m_ofn.nMaxFile));
+        CString strStored = m_ofn.lpstrFile;
+        int nName = LastSeparator(strStored) + 1;
+        int nDot = strStored.Mid(nName).ReverseFind('.');
+        m_ofn.nFileOffset = static_cast<WORD>(nName);
+        m_ofn.nFileExtension = static_cast<WORD>(nDot < 0 ? 0 : nName + nDot + 1);
+        if (m_ofn.lpstrFileTitle && m_ofn.nMaxFileTitle > 0) {
+            plat::detail::CopyText(strStored.Mid(nName), m_ofn.lpstrFileTitle, static_cast<int>(m_ofn.nMaxFileTitle));
+        }
+    }
+    if (answer.nFilterIndex > 0) m_ofn.nFilterIndex = static_cast<DWORD>(answer.nFilterIndex);
+    return IDOK;
+}
+
+CString CFileDialog::GetPathName() const {
+    return m_ofn.lpstrFile ? CString(m_ofn.lpstrFile) : CString();
+}
+
+CString CFileDialog::GetFileName() const {
+    return FileNameOf(GetPathName());
+}
+
+CString CFileDialog::GetFileExt() const {
+    CString strName = GetFileName();
+    int nDot = strName.ReverseFind('.');
+    return nDot < 0 ? CString() : strName.Mid(nDot + 1);
+}
+
+CString CFileDialog::GetFileTitle() const {
+    CString strName = GetFileName();
+    int nDot = strName.ReverseFind('.');
+    return nDot < 0 ? strName : strName.Left(nDot);
+}
+
+CString CFileDialog::GetFolderPath() const {
+    CString strPath = GetPathName();
+    int nSep = LastSeparator(strPath);
+    return nSep < 0 ? CString() : strPath.Left(nSep);
+}

@@ -1,0 +1,29 @@
+# The window model, its controls, dialogs and the UI drivers.
+set(PLATFORM_WINDOWS_SOURCES
+  src/windows/answering_driver.cpp
+  src/windows/button.cpp
+  src/windows/cdialog.cpp
+  src/windows/combobox.cpp
+  src/windows/cwnd.cpp
+  src/windows/ddx.cpp
+  src/windows/defproc.cpp
+  src/windows/dialogmgr.cpp
+  src/windows/dialogsteps.cpp
+  src/windows/dispatch.cpp
+  src/windows/edit.cpp
+  src/windows/filedialog.cpp
+  src/windows/gdi.cpp
+  src/windows/icons.cpp
+  src/windows/listview.cpp
+  src/windows/msgbox.cpp
+  src/windows/scripted_driver.cpp
+  src/windows/static.cpp
+  src/windows/tabctrl.cpp
+  src/windows/temporary.cpp
+  src/windows/uidriver.cpp
+  src/windows/wndapi.cpp
+  src/windows/wndtable.cpp
+)
+list(APPEND PLATFORM_TESTKIT_SOURCES
+  testkit/windows/scripted_ui.cpp
+)
