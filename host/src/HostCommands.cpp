@@ -1,4 +1,5 @@
 #include "HostCommands.h"
+#include "HostLibraries.h"
 
 #include <algorithm>
 #include <charconv>
@@ -103,6 +104,7 @@ int RunHost(const std::vector<std::string>& argv, std::ostream& out, std::ostrea
         ctx.m_answer = g.m_answer;
         ctx.m_pOut = &out;
         ctx.m_pErr = &err;
+        PrepareLibraries(ctx);
         return it->m_run(ctx, args);
     } catch (const UsageError& e) {
         err << "kw53: " << e.m_strMessage << "\n";

@@ -1,0 +1,204 @@
+// kw53 init: makes the data root; with --sample installs the sample models
+// and stores. Running it again changes nothing that exists.
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include "HostCommands.h"
+#include "HostLibraries.h"
+#include "KW53brc/CKW53edbModel.h"
+#include "KW53brc/CKW53edbOesModel.h"
+#include "KW53brc/CKW53edbSetup.h"
+#include "KW53rdl/CBasePath.h"
+#include "KW53rdl/CUserNo.h"
+#include "KW53rdl/LangText.h"
+#include "KW53rdl/PeltPath.h"
+#include "KW53txt/CKW53txtOesPgmFile.h"
+#include "KW53txt/CKW53txtPgmFile.h"
+#include "KW53txt/CKW53txtPgmFileRW.h"
+#include "platform/atomicfile.h"
+#include "platform/shellpath.h"
+#include "platform/winfile.h"
+
+namespace kw53host {
+namespace {
+
+struct SampleStore {
+    int nStoreNo;
+    const char* pszName;
+    const char* pszRegModel;
+    const char* pszOesModel;  // null: no order entry
+};
+
+const SampleStore kSampleStores[] = {
+    {1, "Demo store", "DEMO-REG", "DEMO-OES"},
+    {2, "Demo store (Arabic)", "DEMO-REG-AR", nullptr},
+};
+
+std::string Join(const std::string& a, const char* b) {
+    return a + "/" + b;
+}
+
+// Copies the files of src below dst, folders included, leaving every file
+// that exists in dst as it is. Counts the files copied into *pnCopied.
+bool CopyTreeIfMissing(const std::string& src, const std::string& dst, int* pnCopied) {
+    if (!PeltMakeDirectoryEx(dst.c_str())) return false;
+    WIN32_FIND_DATAA found{};
+    HANDLE h = FindFirstFileA(Join(src, "*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return true;
+    bool ok = true;
+    do {
+        const char* name = found.cFileName;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        const std::string from = Join(src, name);
+        const std::string to = Join(dst, name);
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            ok = CopyTreeIfMissing(from, to, pnCopied) && ok;
+        } else if (!PathFileExistsA(to.c_str())) {
+            if (CopyFileA(from.c_str(), to.c_str(), TRUE)) {
+                ++*pnCopied;
+            } else {
+                ok = false;
+            }
+        }
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+    return ok;
+}
+
+// Gives a freshly copied price look-up file nRecords records: the default
+// records repeated in turn under new record numbers, so that a large store
+// has realistic data.
+bool GrowPluFile(const char* path, int nRecords, std::ostream& err) {
+    CKW53txtPgmFileRW file(path);
+    if (!file.ReadPgmFile() || file.m_nRecordCount == 0) {
+        err << "kw53: cannot read " << path << "\n";
+        return false;
+    }
+    const std::size_t len = file.m_nRecordLength;
+    const int width = file.m_nNumberWidth;
+    std::string out(file.m_pBuffer, file.m_nDataOffset);
+    out.reserve(out.size() + len * static_cast<std::size_t>(nRecords));
+    for (int i = 0; i < nRecords; ++i) {
+        const char* model = file.m_pBuffer + file.m_nDataOffset + (static_cast<std::size_t>(i) % file.m_nRecordCount) * len;
+        std::string line(model, len);
+        char number[16];
+        std::snprintf(number, sizeof number, "%0*d", width, i + 1);
+        if (static_cast<int>(std::strlen(number)) != width) {
+            err << "kw53: " << nRecords << " records do not fit " << width << "-digit record numbers\n";
+            return false;
+        }
+        line.replace(0, static_cast<std::size_t>(width), number);
+        out += line;
+    }
+    return plat::AtomicWriteFile(path, out.data(), out.size()) == ERROR_SUCCESS;
+}
+
+template <class Location>
+int CopyDefaults(int storeNo, bool withLogos) {
+    Location location(storeNo);
+    int ok = location.CopyPgmFileDefaultToMainte(-1, 0);
+    if (withLogos) ok = location.CopyDefaultLogoToLogo(-1, 0) && ok;
+    return ok;
+}
+
+int RunInit(HostContext& ctx, const CommandArgs& argsIn) {
+    CommandArgs args(argsIn);
+    const bool sample = TakeFlag(args, "--sample");
+    std::string plu;
+    int pluRecords = 0;
+    if (TakeOption(args, "--plu-records", plu)) {
+        pluRecords = ParseInt(plu, "--plu-records");
+        if (pluRecords < 1 || pluRecords > 999999) throw UsageError{"--plu-records takes 1 to 999999"};
+        if (!sample) throw UsageError{"--plu-records needs --sample"};
+    }
+    ExpectNoMore(args);
+    std::ostream& out = *ctx.m_pOut;
+    std::ostream& err = *ctx.m_pErr;
+
+    CKW53edbSetup setup;
+    const int created = setup.CreateDatabase();
+    if (!created) {
+        err << "kw53: " << setup.GetLastError().GetString() << "\n";
+        return kExitFailure;
+    }
+    out << (created == EDB_ADDED ? "made" : "kept") << " data root " << CBasePath::GetDataRoot().GetString() << "\n";
+
+    const std::string data = SampleDataDir();
+    char langPath[261] = {};
+    char manualPath[261] = {};
+    CBasePath::GetLangPath(langPath);
+    CBasePath::GetManualPath(manualPath);
+    int copied = 0;
+    bool ok = CopyTreeIfMissing(Join(data, "lang"), langPath, &copied);
+    ok = CopyTreeIfMissing(Join(data, "manual"), manualPath, &copied) && ok;
+    if (!ok) {
+        err << "kw53: cannot install the language texts and the manual from " << data << "\n";
+        return kExitFailure;
+    }
+    CLangTextTable::Current().SetLanguage(ctx.m_strLang.c_str());
+    if (!sample) return kExitSuccess;
+
+    char regRoot[261] = {};
+    char oesRoot[261] = {};
+    CBasePath::GetRegisterPath(regRoot);
+    CBasePath::GetOesPath(oesRoot);
+    if (!CopyTreeIfMissing(Join(data, "models/REG"), regRoot, &copied) ||
+        !CopyTreeIfMissing(Join(data, "models/OES"), oesRoot, &copied)) {
+        err << "kw53: cannot install the sample models from " << data << "/models\n";
+        return kExitFailure;
+    }
+    int added = 0;
+    if (!setup.AddModelsFromFile(Join(data, "models/machines.xml").c_str(), &added)) {
+        err << "kw53: " << setup.GetLastError().GetString() << "\n";
+        return kExitFailure;
+    }
+    out << "models: " << added << " added, " << copied << " files installed\n";
+
+    for (const SampleStore& s : kSampleStores) {
+        MODEL_EDB reg{};
+        MODEL_EDB oes{};
+        if (!CKW53edbModel().GetModelFromModelName(s.pszRegModel, &reg) ||
+            (s.pszOesModel && !CKW53edbOesModel().GetModelFromModelName(s.pszOesModel, &oes))) {
+            err << "kw53: the sample models are not in the database\n";
+            return kExitFailure;
+        }
+        const int r = setup.AddStore(s.nStoreNo, s.pszName, reg.nModelNo, s.pszOesModel ? oes.nModelNo : 0);
+        if (!r) {
+            err << "kw53: " << setup.GetLastError().GetString() << "\n";
+            return kExitFailure;
+        }
+        char plu[261] = {};
+        const bool pluWasThere = CKW53txtPgmFile(s.nStoreNo).CreateMainteFullPath(4, plu) == 1;
+        int done = CopyDefaults<CKW53txtPgmFile>(s.nStoreNo, true);
+        if (s.pszOesModel) done = CopyDefaults<CKW53txtOesPgmFile>(s.nStoreNo, false) && done;
+        if (!done) {
+            err << "kw53: cannot copy the default files of store " << s.nStoreNo << "\n";
+            return kExitFailure;
+        }
+        out << "store " << s.nStoreNo << " (" << s.pszName << "): " << (r == EDB_ADDED ? "added" : "kept")
+            << ", " << s.pszRegModel << (s.pszOesModel ? std::string(" + ") + s.pszOesModel : std::string()) << "\n";
+        if (s.nStoreNo == 1 && pluRecords > 0) {
+            if (pluWasThere) {
+                out << "store 1 file 4 exists: left as it is (--plu-records applies to a new store)\n";
+            } else if (!GrowPluFile(plu, pluRecords, err)) {
+                return kExitFailure;
+            } else {
+                out << "store 1 file 4: " << pluRecords << " records\n";
+            }
+        }
+    }
+    int active = 0;
+    if (!CUserNo().GetActiveStoreNo(&active) || active < 1) {
+        CUserNo().SetActiveStoreNo(1);
+        out << "active store: 1\n";
+    }
+    return kExitSuccess;
+}
+
+KW53_HOST_COMMAND(HostCommand{"init", "[--sample] [--plu-records N]",
+                              "make the data root; --sample installs the sample models and stores 1 and 2",
+                              RunInit});
+
+}  // namespace
+}  // namespace kw53host

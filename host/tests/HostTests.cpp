@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "HostCommands.h"
+#include "files/tempdir.h"
+#include "platform/wintime.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class Host : public ::testing::Test {
+protected:
+    int Run(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data", m_root.Path()});
+        m_out.str("");
+        m_err.str("");
+        return kw53host::RunHost(args, m_out, m_err);
+    }
+    std::string Read(const std::string& path) const {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    std::string Side(const char* side) const { return m_root.Path() + "/ECRDATA/STORE0001/" + side + "/MAINTE/"; }
+    std::string Default(const char* folder) const { return m_root.Path() + "/MODELS/" + folder + "/DEFAULT/"; }
+
+    plat::test::TempDir m_root;
+    std::ostringstream m_out;
+    std::ostringstream m_err;
+};
+
+TEST_F(Host, UsageErrorsExitTwoWithAMessage) {
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {}, {"no-such-command"}, {"--bogus"}, {"version", "extra"}, {"--yes", "--no", "version"},
+             {"name", "x"}, {"store"}, {"init", "--plu-records", "5"}}) {
+        EXPECT_EQ(Run(args), 2) << (args.empty() ? "(none)" : args.front());
+        EXPECT_FALSE(m_err.str().empty());
+    }
+    EXPECT_EQ(Run({"--help"}), 0);
+    EXPECT_NE(m_out.str().find("stamp"), std::string::npos);
+    EXPECT_EQ(Run({"version"}), 0);
+}
+
+TEST_F(Host, SampleInitIsCompleteAndASecondRunChangesNothing) {
+    ASSERT_EQ(Run({"init", "--sample"}), 0) << m_err.str();
+    for (const char* f : {"FILE003P.TXT", "FILE004P.TXT", "FILE036P.TXT", "FILE041P.TXT", "FILE042P.TXT"}) {
+        EXPECT_EQ(Read(Side("REG") + f), Read(Default("REG/DEMO-REG") + f)) << f;
+    }
+    EXPECT_EQ(Read(Side("OES") + "FILE036P.TXT"), Read(Default("OES/DEMO-OES") + "FILE036P.TXT"));
+    EXPECT_TRUE(fs::exists(m_root.Path() + "/ECRDATA/STORE0001/REG/LOGO/FILE0003.003"));
+    EXPECT_TRUE(fs::exists(m_root.Path() + "/ECRDATA/STORE0002/REG/MAINTE/FILE004P.TXT"));
+
+    const std::string changed = Side("REG") + "FILE003P.TXT";
+    std::ofstream(changed, std::ios::binary) << "kept";
+    ASSERT_EQ(Run({"init", "--sample"}), 0) << m_err.str();
+    EXPECT_EQ(Read(changed), "kept");
+
+    ASSERT_EQ(Run({"store", "list"}), 0);
+    EXPECT_NE(m_out.str().find("*    1"), std::string::npos) << m_out.str();
+    ASSERT_EQ(Run({"path", "mainte", "--oes"}), 0);
+    EXPECT_EQ(m_out.str(), m_root.Path() + "/ECRDATA/STORE0001/OES/MAINTE\n");
+    ASSERT_EQ(Run({"pgm", "info", Side("REG") + "FILE004P.TXT"}), 0);
+    EXPECT_NE(m_out.str().find("number width    6"), std::string::npos) << m_out.str();
+}
+
+TEST_F(Host, StampWritesBothSidesAndDefaultsBringTheFilesBack) {
+    ASSERT_EQ(Run({"init", "--sample"}), 0) << m_err.str();
+    {
+        plat::ScopedFixedTime clock(SYSTEMTIME{2016, 7, 2, 5, 13, 45, 9, 0});
+        ASSERT_EQ(Run({"stamp"}), 0) << m_err.str();
+    }
+    for (const char* side : {"REG", "OES"}) {
+        const std::string stamped = Read(Side(side) + "FILE036P.TXT");
+        const std::size_t record = stamped.find("\r\n0001,\"");
+        ASSERT_NE(record, std::string::npos);
+        EXPECT_EQ(stamped.substr(record + 8, 12), "094513050716") << side;
+    }
+    ASSERT_EQ(Run({"defaults", "all", "--overwrite"}), 0) << m_err.str();
+    ASSERT_EQ(Run({"defaults", "all", "--overwrite", "--oes"}), 0) << m_err.str();
+    EXPECT_EQ(Read(Side("REG") + "FILE036P.TXT"), Read(Default("REG/DEMO-REG") + "FILE036P.TXT"));
+    EXPECT_EQ(Read(Side("OES") + "FILE036P.TXT"), Read(Default("OES/DEMO-OES") + "FILE036P.TXT"));
+}
+
+TEST_F(Host, LargeStoreAndStoreManagement) {
+    ASSERT_EQ(Run({"init", "--sample", "--plu-records", "5000"}), 0) << m_err.str();
+    ASSERT_EQ(Run({"pgm", "info", Side("REG") + "FILE004P.TXT"}), 0);
+    EXPECT_NE(m_out.str().find("record count    5000"), std::string::npos) << m_out.str();
+
+    EXPECT_EQ(Run({"store", "add", "7", "--name", "Shop \"7\"; DROP TABLE store", "--model", "DEMO-REG"}), 0)
+        << m_err.str();
+    EXPECT_EQ(Run({"store", "add", "8", "--name", "x", "--model", "NO-SUCH"}), 1);
+    EXPECT_EQ(Run({"store", "use", "7"}), 0);
+    EXPECT_EQ(Run({"store", "use", "99"}), 1);
+    ASSERT_EQ(Run({"store", "list"}), 0);
+    EXPECT_NE(m_out.str().find("*    7  Shop \"7\"; DROP TABLE store"), std::string::npos) << m_out.str();
+    EXPECT_EQ(Run({"path", "logo"}), 0);
+    EXPECT_EQ(m_out.str(), m_root.Path() + "/ECRDATA/STORE0007/REG/LOGO\n");
+}
+
+}  // namespace

@@ -1,0 +1,3 @@
+kw53_add_test(kw53_host_tests
+  SOURCES tests/HostTests.cpp
+  LINKS kw53host platform_testkit)

@@ -1,0 +1,95 @@
+// CKW53txtRegOesPgmFile: where one side of a store keeps its files.
+//
+// The one place where a store's folders, program file names, logo file names
+// and full paths are made. An object is bound to a store number and, through
+// its variant, to one side: the register (CKW53txtPgmFile) or the order-entry
+// terminals (CKW53txtOesPgmFile). The constructor looks the store and its
+// model up once; the other operations build names from file numbers.
+//
+// Every char* result is a caller buffer of at least 261 bytes. "Store check":
+// for a store number below 1 an operation returns 0 (or does nothing) and
+// leaves its buffer untouched. A path that would not fit in 260 characters
+// comes back empty (never cut short); nothing is written past a buffer.
+//
+// The copies of default files and logos and the compare of two program files
+// are operations of this class too (CopyPgmFileDefaultToMainte,
+// CopyDefaultLogoToLogo, DiffPgmFile).
+#pragma once
+
+#include "KW53brc/MODEL_EDB.h"
+#include "KW53brc/STORE_EDB.h"
+#include "KW53txt/KW53txtExport.h"
+#include "platform/cstring.h"
+
+class CKW53iniRegOesFILEINF;
+class CKW53iniRegOesPGMFILES;
+
+class KW53TXT_API CKW53txtRegOesPgmFile {
+public:
+    CKW53txtRegOesPgmFile();
+    explicit CKW53txtRegOesPgmFile(int storeNo);
+    CKW53txtRegOesPgmFile(const CKW53txtRegOesPgmFile&) = default;
+    CKW53txtRegOesPgmFile& operator=(const CKW53txtRegOesPgmFile&) = default;
+    // Not virtual: objects live on their caller's stack as their variant.
+    ~CKW53txtRegOesPgmFile() = default;
+
+    int GetMaintePath(char* path, int create);
+    int GetLogoPath(char* path);
+    int GetXZReportPath(char* path, int unused);
+    int GetUserDataFilePath(char* path);
+    void GetDefaultPath(char* path);
+    int GetDefaultLogoPath(char* path);
+
+    void CreatePgmFileName(int fileNo, char* buf, int withExt);
+    void CreatePgmFileName(int fileNo, char* buf, int withExt, int dataExt, int withDir);
+    void CreatePgmFileName(int fileNo, char* buf, const char* definitionFile, int withExt);
+    int CreateMainteFullPath(int fileNo, char* path);
+    int CreateDefaultFullPath(int fileNo, char* path);
+    void CreateLogoBinFileName(int logoNo, char* buf, int withExt, int withDir);
+    void CreateDefaultLogoFullPath(int logoNo, char* buf);
+    void GetQRCodeFileName(int no, char* buf);
+
+    // Prints no zero-padded to width digits (more when no needs them). buf
+    // must hold the digits and a zero; the bounded form writes at most
+    // bufSize bytes.
+    void ConvFileNoToString(int no, char* buf, int width);
+    void ConvFileNoToString(int no, char* buf, int width, int bufSize);
+    void ConvFieldNoToString(int no, char* buf);
+    int ConvFileNoToInt(const char* s);
+    int ConvFieldNoToInt(const char* s);
+    int GetFileNoFromFileName(const char* path);
+    int GetMachineID();
+
+    // Copies the model's default program files (fileNo -1: all of the
+    // model's list) into the MAINTE folder; existing files only when
+    // overwrite is not 0. 0 without a store or when a folder could not be
+    // made.
+    int CopyPgmFileDefaultToMainte(int fileNo, int overwrite);
+    // The same for the default logo files into the LOGO folder.
+    int CopyDefaultLogoToLogo(int logoNo, int overwrite);
+    // Checks that secondPath may be read over firstPath: warns when their
+    // first lines differ, and refuses (0, with a warning) a data file whose
+    // first file is smaller than the second.
+    int DiffPgmFile(int fileNo, char* firstPath, char* secondPath, CString caption);
+
+protected:
+    virtual void AbstractDummy() = 0;
+    virtual CKW53iniRegOesFILEINF* NewCKW53iniRegOesFILEINF(const char* modelName, int storeNo) = 0;
+    virtual CKW53iniRegOesFILEINF* NewCKW53iniRegOesFILEINF(const char* definitionFile) = 0;
+    virtual CKW53iniRegOesPGMFILES* NewCKW53iniRegOesPGMFILES(const char* modelName, int storeNo) = 0;
+    virtual void CreateRegOesModelNoDirName(char* buf) = 0;
+    virtual int GetRegOesPath(char* buf) = 0;
+    virtual void AddDefDirName(char* path) = 0;
+
+    bool HasStore() const { return m_nStoreNo >= 1; }
+    int BuildStorePath(char* path, const char* lastComponent);
+
+public:
+    int m_nStoreNo = -1;
+    STORE_EDB m_Store{};
+    MODEL_EDB m_Model{};
+    char m_szMaintePath[261] = {};
+    char m_szDefaultPath[261] = {};
+    char m_szLogoPath[261] = {};
+    char m_szDefaultLogoPath[261] = {};
+};

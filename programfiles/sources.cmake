@@ -1,0 +1,11 @@
+list(APPEND KW53txt_SOURCES
+  src/CKW53txtPgmFileRW.cpp
+  src/CKW53txtRegOesPgmFile.cpp
+  src/CKW53txtPgmFile.cpp
+  src/CKW53txtOesPgmFile.cpp
+  src/CKW53txtDefaultCopy.cpp
+)
+list(APPEND KW53txt_SOURCES
+  src/CCmnMainteBase.cpp
+  src/CCmnUpdateInfo.cpp
+)

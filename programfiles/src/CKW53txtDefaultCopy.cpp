@@ -1,0 +1,120 @@
+// The file operations of the location class: default program files and
+// default logos into a store, and the check before one program file is read
+// over another.
+#include <cstring>
+#include <memory>
+
+#include "KW53CmnCls/CmnClsMessageBox.h"
+#include "KW53ini/CKW53iniRegOesFILEINF.h"
+#include "KW53ini/CKW53iniRegOesPGMFILES.h"
+#include "KW53rdl/PeltPath.h"
+#include "KW53txt/CKW53txtRegOesPgmFile.h"
+#include "frame/LibraryFrame.h"
+#include "platform/cfile.h"
+#include "platform/shellpath.h"
+#include "platform/window.h"
+#include "platform/winapp.h"
+#include "platform/winfile.h"
+
+namespace {
+
+constexpr std::size_t kPath = 261;
+constexpr UINT kWarningStyle = 0x10030;  // OK, exclamation, to the foreground
+
+// The first line of a text file, at most 1023 characters; false when the
+// file cannot be opened or has no line.
+bool ReadFirstLine(const char* path, char (&line)[1024]) {
+    std::memset(line, 0, sizeof line);
+    CStdioFile file;
+    if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeText)) return false;
+    const bool got = file.ReadString(line, sizeof line - 1) != nullptr;
+    file.Close();
+    return got;
+}
+
+ULONGLONG FileSize(const char* path) {
+    CFileStatus status;
+    return CFile::GetStatus(path, status) ? status.m_size : 0;
+}
+
+void ShowWarning(const char* key, const CString& caption) {
+    CWnd* main = AfxGetMainWnd();
+    CmnClsMessageBox(main ? main->GetSafeHwnd() : nullptr, LoadUiText(key), caption, kWarningStyle);
+}
+
+}  // namespace
+
+int CKW53txtRegOesPgmFile::CopyPgmFileDefaultToMainte(int fileNo, int overwrite) {
+    if (!HasStore()) return 0;
+    std::unique_ptr<CKW53iniRegOesPGMFILES> list(NewCKW53iniRegOesPGMFILES(m_Model.szModelName, m_nStoreNo));
+    if (!list) return 0;
+    const int count = fileNo == -1 ? list->GetValueCount() : 1;
+    int result = 1;
+    for (int i = 0; i < count; ++i) {
+        int n = fileNo;
+        if (fileNo == -1 && !list->GetValueFromIndex(i, &n, nullptr)) continue;
+        char defaultPath[kPath] = {};
+        char maintePath[kPath] = {};
+        if (!CreateDefaultFullPath(n, defaultPath)) continue;
+        const int mainteExists = CreateMainteFullPath(n, maintePath);
+        if (overwrite == 0 && mainteExists) continue;
+        char folder[kPath];
+        std::memcpy(folder, maintePath, kPath);
+        PathRemoveFileSpecA(folder);
+        if (!PeltMakeDirectoryEx(folder)) {
+            result = 0;
+            continue;
+        }
+        CopyFileA(defaultPath, maintePath, FALSE);
+    }
+    return result;
+}
+
+int CKW53txtRegOesPgmFile::CopyDefaultLogoToLogo(int logoNo, int overwrite) {
+    if (!HasStore()) return 0;
+    // The order-entry side has no logo folders: with nothing to copy between,
+    // no file outside the store's folders may be touched.
+    if (m_szLogoPath[0] == '\0' || m_szDefaultLogoPath[0] == '\0') return 0;
+    std::unique_ptr<CKW53iniRegOesFILEINF> inf(NewCKW53iniRegOesFILEINF(m_Model.szModelName, m_nStoreNo));
+    if (!inf) return 0;
+    const int count = logoNo == -1 ? inf->GetLogoFilesValueCount() : 1;
+    int result = 1;
+    for (int i = 0; i < count; ++i) {
+        int n = logoNo;
+        if (logoNo == -1) inf->GetLogoFilesValueFromIndex(i, &n);
+        char source[kPath] = {};
+        char target[kPath] = {};
+        CreateDefaultLogoFullPath(n, source);
+        CreateLogoBinFileName(n, target, 1, 1);
+        char folder[kPath];
+        std::memcpy(folder, target, kPath);
+        PathRemoveFileSpecA(folder);
+        if (!PeltMakeDirectoryEx(folder)) {
+            result = 0;
+            continue;
+        }
+        if (overwrite != 0) {
+            CopyFileA(source, target, FALSE);
+        } else {
+            CFileStatus status;
+            if (!CFile::GetStatus(target, status)) CopyFileA(source, target, TRUE);
+        }
+    }
+    return result;
+}
+
+int CKW53txtRegOesPgmFile::DiffPgmFile(int fileNo, char* firstPath, char* secondPath, CString caption) {
+    if (!HasStore()) return 0;
+    if (!firstPath || !secondPath || !PathFileExistsA(firstPath) || !PathFileExistsA(secondPath)) return 0;
+    char first[1024];
+    char second[1024];
+    if (!ReadFirstLine(firstPath, first) || !ReadFirstLine(secondPath, second)) return 0;
+    if (CString(first).CompareNoCase(second) != 0) ShowWarning("CRDS_ERR_READDATA_TYPE", caption);
+
+    std::unique_ptr<CKW53iniRegOesFILEINF> inf(NewCKW53iniRegOesFILEINF(m_Model.szModelName, m_nStoreNo));
+    if (inf && inf->IsDataFile(fileNo) == 1 && FileSize(firstPath) < FileSize(secondPath)) {
+        ShowWarning("CRDS_ERR_READDATA", caption);
+        return 0;
+    }
+    return 1;
+}

@@ -1,0 +1,161 @@
+#include "KW53txt/CKW53txtPgmFileRW.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "KW53rdl/CSplitStringData.h"
+#include "platform/atomicfile.h"
+#include "platform/cfile.h"
+#include "platform/winfile.h"
+
+namespace {
+
+constexpr std::uint32_t kNotFound = 0xFFFFFFFFu;
+
+void CopyPath(char (&dst)[261], const char* src) {
+    std::memset(dst, 0, sizeof dst);
+    if (src) std::snprintf(dst, sizeof dst, "%s", src);
+}
+
+}  // namespace
+
+CKW53txtPgmFileRW::CKW53txtPgmFileRW(const char* path) {
+    CopyPath(m_szPath, path);
+}
+
+CKW53txtPgmFileRW::CKW53txtPgmFileRW(const CKW53txtPgmFileRW& other) {
+    *this = other;
+}
+
+CKW53txtPgmFileRW& CKW53txtPgmFileRW::operator=(const CKW53txtPgmFileRW& other) {
+    if (this == &other) return *this;
+    char* copy = nullptr;
+    if (other.m_pBuffer) {
+        copy = new char[other.m_nFileSize + 1];
+        std::memcpy(copy, other.m_pBuffer, other.m_nFileSize + 1);
+    }
+    delete[] m_pBuffer;
+    m_pBuffer = copy;
+    m_nFileSize = other.m_nFileSize;
+    m_nPreambleLines = other.m_nPreambleLines;
+    m_nRecordCount = other.m_nRecordCount;
+    m_nDataOffset = other.m_nDataOffset;
+    m_nRecordLength = other.m_nRecordLength;
+    m_nFieldCount = other.m_nFieldCount;
+    m_nNumberWidth = other.m_nNumberWidth;
+    std::memcpy(m_szPath, other.m_szPath, sizeof m_szPath);
+    return *this;
+}
+
+CKW53txtPgmFileRW::~CKW53txtPgmFileRW() {
+    delete[] m_pBuffer;
+}
+
+std::uint32_t CKW53txtPgmFileRW::SearchString(char* text, const char* pattern) {
+    if (!pattern || !*pattern) return 0;
+    const char* hit = std::strstr(text, pattern);
+    return hit ? static_cast<std::uint32_t>(hit - text) : kNotFound;
+}
+
+bool CKW53txtPgmFileRW::HasPrefixAt(std::uint32_t nOffset, const char* pszPrefix) const {
+    const std::size_t n = std::strlen(pszPrefix);
+    if (nOffset > m_nFileSize || m_nFileSize - nOffset < n) return false;
+    return std::memcmp(m_pBuffer + nOffset, pszPrefix, n) == 0;
+}
+
+int CKW53txtPgmFileRW::ReadPgmFile() {
+    if (m_pBuffer) return 0;
+
+    CFileStatus status;
+    if (!CFile::GetStatus(m_szPath, status)) return 0;
+    // The layout values are 32-bit; larger files are no program files.
+    if (status.m_size >= kNotFound) return 0;
+    m_nFileSize = static_cast<std::uint32_t>(status.m_size);
+
+    m_pBuffer = new char[m_nFileSize + 1];
+    std::memset(m_pBuffer, 0, m_nFileSize + 1);
+
+    HANDLE h = CreateFileA(m_szPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) return 0;
+    DWORD nRead = 0;
+    const BOOL bRead = ReadFile(h, m_pBuffer, m_nFileSize, &nRead, nullptr);
+    CloseHandle(h);
+    // A file that shrank since its status was taken is read as it is now.
+    if (!bRead) return 0;
+    if (nRead < m_nFileSize) {
+        m_nFileSize = nRead;
+        m_pBuffer[nRead] = '\0';
+    }
+
+    if (!FindFirstRecord()) return 0;
+    CountRecords();
+    CountFields();
+    return 1;
+}
+
+// Finds the first record line: a line that begins with the record number 1
+// in 6, 5 or 4 digits. Every line before it is a preamble line.
+int CKW53txtPgmFileRW::FindFirstRecord() {
+    std::uint32_t nOffset = 0;
+    if (HasPrefixAt(0, "000001")) {
+        m_nNumberWidth = 6;
+    } else {
+        for (;;) {
+            if (HasPrefixAt(nOffset, "00001")) {
+                m_nNumberWidth = 5;
+                break;
+            }
+            if (HasPrefixAt(nOffset, "0001")) {
+                m_nNumberWidth = 4;
+                break;
+            }
+            const std::uint32_t nEnd = SearchString(m_pBuffer + nOffset, "\r\n");
+            if (nEnd == kNotFound) return 0;
+            ++m_nPreambleLines;
+            nOffset += nEnd + 2;
+            m_nDataOffset = nOffset;
+            if (HasPrefixAt(nOffset, "000001")) {
+                m_nNumberWidth = 6;
+                break;
+            }
+        }
+    }
+    m_nDataOffset = nOffset;
+
+    // A first record without its CR LF (the file ends inside it) has no
+    // length: such a file holds no complete record and is not read.
+    const std::uint32_t nEnd = SearchString(m_pBuffer + nOffset, "\r\n");
+    if (nEnd == kNotFound) return 0;
+    m_nRecordLength = nEnd + 2;
+    return 1;
+}
+
+void CKW53txtPgmFileRW::CountRecords() {
+    m_nRecordCount = (m_nFileSize - m_nDataOffset) / m_nRecordLength;
+    if (m_nRecordCount == 0) return;
+    // The slot after the last full record may be a rest that only happens
+    // to be long enough (an END line, padding): it counts only when it
+    // begins with the number it would have.
+    char sz6[16], sz5[16], sz4[16];
+    std::snprintf(sz6, sizeof sz6, "%06u", m_nRecordCount);
+    std::snprintf(sz5, sizeof sz5, "%05u", m_nRecordCount);
+    std::snprintf(sz4, sizeof sz4, "%04u", m_nRecordCount);
+    sz6[6] = sz5[5] = sz4[4] = '\0';
+    const std::uint32_t nLast = m_nDataOffset + (m_nRecordCount - 1) * m_nRecordLength;
+    if (!HasPrefixAt(nLast, sz6) && !HasPrefixAt(nLast, sz5) && !HasPrefixAt(nLast, sz4)) --m_nRecordCount;
+}
+
+// Counts the comma-separated values of the first record line, CR LF
+// included. The line is counted whole whatever its length: cutting a line of
+// 1024 bytes or more to a work buffer would lose its last fields.
+void CKW53txtPgmFileRW::CountFields() {
+    const std::string line(m_pBuffer + m_nDataOffset, m_nRecordLength);
+    m_nFieldCount = CSplitStringData(line.c_str(), ",").GetValueCount();
+}
+
+int CKW53txtPgmFileRW::WritePgmFile() {
+    if (!m_pBuffer) return 0;
+    return plat::AtomicWriteFile(m_szPath, m_pBuffer, m_nFileSize) == ERROR_SUCCESS ? 1 : 0;
+}

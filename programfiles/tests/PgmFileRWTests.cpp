@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "KW53txt/CKW53txtPgmFileRW.h"
+#include "platform/faultyfs.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class PgmFileRW : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() /
+                ("kw53_pgmrw_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string Write(const std::string& bytes, const char* name = "FILE012P.TXT") {
+        const fs::path p = m_dir / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p.string();
+    }
+    static std::string Read(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    fs::path m_dir;
+};
+
+const std::string kPreamble = "\"C\",\"n:P0012:\"\r\n\"H\",\"layout\"\r\n\"F\",\"FILE012\"\r\n";
+
+struct LayoutCase {
+    const char* name;
+    std::string bytes;
+    int ok;
+    int preamble;
+    unsigned offset;
+    unsigned recordLength;
+    unsigned count;
+    int fields;
+    int width;
+};
+
+class PgmFileLayout : public PgmFileRW, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(PgmFileLayout, FindsTheLayout) {
+    const LayoutCase& c = GetParam();
+    CKW53txtPgmFileRW file(Write(c.bytes).c_str());
+    ASSERT_EQ(file.ReadPgmFile(), c.ok);
+    if (!c.ok) return;
+    EXPECT_EQ(file.m_nPreambleLines, c.preamble);
+    EXPECT_EQ(file.m_nDataOffset, c.offset);
+    EXPECT_EQ(file.m_nRecordLength, c.recordLength);
+    EXPECT_EQ(file.m_nRecordCount, c.count);
+    EXPECT_EQ(file.m_nFieldCount, c.fields);
+    EXPECT_EQ(file.m_nNumberWidth, c.width);
+    EXPECT_EQ(file.m_nFileSize, c.bytes.size());
+    EXPECT_EQ(file.m_pBuffer[file.m_nFileSize], '\0');
+}
+
+const std::string kLong = [] {
+    std::string line = "0001";
+    for (int i = 0; i < 400; ++i) line += ",\"x\"";
+    return line + "\r\n";
+}();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PgmFileLayout,
+    ::testing::Values(
+        LayoutCase{"SixDigitsNoPreamble", "000001,\"AB\"\r\n000002,\"CD\"\r\n", 1, 0, 0, 13, 2, 2, 6},
+        LayoutCase{"ArchivePreamble", kPreamble + "0001,\"AB\",\"C\"\r\n0002,\"DE\",\"F\"\r\n", 1, 3,
+                   static_cast<unsigned>(kPreamble.size()), 15, 2, 3, 4},
+        LayoutCase{"FiveDigits", kPreamble + "00001,\"A\"\r\n00002,\"B\"\r\n", 1, 3,
+                   static_cast<unsigned>(kPreamble.size()), 11, 2, 2, 5},
+        LayoutCase{"SixDigitsAfterPreamble", kPreamble + "000001,\"A\"\r\n", 1, 3,
+                   static_cast<unsigned>(kPreamble.size()), 12, 1, 2, 6},
+        // A short rest after the records is not a record.
+        LayoutCase{"EndLine", "0001,\"AB\"\r\n0002,\"CD\"\r\nEND\r\n", 1, 0, 0, 11, 2, 2, 4},
+        // A rest of a full record length that does not carry the number
+        // it would have is not a record either.
+        LayoutCase{"FullLengthRest", "0001,\"AB\"\r\n0002,\"CD\"\r\nxxxxxxxxx\r\n", 1, 0, 0, 11, 2, 2, 4},
+        // The last record without its CR LF is dropped by the division.
+        LayoutCase{"LastRecordUnterminated", "0001,\"AB\"\r\n0002,\"CD\"", 1, 0, 0, 11, 1, 2, 4},
+        // A record line of 1024 bytes or more is counted whole.
+        LayoutCase{"LongRecordLine", kLong, 1, 0, 0, static_cast<unsigned>(kLong.size()), 1, 401, 4},
+        LayoutCase{"Empty", "", 0, 0, 0, 0, 0, 0, 0},
+        // The file ends inside its first record: no complete record.
+        LayoutCase{"OnePartialRecord", "0001,\"AB\"", 0, 0, 0, 0, 0, 0, 0},
+        LayoutCase{"NoLineEnds", "\"C\",\"n:P0012:\"", 0, 0, 0, 0, 0, 0, 0},
+        LayoutCase{"PreambleOnly", kPreamble, 0, 0, 0, 0, 0, 0, 0},
+        // Prefixes that run past the end of the file do not match.
+        LayoutCase{"TruncatedNumber", "x\r\n000", 0, 0, 0, 0, 0, 0, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PgmFileRW, ReadsOnlyOnceAndKeepsTheFirstResult) {
+    CKW53txtPgmFileRW file(Write("0001,\"AB\"\r\n").c_str());
+    ASSERT_EQ(file.ReadPgmFile(), 1);
+    const char* buffer = file.m_pBuffer;
+    EXPECT_EQ(file.ReadPgmFile(), 0);
+    EXPECT_EQ(file.m_pBuffer, buffer);
+    EXPECT_EQ(file.m_nRecordCount, 1u);
+}
+
+TEST_F(PgmFileRW, MissingFileAndWriteWithoutRead) {
+    CKW53txtPgmFileRW missing((m_dir / "FILE099P.TXT").c_str());
+    EXPECT_EQ(missing.ReadPgmFile(), 0);
+    CKW53txtPgmFileRW unread(Write("0001,\"AB\"\r\n").c_str());
+    EXPECT_EQ(unread.WritePgmFile(), 0);
+}
+
+TEST_F(PgmFileRW, WriteAfterReadRewritesByteForByteAndChangesInPlace) {
+    const std::string bytes = kPreamble + "0001,\"AB\",\"C\"\r\n0002,\"DE\",\"F\"\r\nEND\r\n";
+    const std::string path = Write(bytes);
+    CKW53txtPgmFileRW file(path.c_str());
+    ASSERT_EQ(file.ReadPgmFile(), 1);
+    fs::remove(path);
+    ASSERT_EQ(file.WritePgmFile(), 1);
+    EXPECT_EQ(Read(path), bytes);
+
+    file.m_pBuffer[file.m_nDataOffset + file.m_nRecordLength + 6] = 'Z';
+    ASSERT_EQ(file.WritePgmFile(), 1);
+    std::string changed = bytes;
+    changed[kPreamble.size() + 15 + 6] = 'Z';
+    EXPECT_EQ(Read(path), changed);
+}
+
+TEST_F(PgmFileRW, CopiesOwnTheirBuffers) {
+    CKW53txtPgmFileRW file(Write("0001,\"AB\"\r\n").c_str());
+    ASSERT_EQ(file.ReadPgmFile(), 1);
+    CKW53txtPgmFileRW copy(file);
+    ASSERT_NE(copy.m_pBuffer, file.m_pBuffer);
+    copy.m_pBuffer[6] = 'Q';
+    EXPECT_EQ(file.m_pBuffer[6], 'A');
+    CKW53txtPgmFileRW assigned("other");
+    assigned = copy;
+    EXPECT_STREQ(assigned.m_szPath, file.m_szPath);
+    EXPECT_EQ(assigned.m_pBuffer[6], 'Q');
+    EXPECT_EQ(assigned.m_nRecordLength, file.m_nRecordLength);
+}
+
+TEST_F(PgmFileRW, FailedWriteLeavesTheOldFileWhole) {
+    const std::string bytes = "0001,\"AB\"\r\n0002,\"CD\"\r\n";
+    const std::string path = Write(bytes);
+    CKW53txtPgmFileRW file(path.c_str());
+    ASSERT_EQ(file.ReadPgmFile(), 1);
+    file.m_pBuffer[6] = 'X';
+    for (plat::Op op : {plat::Op::Write, plat::Op::Rename, plat::Op::OpenForWrite}) {
+        plat::FaultyFileSystem faulty;
+        plat::ScopedFileSystem use(&faulty);
+        faulty.FailAll(op, ERROR_DISK_FULL);
+        EXPECT_EQ(file.WritePgmFile(), 0);
+        EXPECT_EQ(Read(path), bytes);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1) << "no temporary left";
+}
+
+}  // namespace

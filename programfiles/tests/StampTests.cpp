@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "KW53txt/CCmnUpdateInfo.h"
+#include "StoreFixture.h"
+#include "platform/wintime.h"
+
+namespace {
+
+using kw53test::StoreFixture;
+
+class Stamp : public StoreFixture {
+protected:
+    void SetUp() override {
+        StoreFixture::SetUp();
+        for (bool oes : {false, true}) {
+            WriteFile(SideDir(1, oes) + "/MAINTE/FILE036P.TXT", Menu("000000000000"));
+            WriteFile(SideDir(3, false) + "/MAINTE/FILE036P.TXT", Menu("000000000000"));
+            WriteFile(ModelDir(oes) + "/DEFAULT/FILE036P.TXT", Menu("000000000000"));
+        }
+    }
+    static std::string Menu(const char* hex) {
+        return std::string("\"C\",\"n:P0036:\"\r\n\"H\",\"TINY\"\r\n\"F\",\"FILE036\"\r\n0001,\"") + hex +
+               "\"\r\n0002,\"000000000000\"\r\n";
+    }
+    std::string Menu36(int storeNo, bool oes) { return ReadFile(SideDir(storeNo, oes) + "/MAINTE/FILE036P.TXT"); }
+};
+
+struct StampCase {
+    SYSTEMTIME time;
+    const char* hex;
+};
+
+TEST_F(Stamp, WritesPackedBcdOfTheLocalTimeSecondsFirst) {
+    const StampCase cases[] = {
+        {{2016, 7, 2, 5, 13, 45, 9, 0}, "094513050716"},
+        {{2099, 12, 4, 31, 23, 59, 59, 0}, "595923311299"},
+        {{2000, 1, 6, 1, 0, 0, 0, 0}, "000000010100"},
+    };
+    for (const StampCase& c : cases) {
+        plat::ScopedFixedTime clock(c.time);
+        CCmnUpdateInfo update(1);
+        ASSERT_EQ(update.HasRegister(), 1);
+        ASSERT_EQ(update.HasOes(), 1);
+        EXPECT_NE(update.UpdateMenuDateTime(1, 1), 0);
+        EXPECT_EQ(Menu36(1, false), Menu(c.hex));
+        EXPECT_EQ(Menu36(1, true), Menu(c.hex));
+    }
+}
+
+TEST_F(Stamp, OnlyTheRequestedSidesAndOnlySidesTheStoreHas) {
+    plat::ScopedFixedTime clock({2016, 7, 2, 5, 13, 45, 9, 0});
+    {
+        CCmnUpdateInfo update(1);
+        EXPECT_EQ(update.UpdateMenuDateTime(0, 0), 1);
+        EXPECT_EQ(Menu36(1, false), Menu("000000000000"));
+        EXPECT_NE(update.UpdateMenuDateTime(1, 0), 0);
+        EXPECT_EQ(Menu36(1, false), Menu("094513050716"));
+        EXPECT_EQ(Menu36(1, true), Menu("000000000000"));
+    }
+    CCmnUpdateInfo registerOnly(3);
+    EXPECT_EQ(registerOnly.HasOes(), 0);
+    EXPECT_EQ(registerOnly.HasRegister(), 1);
+    EXPECT_NE(registerOnly.UpdateMenuDateTime(1, 1), 0);
+    EXPECT_EQ(Menu36(3, false), Menu("094513050716"));
+
+    CCmnUpdateInfo none(9);
+    EXPECT_EQ(none.HasRegister() + none.HasOes(), 0);
+    EXPECT_EQ(none.UpdateMenuDateTime(1, 1), 1);
+}
+
+TEST_F(Stamp, AFailedOrderEntrySideLeavesTheRegisterUnwritten) {
+    std::filesystem::remove(SideDir(1, true) + "/MAINTE/FILE036P.TXT");
+    CCmnUpdateInfo update(1);
+    EXPECT_EQ(update.UpdateMenuDateTime(1, 1), 0);
+    EXPECT_EQ(Menu36(1, false), Menu("000000000000"));
+}
+
+TEST_F(Stamp, HandlesPointAtTheSidesFiles) {
+    CCmnUpdateInfo update(1);
+    tagPGMITEMFINDDATA locator{};
+    EXPECT_NE(update.GetRegPgmHandle().GetPGMItemFindData(locator, 36, 1, 1), 0);
+    unsigned char value[6] = {};
+    unsigned long size = sizeof value;
+    EXPECT_NE(update.GetOesPgmHandle().GetDefPGMItem(locator, locator.nItemArg, value, &size), 0);
+}
+
+}  // namespace

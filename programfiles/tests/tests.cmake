@@ -1,0 +1,8 @@
+kw53_add_test(KW53txt_tests
+  SOURCES
+    tests/StoreFixture.cpp
+    tests/PgmFileRWTests.cpp
+    tests/LocationTests.cpp
+    tests/DefaultCopyTests.cpp
+    tests/StampTests.cpp
+  LINKS KW53txt KW53brc KW53rdl KW53CmnCls KW53ini platform platform_testkit)
