@@ -20,7 +20,12 @@ run path default
 run name 36
 run logo-name 3
 run pgm info "$("$kw53" path mainte)/FILE004P.TXT"
+mainte="$("$kw53" path mainte)"
+echo "file 36, record 1 before and after the stamp (seconds, minutes, hours, day, month, year in BCD):"
+sed -n 4p "$mainte/FILE036P.TXT"
 run stamp
+sed -n 4p "$mainte/FILE036P.TXT"
+echo
 run diff 36 "$("$kw53" path default)/FILE036P.TXT" "$("$kw53" path mainte)/FILE036P.TXT"
 run defaults all --overwrite
 run defaults all --overwrite --oes

@@ -1,4 +1,5 @@
 #include "HostCommands.h"
+#include "HostDriver.h"
 #include "HostLibraries.h"
 
 #include <algorithm>
@@ -105,6 +106,8 @@ int RunHost(const std::vector<std::string>& argv, std::ostream& out, std::ostrea
         ctx.m_pOut = &out;
         ctx.m_pErr = &err;
         PrepareLibraries(ctx);
+        HostDriver driver(ctx);
+        plat::ScopedUiDriver useDriver(&driver);
         return it->m_run(ctx, args);
     } catch (const UsageError& e) {
         err << "kw53: " << e.m_strMessage << "\n";

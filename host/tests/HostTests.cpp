@@ -87,6 +87,15 @@ TEST_F(Host, StampWritesBothSidesAndDefaultsBringTheFilesBack) {
     EXPECT_EQ(Read(Side("OES") + "FILE036P.TXT"), Read(Default("OES/DEMO-OES") + "FILE036P.TXT"));
 }
 
+TEST_F(Host, QuestionsAndWarningsGoToStandardError) {
+    ASSERT_EQ(Run({"init", "--sample"}), 0) << m_err.str();
+    const std::string other = m_root.Path() + "/other.txt";
+    std::ofstream(other, std::ios::binary) << "\"C\",\"n:P0012:\"\r\n";
+    EXPECT_EQ(Run({"diff", "36", Side("REG") + "FILE036P.TXT", other}), 0);
+    EXPECT_NE(m_err.str().find("kw53: "), std::string::npos) << m_err.str();
+    EXPECT_NE(m_err.str().find("-> OK"), std::string::npos) << m_err.str();
+}
+
 TEST_F(Host, LargeStoreAndStoreManagement) {
     ASSERT_EQ(Run({"init", "--sample", "--plu-records", "5000"}), 0) << m_err.str();
     ASSERT_EQ(Run({"pgm", "info", Side("REG") + "FILE004P.TXT"}), 0);
