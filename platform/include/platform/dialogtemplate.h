@@ -26,7 +26,7 @@ class AFX_MODULE_STATE;
 namespace plat {
 
 struct DialogItem {
-    UINT nID;             // control id (IDC_STATIC for none)
+    int nID;              // control id (IDC_STATIC for none)
     const char* pszClass; // "Button", "Static", "Edit", "ComboBox", "SysListView32", "SysTabControl32"
     const char* pszText;  // caption; for an SS_ICON static the icon resource ("#128") or empty
     DWORD dwStyle;        // WS_CHILD is implied; WS_VISIBLE as given
