@@ -11,7 +11,9 @@
 //   - a message box nobody expected fails (unless AnswerOtherMessageBoxes
 //     was set) and gets its default button;
 //   - a file dialog nobody expected fails and is cancelled.
-// Nothing waits for input, so nothing hangs.
+// A dialog opened while another runs (from a button handler, say) takes the
+// next expectation as well, plays its own steps and then hands back to the
+// outer dialog's. Nothing waits for input, so nothing hangs.
 //
 // Everything shown is recorded (GetMessageBoxes, GetFileDialogs,
 // GetHelpRequests, GetDialogs) for the test to check afterwards. Failures go

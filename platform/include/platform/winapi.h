@@ -13,7 +13,8 @@
 // WS_EX_DLGMODALFRAME) 3, a plain border (WS_BORDER) 1, WS_EX_CLIENTEDGE adds
 // 2 and WS_EX_STATICEDGE 1 on every side; a caption (WS_CAPTION) adds a bar
 // of 23 pixels (17 for WS_EX_TOOLWINDOW) at the top. So a captioned dialog's
-// window is 6 pixels wider and 29 pixels higher than its client area.
+// window is 6 pixels wider and 29 pixels higher than its client area. A
+// minimised window keeps its rectangles; only IsIconic changes.
 //
 // Messages: SendMessage runs the window's procedure at once (the attached
 // CWnd's WindowProc, or the class's own procedure). PostMessage queues the

@@ -49,6 +49,10 @@ INT_PTR CDialog::DoModal() {
         ::EnableWindow(hWndOwner, FALSE);
         bEnableOwner = TRUE;
     }
+    // The owner comes back on every way out.
+    ScopeExit enableOwner([&] {
+        if (bEnableOwner) ::EnableWindow(hWndOwner, TRUE);
+    });
     HWND hWndFocusBefore = ::GetFocus();
 
     m_nModalResult = -1;
@@ -59,6 +63,7 @@ INT_PTR CDialog::DoModal() {
     }
     m_nFlags &= ~WF_CONTINUEMODAL;
     if (bEnableOwner) ::EnableWindow(hWndOwner, TRUE);
+    bEnableOwner = FALSE;
     DestroyWindow();
     if (::IsWindow(hWndFocusBefore) && !::GetFocus()) ::SetFocus(hWndFocusBefore);
     if (State().nModalDepth == 0) EmptyGraveyard();

@@ -510,6 +510,16 @@ int CWnd::RunModalLoop(DWORD /*dwFlags*/) {
     m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
     st.activeStack.push_back(hWnd);
     ++st.nModalDepth;
+    // Leaves the active windows as they were, also when a handler throws.
+    ScopeExit restore([&st, hWnd] {
+        for (auto it = st.activeStack.rbegin(); it != st.activeStack.rend(); ++it) {
+            if (*it == hWnd) {
+                st.activeStack.erase(std::next(it).base());
+                break;
+            }
+        }
+        --st.nModalDepth;
+    });
     CDialog* pDlg = dynamic_cast<CDialog*>(this);
     plat::UiDriver* pDriver = plat::GetUiDriver();
     if (::IsWindow(hWnd) && !(GetStyle() & WS_VISIBLE)) ::ShowWindow(hWnd, SW_SHOWNORMAL);
@@ -545,13 +555,6 @@ int CWnd::RunModalLoop(DWORD /*dwFlags*/) {
         }
     }
     m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
-    for (auto it = st.activeStack.rbegin(); it != st.activeStack.rend(); ++it) {
-        if (*it == hWnd) {
-            st.activeStack.erase(std::next(it).base());
-            break;
-        }
-    }
-    --st.nModalDepth;
     if (pDlg) pDriver->OnModalDialogEnd(*pDlg, m_nModalResult);
     return m_nModalResult;
 }

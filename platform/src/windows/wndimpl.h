@@ -5,6 +5,7 @@
 #include <deque>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/cstring.h"
@@ -154,6 +155,19 @@ SIZE FontCharSize(HFONT hFont);
 void RecordPaint(HDC hDC, const PaintOp& op);
 // Releases everything GDI keeps for a destroyed window.
 void ForgetWindowDCs(HWND hWnd);
+
+// Runs a function when the scope is left, on every way out.
+template <class F>
+class ScopeExit {
+public:
+    explicit ScopeExit(F fn) : m_fn(std::move(fn)) {}
+    ScopeExit(const ScopeExit&) = delete;
+    ScopeExit& operator=(const ScopeExit&) = delete;
+    ~ScopeExit() { m_fn(); }
+
+private:
+    F m_fn;
+};
 
 // Bounded copy of text into a caller buffer of nMax characters; the number
 // copied (without the terminator).

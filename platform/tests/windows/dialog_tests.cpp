@@ -34,6 +34,14 @@ TEST_F(DialogTest, EnterOnAButtonIsThatButtonsCommandFromPreTranslateMessage) {
     EXPECT_EQ(dlg.Count(5000, BN_CLICKED), 1);
 }
 
+TEST_F(DialogTest, SpaceOnAButtonClicksIt) {
+    CChoiceDlg dlg;
+    Ui().ExpectDialog(IDD_CHOICE).Focus(5005).PressKey(VK_SPACE).Focus(5000).PressKey(VK_SPACE);
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_nReadAll, 0) << "Space did not check the radio button";
+    EXPECT_FALSE(dlg.m_bEnterHandled);
+}
+
 TEST_F(DialogTest, EnterOnARadioButtonIsConsumedAndDoesNothing) {
     CChoiceDlg dlg;
     Ui().ExpectDialog(IDD_CHOICE)
@@ -231,6 +239,68 @@ TEST_F(DialogTest, F1ReachesTheHelpOfTheTopLevelWindow) {
     EXPECT_EQ(choice.DoModal(), IDCANCEL);
     ASSERT_EQ(Ui().GetHelpRequests().size(), 1u);
     EXPECT_EQ(Ui().GetHelpRequests()[0].dwData, HID_BASE_RESOURCE + IDD_CHOICE);
+}
+
+TEST_F(DialogTest, MinimisedDialogPaintsThroughItsOwnPaintHandler) {
+    CChoiceDlg dlg;
+    Ui().ExpectDialog(IDD_CHOICE)
+        .Run([](CDialog& d) { d.PostMessage(WM_SYSCOMMAND, SC_MINIMIZE); })
+        .Run([&](CDialog& d) {
+            ASSERT_TRUE(d.IsIconic());
+            std::vector<plat::PaintOp> log = plat::GetPaintLog(d);
+            ASSERT_FALSE(log.empty());
+            EXPECT_EQ(log.front().kind, plat::PaintKind::Fill) << "the icon background was not erased";
+            EXPECT_EQ(log.back().kind, plat::PaintKind::Icon);
+            EXPECT_EQ(log.back().hIcon, dlg.m_hIcon);
+            EXPECT_EQ(log.back().rc.TopLeft(), CPoint((300 - 32 + 1) / 2, (200 - 32 + 1) / 2));
+            EXPECT_EQ(reinterpret_cast<HICON>(d.SendMessage(WM_QUERYDRAGICON)), dlg.m_hIcon);
+            d.PostMessage(WM_SYSCOMMAND, SC_RESTORE);
+        })
+        .Run([](CDialog& d) { EXPECT_FALSE(d.IsIconic()); })
+        .Click(1035);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(DialogTest, OwnerIsDisabledWhileTheDialogRunsAndTheDialogSitsOverIt) {
+    CWnd owner;
+    ASSERT_TRUE(owner.CreateEx(0, nullptr, "Host", WS_POPUP | WS_VISIBLE | WS_CAPTION, CRect(100, 100, 900, 700),
+                               nullptr, 0));
+    CChoiceDlg dlg;
+    dlg.m_pParentWnd = &owner;
+    Ui().ExpectDialog(IDD_CHOICE)
+        .Run([&](CDialog& d) {
+            EXPECT_FALSE(owner.IsWindowEnabled());
+            EXPECT_EQ(d.GetParent(), &owner) << "a popup's parent is its owner";
+            CRect rc;
+            d.GetWindowRect(&rc);
+            EXPECT_EQ(rc.TopLeft(), CPoint(100 + 3, 100 + 3 + 23)) << "the template's 0, 0 is the owner's client origin";
+            d.CenterWindow();
+            d.GetWindowRect(&rc);
+            EXPECT_EQ(rc.CenterPoint(), CPoint(500, 400));
+        })
+        .Click(1035);
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_TRUE(owner.IsWindowEnabled());
+}
+
+TEST_F(DialogTest, NestedModalDialogsEachPlayTheirOwnSteps) {
+    CChoiceDlg outer;
+    int nInner = 0;
+    Ui().ExpectDialog(IDD_CHOICE)
+        .Click(5005)
+        .Run([&](CDialog&) {
+            CListDlg inner;
+            EXPECT_EQ(inner.DoModal(), IDOK);
+            nInner = inner.m_nPicked;
+        })
+        .Click(5000);
+    Ui().ExpectDialog(IDD_LIST).DoubleClickItem(16003, 2);
+    EXPECT_EQ(outer.DoModal(), IDOK);
+    EXPECT_EQ(nInner, 92);
+    EXPECT_EQ(outer.m_nReadAll, 0);
+    ASSERT_EQ(Ui().GetDialogs().size(), 2u);
+    EXPECT_EQ(Ui().GetDialogs()[0].nTemplateID, IDD_LIST);
+    EXPECT_EQ(Ui().GetDialogs()[1].nResult, IDOK);
 }
 
 TEST_F(DialogTest, DialogEndedDuringInitialisationNeverRuns) {

@@ -102,6 +102,8 @@ BEGIN_MESSAGE_MAP(CChoiceDlg, CDialog)
     ON_BN_CLICKED(5000, OnBtnOk)
     ON_BN_CLICKED(1035, OnBtnCancel)
     ON_MESSAGE(WM_APP, OnApp)
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
 BOOL CChoiceDlg::OnInitDialog() {
@@ -154,6 +156,23 @@ LRESULT CChoiceDlg::OnApp(WPARAM wParam, LPARAM /*lParam*/) {
     // A handler that posts: its message comes after those already waiting.
     if (wParam == 2) PostMessage(WM_APP, 4);
     return 0;
+}
+
+void CChoiceDlg::OnPaint() {
+    if (!IsIconic()) {
+        CDialog::OnPaint();
+        return;
+    }
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    CRect rc;
+    GetClientRect(&rc);
+    dc.DrawIcon((rc.Width() - ::GetSystemMetrics(SM_CXICON) + 1) / 2,
+                (rc.Height() - ::GetSystemMetrics(SM_CYICON) + 1) / 2, m_hIcon);
+}
+
+HCURSOR CChoiceDlg::OnQueryDragIcon() {
+    return m_hIcon;
 }
 
 BEGIN_MESSAGE_MAP(CListDlg, CDialog)

@@ -54,6 +54,7 @@ public:
     std::vector<std::pair<UINT, UINT>> m_notifications;  // (control id, code) of every WM_COMMAND
     std::vector<WPARAM> m_appMessages;                  // WM_APP in the order handled
     BOOL m_bEnterHandled = FALSE;
+    HICON m_hIcon = ::LoadIcon(nullptr, IDI_APPLICATION);
 
     BOOL OnInitDialog() override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -65,6 +66,9 @@ protected:
     void OnBtnOk();
     void OnBtnCancel();
     LRESULT OnApp(WPARAM wParam, LPARAM lParam);
+    // Minimised, the dialog paints its icon in the middle of the client area.
+    afx_msg void OnPaint();
+    afx_msg HCURSOR OnQueryDragIcon();
     DECLARE_MESSAGE_MAP()
 };
 
