@@ -8,6 +8,7 @@
 // handled as if unexpected:
 //   - a dialog nobody expected, or one whose steps have run out while it is
 //     still open, fails with the dialog's name and is closed with IDCANCEL;
+//   - a dialog that ends before all its steps have run fails too;
 //   - a message box nobody expected fails (unless AnswerOtherMessageBoxes
 //     was set) and gets its default button;
 //   - a file dialog nobody expected fails and is cancelled.

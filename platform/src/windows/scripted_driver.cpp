@@ -201,7 +201,17 @@ void ScriptedDriver::OnModalDialogEnd(CDialog& dlg, INT_PTR nResult) {
     if (::IsWindow(dlg.m_hWnd)) dlg.GetWindowText(strCaption);
     m_dialogs.push_back(DialogRecord{dlg.GetTemplateID(), strCaption, nResult});
     auto it = std::find_if(m_sessions.rbegin(), m_sessions.rend(), [&](const Session& s) { return s.pDlg == &dlg; });
-    if (it != m_sessions.rend()) m_sessions.erase(std::next(it).base());
+    if (it == m_sessions.rend()) return;
+    // A dialog that closes before the script is through did something the
+    // test did not expect.
+    if (it->pSteps && it->nNext < it->pSteps->GetCount()) {
+        CString s;
+        s.Format("%s ended with %d before step %u (%s) of its script", DescribeDialog(dlg).GetString(),
+                 static_cast<int>(nResult), static_cast<unsigned>(it->nNext + 1),
+                 it->pSteps->Describe(it->nNext).GetString());
+        Fail(s);
+    }
+    m_sessions.erase(std::next(it).base());
 }
 
 void ScriptedDriver::OnModalRunaway(CDialog& dlg) {

@@ -63,6 +63,7 @@ struct KeyCase {
     int nFocus;
     UINT nKey;
     INT_PTR nResult;
+    BOOL bStaysOpen;
 };
 
 class DialogManagerKeys : public DialogTest, public ::testing::WithParamInterface<KeyCase> {};
@@ -73,13 +74,15 @@ class DialogManagerKeys : public DialogTest, public ::testing::WithParamInterfac
 TEST_P(DialogManagerKeys, GiveTheStandardCommands) {
     CDialog dlg(IDD_CHOICE);
     const KeyCase& c = GetParam();
-    Ui().ExpectDialog(IDD_CHOICE).Focus(c.nFocus).PressKey(c.nKey).PressKey(VK_ESCAPE);
+    plat::DialogSteps& steps = Ui().ExpectDialog(IDD_CHOICE).Focus(c.nFocus).PressKey(c.nKey);
+    if (c.bStaysOpen) steps.PressKey(VK_ESCAPE);
     EXPECT_EQ(dlg.DoModal(), c.nResult);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DialogManagerKeys,
-                         ::testing::Values(KeyCase{5004, VK_RETURN, IDOK}, KeyCase{5010, VK_ESCAPE, IDCANCEL},
-                                           KeyCase{5000, VK_RETURN, IDCANCEL}));
+                         ::testing::Values(KeyCase{5004, VK_RETURN, IDOK, FALSE},
+                                           KeyCase{5010, VK_ESCAPE, IDCANCEL, FALSE},
+                                           KeyCase{5000, VK_RETURN, IDCANCEL, TRUE}));
 
 TEST_F(DialogTest, AutomaticRadioButtonsCheckOnlyWithinTheirGroup) {
     CChoiceDlg dlg;

@@ -36,14 +36,13 @@ protected:
     AFX_MAINTAIN_STATE2 m_state{&TestModule()};
 };
 
-TEST_P(ScriptedDriverReports, ADialogTheScriptDoesNotCloseFailsWithItsNameAndIsCancelled) {
+TEST_P(ScriptedDriverReports, ADialogThatDoesNotFollowTheScriptFailsWithItsNameAndIsCancelled) {
     CapturedDriver d;
     GetParam().script(d.m_ui);
     CChoiceDlg dlg;
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
     ASSERT_EQ(d.m_failures.size(), 1u);
     EXPECT_NE(d.m_failures[0].Find(GetParam().pszFailure), -1) << d.m_failures[0].GetString();
-    EXPECT_NE(d.m_failures[0].Find("closed with IDCANCEL"), -1) << d.m_failures[0].GetString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -58,7 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
                      [](plat::ScriptedDriver& ui) { ui.ExpectDialog({IDD_CHOICE, "Import"}).Click(1035); },
                      "expected dialog 901 \"Import\""},
         LeftOpenCase{"NoSuchControl", [](plat::ScriptedDriver& ui) { ui.ExpectDialog(IDD_CHOICE).Click(4242); },
-                     "step 1 (click 4242): there is no control 4242"}),
+                     "step 1 (click 4242): there is no control 4242"},
+        LeftOpenCase{"EndsEarly",
+                     [](plat::ScriptedDriver& ui) { ui.ExpectDialog(IDD_CHOICE).PressKey(VK_ESCAPE).Click(5005); },
+                     "dialog 901 \"Select range\" ended with 2 before step 2 (click 5005)"}),
     [](const auto& info) { return std::string(info.param.pszName); });
 
 TEST(ScriptedDriver, MessageBoxesAreCheckedRecordedAndDefaultedWhenUnexpected) {
