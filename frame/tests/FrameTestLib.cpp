@@ -5,7 +5,10 @@
 #include "FrameTestLib.h"
 
 #include "frame/LibraryFrame.h"
+#include "platform/dialog.h"
+#include "platform/dialogtemplate.h"
 #include "platform/winapp.h"
+#include "platform/winstyle.h"
 
 namespace {
 
@@ -17,14 +20,23 @@ public:
 BEGIN_MESSAGE_MAP(CFrameTestApp, CWinApp)
 END_MESSAGE_MAP()
 
-const char kOwnDialog[] = KW53_FRAME_SECTION " dialog";
+const plat::DialogItem kItems[] = {
+    {IDCANCEL, "Button", "CRDC_BTN_CANCEL", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 10, 10, 50, 14},
+};
+const plat::DialogTemplate kOwnDialog = {FRAMETEST_DIALOG_ID, KW53_FRAME_SECTION " dialog",
+                                         DS_MODALFRAME | DS_SETFONT | WS_POPUP | WS_CAPTION | WS_SYSMENU,
+                                         0, 0, 0, 80, 40, "MS Shell Dlg", 8, kItems};
+
+const char* CaptionOf(const void* resource) {
+    return resource ? static_cast<const plat::DialogTemplate*>(resource)->pszCaption : nullptr;
+}
 
 }  // namespace
 
 KW53_IMPLEMENT_APP(CFrameTestApp)
 
 void KW53RegisterModuleResources(AFX_MODULE_STATE& state) {
-    state.AddResource(RT_DIALOG, FRAMETEST_DIALOG_ID, kOwnDialog);
+    plat::RegisterDialogTemplate(&state, kOwnDialog);
 }
 
 FRAMETEST_API CString FRAMETEST_FN(LoadUiText)(const char* key) {
@@ -33,11 +45,19 @@ FRAMETEST_API CString FRAMETEST_FN(LoadUiText)(const char* key) {
 
 FRAMETEST_API const char* FRAMETEST_FN(FindDialogUnderOwnState)() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return static_cast<const char*>(AfxFindResourceData(FRAMETEST_DIALOG_ID, RT_DIALOG));
+    return CaptionOf(AfxFindResourceData(FRAMETEST_DIALOG_ID, RT_DIALOG));
 }
 
 FRAMETEST_API const char* FRAMETEST_FN(FindDialogUnderCallerState)() {
-    return static_cast<const char*>(AfxFindResourceData(FRAMETEST_DIALOG_ID, RT_DIALOG));
+    return CaptionOf(AfxFindResourceData(FRAMETEST_DIALOG_ID, RT_DIALOG));
+}
+
+// An exported operation that opens the library's dialog switches to the
+// library's state, as every such operation of the system does.
+FRAMETEST_API INT_PTR FRAMETEST_FN(OpenDialog)(bool bSwitch) {
+    if (!bSwitch) return CDialog(FRAMETEST_DIALOG_ID).DoModal();
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    return CDialog(FRAMETEST_DIALOG_ID).DoModal();
 }
 
 FRAMETEST_API AFX_MODULE_STATE* FRAMETEST_FN(ModuleState)() {

@@ -18,7 +18,8 @@
     FRAMETEST_API const char* prefix##FindDialogUnderOwnState();    \
     FRAMETEST_API const char* prefix##FindDialogUnderCallerState(); \
     FRAMETEST_API AFX_MODULE_STATE* prefix##ModuleState();          \
-    FRAMETEST_API const char* prefix##AppName();
+    FRAMETEST_API const char* prefix##AppName();                    \
+    FRAMETEST_API INT_PTR prefix##OpenDialog(bool bSwitch);
 
 FRAMETEST_DECLARE(FrameA_)
 FRAMETEST_DECLARE(FrameB_)

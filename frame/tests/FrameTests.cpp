@@ -2,6 +2,8 @@
 
 #include "FrameTestLib.h"
 #include "KW53rdl/LangText.h"
+#include "platform/scripted_driver.h"
+#include "platform/winmsg.h"
 
 namespace {
 
@@ -49,6 +51,22 @@ TEST(FrameModuleState, EachLibraryFindsItsOwnTemplateOnlyUnderItsOwnState) {
         EXPECT_STREQ(FrameA_FindDialogUnderCallerState(), "FrameB dialog");
     }
     EXPECT_EQ(AfxGetModuleState(), AfxGetAppModuleState());
+}
+
+TEST(FrameModuleState, ADialogOpensOnlyUnderItsLibrarysState) {
+    plat::ScriptedDriver ui;
+    plat::ScopedUiDriver use(&ui);
+    ui.SetFailureSink([](const CString& failure) { ADD_FAILURE() << failure.GetString(); });
+    ui.ExpectDialog(plat::DialogMatch{FRAMETEST_DIALOG_ID, "FrameB dialog"}).Click(IDCANCEL);
+    EXPECT_EQ(FrameB_OpenDialog(true), IDCANCEL);
+    // Without the switch the host's state is current: no template, no dialog.
+    EXPECT_EQ(FrameA_OpenDialog(false), -1);
+    {
+        AFX_MANAGE_STATE(FrameB_ModuleState());
+        ui.ExpectDialog(plat::DialogMatch{FRAMETEST_DIALOG_ID, "FrameB dialog"}).Click(IDCANCEL);
+        EXPECT_EQ(FrameA_OpenDialog(false), IDCANCEL) << "another library's state finds that library's dialog";
+    }
+    EXPECT_TRUE(ui.VerifyAllUsed());
 }
 
 TEST(FrameModuleState, ApplicationObjectIsMadeAtLoadUnderTheLibrarysState) {
