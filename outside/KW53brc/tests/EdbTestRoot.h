@@ -3,28 +3,18 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "KW53brc/CKW53edbSetup.h"
 #include "KW53rdl/CBasePath.h"
+#include "files/tempdir.h"
 
 class EdbTestRoot : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* pszTmp = std::getenv("TMPDIR");
-        std::string strTemplate = std::string(pszTmp && *pszTmp ? pszTmp : "/tmp") + "/kw53brc-XXXXXX";
-        ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
-        m_root = strTemplate;
-        CBasePath::SetDataRoot(m_root.c_str());
-    }
-    void TearDown() override {
-        CBasePath::SetDataRoot(nullptr);
-        std::error_code ec;
-        std::filesystem::remove_all(m_root, ec);
-    }
+    void SetUp() override { CBasePath::SetDataRoot(m_root.c_str()); }
+    void TearDown() override { CBasePath::SetDataRoot(nullptr); }
 
     static Machine_Information Machine(int nModelNo, const char* pszIndent, const char* pszRm, unsigned char byId,
                                        DWORD dwConv = 0) {
@@ -50,5 +40,6 @@ protected:
             << setup.GetLastError().GetString();
     }
 
-    std::filesystem::path m_root;
+    plat::test::TempDir m_dir;
+    const std::filesystem::path m_root{m_dir.Path()};
 };

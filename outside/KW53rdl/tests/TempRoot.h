@@ -3,27 +3,21 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "KW53rdl/CBasePath.h"
+#include "files/tempdir.h"
 
 class TempRootTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const char* pszTmp = std::getenv("TMPDIR");
-        std::string strTemplate = std::string(pszTmp && *pszTmp ? pszTmp : "/tmp") + "/kw53rdl-XXXXXX";
-        ASSERT_NE(mkdtemp(strTemplate.data()), nullptr);
-        m_root = strTemplate;
-        CBasePath::SetDataRoot(m_root.c_str());
-    }
+    void SetUp() override { CBasePath::SetDataRoot(m_root.c_str()); }
     void TearDown() override {
         CBasePath::SetDataRoot(nullptr);
+        // A test may have taken the write bit away; the folder must still go.
         std::error_code ec;
         std::filesystem::permissions(m_root, std::filesystem::perms::owner_all, ec);
-        std::filesystem::remove_all(m_root, ec);
     }
 
     std::string Path(const std::string& strRelative) const { return (m_root / strRelative).string(); }
@@ -32,5 +26,6 @@ protected:
         std::ofstream(m_root / strRelative, std::ios::binary) << strBytes;
     }
 
-    std::filesystem::path m_root;
+    plat::test::TempDir m_dir;
+    const std::filesystem::path m_root{m_dir.Path()};
 };
