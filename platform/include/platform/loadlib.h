@@ -9,6 +9,8 @@
 // module with a count; FreeLibrary lowers the count.
 #pragma once
 
+#include <string>
+
 #include "platform/export.h"
 #include "platform/wintypes.h"
 
@@ -34,6 +36,23 @@ template <class TFunction>
 TFunction GetProc(HMODULE hModule, LPCSTR lpProcName) {
     return reinterpret_cast<TFunction>(reinterpret_cast<void (*)()>(GetProcAddress(hModule, lpProcName)));
 }
+
+// For tests: while the object lives, LoadLibraryA of lpLibFileName (by its
+// mapped file name, whatever folder it is asked with) loads lpPath instead;
+// a null or empty lpPath makes the library missing. Libraries already
+// loaded stay as they are.
+class PLATFORM_API ScopedLibraryRedirect {
+public:
+    ScopedLibraryRedirect(LPCSTR lpLibFileName, LPCSTR lpPath);
+    ScopedLibraryRedirect(const ScopedLibraryRedirect&) = delete;
+    ScopedLibraryRedirect& operator=(const ScopedLibraryRedirect&) = delete;
+    ~ScopedLibraryRedirect();
+
+private:
+    std::string m_strFile;
+    std::string m_strPrevious;
+    bool m_bHadPrevious = false;
+};
 
 // The file name the build gives a Windows library name:
 // "Name.dll" -> "libName.so" ("Name" alone too; "libName.so" stays).

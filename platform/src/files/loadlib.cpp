@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <map>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -45,11 +47,31 @@ std::string PlatformFolder() {
     return FolderOf(info.dli_fname);
 }
 
+// Test redirects: mapped file name -> the path to load instead (empty: the
+// library counts as missing).
+std::mutex& RedirectMutex() {
+    static std::mutex m;
+    return m;
+}
+std::map<std::string, std::string>& Redirects() {
+    static std::map<std::string, std::string> m;
+    return m;
+}
+
 // Where a library name is looked for, in order. A name with a folder is
 // tried as it is and with its last component mapped; a bare name (or a
 // Windows-style path, whose folder means nothing here) is searched for.
 std::vector<std::string> Candidates(const char* pszName) {
     std::string strName = pszName;
+    {
+        std::lock_guard<std::mutex> lock(RedirectMutex());
+        const std::string::size_type nSep = strName.find_last_of("/\\");
+        auto it = Redirects().find(FileNameFor(strName.c_str() + (nSep == std::string::npos ? 0 : nSep + 1)));
+        if (it != Redirects().end()) {
+            if (it->second.empty()) return {};
+            return {it->second};
+        }
+    }
     std::string::size_type nSlash = strName.rfind('/');
     if (nSlash != std::string::npos) {
         return {strName, strName.substr(0, nSlash + 1) + FileNameFor(strName.c_str() + nSlash + 1)};
@@ -67,6 +89,24 @@ std::vector<std::string> Candidates(const char* pszName) {
 }  // namespace
 
 namespace plat {
+ScopedLibraryRedirect::ScopedLibraryRedirect(LPCSTR lpLibFileName, LPCSTR lpPath)
+    : m_strFile(FileNameFor(lpLibFileName ? lpLibFileName : "")) {
+    std::lock_guard<std::mutex> lock(RedirectMutex());
+    auto it = Redirects().find(m_strFile);
+    m_bHadPrevious = it != Redirects().end();
+    if (m_bHadPrevious) m_strPrevious = it->second;
+    Redirects()[m_strFile] = lpPath ? lpPath : "";
+}
+
+ScopedLibraryRedirect::~ScopedLibraryRedirect() {
+    std::lock_guard<std::mutex> lock(RedirectMutex());
+    if (m_bHadPrevious) {
+        Redirects()[m_strFile] = m_strPrevious;
+    } else {
+        Redirects().erase(m_strFile);
+    }
+}
+
 void SharedLibraryFileName(LPCSTR lpLibFileName, LPSTR lpBuffer, DWORD nSize) {
     if (!lpBuffer || nSize == 0) return;
     std::string strFile = lpLibFileName ? FileNameFor(lpLibFileName) : std::string();

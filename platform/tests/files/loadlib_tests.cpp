@@ -52,6 +52,26 @@ TEST(LoadLibrary, PathsAndWindowsPathsFindTheSameLibrary) {
     FreeLibrary(h);
 }
 
+TEST(LoadLibrary, TestsRedirectALibraryOrMakeItMissing) {
+    HMODULE h = LoadLibraryA("PlatLoadMe.dll");
+    ASSERT_NE(h, nullptr);
+    char szLib[MAX_PATH];
+    ASSERT_GT(GetModuleFileNameA(h, szLib, sizeof szLib), 0u);
+    {
+        plat::ScopedLibraryRedirect redirect("Other.dll", szLib);
+        HMODULE hOther = LoadLibraryA("C:\\x\\Other.dll");
+        EXPECT_EQ(hOther, h) << "loaded from the redirected path";
+        if (hOther) FreeLibrary(hOther);
+        plat::ScopedLibraryRedirect missing("PlatLoadMe.dll", nullptr);
+        EXPECT_EQ(LoadLibraryA("PlatLoadMe.dll"), nullptr);
+    }
+    HMODULE hAgain = LoadLibraryA("PlatLoadMe.dll");
+    EXPECT_EQ(hAgain, h) << "the redirect ends with its scope";
+    EXPECT_EQ(LoadLibraryA("Other.dll"), nullptr);
+    if (hAgain) FreeLibrary(hAgain);
+    FreeLibrary(h);
+}
+
 TEST(LoadLibrary, MissingLibraryIsModNotFound) {
     SetLastError(0);
     EXPECT_EQ(LoadLibraryA("NoSuchLibrary.dll"), nullptr);
