@@ -1,0 +1,68 @@
+// CTextPgmConv: converts the character fields of one program file at a time
+// between the PC's Windows-1256 texts and the register's IBM 864 texts.
+//
+// Direction 0 (packing, PC to register) converts Windows-1256 to IBM 864 and
+// formats the result into the register's presentation; direction 1
+// (unpacking) formats the register's text and converts it back. The work is
+// done by the code-page library "Zirvexpc.dll", loaded by EnterConvProc when
+// bit 0 of the conversion flags is set. Bit 0 is the one switch: while it is
+// set ConvCommFile converts; when the library is missing or incomplete it is
+// cleared, and every ConvCommFile then fails instead of converting.
+//
+// Calling order: EnterConvProc, then per file StartConvProc, ConvCommFile,
+// EndConvProc, and ExitConvProc after the last file. Records and fields are
+// located from the file image and the file's Record_Information; a record or
+// field that does not lie wholly inside the image is never touched.
+#pragma once
+
+#include "KW53crp/KW53crpExport.h"
+#include "platform/cobject.h"
+#include "platform/cstring.h"
+
+struct Record_Information;
+
+class KW53CRP_API CTextPgmConv : public CObject {
+public:
+    typedef int (*PFN_CONVERT)(const char* in, char* out, int* outLength);
+    typedef int (*PFN_FORMAT)(const char* in, char* out, int mode);
+    typedef void (*PFN_SETREVSPACEFLAG)(int flag);
+
+    // Size of the library's work buffers; a character field of 514 bytes or
+    // more does not fit them and is refused.
+    static constexpr int kWorkBufferSize = 516;
+
+    CTextPgmConv();
+    ~CTextPgmConv() override;
+
+    void EnterConvProc(unsigned long flags, int direction);
+    void StartConvProc(CString srcPath, CString dstPath);
+    // 1 when the source was converted into the target; 0 when conversion is
+    // off, a file cannot be read or written, or the library fails.
+    int ConvCommFile(Record_Information* definition);
+    void EndConvProc();
+    void ExitConvProc();
+
+    // Reads the whole file into a new zero-filled buffer of size + 2 bytes,
+    // which the caller frees with delete[]. 1 when all size bytes were read.
+    int GetTxtPgmFileData(CString path, char** data, int* size);
+    // Replaces the file with size bytes of data. 1 on success; the old file
+    // stays whole when writing fails.
+    int SetTxtPgmFileData(CString path, char* data, int size);
+    // Locates the records (first record line, its length, the number width,
+    // the count) and the field positions in a zero-terminated image.
+    int GetConvFldInfo(Record_Information* definition, char* text, int size);
+    // Converts every character field of every record of the image in place.
+    int ConvData(Record_Information* definition, char* text);
+
+    CString m_strSrcPath;
+    CString m_strDstPath;
+    unsigned long m_dwConvFlags;
+    PFN_CONVERT m_pfnConvert;
+    PFN_FORMAT m_pfnFormat;
+    PFN_SETREVSPACEFLAG m_pfnSetRevSpaceFlag;
+    int m_nDirection;
+    HMODULE m_hConvLib;
+
+private:
+    void AdjustArabic(unsigned char* text, int width, int* length);
+};

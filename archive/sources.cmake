@@ -1,0 +1,3 @@
+list(APPEND KW53crp_SOURCES
+  src/CTextPgmConv.cpp
+)

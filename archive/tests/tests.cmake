@@ -1,0 +1,13 @@
+if(KW53_BUILD_TESTS)
+  foreach(fake FakeZirvex FakeZirvexNoFormat)
+    add_library(${fake} MODULE ${CMAKE_CURRENT_LIST_DIR}/${fake}.cpp)
+    set_target_properties(${fake} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testlib)
+  endforeach()
+  kw53_add_test(KW53crp_tests
+    SOURCES tests/TextPgmConvTests.cpp
+    LINKS KW53crp KW53ini platform platform_testkit)
+  add_dependencies(KW53crp_tests FakeZirvex FakeZirvexNoFormat)
+  target_compile_definitions(KW53crp_tests PRIVATE
+    FAKE_ZIRVEX_PATH="$<TARGET_FILE:FakeZirvex>"
+    FAKE_ZIRVEX_NOFORMAT_PATH="$<TARGET_FILE:FakeZirvexNoFormat>")
+endif()
