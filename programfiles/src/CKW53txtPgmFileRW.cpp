@@ -73,17 +73,22 @@ int CKW53txtPgmFileRW::ReadPgmFile() {
     if (status.m_size >= kNotFound) return 0;
     m_nFileSize = static_cast<std::uint32_t>(status.m_size);
 
+    // Only the terminator is set here: zero-filling the whole buffer first
+    // costs a quarter of the read on a large file 4, and the read fills it.
     m_pBuffer = new char[m_nFileSize + 1];
-    std::memset(m_pBuffer, 0, m_nFileSize + 1);
+    m_pBuffer[m_nFileSize] = '\0';
 
     HANDLE h = CreateFileA(m_szPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                            nullptr);
-    if (h == INVALID_HANDLE_VALUE) return 0;
     DWORD nRead = 0;
-    const BOOL bRead = ReadFile(h, m_pBuffer, m_nFileSize, &nRead, nullptr);
-    CloseHandle(h);
+    const BOOL bRead = h != INVALID_HANDLE_VALUE && ReadFile(h, m_pBuffer, m_nFileSize, &nRead, nullptr);
+    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    if (!bRead) {
+        // A file that could not be read leaves no stale bytes behind.
+        std::memset(m_pBuffer, 0, m_nFileSize + 1);
+        return 0;
+    }
     // A file that shrank since its status was taken is read as it is now.
-    if (!bRead) return 0;
     if (nRead < m_nFileSize) {
         m_nFileSize = nRead;
         m_pBuffer[nRead] = '\0';
