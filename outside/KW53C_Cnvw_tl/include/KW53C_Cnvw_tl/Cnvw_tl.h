@@ -1,0 +1,34 @@
+// The converter's entry points: pack text to the register's binary form and
+// back, checked record by record against the model's definition file.
+//
+// Callers may rely on: no exception leaves a call; 0 is success, any other
+// result one of CnvResult.h; the output file is written atomically, so a
+// failed call leaves no partial output (an existing file at the output path
+// stays as it was); the binary file turns back into the very bytes of the
+// pack text it was made from. Each call writes its log "ECR.LOG" into the
+// working folder (the definition file's FOLDER_AUTOPGM at the time of the
+// call, else the folder of the output file): one line per problem, and a
+// closing line with the result. Cnv_DeleteLogFile removes the log of the
+// last call. Calls are serialised inside the library.
+#pragma once
+
+#include "KW53C_Cnvw_tl/CNVDATATOTEXT.h"
+#include "KW53C_Cnvw_tl/CNVTEXTTODATA.h"
+#include "KW53C_Cnvw_tl/CnvResult.h"
+#include "KW53C_Cnvw_tl/KW53C_Cnvw_tlExport.h"
+
+extern "C" {
+
+KW53C_CNVW_TL_API int Cnv_TextToData(CNVTEXTTODATA request);
+KW53C_CNVW_TL_API int Cnv_DataToText(CNVDATATOTEXT request, int nReserved);
+// 0 when the log of the last call is gone (or there was none).
+KW53C_CNVW_TL_API int Cnv_DeleteLogFile();
+
+// Our own additions for the runner ZLINKW.
+// Checks a binary file against a definition file as Cnv_DataToText does,
+// writing nothing but the log (in the AUTOPGM folder, else the binary's folder).
+KW53C_CNVW_TL_API int Cnv_CheckData(const char* pszDefFile, const char* pszBinFile);
+// The path of the last call's log into a buffer of nSize bytes (always
+// zero-terminated); 1, or 0 with an empty text when there is none or it does not fit.
+KW53C_CNVW_TL_API int Cnv_GetLogFilePath(char* pszPath, int nSize);
+}

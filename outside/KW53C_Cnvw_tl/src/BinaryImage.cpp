@@ -1,0 +1,296 @@
+#include "BinaryImage.h"
+
+#include <zlib.h>
+
+#include <cstring>
+#include <set>
+
+#include "KW53C_Cnvw_tl/CnvBinLayout.h"
+#include "KW53C_Cnvw_tl/CnvResult.h"
+#include "PackText.h"
+
+namespace {
+
+constexpr std::size_t kHeaderBytes = kCnvTableOffset;
+
+void CopyText(char* pDest, std::size_t nSize, const std::string& str) {
+    std::memset(pDest, 0, nSize);
+    std::memcpy(pDest, str.data(), std::min(str.size(), nSize - 1));
+}
+
+void PutU16(std::string& out, std::size_t n) {
+    out += static_cast<char>(n & 0xFF);
+    out += static_cast<char>((n >> 8) & 0xFF);
+}
+
+std::uint32_t Crc(const std::string& bytes) {
+    // The checksum word itself counts as zero.
+    uLong crc = crc32(0L, Z_NULL, 0);
+    const unsigned char zero[4] = {};
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+    const std::size_t at = offsetof(CNVBINHEADER, dwCrc32);
+    crc = crc32(crc, p, static_cast<uInt>(at));
+    crc = crc32(crc, zero, 4);
+    // crc32_z takes the rest whatever its size.
+    crc = crc32_z(crc, p + at + 4, bytes.size() - at - 4);
+    return static_cast<std::uint32_t>(crc);
+}
+
+std::string Fixed(const char* p, std::size_t n) { return std::string(p, strnlen(p, n)); }
+
+}  // namespace
+
+std::string BuildBinary(const CnvPack& pack, const CnvMachine& machine) {
+    CNVBINHEADER header{};
+    std::memcpy(header.szMagic, kCnvBinMagic, sizeof header.szMagic);
+    header.wVersion = kCnvBinVersion;
+    header.wHeaderSize = static_cast<std::uint16_t>(kHeaderBytes);
+    header.dwPackFileNo = static_cast<std::uint32_t>(pack.nPackFileNo);
+    header.dwFileCount = static_cast<std::uint32_t>(pack.files.size());
+    header.dwTableOffset = kCnvTableOffset;
+    header.dwEntrySize = sizeof(CNVFILEENTRY);
+    header.dwDataOffset = static_cast<std::uint32_t>(kCnvTableOffset + pack.files.size() * sizeof(CNVFILEENTRY));
+
+    CNVMACHINEBLOCK block{};
+    CopyText(block.szIndentName, sizeof block.szIndentName, machine.strIndentName);
+    CopyText(block.szModelName, sizeof block.szModelName, machine.strModelName);
+    CopyText(block.szMcnCode, sizeof block.szMcnCode, machine.strMcnCode);
+    block.byFamily = static_cast<std::uint8_t>(machine.nFamily);
+    block.nModelNo = machine.nModelNo;
+    block.nMcnValue = machine.nMcnValue;
+    block.dwConvFlags = static_cast<std::uint32_t>(machine.dwConvFlags);
+    block.byMachineId = machine.byMachineId;
+
+    std::string table;
+    std::string data;
+    std::size_t nOffset = header.dwDataOffset;
+    for (const CnvFile& file : pack.files) {
+        std::string blk;
+        PutU16(blk, file.strHeaderLine.size());
+        blk += file.strHeaderLine;
+        PutU16(blk, file.strFileLine.size());
+        blk += file.strFileLine;
+        blk += file.records;
+        CNVFILEENTRY entry{};
+        entry.dwFileNo = static_cast<std::uint32_t>(file.nFileNo);
+        entry.dwFlags = file.dwFlags;
+        entry.dwFirstRecordNo = static_cast<std::uint32_t>(file.nFirstRecordNo);
+        entry.dwRecordCount = static_cast<std::uint32_t>(file.nRecordCount);
+        entry.wNumberWidth = static_cast<std::uint16_t>(file.nNumberWidth);
+        entry.wRecordSize = static_cast<std::uint16_t>(file.nRecordSize);
+        entry.dwBlockOffset = static_cast<std::uint32_t>(nOffset);
+        entry.dwBlockSize = static_cast<std::uint32_t>(blk.size());
+        table.append(reinterpret_cast<const char*>(&entry), sizeof entry);
+        data += blk;
+        nOffset += blk.size();
+    }
+    header.dwFileSize = static_cast<std::uint32_t>(nOffset);
+
+    std::string out(reinterpret_cast<const char*>(&header), sizeof header);
+    out.append(reinterpret_cast<const char*>(&block), sizeof block);
+    out += table;
+    out += data;
+    const std::uint32_t crc = Crc(out);
+    std::memcpy(&out[offsetof(CNVBINHEADER, dwCrc32)], &crc, sizeof crc);
+    return out;
+}
+
+namespace {
+
+class CBinaryReader {
+public:
+    CBinaryReader(const std::string& bytes, const std::string& strName, const CCnvModel& model, CnvPack& pack,
+                  CCnvLog& log)
+        : m_bytes(bytes), m_strName(strName), m_model(model), m_pack(pack), m_log(log) {}
+
+    void Read();
+
+private:
+    void Problem(int nCode, std::size_t nOffset, const std::string& strText) {
+        m_log.Problem(nCode, m_strName + "(offset " + std::to_string(nOffset) + "): " + strText);
+    }
+    bool ReadEntry(std::size_t nIndex, const CNVFILEENTRY& entry, std::uint64_t nExpectedOffset, bool bPrevLower);
+    // A length-prefixed line of a block, checked to lie inside it.
+    bool ReadLine(std::size_t& pos, std::size_t nEnd, std::string& line);
+
+    const std::string& m_bytes;
+    std::string m_strName;
+    const CCnvModel& m_model;
+    CnvPack& m_pack;
+    CCnvLog& m_log;
+    std::set<int> m_seen;
+};
+
+void CBinaryReader::Read() {
+    const std::size_t nSize = m_bytes.size();
+    if (nSize >= sizeof kCnvBinMagic && std::memcmp(m_bytes.data(), kCnvBinMagic, sizeof kCnvBinMagic) != 0) {
+        Problem(CNV_ERR_BIN_MAGIC, 0, "not a binary file of this converter (magic " +
+                                          CCnvLog::Quote(m_bytes.substr(0, sizeof kCnvBinMagic)) + ")");
+        return;
+    }
+    if (nSize < kHeaderBytes) {
+        Problem(CNV_ERR_BIN_TRUNCATED, nSize, "the file is " + std::to_string(nSize) + " bytes, shorter than its header");
+        return;
+    }
+    CNVBINHEADER header;
+    std::memcpy(&header, m_bytes.data(), sizeof header);
+    CNVMACHINEBLOCK block;
+    std::memcpy(&block, m_bytes.data() + kCnvMachineBlockOffset, sizeof block);
+    if (header.wVersion != kCnvBinVersion) {
+        Problem(CNV_ERR_BIN_VERSION, offsetof(CNVBINHEADER, wVersion),
+                "format version " + std::to_string(header.wVersion) + "; this converter reads version " +
+                    std::to_string(kCnvBinVersion));
+        return;
+    }
+    if (header.dwFileSize > nSize) {
+        Problem(CNV_ERR_BIN_TRUNCATED, nSize, "the file is " + std::to_string(nSize) + " bytes; its header gives " +
+                                                  std::to_string(header.dwFileSize));
+        return;
+    }
+    if (header.dwFileSize < nSize) {
+        Problem(CNV_ERR_BIN_SIZE, header.dwFileSize, "the file is " + std::to_string(nSize) +
+                                                         " bytes; its header gives " +
+                                                         std::to_string(header.dwFileSize));
+        return;
+    }
+    const std::uint32_t crc = Crc(m_bytes);
+    if (crc != header.dwCrc32) {
+        Problem(CNV_ERR_BIN_CHECKSUM, offsetof(CNVBINHEADER, dwCrc32), "checksum does not match the content");
+        return;
+    }
+    const CnvMachine& machine = m_model.GetMachine();
+    if (block.byMachineId != machine.byMachineId) {
+        Problem(CNV_ERR_OTHER_MACHINE, kCnvMachineIdOffset,
+                "the data belong to machine ID " + std::to_string(block.byMachineId) + " (" +
+                    CCnvLog::Quote(Fixed(block.szIndentName, sizeof block.szIndentName)) + "), model " +
+                    CCnvLog::Quote(machine.strModelName) + " of the definition file is machine ID " +
+                    std::to_string(machine.byMachineId) + " (" + CCnvLog::Quote(machine.strIndentName) + ")");
+        return;
+    }
+    const std::uint64_t nTableEnd =
+        std::uint64_t{kCnvTableOffset} + std::uint64_t{header.dwFileCount} * sizeof(CNVFILEENTRY);
+    if (header.wHeaderSize != kHeaderBytes || header.dwTableOffset != kCnvTableOffset ||
+        header.dwEntrySize != sizeof(CNVFILEENTRY) || nTableEnd > nSize || header.dwDataOffset != nTableEnd) {
+        Problem(CNV_ERR_BIN_LAYOUT, offsetof(CNVBINHEADER, dwFileCount), "the file table does not fit the file");
+        return;
+    }
+    m_pack.nPackFileNo = static_cast<int>(header.dwPackFileNo);
+    if (header.dwPackFileNo > 9999999) {
+        Problem(CNV_ERR_BIN_LAYOUT, offsetof(CNVBINHEADER, dwPackFileNo), "pack header number out of range");
+        return;
+    }
+    std::uint64_t nOffset = nTableEnd;
+    bool bPrevLower = false;
+    for (std::size_t i = 0; i < header.dwFileCount; ++i) {
+        CNVFILEENTRY entry;
+        std::memcpy(&entry, m_bytes.data() + kCnvTableOffset + i * sizeof entry, sizeof entry);
+        if (!ReadEntry(i, entry, nOffset, bPrevLower)) return;
+        nOffset += entry.dwBlockSize;
+        bPrevLower = (entry.dwFlags & kCnvFileLowerCase) != 0;
+    }
+    if (nOffset != nSize) {
+        Problem(CNV_ERR_BIN_LAYOUT, static_cast<std::size_t>(nOffset), "bytes after the last file's block");
+    }
+}
+
+bool CBinaryReader::ReadLine(std::size_t& pos, std::size_t nEnd, std::string& line) {
+    if (nEnd - pos < 2) return false;
+    const std::size_t n = static_cast<unsigned char>(m_bytes[pos]) | (static_cast<std::size_t>(
+                                                                           static_cast<unsigned char>(m_bytes[pos + 1]))
+                                                                       << 8);
+    pos += 2;
+    if (nEnd - pos < n) return false;
+    line = m_bytes.substr(pos, n);
+    pos += n;
+    return line.find('\r') == std::string::npos && line.find('\n') == std::string::npos;
+}
+
+bool CBinaryReader::ReadEntry(std::size_t nIndex, const CNVFILEENTRY& entry, std::uint64_t nExpectedOffset,
+                              bool bPrevLower) {
+    const std::size_t nAt = kCnvTableOffset + nIndex * sizeof(CNVFILEENTRY);
+    const int nFileNo = static_cast<int>(entry.dwFileNo);
+    const std::string strFile = "file " + std::to_string(entry.dwFileNo) + ": ";
+    const CKW53iniDefinition::FileDef* pDef = entry.dwFileNo <= 999 ? m_model.GetDefinition().FindFile(nFileNo) : nullptr;
+    if (!pDef) {
+        Problem(CNV_ERR_BIN_LAYOUT, nAt, strFile + "not a program file of the definition's model");
+        return false;
+    }
+    if (!m_seen.insert(nFileNo).second) {
+        Problem(CNV_ERR_BIN_LAYOUT, nAt, strFile + "stands twice in the file table");
+        return false;
+    }
+    const bool bLower = (entry.dwFlags & kCnvFileLowerCase) != 0;
+    const bool bShared = (entry.dwFlags & kCnvFileSharedHeader) != 0;
+    if ((entry.dwFlags & ~(kCnvFileLowerCase | kCnvFileSharedHeader)) != 0 || (bShared && (!bLower || !bPrevLower))) {
+        Problem(CNV_ERR_BIN_LAYOUT, nAt + offsetof(CNVFILEENTRY, dwFlags), strFile + "flags that no pack text gives");
+        return false;
+    }
+    const int nRecordSize = CCnvModel::GetRecordSize(*pDef);
+    const std::uint64_t nCount = entry.dwRecordCount;
+    const int nWidth = entry.wNumberWidth;
+    const std::uint64_t nLimit = nWidth == 4 ? 9999 : nWidth == 5 ? 99999 : 999999;
+    if (entry.wRecordSize != nRecordSize ||
+        (nCount == 0 ? (nWidth != 0 || entry.dwFirstRecordNo != 0)
+                     : (nWidth < 4 || nWidth > 6 || entry.dwFirstRecordNo == 0 ||
+                        entry.dwFirstRecordNo + nCount - 1 > nLimit))) {
+        Problem(CNV_ERR_BIN_LAYOUT, nAt, strFile + "record size, count or numbers disagree with the definition");
+        return false;
+    }
+    if (entry.dwBlockOffset != nExpectedOffset || std::uint64_t{entry.dwBlockOffset} + entry.dwBlockSize > m_bytes.size()) {
+        Problem(CNV_ERR_BIN_LAYOUT, nAt + offsetof(CNVFILEENTRY, dwBlockOffset), strFile + "block out of place");
+        return false;
+    }
+    std::size_t pos = entry.dwBlockOffset;
+    const std::size_t nEnd = pos + entry.dwBlockSize;
+    CnvFile file;
+    file.nFileNo = nFileNo;
+    file.dwFlags = entry.dwFlags;
+    file.nFirstRecordNo = static_cast<int>(entry.dwFirstRecordNo);
+    file.nRecordCount = static_cast<int>(nCount);
+    file.nNumberWidth = nWidth;
+    file.nRecordSize = nRecordSize;
+    if (!ReadLine(pos, nEnd, file.strHeaderLine) || !ReadLine(pos, nEnd, file.strFileLine)) {
+        Problem(CNV_ERR_BIN_LAYOUT, entry.dwBlockOffset, strFile + "header or file line does not fit its block");
+        return false;
+    }
+    const bool bHeaderOk = bShared ? file.strHeaderLine.empty()
+                                   : file.strHeaderLine.rfind(bLower ? "\"h\"," : "\"H\",", 0) == 0;
+    if (!bHeaderOk || file.strFileLine.rfind(bLower ? "\"f\"," : "\"F\",", 0) != 0 ||
+        FileNoOfFileLine(file.strFileLine) != nFileNo) {
+        Problem(CNV_ERR_BIN_LAYOUT, entry.dwBlockOffset, strFile + "header or file line is not of the file's layout");
+        return false;
+    }
+    if (nEnd - pos != nCount * static_cast<std::uint64_t>(nRecordSize)) {
+        Problem(CNV_ERR_BIN_LAYOUT, pos, strFile + "the records do not fill the block");
+        return false;
+    }
+    file.records = m_bytes.substr(pos, nEnd - pos);
+    // Character fields become text again: a CR or LF there would break the line.
+    for (std::uint64_t r = 0; r < nCount; ++r) {
+        std::size_t at = pos + static_cast<std::size_t>(r) * static_cast<std::size_t>(nRecordSize);
+        for (const auto& field : pDef->fields) {
+            if (field.nKind == CKW53iniDefinition::FIELD_CHAR) {
+                for (int i = 0; i < field.nWidth; ++i) {
+                    const char c = m_bytes[at + static_cast<std::size_t>(i)];
+                    if (c == '\r' || c == '\n') {
+                        Problem(CNV_ERR_BIN_LAYOUT, at + static_cast<std::size_t>(i),
+                                strFile + "record " + std::to_string(entry.dwFirstRecordNo + r) + ", field " +
+                                    std::to_string(field.nFieldNo) + ": a line break in a character field");
+                        return false;
+                    }
+                }
+            }
+            at += static_cast<std::size_t>(field.nWidth);
+        }
+    }
+    m_pack.files.push_back(std::move(file));
+    return true;
+}
+
+}  // namespace
+
+void ReadBinary(const std::string& bytes, const std::string& strName, const CCnvModel& model, CnvPack& pack,
+                CCnvLog& log) {
+    CBinaryReader reader(bytes, strName, model, pack, log);
+    reader.Read();
+}

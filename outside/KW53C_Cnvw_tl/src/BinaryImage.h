@@ -1,0 +1,17 @@
+// The converter's binary file (CnvBinLayout.h, README.md): built from a
+// checked pack, and read back with every header word, the checksum, the
+// machine and every record checked against the model's definition.
+#pragma once
+
+#include <string>
+
+#include "CnvLog.h"
+#include "CnvModel.h"
+#include "CnvPack.h"
+
+std::string BuildBinary(const CnvPack& pack, const CnvMachine& machine);
+
+// Reads bytes into pack; every problem goes to the log ("name(offset): ...").
+// The pack is complete only when the log has none.
+void ReadBinary(const std::string& bytes, const std::string& strName, const CCnvModel& model, CnvPack& pack,
+                CCnvLog& log);

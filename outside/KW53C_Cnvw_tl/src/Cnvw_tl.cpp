@@ -1,0 +1,246 @@
+// The converter's entry points: request checks, the working folder of the
+// log, reading the input whole, and writing the output atomically.
+#include "KW53C_Cnvw_tl/Cnvw_tl.h"
+
+#include <cstring>
+#include <mutex>
+#include <new>
+#include <string>
+
+#include "BinaryImage.h"
+#include "CnvLog.h"
+#include "CnvModel.h"
+#include "KW53ini/CKW53iniOesCF.h"
+#include "PackText.h"
+#include "platform/atomicfile.h"
+#include "platform/shellpath.h"
+#include "platform/winfile.h"
+
+namespace {
+
+constexpr std::size_t kPathField = 260;
+// Larger inputs are no register's programming data.
+constexpr DWORD kMaxInputBytes = 256u * 1024u * 1024u;
+
+std::mutex g_mutex;
+std::string g_strLastLog;  // the log of the last call, for Cnv_DeleteLogFile
+
+// The text of a request's path field; false when no zero ends it inside the field.
+bool FieldText(const char* pField, std::string& out) {
+    const std::size_t n = strnlen(pField, kPathField);
+    if (n >= kPathField) return false;
+    out.assign(pField, n);
+    return true;
+}
+
+std::string FileNameOf(const std::string& strPath) { return PathFindFileNameA(strPath.c_str()); }
+
+// The folder the log goes to: the definition's AUTOPGM folder as it stands
+// at the time of the call, else the folder of the output file.
+std::string LogPath(const std::string& strDefFile, const std::string& strOutput) {
+    char szFolder[kPathField] = {};
+    if (!strDefFile.empty()) {
+        CKW53iniOesCF cf(strDefFile.c_str(), 1);
+        if (!cf.GetPath_FOLDER_AUTOPGM(szFolder) || !PathIsDirectoryA(szFolder)) szFolder[0] = '\0';
+    }
+    std::string strFolder = szFolder;
+    if (strFolder.empty()) {
+        char szOut[kPathField] = {};
+        std::strncpy(szOut, strOutput.c_str(), kPathField - 1);
+        if (std::strchr(szOut, '/') || std::strchr(szOut, '\\')) {
+            PathRemoveFileSpecA(szOut);
+            strFolder = szOut;
+        }
+    }
+    if (strFolder.empty()) return "ECR.LOG";
+    if (strFolder.back() != '/') strFolder += '/';
+    return strFolder + "ECR.LOG";
+}
+
+enum class ReadResult { Ok, Missing, TooLarge };
+
+ReadResult ReadWholeFile(const std::string& strPath, std::string& out) {
+    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return ReadResult::Missing;
+    DWORD dwHigh = 0;
+    const DWORD dwSize = GetFileSize(h, &dwHigh);
+    if (dwHigh != 0 || dwSize > kMaxInputBytes) {
+        CloseHandle(h);
+        return ReadResult::TooLarge;
+    }
+    out.assign(dwSize, '\0');
+    DWORD dwDone = 0;
+    while (dwDone < dwSize) {
+        DWORD dwRead = 0;
+        if (!ReadFile(h, &out[dwDone], dwSize - dwDone, &dwRead, nullptr)) {
+            CloseHandle(h);
+            return ReadResult::Missing;
+        }
+        if (dwRead == 0) break;
+        dwDone += dwRead;
+    }
+    out.resize(dwDone);
+    CloseHandle(h);
+    return ReadResult::Ok;
+}
+
+// Ends a call: the closing line, the log file, the result.
+int Finish(CCnvLog& log, const char* pszCall, const std::string& strLogPath, const std::string& strDone) {
+    const int nResult = log.GetResult();
+    log.Note(std::string(pszCall) + ": result " + std::to_string(nResult) +
+             (nResult == CNV_OK ? " (" + strDone + ")" : std::string()));
+    if (log.Write(strLogPath)) g_strLastLog = strLogPath;
+    return nResult;
+}
+
+int CheckPaths(CCnvLog& log, std::initializer_list<std::pair<const char*, std::string*>> fields,
+               std::initializer_list<const char*> pszNames) {
+    auto pName = pszNames.begin();
+    for (const auto& field : fields) {
+        if (!FieldText(field.first, *field.second)) {
+            log.Problem(CNV_ERR_PATH_TOO_LONG, std::string("the ") + *pName + " path does not fit its 260-byte field");
+        } else if (field.second->empty()) {
+            log.Problem(CNV_ERR_REQUEST, std::string("the request names no ") + *pName + " file");
+        }
+        ++pName;
+    }
+    return log.GetResult();
+}
+
+int TextToData(const CNVTEXTTODATA& request, CCnvLog& log, std::string& strLogPath) {
+    std::string strDef, strPack, strBin;
+    CheckPaths(log, {{request.szDefFile, &strDef}, {request.szPackFile, &strPack}, {request.szBinFile, &strBin}},
+               {"definition", "pack text", "binary"});
+    strLogPath = LogPath(strDef, strBin.empty() ? strPack : strBin);
+    if (log.HasProblems()) return Finish(log, "Cnv_TextToData", strLogPath, {});
+
+    CCnvModel model;
+    if (!model.Load(strDef.c_str(), log)) return Finish(log, "Cnv_TextToData", strLogPath, {});
+    std::string text;
+    const ReadResult read = ReadWholeFile(strPack, text);
+    if (read != ReadResult::Ok) {
+        log.Problem(CNV_ERR_PACK_MISSING, (read == ReadResult::Missing ? "cannot open the pack text file "
+                                                                        : "the pack text file is too large: ") +
+                                              CCnvLog::Quote(strPack, 260));
+        return Finish(log, "Cnv_TextToData", strLogPath, {});
+    }
+    CnvPack pack;
+    ReadPackText(text, FileNameOf(strPack), model.GetDefinition(), pack, log);
+    if (log.HasProblems()) return Finish(log, "Cnv_TextToData", strLogPath, {});
+
+    const std::string bytes = BuildBinary(pack, model.GetMachine());
+    if (plat::AtomicWriteFile(strBin.c_str(), bytes.data(), bytes.size()) != ERROR_SUCCESS) {
+        log.Problem(CNV_ERR_OUTPUT, "cannot write the binary file " + CCnvLog::Quote(strBin, 260));
+        return Finish(log, "Cnv_TextToData", strLogPath, {});
+    }
+    int nRecords = 0;
+    for (const CnvFile& file : pack.files) nRecords += file.nRecordCount;
+    return Finish(log, "Cnv_TextToData", strLogPath,
+                  std::to_string(pack.files.size()) + " files, " + std::to_string(nRecords) + " records, machine " +
+                      model.GetMachine().strIndentName);
+}
+
+// Reads and checks a binary file; the pack is complete when the log has no problem.
+void ReadCheckedBinary(const std::string& strDef, const std::string& strBin, CCnvModel& model, CnvPack& pack,
+                       CCnvLog& log) {
+    if (!model.Load(strDef.c_str(), log)) return;
+    std::string bytes;
+    const ReadResult read = ReadWholeFile(strBin, bytes);
+    if (read != ReadResult::Ok) {
+        log.Problem(CNV_ERR_BIN_MISSING, (read == ReadResult::Missing ? "cannot open the binary file "
+                                                                       : "the binary file is too large: ") +
+                                             CCnvLog::Quote(strBin, 260));
+        return;
+    }
+    ReadBinary(bytes, FileNameOf(strBin), model, pack, log);
+}
+
+int DataToText(const CNVDATATOTEXT& request, CCnvLog& log, std::string& strLogPath) {
+    std::string strDef, strBin, strPack;
+    CheckPaths(log, {{request.szDefFile, &strDef}, {request.szBinFile, &strBin}, {request.szPackFile, &strPack}},
+               {"definition", "binary", "pack text"});
+    strLogPath = LogPath(strDef, strPack.empty() ? strBin : strPack);
+    if (log.HasProblems()) return Finish(log, "Cnv_DataToText", strLogPath, {});
+
+    CCnvModel model;
+    CnvPack pack;
+    ReadCheckedBinary(strDef, strBin, model, pack, log);
+    if (log.HasProblems()) return Finish(log, "Cnv_DataToText", strLogPath, {});
+    const std::string text = WritePackText(pack, model.GetDefinition());
+    if (plat::AtomicWriteFile(strPack.c_str(), text.data(), text.size()) != ERROR_SUCCESS) {
+        log.Problem(CNV_ERR_OUTPUT, "cannot write the pack text file " + CCnvLog::Quote(strPack, 260));
+        return Finish(log, "Cnv_DataToText", strLogPath, {});
+    }
+    return Finish(log, "Cnv_DataToText", strLogPath, std::to_string(pack.files.size()) + " files");
+}
+
+// Every entry point: serialised, and nothing thrown gets out.
+template <class TBody>
+int Guarded(const char* pszCall, TBody body) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    std::string strLogPath;
+    try {
+        CCnvLog log;
+        return body(log, strLogPath);
+    } catch (...) {
+        try {
+            CCnvLog log;
+            log.Problem(CNV_ERR_INTERNAL, std::string(pszCall) + ": out of memory or an internal fault");
+            if (!strLogPath.empty()) Finish(log, pszCall, strLogPath, {});
+        } catch (...) {
+        }
+        return CNV_ERR_INTERNAL;
+    }
+}
+
+}  // namespace
+
+extern "C" {
+
+int Cnv_TextToData(CNVTEXTTODATA request) {
+    return Guarded("Cnv_TextToData",
+                   [&](CCnvLog& log, std::string& strLogPath) { return TextToData(request, log, strLogPath); });
+}
+
+int Cnv_DataToText(CNVDATATOTEXT request, int /*nReserved*/) {
+    return Guarded("Cnv_DataToText",
+                   [&](CCnvLog& log, std::string& strLogPath) { return DataToText(request, log, strLogPath); });
+}
+
+int Cnv_CheckData(const char* pszDefFile, const char* pszBinFile) {
+    return Guarded("Cnv_CheckData", [&](CCnvLog& log, std::string& strLogPath) {
+        const std::string strDef = pszDefFile ? pszDefFile : "";
+        const std::string strBin = pszBinFile ? pszBinFile : "";
+        strLogPath = LogPath(strDef, strBin);
+        if (strDef.empty() || strBin.empty()) {
+            log.Problem(CNV_ERR_REQUEST, "the request names no definition or no binary file");
+            return Finish(log, "Cnv_CheckData", strLogPath, {});
+        }
+        CCnvModel model;
+        CnvPack pack;
+        ReadCheckedBinary(strDef, strBin, model, pack, log);
+        int nRecords = 0;
+        for (const CnvFile& file : pack.files) nRecords += file.nRecordCount;
+        return Finish(log, "Cnv_CheckData", strLogPath,
+                      std::to_string(pack.files.size()) + " files, " + std::to_string(nRecords) + " records");
+    });
+}
+
+int Cnv_DeleteLogFile() {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_strLastLog.empty()) return 0;
+    const BOOL bGone = DeleteFileA(g_strLastLog.c_str()) || !PathFileExistsA(g_strLastLog.c_str());
+    g_strLastLog.clear();
+    return bGone ? 0 : 1;
+}
+
+int Cnv_GetLogFilePath(char* pszPath, int nSize) {
+    if (!pszPath || nSize <= 0) return 0;
+    pszPath[0] = '\0';
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_strLastLog.empty() || g_strLastLog.size() >= static_cast<std::size_t>(nSize)) return 0;
+    std::memcpy(pszPath, g_strLastLog.c_str(), g_strLastLog.size() + 1);
+    return 1;
+}
+}

@@ -1,0 +1,281 @@
+#include <cstdio>
+#include <set>
+
+#include "CnvModel.h"
+#include "KW53C_Cnvw_tl/CnvBinLayout.h"
+#include "KW53C_Cnvw_tl/CnvResult.h"
+#include "PackText.h"
+
+namespace {
+
+// The longest header or file line taken, CR LF included: what a program
+// file reader's line buffer holds.
+constexpr std::size_t kMaxTextLine = 1023;
+
+bool StartsWith(const std::string& s, const char* pszPrefix) { return s.rfind(pszPrefix, 0) == 0; }
+
+bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+int HexValue(char c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
+
+class CPackTextReader {
+public:
+    CPackTextReader(const std::string& strName, const CKW53iniDefinition& def, CnvPack& pack, CCnvLog& log)
+        : m_strName(strName), m_def(def), m_pack(pack), m_log(log) {}
+
+    void Read(const std::string& text);
+
+private:
+    void Problem(int nCode, const std::string& strText) {
+        m_log.Problem(nCode, m_strName + "(" + std::to_string(m_nLine) + "): " + strText);
+    }
+    bool ReadHeader(const std::string& line);
+    void BeginFile(const std::string& strHeader, bool bLower, bool bShared, const std::string& strFileLine);
+    void ReadRecord(const std::string& line);
+
+    std::string m_strName;
+    const CKW53iniDefinition& m_def;
+    CnvPack& m_pack;
+    CCnvLog& m_log;
+
+    int m_nLine = 0;
+    CnvFile* m_pFile = nullptr;  // the file whose records follow; null before the first and after a faulty start
+    const CKW53iniDefinition::FileDef* m_pFileDef = nullptr;
+    bool m_bSkipping = false;       // a faulty file start: its record lines are not checked
+    bool m_bLowerMode = false;      // the last header line was an "h", line
+    int m_nExpectedRecordNo = 0;
+    std::set<int> m_seen;
+};
+
+void CPackTextReader::Read(const std::string& text) {
+    std::size_t pos = 0;
+    std::string pendingHeader;  // an "H", / "h", line that waits for its file line
+    bool bPendingLower = false;
+    bool bHavePending = false;
+    while (pos < text.size()) {
+        ++m_nLine;
+        const std::size_t nl = text.find('\n', pos);
+        if (nl == std::string::npos || nl == pos || text[nl - 1] != '\r') {
+            Problem(CNV_ERR_PACK_LINE_END, nl == std::string::npos ? "the last line has no CR LF (trailing bytes)"
+                                                                    : "a line ended by LF alone");
+            return;  // the line structure is lost; nothing after it can be placed
+        }
+        const std::string line = text.substr(pos, nl - 1 - pos);
+        pos = nl + 1;
+
+        if (m_nLine == 1) {
+            if (!ReadHeader(line)) return;
+            continue;
+        }
+        if (bHavePending) {
+            bHavePending = false;
+            const char* pszFilePrefix = bPendingLower ? "\"f\"," : "\"F\",";
+            if (!StartsWith(line, pszFilePrefix)) {
+                Problem(CNV_ERR_PACK_FILE_LINE, std::string("a header line must be followed by its file line (") +
+                                                    pszFilePrefix + "...), not " + CCnvLog::Quote(line));
+                m_pFile = nullptr;
+                m_bSkipping = true;
+                continue;
+            }
+            BeginFile(pendingHeader, bPendingLower, false, line);
+            continue;
+        }
+        if (StartsWith(line, "\"H\",") || StartsWith(line, "\"h\",")) {
+            bPendingLower = line[1] == 'h';
+            m_bLowerMode = bPendingLower;
+            if (line.size() + 2 > kMaxTextLine || line.find('\r') != std::string::npos) {
+                Problem(CNV_ERR_PACK_LINE_END, "header line too long or with a CR inside");
+                m_pFile = nullptr;
+                m_bSkipping = true;
+                m_bLowerMode = false;  // no usable "h", line to share
+                continue;
+            }
+            pendingHeader = line;
+            bHavePending = true;
+            continue;
+        }
+        if (StartsWith(line, "\"f\",") && m_bLowerMode) {
+            BeginFile(std::string(), true, true, line);
+            continue;
+        }
+        if (StartsWith(line, "\"f\",")) {
+            Problem(CNV_ERR_PACK_ORPHAN, "a file line \"f\", with no \"h\", header line before it");
+            m_pFile = nullptr;
+            m_bSkipping = true;
+            continue;
+        }
+        if (m_pFile) {
+            ReadRecord(line);
+        } else if (!m_bSkipping) {
+            Problem(CNV_ERR_PACK_ORPHAN, "a line before the first header line: " + CCnvLog::Quote(line));
+            m_bSkipping = true;
+        }
+    }
+    if (bHavePending) Problem(CNV_ERR_PACK_FILE_LINE, "the pack ends after a header line, without its file line");
+}
+
+bool CPackTextReader::ReadHeader(const std::string& line) {
+    static const char kPrefix[] = "\"C\",\"n:P0";
+    static const char kSuffix[] = ":\"";
+    std::size_t i = sizeof kPrefix - 1;
+    if (!StartsWith(line, kPrefix) || line.size() < i + 3 + 2 || line.size() > i + 7 + 2 ||
+        line.compare(line.size() - 2, 2, kSuffix) != 0) {
+        Problem(CNV_ERR_PACK_HEADER, "not a pack header line \"C\",\"n:P0nnn:\": " + CCnvLog::Quote(line));
+        return false;
+    }
+    int nNo = 0;
+    for (; i < line.size() - 2; ++i) {
+        if (line[i] < '0' || line[i] > '9') {
+            Problem(CNV_ERR_PACK_HEADER, "the pack header's file number is not decimal: " + CCnvLog::Quote(line));
+            return false;
+        }
+        nNo = nNo * 10 + (line[i] - '0');
+    }
+    // Only the spelling the archive writes turns back into the same bytes.
+    if (PackHeaderLine(nNo) != line) {
+        Problem(CNV_ERR_PACK_HEADER, "the pack header's file number has extra leading zeros: " + CCnvLog::Quote(line));
+        return false;
+    }
+    m_pack.nPackFileNo = nNo;
+    return true;
+}
+
+void CPackTextReader::BeginFile(const std::string& strHeader, bool bLower, bool bShared,
+                                const std::string& strFileLine) {
+    m_pFile = nullptr;
+    m_bSkipping = true;
+    if (strFileLine.size() + 2 > kMaxTextLine || strFileLine.find('\r') != std::string::npos) {
+        Problem(CNV_ERR_PACK_LINE_END, "file line too long or with a CR inside");
+        return;
+    }
+    const int nFileNo = FileNoOfFileLine(strFileLine);
+    if (nFileNo < 0) {
+        Problem(CNV_ERR_PACK_FILE_LINE,
+                "the file line has no base name FILEnnn in its characters 6 to 12: " + CCnvLog::Quote(strFileLine));
+        return;
+    }
+    const CKW53iniDefinition::FileDef* pDef = m_def.FindFile(nFileNo);
+    if (!pDef) {
+        Problem(CNV_ERR_PACK_FILE_UNKNOWN, "file " + std::to_string(nFileNo) + " is not a program file of model " +
+                                               CCnvLog::Quote(m_def.GetModelName()));
+        return;
+    }
+    if (!m_seen.insert(nFileNo).second) {
+        Problem(CNV_ERR_PACK_FILE_UNKNOWN, "file " + std::to_string(nFileNo) + " is packed twice");
+        return;
+    }
+    CnvFile file;
+    file.nFileNo = nFileNo;
+    file.dwFlags = (bLower ? kCnvFileLowerCase : 0) | (bShared ? kCnvFileSharedHeader : 0);
+    file.nRecordSize = CCnvModel::GetRecordSize(*pDef);
+    file.strHeaderLine = strHeader;
+    file.strFileLine = strFileLine;
+    m_pack.files.push_back(std::move(file));
+    m_pFile = &m_pack.files.back();
+    m_pFileDef = pDef;
+    m_bSkipping = false;
+    m_nExpectedRecordNo = 0;
+}
+
+void CPackTextReader::ReadRecord(const std::string& line) {
+    const std::string strWhere = "file " + std::to_string(m_pFile->nFileNo) + ": ";
+    std::size_t nDigits = 0;
+    while (nDigits < line.size() && line[nDigits] >= '0' && line[nDigits] <= '9') ++nDigits;
+    if (nDigits == 0 || nDigits >= line.size() || line[nDigits] != ',') {
+        Problem(CNV_ERR_PACK_RECORD, strWhere + "not a record line: " + CCnvLog::Quote(line));
+        return;
+    }
+    if (nDigits < 4 || nDigits > 6 || (m_pFile->nNumberWidth != 0 && static_cast<int>(nDigits) != m_pFile->nNumberWidth)) {
+        Problem(CNV_ERR_PACK_RECORD_NO, strWhere + "record number of " + std::to_string(nDigits) + " digits" +
+                                            (m_pFile->nNumberWidth ? " where the file's first record has " +
+                                                                         std::to_string(m_pFile->nNumberWidth)
+                                                                   : std::string(" (4, 5 or 6 are taken)")));
+        return;
+    }
+    const int nRecordNo = std::stoi(line.substr(0, nDigits));
+    const int nExpected = m_nExpectedRecordNo;
+    m_nExpectedRecordNo = nRecordNo + 1;
+    if (nRecordNo == 0 || (nExpected != 0 && nRecordNo != nExpected)) {
+        Problem(CNV_ERR_PACK_RECORD_NO, strWhere + "record number " + line.substr(0, nDigits) +
+                                            (nExpected ? " where " + std::to_string(nExpected) + " comes next"
+                                                       : std::string(" (records count from 1)")));
+        return;
+    }
+    const int nWidth = static_cast<int>(nDigits);
+    const std::size_t nLength = static_cast<std::size_t>(m_pFileDef->GetRecordLength(nWidth)) - 2;
+    if (line.size() != nLength) {
+        Problem(CNV_ERR_PACK_RECORD, strWhere + "record " + std::to_string(nRecordNo) + " is " +
+                                         std::to_string(line.size()) + " bytes long where the definition gives " +
+                                         std::to_string(nLength));
+        return;
+    }
+    std::string record;
+    record.reserve(static_cast<std::size_t>(m_pFile->nRecordSize));
+    for (std::size_t k = 0; k < m_pFileDef->fields.size(); ++k) {
+        const auto& field = m_pFileDef->fields[k];
+        const std::size_t col = static_cast<std::size_t>(m_pFileDef->GetFieldColumn(k, nWidth));
+        const std::size_t lw = static_cast<std::size_t>(field.GetLineWidth());
+        const std::string strField = strWhere + "record " + std::to_string(nRecordNo) + ", field " +
+                                     std::to_string(field.nFieldNo) + ": ";
+        if (line[col - 2] != ',' || line[col - 1] != '"' || line[col + lw] != '"') {
+            Problem(CNV_ERR_PACK_RECORD, strField + "commas and quotes out of place near column " +
+                                             std::to_string(col - 1) + ": " +
+                                             CCnvLog::Quote(line.substr(col - 2, lw + 3)));
+            return;
+        }
+        if (field.nKind == CKW53iniDefinition::FIELD_CHAR) {
+            const std::string value = line.substr(col, lw);
+            if (value.find('\r') != std::string::npos) {
+                Problem(CNV_ERR_PACK_RECORD, strField + "a CR inside a character field");
+                return;
+            }
+            record += value;
+        } else {
+            for (std::size_t d = 0; d < lw; d += 2) {
+                const char hi = line[col + d];
+                const char lo = line[col + d + 1];
+                if (!IsUpperHex(hi) || !IsUpperHex(lo)) {
+                    Problem(CNV_ERR_PACK_HEX, strField + "data field holds " + CCnvLog::Quote(line.substr(col, lw)) +
+                                                  ", not upper-case hexadecimal digits");
+                    return;
+                }
+                record += static_cast<char>(HexValue(hi) * 16 + HexValue(lo));
+            }
+        }
+    }
+    if (m_pFile->nRecordCount == 0) {
+        m_pFile->nFirstRecordNo = nRecordNo;
+        m_pFile->nNumberWidth = nWidth;
+    }
+    ++m_pFile->nRecordCount;
+    m_pFile->records += record;
+}
+
+}  // namespace
+
+std::string PackHeaderLine(int nFileNo) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "\"C\",\"n:P0%03d:\"", nFileNo);
+    return buf;
+}
+
+int FileNoOfFileLine(const std::string& strLine) {
+    // "F","FILE012",...: the base name sits in characters 6 to 12, between quotes.
+    if (strLine.size() < 13 || strLine[4] != '"' || strLine.compare(5, 4, "FILE") != 0 || strLine[12] != '"') return -1;
+    int nNo = 0;
+    for (std::size_t i = 9; i < 12; ++i) {
+        if (strLine[i] < '0' || strLine[i] > '9') return -1;
+        nNo = nNo * 10 + (strLine[i] - '0');
+    }
+    return nNo;
+}
+
+void ReadPackText(const std::string& text, const std::string& strName, const CKW53iniDefinition& def, CnvPack& pack,
+                  CCnvLog& log) {
+    if (text.empty()) {
+        log.Problem(CNV_ERR_PACK_HEADER, strName + "(1): the pack text is empty");
+        return;
+    }
+    CPackTextReader reader(strName, def, pack, log);
+    reader.Read(text);
+}
