@@ -1,3 +1,8 @@
 list(APPEND KW53crp_SOURCES
   src/CTextPgmConv.cpp
 )
+list(APPEND KW53crp_SOURCES
+  src/CKW53crpArchive.cpp
+  src/PackTextWriter.cpp
+  src/PackTextReader.cpp
+)

@@ -4,10 +4,17 @@ if(KW53_BUILD_TESTS)
     set_target_properties(${fake} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/testlib)
   endforeach()
   kw53_add_test(KW53crp_tests
-    SOURCES tests/TextPgmConvTests.cpp
-    LINKS KW53crp KW53ini platform platform_testkit)
+    SOURCES
+      tests/TextPgmConvTests.cpp
+      tests/ArchiveFixture.cpp
+      tests/ArchiveObjectTests.cpp
+      tests/PackTextWriterTests.cpp
+      tests/PackTextReaderTests.cpp
+      tests/PackRoundTripTests.cpp
+    LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini platform platform_testkit)
   add_dependencies(KW53crp_tests FakeZirvex FakeZirvexNoFormat)
   target_compile_definitions(KW53crp_tests PRIVATE
     FAKE_ZIRVEX_PATH="$<TARGET_FILE:FakeZirvex>"
-    FAKE_ZIRVEX_NOFORMAT_PATH="$<TARGET_FILE:FakeZirvexNoFormat>")
+    FAKE_ZIRVEX_NOFORMAT_PATH="$<TARGET_FILE:FakeZirvexNoFormat>"
+    KW53_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endif()

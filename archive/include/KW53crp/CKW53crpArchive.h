@@ -1,0 +1,90 @@
+// CKW53crpArchive: the work object that moves the program files of one
+// folder (normally a store's MAINTE folder) into an archive and back.
+//
+// Every archive operation is a chain of file conversions through fixed
+// intermediate files in the Windows temporary folder: "PgmFile.txt" (the
+// pack text) and "PgmFile.bin" (the binary form). The object remembers both
+// and deletes them when it goes, so callers never clean up after it. Because
+// the names are fixed, two archive operations must not run at the same time.
+//
+// Pack text: a header line "C","n:P0nnn:" (the file number when one file is
+// packed, 92 otherwise), then for each packed program file its lines from
+// the second on: header line ("H", or "h", in the lower-case layout), file
+// line (characters 6 to 12 are the base name FILEnnn) and record lines.
+// Restoring accepts only file lines whose base name is exactly FILE and
+// three digits, so a restored file always lands in m_szPgmFolder under the
+// name it was packed from.
+//
+// Results are 1 for success and 0 for failure; no exception leaves an
+// operation. The steps of the chain are private: the public pack and unpack
+// entry points run them. Tests reach them through CKW53crpArchiveTestAccess,
+// a friend that only the test programs define.
+#pragma once
+
+#include "KW53crp/CRPMODELDATA.h"
+#include "KW53crp/KW53crpExport.h"
+#include "KW53csv/CKW53csvArchiveBase.h"
+
+class CStdioFile;
+class CString;
+class CKW53crpArchiveTestAccess;
+struct _TextPgmFile_Convert_Information;
+
+class KW53CRP_API CKW53crpArchive : public CKW53csvArchiveBase {
+public:
+    static constexpr int kPathSize = 261;
+
+    // Works on the program files of pgmFolder with the model's definition
+    // file defFilePath. kind is kept and copied; it changes nothing.
+    CKW53crpArchive(const char* defFilePath, const char* pgmFolder, int kind);
+    // An empty object (every path empty) that must be assigned before use.
+    CKW53crpArchive();
+    // Copies every member; two copies delete the same intermediate files.
+    CKW53crpArchive(const CKW53crpArchive& other);
+    CKW53crpArchive& operator=(const CKW53crpArchive& other);
+    // Deletes the binary and pack text files the object names; failures are
+    // ignored.
+    ~CKW53crpArchive() override;
+
+    // 1 after the converter reported that the binary data belong to another
+    // machine type, else 0.
+    int IsUnmatchMachineType();
+    // The object's model data (zero unless a lookup filled it).
+    CRPMODELDATA* GetCrpModelData();
+    // Keeps the pointer (not a copy); it is copied with the object.
+    void SetMdlCode(const char* pszMdlCode);
+
+private:
+    friend class CKW53crpArchiveTestAccess;
+
+    // Writes the pack text file from the program files of m_szPgmFolder.
+    // rangeMode not 1: fileNo > 0 packs that file, fileNo < 0 the archive
+    // list. rangeMode 1 and fileNo >= 0: the archive list, with file fileNo
+    // limited to records firstRecord..lastRecord.
+    int ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, int lastRecord, int rangeMode);
+    // The pack text file and the binary file in the temporary folder, into
+    // buffers of kPathSize bytes; empty when the folder cannot be told.
+    void CreateTextPackFilePath(char* path);
+    void CreateBinaryFilePath(char* path);
+
+    // Restores the program files of the pack text file into m_szPgmFolder,
+    // replacing files of the same names.
+    int ConvertPackTextFileToPgmFile();
+    // One line of the upper-case layout.
+    int ConvertPackTextFileToPgmFile_OldType(CStdioFile& pack, CStdioFile& output, CString& currentPath,
+                                             CString& line);
+    // One line of the lower-case layout, converting finished files.
+    int ConvertPackTextFileToPgmFile_NewType(CStdioFile& pack, CStdioFile& output, CString& currentPath,
+                                             CString& line, CString& headerLine, int& newFileFlag,
+                                             _TextPgmFile_Convert_Information* info);
+
+    char m_szCrpFilePath[kPathSize];
+    char m_szDefFilePath[kPathSize];
+    char m_szBinFilePath[kPathSize];
+    char m_szPackFilePath[kPathSize];
+    char m_szPgmFolder[kPathSize];
+    CRPMODELDATA m_CrpModelData;
+    int m_nKind;
+    const char* m_pszMdlCode;
+    int m_bUnmatchMachineType;
+};

@@ -1,0 +1,83 @@
+#include "KW53crp/CKW53crpArchive.h"
+
+#include <cstring>
+
+#include "KW53rdl/PeltPath.h"
+#include "platform/winfile.h"
+
+namespace {
+
+// A bounded copy that always terminates; a null source gives an empty text.
+void CopyPath(char* dst, const char* src) {
+    if (!src) {
+        dst[0] = '\0';
+        return;
+    }
+    const std::size_t n = strnlen(src, CKW53crpArchive::kPathSize - 1);
+    std::memcpy(dst, src, n);
+    dst[n] = '\0';
+}
+
+// The temporary folder joined with name; empty when the folder cannot be
+// told or the result would not fit, so no file is made somewhere else.
+void TempFilePath(char* path, const char* name) {
+    path[0] = '\0';
+    char folder[CKW53crpArchive::kPathSize] = {};
+    const DWORD n = GetTempPathA(sizeof folder, folder);
+    if (n == 0 || n >= sizeof folder) return;
+    if (!PeltAddPath(folder, name)) return;
+    CopyPath(path, folder);
+}
+
+}  // namespace
+
+CKW53crpArchive::CKW53crpArchive(const char* defFilePath, const char* pgmFolder, int kind)
+    : CKW53csvArchiveBase(defFilePath, pgmFolder),
+      m_szCrpFilePath{},
+      m_szDefFilePath{},
+      m_szBinFilePath{},
+      m_szPackFilePath{},
+      m_szPgmFolder{},
+      m_CrpModelData{},
+      m_nKind(kind),
+      m_pszMdlCode(nullptr),
+      m_bUnmatchMachineType(0) {
+    CopyPath(m_szDefFilePath, defFilePath);
+    CopyPath(m_szPgmFolder, pgmFolder);
+}
+
+// Everything is cleared, not only the code pointer: the destructor of an
+// object that was never assigned must not delete whatever a path held.
+CKW53crpArchive::CKW53crpArchive()
+    : m_szCrpFilePath{},
+      m_szDefFilePath{},
+      m_szBinFilePath{},
+      m_szPackFilePath{},
+      m_szPgmFolder{},
+      m_CrpModelData{},
+      m_nKind(0),
+      m_pszMdlCode(nullptr),
+      m_bUnmatchMachineType(0) {}
+
+CKW53crpArchive::CKW53crpArchive(const CKW53crpArchive& other) = default;
+
+CKW53crpArchive& CKW53crpArchive::operator=(const CKW53crpArchive& other) = default;
+
+CKW53crpArchive::~CKW53crpArchive() {
+    if (m_szBinFilePath[0] != '\0') DeleteFileA(m_szBinFilePath);
+    if (m_szPackFilePath[0] != '\0') DeleteFileA(m_szPackFilePath);
+}
+
+int CKW53crpArchive::IsUnmatchMachineType() { return m_bUnmatchMachineType; }
+
+CRPMODELDATA* CKW53crpArchive::GetCrpModelData() { return &m_CrpModelData; }
+
+void CKW53crpArchive::SetMdlCode(const char* pszMdlCode) { m_pszMdlCode = pszMdlCode; }
+
+void CKW53crpArchive::CreateTextPackFilePath(char* path) {
+    if (path) TempFilePath(path, "PgmFile.txt");
+}
+
+void CKW53crpArchive::CreateBinaryFilePath(char* path) {
+    if (path) TempFilePath(path, "PgmFile.bin");
+}

@@ -1,0 +1,95 @@
+#include "ArchiveFixture.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "KW53brc/CKW53edbSetup.h"
+#include "KW53rdl/CBasePath.h"
+#include "KW53rdl/CUserNo.h"
+
+namespace kw53test {
+namespace {
+
+const char kDefinition[] =
+    "[Model]\nName = ARCH-REG\nSide = REG\n\n"
+    "[ProgramFiles]\nList = 3, 4, 12\n\n"
+    "[Archive]\nList = 3, 12, 4\n\n"
+    "[FILE003]\nTitle = Plain\nConvert = 0\nField1 = 301, 4, char\n\n"
+    "[FILE004]\nTitle = Converted with data\nConvert = 1\nField1 = 401, 4, char\nField2 = 402, 1, data\n\n"
+    "[FILE012]\nTitle = Converted\nConvert = 1\nField1 = 1201, 4, char\n";
+
+Machine_Information Machine(int modelNo, const char* name, DWORD convFlags, unsigned char id) {
+    Machine_Information m;
+    m.modelNo = modelNo;
+    m.indentName = name;
+    m.rmCode = name;
+    m.mcnName = name;
+    m.mcnCode = name;
+    m.convFlags = convFlags;
+    m.idCode = id;
+    return m;
+}
+
+}  // namespace
+
+void ArchiveFixture::SetUp() {
+    std::filesystem::create_directories(m_root.File("tmp"));
+    std::filesystem::create_directories(PgmFolder());
+    m_root.Write("def/ARCH.ini", kDefinition);
+
+    CBasePath::SetDataRoot(m_root.Path().c_str());
+    CKW53edbSetup setup;
+    ASSERT_TRUE(setup.CreateDatabase()) << setup.GetLastError().GetString();
+    ASSERT_TRUE(setup.AddModel(1, "PLAIN-REG", Machine(11, "PLAIN", 0, 1), 0, 0)) << setup.GetLastError().GetString();
+    ASSERT_TRUE(setup.AddModel(1, "ARAB-REG", Machine(12, "ARAB", 1, 2), 1, 1)) << setup.GetLastError().GetString();
+    ASSERT_TRUE(setup.AddStore(1, "Plain", 11, 0)) << setup.GetLastError().GetString();
+    ASSERT_TRUE(setup.AddStore(2, "Arabic", 12, 0)) << setup.GetLastError().GetString();
+    UseConversion(false);
+
+    m_hFake = LoadLibraryA(FAKE_ZIRVEX_PATH);
+    ASSERT_NE(m_hFake, nullptr);
+    m_setMode = plat::GetProc<void (*)(int)>(m_hFake, "FakeZirvex_SetMode");
+    ASSERT_NE(m_setMode, nullptr);
+    m_setMode(kFakeCopy);
+}
+
+void ArchiveFixture::TearDown() {
+    if (m_hFake) FreeLibrary(m_hFake);
+    CBasePath::SetDataRoot(nullptr);
+}
+
+void ArchiveFixture::UseConversion(bool bOn) {
+    CUserNo user;
+    ASSERT_TRUE(user.SetActiveStoreNo(bOn ? 2 : 1)) << user.GetLastError().GetString();
+}
+
+void ArchiveFixture::WritePgm(const std::string& name, const std::string& bytes) const {
+    m_root.Write("pgm/" + name, bytes);
+}
+
+std::string ArchiveFixture::Record(int fileNo, int recordNo, const char* value) {
+    char line[64];
+    if (fileNo == 4) {
+        std::snprintf(line, sizeof line, "%04d,\"%-4.4s\",\"%02d\"\r\n", recordNo, value, recordNo);
+    } else {
+        std::snprintf(line, sizeof line, "%04d,\"%-4.4s\"\r\n", recordNo, value);
+    }
+    return line;
+}
+
+std::string ArchiveFixture::ProgramFile(int fileNo, bool bLower, std::initializer_list<const char*> values) {
+    char head[128];
+    std::snprintf(head, sizeof head, "\"C\",\"n:P0%03d:\"\r\n\"%c\",\"ARCH\",\"V1\"\r\n\"%c\",\"FILE%03d\",\"T%d\"\r\n",
+                  fileNo, bLower ? 'h' : 'H', bLower ? 'f' : 'F', fileNo, fileNo);
+    std::string text = head;
+    int n = 0;
+    for (const char* v : values) text += Record(fileNo, ++n, v);
+    return text;
+}
+
+std::string ArchiveFixture::Tail(const std::string& file) {
+    const std::size_t eol = file.find("\r\n");
+    return eol == std::string::npos ? std::string() : file.substr(eol + 2);
+}
+
+}  // namespace kw53test

@@ -1,0 +1,45 @@
+// CKW53crpArchiveTestAccess: the test programs' door to the private steps
+// and members of CKW53crpArchive (the class names it as a friend; only the
+// tests define it).
+#pragma once
+
+#include <string>
+
+#include "KW53crp/CKW53crpArchive.h"
+
+class CKW53crpArchiveTestAccess {
+public:
+    static int Pack(CKW53crpArchive& a, int fileNo, int first = -1, int last = -1, int rangeMode = 0) {
+        return a.ConvertPgmFileToPackTextFile(fileNo, first, last, rangeMode);
+    }
+    // Restores from the fixed pack text file.
+    static int Unpack(CKW53crpArchive& a) {
+        a.CreateTextPackFilePath(a.m_szPackFilePath);
+        return a.ConvertPackTextFileToPgmFile();
+    }
+    static std::string TextPackPath(CKW53crpArchive& a) {
+        char path[CKW53crpArchive::kPathSize] = {};
+        a.CreateTextPackFilePath(path);
+        return path;
+    }
+    static std::string BinaryPath(CKW53crpArchive& a) {
+        char path[CKW53crpArchive::kPathSize] = {};
+        a.CreateBinaryFilePath(path);
+        return path;
+    }
+    static void SetIntermediatePaths(CKW53crpArchive& a) {
+        a.CreateTextPackFilePath(a.m_szPackFilePath);
+        a.CreateBinaryFilePath(a.m_szBinFilePath);
+    }
+    static void SetCrpPath(CKW53crpArchive& a, const char* path) {
+        std::snprintf(a.m_szCrpFilePath, sizeof a.m_szCrpFilePath, "%s", path);
+    }
+    static void SetUnmatch(CKW53crpArchive& a, int value) { a.m_bUnmatchMachineType = value; }
+    static std::string CrpPath(const CKW53crpArchive& a) { return a.m_szCrpFilePath; }
+    static std::string DefPath(const CKW53crpArchive& a) { return a.m_szDefFilePath; }
+    static std::string BinPath(const CKW53crpArchive& a) { return a.m_szBinFilePath; }
+    static std::string PackPath(const CKW53crpArchive& a) { return a.m_szPackFilePath; }
+    static std::string PgmFolder(const CKW53crpArchive& a) { return a.m_szPgmFolder; }
+    static int Kind(const CKW53crpArchive& a) { return a.m_nKind; }
+    static const char* MdlCode(const CKW53crpArchive& a) { return a.m_pszMdlCode; }
+};

@@ -1,0 +1,160 @@
+// Pack text reading into the program files of a folder.
+#include <algorithm>
+
+#include "ArchiveFixture.h"
+#include "ArchiveTestAccess.h"
+#include "KW53crp/CKW53crpArchive.h"
+#include "platform/faultyfs.h"
+
+namespace kw53test {
+namespace {
+
+using Access = CKW53crpArchiveTestAccess;
+
+const std::string kHeader92 = "\"C\",\"n:P0092:\"\r\n";
+
+class PackTextReader : public ArchiveFixture {
+protected:
+    int Unpack(const std::string& pack) {
+        WritePackText(pack);
+        CKW53crpArchive archive(DefFile().c_str(), PgmFolder().c_str(), 0);
+        return Access::Unpack(archive);
+    }
+};
+
+TEST_F(PackTextReader, UpperCaseFilesGetTheirCLineBack) {
+    const std::string pack = kHeader92 + "\"H\",\"ARCH\"\r\n\"F\",\"FILE012\",\"Dept\"\r\n0001,\"A   \"\r\n0002,\"B   \"\r\n" +
+                             "\"H\",\"ARCH\"\r\n\"F\",\"FILE003\",\"Set\"\r\n";
+    ASSERT_EQ(Unpack(pack), 1);
+    EXPECT_EQ(ReadPgm("FILE012P.TXT"),
+              "\"C\",\"n:P0012:\"\r\n\"H\",\"ARCH\"\r\n\"F\",\"FILE012\",\"Dept\"\r\n0001,\"A   \"\r\n0002,\"B   \"\r\n");
+    EXPECT_EQ(ReadPgm("FILE003P.TXT"), "\"C\",\"n:P0003:\"\r\n\"H\",\"ARCH\"\r\n\"F\",\"FILE003\",\"Set\"\r\n");
+    EXPECT_EQ(PgmNames(), (std::vector<std::string>{"FILE003P.TXT", "FILE012P.TXT"}));
+}
+
+TEST_F(PackTextReader, LowerCaseFileLineReusesTheLastHeader) {
+    const std::string pack = kHeader92 + "\"h\",A\r\n\"f\",\"FILE001\"\r\n0001,\"x\"\r\n" +
+                             "\"f\",\"FILE002\"\r\n0001,\"y\"\r\n0002,\"z\"\r\n" +
+                             "\"H\",B\r\n\"F\",\"FILE005\"\r\n\"f\",\"kept as a record\"\r\n";
+    ASSERT_EQ(Unpack(pack), 1);
+    EXPECT_EQ(ReadPgm("FILE001P.TXT"), "\"C\",\"n:P0001:\"\r\n\"h\",A\r\n\"f\",\"FILE001\"\r\n0001,\"x\"\r\n");
+    EXPECT_EQ(ReadPgm("FILE002P.TXT"), "\"C\",\"n:P0002:\"\r\n\"h\",A\r\n\"f\",\"FILE002\"\r\n0001,\"y\"\r\n0002,\"z\"\r\n");
+    // In the upper-case layout a line starting "f", is an ordinary line.
+    EXPECT_EQ(ReadPgm("FILE005P.TXT"),
+              "\"C\",\"n:P0005:\"\r\n\"H\",B\r\n\"F\",\"FILE005\"\r\n\"f\",\"kept as a record\"\r\n");
+}
+
+TEST_F(PackTextReader, ExistingFilesAreReplaced) {
+    WritePgm("FILE012P.TXT", ProgramFile(12, false, {"old1", "old2", "old3"}));
+    ASSERT_EQ(Unpack(kHeader92 + "\"H\",\"ARCH\"\r\n\"F\",\"FILE012\"\r\n0001,\"new \"\r\n"), 1);
+    EXPECT_EQ(ReadPgm("FILE012P.TXT"), "\"C\",\"n:P0012:\"\r\n\"H\",\"ARCH\"\r\n\"F\",\"FILE012\"\r\n0001,\"new \"\r\n");
+}
+
+struct RejectCase {
+    const char* name;
+    const char* pack;
+    std::vector<std::string> names;  // what the folder holds afterwards
+};
+
+class PackTextReaderRejects : public PackTextReader, public ::testing::WithParamInterface<RejectCase> {};
+
+// A file that must never be touched: a cut name of FILE1000 or FILE0120 would
+// land on it.
+TEST_P(PackTextReaderRejects, RefusesAndTouchesNoOtherFile) {
+    const RejectCase& c = GetParam();
+    WritePgm("FILE100P.TXT", "keep 100");
+    WritePgm("FILE012P.TXT", "keep 12");
+    EXPECT_EQ(Unpack(c.pack), 0);
+    EXPECT_EQ(ReadPgm("FILE100P.TXT"), "keep 100");
+    EXPECT_EQ(ReadPgm("FILE012P.TXT"), "keep 12");
+    std::vector<std::string> expected = c.names;
+    expected.insert(expected.end(), {"FILE012P.TXT", "FILE100P.TXT"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(PgmNames(), expected);
+    EXPECT_FALSE(m_root.Exists("FILE012P.TXT")) << "nothing outside the folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PackTextReaderRejects,
+    ::testing::Values(
+        RejectCase{"empty_pack", "", {}},
+        RejectCase{"records_before_the_first_header",
+                   "\"C\",\"n:P0092:\"\r\n0001,\"lost\"\r\n\"H\",A\r\n\"F\",\"FILE003\"\r\n", {}},
+        RejectCase{"four_digit_file_number", "\"C\",\"n:P0092:\"\r\n\"H\",A\r\n\"F\",\"FILE1000\"\r\n0001,\"x\"\r\n", {}},
+        RejectCase{"four_digit_lower_case", "\"C\",\"n:P0092:\"\r\n\"h\",A\r\n\"f\",\"FILE0120\"\r\n", {}},
+        RejectCase{"not_FILE", "\"C\",\"n:P0092:\"\r\n\"H\",A\r\n\"F\",\"FOLE012\"\r\n", {}},
+        RejectCase{"letters_for_digits", "\"C\",\"n:P0092:\"\r\n\"H\",A\r\n\"F\",\"FILE1x2\"\r\n", {}},
+        RejectCase{"cut_line", "\"C\",\"n:P0092:\"\r\n\"H\",A\r\n\"F\",\"FILE01\r\n", {}},
+        RejectCase{"separator_after_the_name", "\"C\",\"n:P0092:\"\r\n\"H\",A\r\n\"F\",\"FILE012/../../x\"\r\n", {}},
+        RejectCase{"backslash_path", "\"C\",\"n:P0092:\"\r\n\"H\",A\r\n\"F\",\"..\\FILE012\"\r\n", {}},
+        RejectCase{"file_line_F_alone", "\"C\",\"n:P0092:\"\r\n\"H\",A\r\n\"F\"\r\n", {}},
+        RejectCase{"file_line_f_alone", "\"C\",\"n:P0092:\"\r\n\"h\",A\r\n\"f\"\r\n", {}},
+        RejectCase{"file_line_missing", "\"C\",\"n:P0092:\"\r\n\"H\",A\r\n", {}},
+        RejectCase{"bad_second_file_keeps_the_first",
+                   "\"C\",\"n:P0092:\"\r\n\"H\",A\r\n\"F\",\"FILE003\"\r\n\"H\",A\r\n\"F\",\"FILE1000\"\r\n",
+                   {"FILE003P.TXT"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PackTextReader, WriteErrorStopsAtTheFileBeingWritten) {
+    const std::string pack = kHeader92 + Tail(ProgramFile(3, false, {"a"})) + Tail(ProgramFile(12, false, {"b", "c"})) +
+                             Tail(ProgramFile(4, false, {"d"}));
+    plat::FaultyFileSystem fs;
+    plat::ScopedFileSystem use(&fs);
+    fs.FailNth(plat::Op::Write, 4, ERROR_DISK_FULL, "FILE012P.TXT");
+    EXPECT_EQ(Unpack(pack), 0);
+    EXPECT_EQ(fs.Failures(plat::Op::Write), 1u);
+    EXPECT_EQ(ReadPgm("FILE003P.TXT"), ProgramFile(3, false, {"a"}));
+    EXPECT_EQ(PgmNames(), (std::vector<std::string>{"FILE003P.TXT", "FILE012P.TXT"}));
+}
+
+TEST_F(PackTextReader, MissingPackTouchesNothing) {
+    CKW53crpArchive archive(DefFile().c_str(), PgmFolder().c_str(), 0);
+    EXPECT_EQ(Access::Unpack(archive), 0);
+    EXPECT_TRUE(PgmNames().empty());
+}
+
+// Files 4 and 12 take conversion, file 3 does not; the stand-in appends "!!".
+TEST_F(PackTextReader, LowerCaseFilesAreConvertedWhenTheNextFileBegins) {
+    UseConversion(true);
+    SetFakeMode(kFakeAppend);
+    const std::string file4 = Tail(ProgramFile(4, true, {"  AB"}));
+    const std::string converted4 = ProgramFile(4, true, {"AB!!"});
+
+    // The next lower-case file begins: file 4 is done before the bad line fails.
+    ASSERT_EQ(Unpack(kHeader92 + file4 + "\"h\",B\r\n\"f\"\r\n"), 0);
+    EXPECT_EQ(ReadPgm("FILE004P.TXT"), converted4);
+    EXPECT_EQ(PgmNames(), (std::vector<std::string>{"FILE004P.TXT"}));
+
+    // The pack ends; an upper-case file in between is never converted.
+    std::remove(Pgm("FILE004P.TXT").c_str());
+    const std::string upper12 = Tail(ProgramFile(12, false, {"  AB"}));
+    const std::string lower3 = Tail(ProgramFile(3, true, {"  AB"}));
+    ASSERT_EQ(Unpack(kHeader92 + lower3 + file4 + upper12), 1);
+    EXPECT_EQ(ReadPgm("FILE004P.TXT"), converted4);
+    EXPECT_EQ(ReadPgm("FILE012P.TXT"), ProgramFile(12, false, {"  AB"}));
+    EXPECT_EQ(ReadPgm("FILE003P.TXT"), ProgramFile(3, true, {"  AB"}));
+    EXPECT_EQ(PgmNames(), (std::vector<std::string>{"FILE003P.TXT", "FILE004P.TXT", "FILE012P.TXT"}));
+}
+
+TEST_F(PackTextReader, FailedConversionKeepsTheOldProgramFile) {
+    UseConversion(true);
+    const std::string old4 = ProgramFile(4, true, {"old"});
+    struct Case {
+        const char* name;
+        const char* library;
+        int mode;
+    };
+    for (const Case& c : {Case{"conversion fails", FAKE_ZIRVEX_PATH, kFakeFail}, Case{"library missing", "", kFakeCopy}}) {
+        plat::ScopedLibraryRedirect redirect("Zirvexpc.dll", c.library);
+        SetFakeMode(c.mode);
+        WritePgm("FILE004P.TXT", old4);
+        const std::string pack = kHeader92 + Tail(ProgramFile(4, true, {"new"}));
+        EXPECT_EQ(Unpack(pack), 0) << c.name;
+        EXPECT_EQ(ReadPgm("FILE004P.TXT"), old4) << c.name;
+        // The register's data stay in the intermediate copy.
+        EXPECT_EQ(ReadPgm("S_FILE004P.TXT"), ProgramFile(4, true, {"new"})) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace kw53test

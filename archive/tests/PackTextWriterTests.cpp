@@ -1,0 +1,191 @@
+// Pack text writing from the program files of a folder.
+#include <vector>
+
+#include "ArchiveFixture.h"
+#include "ArchiveTestAccess.h"
+#include "KW53crp/CKW53crpArchive.h"
+#include "platform/cfile.h"
+#include "platform/faultyfs.h"
+
+namespace kw53test {
+namespace {
+
+using Access = CKW53crpArchiveTestAccess;
+
+const std::string kHeader92 = "\"C\",\"n:P0092:\"\r\n";
+
+class PackTextWriter : public ArchiveFixture {
+protected:
+    void SetUp() override {
+        ArchiveFixture::SetUp();
+        WritePgm("FILE003P.TXT", m_file3);
+        WritePgm("FILE004P.TXT", m_file4);
+        WritePgm("FILE012P.TXT", m_file12);
+    }
+    CKW53crpArchive Archive() { return CKW53crpArchive(DefFile().c_str(), PgmFolder().c_str(), 0); }
+
+    const std::string m_file3 = ProgramFile(3, false, {"A", "B"});
+    const std::string m_file4 = ProgramFile(4, false, {"r1", "r2", "r3", "r4", "r5", "r6", "r7"});
+    const std::string m_file12 = ProgramFile(12, false, {"  AB", "X"});
+};
+
+TEST_F(PackTextWriter, OneFileOrTheWholeListInListOrder) {
+    CKW53crpArchive archive = Archive();
+    ASSERT_EQ(Access::Pack(archive, 12), 1);
+    EXPECT_EQ(PackText(), "\"C\",\"n:P0012:\"\r\n" + Tail(m_file12));
+
+    ASSERT_EQ(Access::Pack(archive, -1), 1);
+    EXPECT_EQ(PackText(), kHeader92 + Tail(m_file3) + Tail(m_file12) + Tail(m_file4));
+    // The program files themselves are only read.
+    EXPECT_EQ(ReadPgm("FILE012P.TXT"), m_file12);
+}
+
+struct ShapeCase {
+    const char* name;
+    const char* file;  // FILE003P.TXT; null: missing
+    int result;
+    const char* packed;  // what follows the header line
+};
+
+class PackTextWriterShapes : public PackTextWriter, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(PackTextWriterShapes, PackOfFile3) {
+    const ShapeCase& c = GetParam();
+    if (c.file) {
+        WritePgm("FILE003P.TXT", c.file);
+    } else {
+        std::remove(Pgm("FILE003P.TXT").c_str());
+    }
+    CKW53crpArchive archive = Archive();
+    EXPECT_EQ(Access::Pack(archive, 3), c.result);
+    EXPECT_EQ(PackText(), std::string("\"C\",\"n:P0003:\"\r\n") + c.packed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PackTextWriterShapes,
+    ::testing::Values(ShapeCase{"empty", "", 0, ""}, ShapeCase{"missing", nullptr, 0, ""},
+                      ShapeCase{"one_line", "\"C\",\"n:P0003:\"\r\n", 1, ""},
+                      ShapeCase{"two_lines", "\"C\",\"n:P0003:\"\r\n\"H\",\"ARCH\"\r\n", 1, "\"H\",\"ARCH\"\r\n"},
+                      ShapeCase{"last_line_without_line_end", "\"C\"\r\n\"H\",\"A\"\r\n\"F\",\"FILE003\"", 1,
+                                "\"H\",\"A\"\r\n\"F\",\"FILE003\"\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PackTextWriter, MissingFileInTheListEndsThePackAfterThePreviousFile) {
+    std::remove(Pgm("FILE012P.TXT").c_str());
+    CKW53crpArchive archive = Archive();
+    EXPECT_EQ(Access::Pack(archive, -1), 0);
+    EXPECT_EQ(PackText(), kHeader92 + Tail(m_file3));
+}
+
+struct RangeCase {
+    const char* name;
+    int first;
+    int last;
+    std::vector<int> records;  // of file 4
+};
+
+class PackTextWriterRange : public PackTextWriter, public ::testing::WithParamInterface<RangeCase> {};
+
+TEST_P(PackTextWriterRange, LimitsOnlyTheTargetFile) {
+    const RangeCase& c = GetParam();
+    CKW53crpArchive archive = Archive();
+    ASSERT_EQ(Access::Pack(archive, 4, c.first, c.last, 1), 1);
+    const char* const values[] = {"r1", "r2", "r3", "r4", "r5", "r6", "r7"};
+    std::string file4 = "\"H\",\"ARCH\",\"V1\"\r\n\"F\",\"FILE004\",\"T4\"\r\n";
+    for (int no : c.records) file4 += Record(4, no, values[no - 1]);
+    EXPECT_EQ(PackText(), kHeader92 + Tail(m_file3) + Tail(m_file12) + file4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PackTextWriterRange,
+                         ::testing::Values(RangeCase{"three_to_five", 3, 5, {3, 4, 5}},
+                                           RangeCase{"six_to_beyond_the_end", 6, 99, {6, 7}},
+                                           RangeCase{"zero_to_five", 0, 5, {}},
+                                           RangeCase{"minus_one_to_five", -1, 5, {}},
+                                           RangeCase{"reversed", 5, 3, {}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PackTextWriter, RangeModeWithoutAFileNumberPacksEverythingWhole) {
+    CKW53crpArchive archive = Archive();
+    ASSERT_EQ(Access::Pack(archive, -1, 3, 5, 1), 1);
+    EXPECT_EQ(PackText(), kHeader92 + Tail(m_file3) + Tail(m_file12) + Tail(m_file4));
+    // File 0 alone names no program file.
+    EXPECT_EQ(Access::Pack(archive, 0), 0);
+}
+
+TEST_F(PackTextWriter, ConvertedFilesArePackedFromTheirConvertedCopy) {
+    UseConversion(true);
+    SetFakeMode(kFakeAppend);  // "  AB" becomes "AB!!": leading blanks make room
+    WritePgm("FILE004P.TXT", ProgramFile(4, false, {"  AB"}));
+    CKW53crpArchive archive = Archive();
+    ASSERT_EQ(Access::Pack(archive, -1), 1);
+    EXPECT_EQ(PackText(), kHeader92 + Tail(m_file3) + Tail(ProgramFile(12, false, {"AB!!", "X"})) +
+                              Tail(ProgramFile(4, false, {"AB!!"})));
+    EXPECT_EQ(ReadPgm("FILE012P.TXT"), m_file12);
+    EXPECT_EQ(PgmNames(), (std::vector<std::string>{"FILE003P.TXT", "FILE004P.TXT", "FILE012P.TXT"}));
+
+    // Without conversion the same files go in as they are.
+    UseConversion(false);
+    CKW53crpArchive plain = Archive();
+    ASSERT_EQ(Access::Pack(plain, 12), 1);
+    EXPECT_EQ(PackText(), "\"C\",\"n:P0012:\"\r\n" + Tail(m_file12));
+}
+
+TEST_F(PackTextWriter, FailedConversionStopsAtTheFirstConvertedFile) {
+    UseConversion(true);
+    struct Case {
+        const char* name;
+        const char* library;
+        int mode;
+    };
+    for (const Case& c : {Case{"conversion fails", FAKE_ZIRVEX_PATH, kFakeFail}, Case{"library missing", "", kFakeCopy}}) {
+        plat::ScopedLibraryRedirect redirect("Zirvexpc.dll", c.library);
+        SetFakeMode(c.mode);
+        // A stale copy from an earlier run does not survive either.
+        WritePgm("S_FILE012P.TXT", "stale");
+        CKW53crpArchive archive = Archive();
+        EXPECT_EQ(Access::Pack(archive, -1), 0) << c.name;
+        EXPECT_EQ(PackText(), kHeader92 + Tail(m_file3)) << c.name;
+        EXPECT_EQ(PgmNames(), (std::vector<std::string>{"FILE003P.TXT", "FILE004P.TXT", "FILE012P.TXT"}))
+            << c.name;
+    }
+}
+
+TEST_F(PackTextWriter, ProgramFileHeldByAnotherOpenFails) {
+    CFile holder;
+    ASSERT_TRUE(holder.Open(Pgm("FILE003P.TXT").c_str(), CFile::modeRead | CFile::shareDenyNone));
+    CKW53crpArchive archive = Archive();
+    EXPECT_EQ(Access::Pack(archive, 3), 0);
+    EXPECT_EQ(PackText(), "\"C\",\"n:P0003:\"\r\n");
+}
+
+}  // namespace
+}  // namespace kw53test
+
+namespace kw53test {
+namespace {
+
+TEST_F(PackTextWriter, WriteErrorsStopThePack) {
+    struct Case {
+        const char* name;
+        plat::Op op;
+        unsigned n;
+        std::string expected;  // the pack afterwards
+    };
+    const Case cases[] = {
+        {"header line", plat::Op::Write, 1, ""},
+        {"first file line", plat::Op::Write, 2, kHeader92},
+        {"flush in the second file", plat::Op::Flush, 5, kHeader92 + Tail(m_file3) + "\"H\",\"ARCH\",\"V1\"\r\n"},
+    };
+    for (const Case& c : cases) {
+        plat::FaultyFileSystem fs;
+        plat::ScopedFileSystem use(&fs);
+        fs.FailNth(c.op, c.n, ERROR_DISK_FULL, "PgmFile.txt");
+        CKW53crpArchive archive = Archive();
+        EXPECT_EQ(Access::Pack(archive, -1), 0) << c.name;
+        EXPECT_EQ(fs.Failures(c.op), 1u) << c.name;
+        EXPECT_EQ(PackText(), c.expected) << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace kw53test
