@@ -199,7 +199,8 @@ bool CBinaryReader::ReadLine(std::size_t& pos, std::size_t nEnd, std::string& li
                                                                            static_cast<unsigned char>(m_bytes[pos + 1]))
                                                                        << 8);
     pos += 2;
-    if (nEnd - pos < n) return false;
+    // No longer than the pack text reader takes, so the text comes back in.
+    if (nEnd - pos < n || n > kPackMaxLineBytes) return false;
     line = m_bytes.substr(pos, n);
     pos += n;
     return line.find('\r') == std::string::npos && line.find('\n') == std::string::npos;

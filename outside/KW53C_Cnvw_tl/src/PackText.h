@@ -4,11 +4,16 @@
 // definition, and written back byte for byte from what was read.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "CnvLog.h"
 #include "CnvPack.h"
 #include "KW53ini/CKW53iniDefinition.h"
+
+// The longest header or file line taken, without its CR LF: with it, what a
+// program file reader's line buffer holds.
+constexpr std::size_t kPackMaxLineBytes = 1021;
 
 // Reads pack text into pack; every problem goes to the log with the line
 // number ("name(line): ..."). The pack is complete only when the log has none.

@@ -8,10 +8,6 @@
 
 namespace {
 
-// The longest header or file line taken, CR LF included: what a program
-// file reader's line buffer holds.
-constexpr std::size_t kMaxTextLine = 1023;
-
 bool StartsWith(const std::string& s, const char* pszPrefix) { return s.rfind(pszPrefix, 0) == 0; }
 
 bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
@@ -83,7 +79,7 @@ void CPackTextReader::Read(const std::string& text) {
         if (StartsWith(line, "\"H\",") || StartsWith(line, "\"h\",")) {
             bPendingLower = line[1] == 'h';
             m_bLowerMode = bPendingLower;
-            if (line.size() + 2 > kMaxTextLine || line.find('\r') != std::string::npos) {
+            if (line.size() > kPackMaxLineBytes || line.find('\r') != std::string::npos) {
                 Problem(CNV_ERR_PACK_LINE_END, "header line too long or with a CR inside");
                 m_pFile = nullptr;
                 m_bSkipping = true;
@@ -144,7 +140,7 @@ void CPackTextReader::BeginFile(const std::string& strHeader, bool bLower, bool 
                                 const std::string& strFileLine) {
     m_pFile = nullptr;
     m_bSkipping = true;
-    if (strFileLine.size() + 2 > kMaxTextLine || strFileLine.find('\r') != std::string::npos) {
+    if (strFileLine.size() > kPackMaxLineBytes || strFileLine.find('\r') != std::string::npos) {
         Problem(CNV_ERR_PACK_LINE_END, "file line too long or with a CR inside");
         return;
     }

@@ -162,6 +162,8 @@ TEST_F(ConverterTest, EachMalformedPackTextHasItsCodeAndLineAndWritesNoBinary) {
         {"pack header with extra zeros", [](auto& l, auto&) { l[0] = "\"C\",\"n:P00092:\""; }, CNV_ERR_PACK_HEADER, 1},
         {"line ended by LF alone", [](auto& l, auto&) { l[3] += "\n" + l[4]; l.erase(l.begin() + 4); },
          CNV_ERR_PACK_LINE_END, 4},
+        {"header line longer than a program file line", [](auto& l, auto&) { l[1] += std::string(1100, 'x'); },
+         CNV_ERR_PACK_LINE_END, 2},
         {"trailing bytes without CR LF", [](auto&, auto& tail) { tail = "END"; }, CNV_ERR_PACK_LINE_END, -1},
         {"file the model does not have", [](auto& l, auto&) { l[2] = "\"F\",\"FILE099\",\"X\""; },
          CNV_ERR_PACK_FILE_UNKNOWN, 3},
