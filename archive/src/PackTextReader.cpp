@@ -66,6 +66,7 @@ int ConvertFinishedFile(_TextPgmFile_Convert_Information* info) {
     info->pConv->StartConvProc(info->strTempPath, info->strPgmPath);
     if (!info->pConv->ConvCommFile(&info->recInfo)) return 0;
     info->pConv->EndConvProc();
+    info->bConvert = 0;  // done: a later failure must not convert it again
     return 1;
 }
 
@@ -143,16 +144,21 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
             result = 0;
         }
 
+        // A converted file that was still being written when the run failed
+        // is incomplete: it stays in its intermediate copy and its program
+        // file keeps what it held. A finished one is converted as usual.
+        bool bWritingConverted = false;
         if (!currentPath.IsEmpty()) {
+            bWritingConverted = info.bConvert && currentPath == info.strPgmPath;
+            currentPath.Empty();
             try {
                 output.Close();
             } catch (CException* e) {
                 e->Delete();
                 result = 0;
             }
-            currentPath.Empty();
-            if (info.bConvert && !ConvertFinishedFile(&info)) result = 0;
         }
+        if (info.bConvert && (result == 1 || !bWritingConverted) && !ConvertFinishedFile(&info)) result = 0;
     } catch (CException* e) {
         e->Delete();
         result = 0;
@@ -219,7 +225,13 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile_NewType(CStdioFile& pack, CStd
         int fileNo = 0;
         if (!ParseFileLine(fileLine, szName, sizeof szName, &fileNo)) return 0;
 
+        // The record counters are found again in each file; none may be
+        // carried over from the previous one.
         info->bConvert = 0;
+        info->recInfo.dataOffset = 0;
+        info->recInfo.recordLength = 0;
+        info->recInfo.recordNoWidth = 0;
+        info->recInfo.recordCount = 0;
         if ((info->dwConvFlags & kArabicBit) && info->pFileInf->GetFileDef(fileNo, &info->recInfo)) {
             info->bConvert = info->pFileInf->CkFileCommConv(&info->recInfo) ? 1 : 0;
         }

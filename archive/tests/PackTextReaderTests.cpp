@@ -156,5 +156,38 @@ TEST_F(PackTextReader, FailedConversionKeepsTheOldProgramFile) {
     }
 }
 
+TEST_F(PackTextReader, FailureAfterAConvertedFileStillRestoresIt) {
+    UseConversion(true);
+    SetFakeMode(kFakeAppend);
+    const std::string pack = kHeader92 + Tail(ProgramFile(4, true, {"  AB"})) + "\"H\",X\r\n";
+    EXPECT_EQ(Unpack(pack), 0);
+    EXPECT_EQ(ReadPgm("FILE004P.TXT"), ProgramFile(4, true, {"AB!!"}));
+    EXPECT_EQ(PgmNames(), (std::vector<std::string>{"FILE004P.TXT"}));
+}
+
+TEST_F(PackTextReader, WriteErrorInAConvertedFileKeepsTheOldProgramFile) {
+    UseConversion(true);
+    const std::string old4 = ProgramFile(4, true, {"old"});
+    WritePgm("FILE004P.TXT", old4);
+    plat::FaultyFileSystem fs;
+    plat::ScopedFileSystem use(&fs);
+    fs.FailNth(plat::Op::Write, 7, ERROR_DISK_FULL, "S_FILE004P.TXT");
+    EXPECT_EQ(Unpack(kHeader92 + Tail(ProgramFile(4, true, {"new1", "new2", "new3"}))), 0);
+    EXPECT_EQ(fs.Failures(plat::Op::Write), 1u);
+    EXPECT_EQ(ReadPgm("FILE004P.TXT"), old4);
+    EXPECT_TRUE(m_root.Exists("pgm/S_FILE004P.TXT"));
+}
+
+TEST_F(PackTextReader, ConvertedFileWithoutRecordsConvertsNothing) {
+    UseConversion(true);
+    SetFakeMode(kFakeAppend);
+    // File 12 follows a converted file with records; its own lines are no
+    // records and come back as they were.
+    const std::string bare12 = "\"h\",\"ARCH\",\"V1\"\r\n\"f\",\"FILE012\",\"Departments  AB list\"\r\n";
+    ASSERT_EQ(Unpack(kHeader92 + Tail(ProgramFile(4, true, {"  AB"})) + bare12), 1);
+    EXPECT_EQ(ReadPgm("FILE004P.TXT"), ProgramFile(4, true, {"AB!!"}));
+    EXPECT_EQ(ReadPgm("FILE012P.TXT"), "\"C\",\"n:P0012:\"\r\n" + bare12);
+}
+
 }  // namespace
 }  // namespace kw53test
