@@ -12,9 +12,9 @@
 
 namespace cnvtest {
 
-const SampleModel kDemoReg{"REG", "DEMO-REG", 65};
-const SampleModel kDemoRegAr{"REG", "DEMO-REG-AR", 66};
-const SampleModel kDemoOes{"OES", "DEMO-OES", 97};
+const SampleModel kDemoReg{"REG", "DEMO-REG", 65, "KW-R100"};
+const SampleModel kDemoRegAr{"REG", "DEMO-REG-AR", 66, "KW-R100AR"};
+const SampleModel kDemoOes{"OES", "DEMO-OES", 97, "KW-O10"};
 
 namespace {
 

@@ -16,6 +16,7 @@ struct SampleModel {
     const char* pszSide;  // "REG" or "OES"
     const char* pszName;
     unsigned char byMachineId;  // as data/models/machines.xml gives it
+    const char* pszIndentName;
 };
 
 class ConverterRoot : public ::testing::Test {

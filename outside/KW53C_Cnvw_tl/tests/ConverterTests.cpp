@@ -72,6 +72,8 @@ TEST_P(RoundTripTest, DefaultFilesComeBackByteForByteWithTheMachineIdAt379) {
     ASSERT_GT(bin.size(), 384u);
     EXPECT_EQ(bin.compare(0, 8, std::string(kCnvBinMagic, 8)), 0);
     EXPECT_EQ(static_cast<unsigned char>(bin[379]), model.byMachineId);
+    EXPECT_STREQ(bin.c_str() + 256, model.pszIndentName) << "the machine block names the machine";
+    EXPECT_STREQ(bin.c_str() + 277, model.pszName);
     EXPECT_LT(bin.size(), pack.size()) << "data fields are stored as bytes, not digits";
 
     ASSERT_EQ(DataToText(DefFile(model), Path("PgmFile.bin"), Path("Back.txt")), CNV_OK) << Read("ECR.LOG");
@@ -342,6 +344,19 @@ TEST_F(ConverterTest, FailedWriteLeavesNoBinaryAndAnOldOneWhole) {
     EXPECT_EQ(TextToData(DefFile(kDemoReg), Path("PgmFile.txt"), Path("out/Old.bin")), CNV_ERR_OUTPUT);
     EXPECT_EQ(m_root.List("out"), std::vector<std::string>{"Old.bin"});
     EXPECT_EQ(Read("out/Old.bin"), "old");
+}
+
+TEST_F(ConverterTest, FailedWriteLeavesNoPackTextAndAnOldOneWhole) {
+    MakeBinary(kDemoReg);
+    std::filesystem::create_directory(Path("out"));
+    Write("out/Old.txt", "old");
+    plat::FaultyFileSystem fs;
+    plat::ScopedFileSystem use(&fs);
+    fs.FailAll(plat::Op::Rename, ERROR_ACCESS_DENIED, "/out/");
+    EXPECT_EQ(DataToText(DefFile(kDemoReg), Path("PgmFile.bin"), Path("out/PgmFile.txt")), CNV_ERR_OUTPUT);
+    EXPECT_EQ(DataToText(DefFile(kDemoReg), Path("PgmFile.bin"), Path("out/Old.txt")), CNV_ERR_OUTPUT);
+    EXPECT_EQ(m_root.List("out"), std::vector<std::string>{"Old.txt"});
+    EXPECT_EQ(Read("out/Old.txt"), "old");
 }
 
 TEST_F(ConverterTest, LogGoesToTheAutoPgmFolderOfTheDefinitionAndTheDeleteRemovesIt) {
