@@ -24,37 +24,38 @@ CONVERTED Convert(ZIRVEX_PFN_CONVERT pfnConvert, const std::string& strIn) {
 
 struct KNOWN_BYTES {
     const char* pszWhat;
+    const char16_t* pszUnicode;
     const char* pszWin1256;
     const char* pszIbm864;  // unformatted: each letter in the one form the table maps it to
 };
 
 const KNOWN_BYTES kKnownBytes[] = {
-    {"ALEF U+0627", "\xC7", "\xC7"},
-    {"ALEF WITH MADDA U+0622", "\xC2", "\xC2"},
-    {"ALEF WITH HAMZA ABOVE U+0623", "\xC3", "\xC3"},
-    {"HAMZA U+0621", "\xC1", "\xC1"},
-    {"BEH U+0628", "\xC8", "\xC8"},
-    {"TEH MARBUTA U+0629", "\xC9", "\xC9"},
-    {"TAH U+0637", "\xD8", "\xD7"},
-    {"AIN U+0639", "\xDA", "\xD9"},
-    {"FEH U+0641", "\xDD", "\xE1"},
-    {"LAM U+0644", "\xE1", "\xE4"},
-    {"MEEM U+0645", "\xE3", "\xE5"},
-    {"ALEF MAKSURA U+0649", "\xEC", "\xE9"},
-    {"YEH U+064A", "\xED", "\xFD"},
-    {"SHADDA U+0651", "\xF8", "\xF1"},
-    {"TATWEEL U+0640", "\xDC", "\xE0"},
-    {"ARABIC COMMA U+060C", "\xA1", "\xAC"},
-    {"ARABIC SEMICOLON U+061B", "\xBA", "\xBB"},
-    {"ARABIC QUESTION MARK U+061F", "\xBF", "\xBF"},
-    {"MULTIPLICATION SIGN", "\xD7", "\xDE"},
-    {"DIVISION SIGN", "\xF7", "\xDD"},
-    {"DEGREE SIGN", "\xB0", "\x80"},
-    {"ONE HALF", "\xBD", "\x94"},
-    {"NO-BREAK SPACE", "\xA0", "\xA0"},
-    {"PERCENT SIGN stays ASCII", "%", "%"},
-    {"ASCII letters, digits and signs", "PLU 01 (1.5L) #7 +/-", "PLU 01 (1.5L) #7 +/-"},
-    {"controls swapped as the tables say", "\x1A\x1C\x7F", "\x7F\x1A\x1C"},
+    {"ALEF U+0627", u"\u0627", "\xC7", "\xC7"},
+    {"ALEF WITH MADDA U+0622", u"\u0622", "\xC2", "\xC2"},
+    {"ALEF WITH HAMZA ABOVE U+0623", u"\u0623", "\xC3", "\xC3"},
+    {"HAMZA U+0621", u"\u0621", "\xC1", "\xC1"},
+    {"BEH U+0628", u"\u0628", "\xC8", "\xC8"},
+    {"TEH MARBUTA U+0629", u"\u0629", "\xC9", "\xC9"},
+    {"TAH U+0637", u"\u0637", "\xD8", "\xD7"},
+    {"AIN U+0639", u"\u0639", "\xDA", "\xD9"},
+    {"FEH U+0641", u"\u0641", "\xDD", "\xE1"},
+    {"LAM U+0644", u"\u0644", "\xE1", "\xE4"},
+    {"MEEM U+0645", u"\u0645", "\xE3", "\xE5"},
+    {"ALEF MAKSURA U+0649", u"\u0649", "\xEC", "\xE9"},
+    {"YEH U+064A", u"\u064A", "\xED", "\xFD"},
+    {"SHADDA U+0651", u"\u0651", "\xF8", "\xF1"},
+    {"TATWEEL U+0640", u"\u0640", "\xDC", "\xE0"},
+    {"ARABIC COMMA U+060C", u"\u060C", "\xA1", "\xAC"},
+    {"ARABIC SEMICOLON U+061B", u"\u061B", "\xBA", "\xBB"},
+    {"ARABIC QUESTION MARK U+061F", u"\u061F", "\xBF", "\xBF"},
+    {"MULTIPLICATION SIGN", u"\u00D7", "\xD7", "\xDE"},
+    {"DIVISION SIGN", u"\u00F7", "\xF7", "\xDD"},
+    {"DEGREE SIGN", u"\u00B0", "\xB0", "\x80"},
+    {"ONE HALF", u"\u00BD", "\xBD", "\x94"},
+    {"NO-BREAK SPACE", u"\u00A0", "\xA0", "\xA0"},
+    {"PERCENT SIGN stays ASCII", u"%", "%", "%"},
+    {"ASCII letters, digits and signs", u"PLU 01 (1.5L) #7 +/-", "PLU 01 (1.5L) #7 +/-", "PLU 01 (1.5L) #7 +/-"},
+    {"controls swapped as the tables say", u"\x1A\x1C\x7F", "\x1A\x1C\x7F", "\x7F\x1A\x1C"},
 };
 
 }  // namespace
@@ -62,6 +63,7 @@ const KNOWN_BYTES kKnownBytes[] = {
 TEST(ZirvexCodePage, KnownBytesMapBothWays) {
     for (const KNOWN_BYTES& known : kKnownBytes) {
         SCOPED_TRACE(known.pszWhat);
+        EXPECT_EQ(HexBytes(Win1256(known.pszUnicode)), HexBytes(known.pszWin1256));
         const CONVERTED to864 = Convert(&Zirvex_Win1256_to_Ibm864, known.pszWin1256);
         EXPECT_EQ(to864.nCode, ZIRVEX_OK);
         EXPECT_EQ(HexBytes(to864.strText), HexBytes(known.pszIbm864));
