@@ -1,6 +1,8 @@
 // Pack text reading into the program files of a folder.
 #include <algorithm>
 
+#include <ostream>
+
 #include "ArchiveFixture.h"
 #include "ArchiveTestAccess.h"
 #include "KW53crp/CKW53crpArchive.h"
@@ -55,6 +57,8 @@ struct RejectCase {
     const char* pack;
     std::vector<std::string> names;  // what the folder holds afterwards
 };
+
+std::ostream& operator<<(std::ostream& os, const RejectCase& c) { return os << c.name; }
 
 class PackTextReaderRejects : public PackTextReader, public ::testing::WithParamInterface<RejectCase> {};
 

@@ -1,4 +1,5 @@
 // Pack text writing from the program files of a folder.
+#include <ostream>
 #include <vector>
 
 #include "ArchiveFixture.h"
@@ -47,6 +48,8 @@ struct ShapeCase {
     const char* packed;  // what follows the header line
 };
 
+std::ostream& operator<<(std::ostream& os, const ShapeCase& c) { return os << c.name; }
+
 class PackTextWriterShapes : public PackTextWriter, public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(PackTextWriterShapes, PackOfFile3) {
@@ -83,6 +86,8 @@ struct RangeCase {
     int last;
     std::vector<int> records;  // of file 4
 };
+
+std::ostream& operator<<(std::ostream& os, const RangeCase& c) { return os << c.name; }
 
 class PackTextWriterRange : public PackTextWriter, public ::testing::WithParamInterface<RangeCase> {};
 

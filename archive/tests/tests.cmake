@@ -12,9 +12,10 @@ if(KW53_BUILD_TESTS)
       tests/PackTextReaderTests.cpp
       tests/PackRoundTripTests.cpp
     LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini platform platform_testkit)
-  add_dependencies(KW53crp_tests FakeZirvex FakeZirvexNoFormat)
+  add_dependencies(KW53crp_tests FakeZirvex FakeZirvexNoFormat Zirvexpc)
   target_compile_definitions(KW53crp_tests PRIVATE
     FAKE_ZIRVEX_PATH="$<TARGET_FILE:FakeZirvex>"
     FAKE_ZIRVEX_NOFORMAT_PATH="$<TARGET_FILE:FakeZirvexNoFormat>"
+    ZIRVEX_PATH="$<TARGET_FILE:Zirvexpc>"
     KW53_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endif()
