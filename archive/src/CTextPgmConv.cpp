@@ -13,8 +13,10 @@ namespace {
 
 constexpr unsigned long kArabicBit = 1;
 constexpr int kFormatMode = 1;
-// Longest text copied back between the two work buffers.
-constexpr std::size_t kCopyBack = 512;
+// Longest text copied back between the two work buffers: all a buffer holds.
+// Copying only 512 characters would cut the last byte of a field of the
+// longest width a definition allows (513).
+constexpr std::size_t kCopyBack = CTextPgmConv::kWorkBufferSize - 1;
 
 CString StripQuotes(const CString& path) {
     if (path.GetLength() == 0 || path[0] != '"') return path;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "KW53crp/CTextPgmConv.h"
@@ -127,6 +128,27 @@ INSTANTIATE_TEST_SUITE_P(
                       // The second field, "X" and nine blanks, grows to 12 and is cut.
                       FitCase{"LongerWithoutLeadingBlanksIsCut", 1, "ABCDEFGHIJ", "ABCDEFGHIJ"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TextPgmConv, TheWidestFieldKeepsEveryByteAndWiderOnesAreRefused) {
+    for (int width : {513, 514}) {
+        Record_Information def;
+        Field_Information f;
+        f.width = width;
+        f.kind = 1;
+        def.fields.Add(f);
+        std::string value;
+        for (int i = 0; i < width; ++i) value += static_cast<char>('A' + i % 26);
+        const std::string src = kPreamble + "0001,\"" + value + "\"\r\n";
+        for (int direction : {0, 1}) {
+            std::filesystem::remove(m_dir.File("dst.txt"));
+            const int result = Convert(src, direction, 0, def);
+            EXPECT_EQ(result, width == 513 ? 1 : 0) << width;
+            if (result) {
+                EXPECT_EQ(m_dir.Read("dst.txt"), src) << "direction " << direction;
+            }
+        }
+    }
+}
 
 TEST_F(TextPgmConv, LibraryFailureWritesNothing) {
     Record_Information def = Definition();
