@@ -2,6 +2,8 @@
 
 #include <ini.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
 
 #include "IniText.h"
@@ -75,29 +77,58 @@ std::string Located(const char* pszPath, int nLine, const std::string& what) {
 
 bool IsBlankLine(std::string_view line) { return Trim(line).empty(); }
 
-bool IsCommentLine(std::string_view line) {
-    const std::string t = Trim(line);
-    return !t.empty() && (t[0] == ';' || t[0] == '#');
+bool IsSpace(char ch) { return std::isspace(static_cast<unsigned char>(ch)) != 0; }
+
+// What libinih makes of one physical line.
+enum class LineKind {
+    Blank,         // empty, blanks only, or a comment
+    Continuation,  // an indented line after a key: more of that key's value
+    Section,       // "[name]"
+    Key,           // "key = value" or "key : value"
+    Other,         // a line libinih refuses
+};
+
+// Where libinih stops looking for one of chars: at the first of them or at
+// an inline comment (a ';' after a blank).
+std::size_t FindCharsOrComment(std::string_view text, std::size_t pos, const char* pszChars) {
+    bool bWasSpace = false;
+    for (; pos < text.size(); ++pos) {
+        if (pszChars != nullptr && std::strchr(pszChars, text[pos]) != nullptr) break;
+        if (bWasSpace && text[pos] == ';') break;
+        bWasSpace = IsSpace(text[pos]);
+    }
+    return pos;
 }
 
-bool StartsIndented(std::string_view line) { return !line.empty() && (line[0] == ' ' || line[0] == '\t'); }
-
-// The name of a section header line, or false when the line is none.
-bool SectionName(std::string_view line, std::string* pName) {
-    const std::string t = Trim(line);
-    if (t.empty() || t[0] != '[') return false;
-    const std::size_t close = t.find(']');
-    if (close == std::string::npos) return false;
-    *pName = Trim(std::string_view(t).substr(1, close - 1));
-    return true;
-}
-
-// The key of a "key = value" line, as libinih reads it.
-bool KeyName(std::string_view line, std::string* pKey) {
-    const std::size_t sep = line.find_first_of("=:");
-    if (sep == std::string_view::npos) return false;
-    *pKey = Trim(line.substr(0, sep));
-    return true;
+// Reads a line the way libinih's ini_parse_stream does, so that the writer
+// changes the line the reader takes for the key and nothing else: the line
+// ends at a zero byte, the first line loses a UTF-8 byte order mark, blanks
+// (isspace) go from both ends, and then, in this order, a comment or empty
+// line, a continuation (indented, after a key of the same section), a
+// section header (its name exactly as between the brackets), a key (its
+// name without blanks around). bAfterKey: a key line came since the last
+// section header. *pName gets the section or key name.
+LineKind ClassifyLine(std::string_view line, bool bFirstLine, bool bAfterKey, std::string* pName) {
+    line = line.substr(0, line.find('\0'));
+    std::size_t first = bFirstLine && line.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+    std::size_t last = line.size();
+    while (last > first && IsSpace(line[last - 1])) --last;
+    while (first < last && IsSpace(line[first])) ++first;
+    const std::string_view text = line.substr(first, last - first);
+    if (text.empty() || text[0] == ';' || text[0] == '#') return LineKind::Blank;
+    if (bAfterKey && first > 0) return LineKind::Continuation;
+    if (text[0] == '[') {
+        const std::size_t close = FindCharsOrComment(text, 1, "]");
+        if (close == text.size() || text[close] != ']') return LineKind::Other;
+        *pName = std::string(text.substr(1, close - 1));
+        return LineKind::Section;
+    }
+    const std::size_t sep = FindCharsOrComment(text, 0, "=:");
+    if (sep == text.size() || (text[sep] != '=' && text[sep] != ':')) return LineKind::Other;
+    std::size_t end = sep;
+    while (end > 0 && IsSpace(text[end - 1])) --end;
+    *pName = std::string(text.substr(0, end));
+    return LineKind::Key;
 }
 
 // Lines with their own line ends, so that unchanged lines are written back
@@ -165,6 +196,16 @@ std::string DescribeReadError(DWORD dwError) {
 
 bool ParseIniText(const std::string& text, const char* pszPath, std::vector<IniEntry>* pEntries,
                   std::string* pError) {
+    // libinih would read such a line only up to the zero and drop the rest
+    // unseen.
+    const std::size_t nZero = text.find('\0');
+    if (nZero != std::string::npos) {
+        const auto zero = text.begin() + static_cast<std::ptrdiff_t>(nZero);
+        const int nLine = 1 + static_cast<int>(std::count(text.begin(), zero, '\n'));
+        *pError = Located(pszPath, nLine, "holds a zero byte");
+        pEntries->clear();
+        return false;
+    }
     ParseState state;
     state.feed.pText = &text;
     state.pEntries = pEntries;
@@ -227,32 +268,27 @@ bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszK
     const std::vector<std::string> fresh = keyLines(std::string(pszKey) + "=", eol);
 
     // Walk the lines as libinih does: sections, keys, and indented lines
-    // that continue the key before them.
-    std::size_t nSectionStart = lines.size();  // first line after our header
-    std::size_t nSectionEnd = lines.size();    // first line after our section
+    // that continue the key before them. A section may be given more than
+    // once (libinih reads its parts as one), so the key is looked for in
+    // every part; a missing key goes to the end of the first part.
+    std::size_t nSectionStart = lines.size();  // first line after our first header
+    std::size_t nSectionEnd = lines.size();    // first line after that part
     std::size_t nKeyLine = lines.size();
     bool bInSection = false;
-    bool bHavePrevKey = false;
+    bool bAfterKey = false;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string name;
-        if (SectionName(lines[i], &name)) {
-            if (bInSection) {
-                nSectionEnd = i;
-                break;
-            }
-            bHavePrevKey = false;
-            if (EqualsNoCase(name, pszSection) && nSectionStart == lines.size()) {
-                bInSection = true;
-                nSectionStart = i + 1;
-            }
+        const LineKind kind = ClassifyLine(lines[i], i == 0, bAfterKey, &name);
+        if (kind == LineKind::Section) {
+            if (bInSection && nSectionEnd == lines.size()) nSectionEnd = i;
+            bAfterKey = false;
+            bInSection = EqualsNoCase(name, pszSection);
+            if (bInSection && nSectionStart == lines.size()) nSectionStart = i + 1;
             continue;
         }
-        if (IsBlankLine(lines[i]) || IsCommentLine(lines[i])) continue;
-        if (bHavePrevKey && StartsIndented(lines[i])) continue;  // a continuation line
-        std::string key;
-        if (!KeyName(lines[i], &key)) continue;
-        bHavePrevKey = true;
-        if (bInSection && EqualsNoCase(key, pszKey)) {
+        if (kind != LineKind::Key) continue;
+        bAfterKey = true;
+        if (bInSection && EqualsNoCase(name, pszKey)) {
             nKeyLine = i;
             break;
         }
@@ -266,12 +302,12 @@ bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszK
         std::vector<std::size_t> keep;
         for (std::size_t i = nKeyLine + 1; i < lines.size(); ++i) {
             std::string name;
-            if (SectionName(lines[i], &name)) break;
-            if (IsBlankLine(lines[i]) || IsCommentLine(lines[i])) {
+            const LineKind kind = ClassifyLine(lines[i], false, true, &name);
+            if (kind == LineKind::Blank) {
                 keep.push_back(i);
                 continue;
             }
-            if (!StartsIndented(lines[i])) break;
+            if (kind != LineKind::Continuation) break;
             nAfter = i + 1;
         }
         // The key keeps its spelling, its blanks and its line end, so that
@@ -289,6 +325,9 @@ bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszK
                 prefix += ' ';
             }
         }
+        // An old key line padded with many blanks would push the new value
+        // past libinih's line limit; such a line is written plainly.
+        if (prefix.size() + kMaxPieceLength + 2 >= INI_MAX_LINE) prefix = std::string(pszKey) + "=";
         const std::string lastEol = old.size() >= 2 && old.compare(old.size() - 2, 2, "\r\n") == 0 ? "\r\n"
                                     : HasLineEnd(old)                                             ? "\n"
                                                                                                   : "";
@@ -299,7 +338,7 @@ bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszK
             if (i < nAfter) out.push_back(lines[i]);
         }
         out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(nAfter), lines.end());
-    } else if (bInSection) {
+    } else if (nSectionStart < lines.size() || bInSection) {
         // Add the key after the last line of the section that is not blank.
         std::size_t nInsert = nSectionEnd;
         while (nInsert > nSectionStart && IsBlankLine(lines[nInsert - 1])) --nInsert;

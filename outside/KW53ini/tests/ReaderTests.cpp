@@ -216,6 +216,8 @@ TEST(MalformedDefinitionTest, RefusedWholeWithFileAndLine) {
         {"flag out of range", Replaced(good, "DataFile = 1", "DataFile = 2"), "DataFile = 2", "from 0 to 1"},
         {"number on a continuation line", Replaced(good, "DataFile = 1\r\n", "DataFile = 1\r\n  1\r\n"),
          "DataFile = 1", "continues on an indented line"},
+        {"zero byte", Replaced(good, "Title = Settings", std::string("Title = Set\0tings", 17)), "Title = Set",
+         "holds a zero byte"},
     };
     for (const BadCase& c : cases) {
         plat::test::TempDir dir;

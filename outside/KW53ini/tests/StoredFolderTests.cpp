@@ -138,6 +138,24 @@ TEST_F(StoredFolderTest, WriterKeepsTheFileShape) {
         {"names in other case, blanks kept", "[csv]\r\nimportpath = /a\r\n", "[csv]\r\nimportpath = /x\r\n"},
         {"added before the blank lines of its section", "[CSV]\r\nA=1\r\n\r\n[B]\r\n",
          "[CSV]\r\nA=1\r\nImportPath=/x\r\n\r\n[B]\r\n"},
+        // The reader takes both parts of a section given twice as one: the
+        // key is replaced in the part that holds it, never given twice.
+        {"key in the second part of its section", "[CSV]\r\nA=1\r\n[B]\r\n[CSV]\r\nImportPath=/a\r\n",
+         "[CSV]\r\nA=1\r\n[B]\r\n[CSV]\r\nImportPath=/x\r\n"},
+        {"missing key goes to the first part", "[CSV]\r\nA=1\r\n[B]\r\n[CSV]\r\nC=1\r\n",
+         "[CSV]\r\nA=1\r\nImportPath=/x\r\n[B]\r\n[CSV]\r\nC=1\r\n"},
+        // Lines are told apart as libinih tells them apart.
+        {"blanks inside the brackets name another section", "[ CSV]\r\nA=1\r\n",
+         "[ CSV]\r\nA=1\r\n\r\n[CSV]\r\nImportPath=/x\r\n"},
+        {"byte order mark before the first section", "\xEF\xBB\xBF[CSV]\r\nImportPath=/a\r\n",
+         "\xEF\xBB\xBF[CSV]\r\nImportPath=/x\r\n"},
+        {"key after a vertical tab", "[CSV]\r\n\vImportPath=/a\r\n", "[CSV]\r\n\vImportPath=/x\r\n"},
+        {"indented section line continues the value", "[CSV]\r\nImportPath=/a\r\n  [x]\r\nB=1\r\n",
+         "[CSV]\r\nImportPath=/x\r\nB=1\r\n"},
+        {"key padded past the line limit is written plainly",
+         "[CSV]\r\nImportPath                                                                     "
+         "                                                                            = /a\r\n",
+         "[CSV]\r\nImportPath=/x\r\n"},
     };
     for (const Case& c : cases) {
         const std::string file = "ECRDATA/STORE0003/REG/USERDATA.INI";
