@@ -17,6 +17,7 @@ namespace {
 
 constexpr unsigned long kArabicBit = 1;
 constexpr int kAllFilesNo = 92;
+constexpr int kMaxFileNo = 999;
 
 // folder joined with name into path (kPathSize bytes); 0 when it does not fit.
 int JoinPath(char* path, const char* folder, const char* name) {
@@ -117,6 +118,12 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
         for (int index = 0; index < count && result == 1; ++index) {
             int no = fileNo;
             if (fileNo < 0 && !list.GetValueFromIndex(index, &no)) {
+                result = 0;
+                break;
+            }
+            // A file line carries three digits; a larger number could not be
+            // restored under its own name.
+            if (no < 0 || no > kMaxFileNo) {
                 result = 0;
                 break;
             }

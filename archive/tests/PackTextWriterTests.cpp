@@ -113,8 +113,12 @@ TEST_F(PackTextWriter, RangeModeWithoutAFileNumberPacksEverythingWhole) {
     CKW53crpArchive archive = Archive();
     ASSERT_EQ(Access::Pack(archive, -1, 3, 5, 1), 1);
     EXPECT_EQ(PackText(), kHeader92 + Tail(m_file3) + Tail(m_file12) + Tail(m_file4));
-    // File 0 alone names no program file.
+    // File 0 alone names no program file; a four-digit number could not be
+    // restored under its own name.
     EXPECT_EQ(Access::Pack(archive, 0), 0);
+    WritePgm("FILE1000P.TXT", ProgramFile(1000, false, {"A"}));
+    EXPECT_EQ(Access::Pack(archive, 1000), 0);
+    EXPECT_EQ(PackText(), "\"C\",\"n:P01000:\"\r\n");
 }
 
 TEST_F(PackTextWriter, ConvertedFilesArePackedFromTheirConvertedCopy) {
