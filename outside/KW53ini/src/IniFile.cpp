@@ -294,6 +294,14 @@ bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszK
         }
     }
 
+    // An indented header after the section is read as a header only while
+    // no key comes before it; after a new key it would continue the key's
+    // value. Then the key goes into a new part of the section at the end.
+    std::string next;
+    const bool bCanInsert = (nSectionStart < lines.size() || bInSection) &&
+                            (nSectionEnd == lines.size() ||
+                             ClassifyLine(lines[nSectionEnd], false, true, &next) == LineKind::Section);
+
     std::vector<std::string> out;
     if (nKeyLine < lines.size()) {
         // Replace the key line and the continuation lines that belong to it;
@@ -338,7 +346,7 @@ bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszK
             if (i < nAfter) out.push_back(lines[i]);
         }
         out.insert(out.end(), lines.begin() + static_cast<std::ptrdiff_t>(nAfter), lines.end());
-    } else if (nSectionStart < lines.size() || bInSection) {
+    } else if (bCanInsert) {
         // Add the key after the last line of the section that is not blank.
         std::size_t nInsert = nSectionEnd;
         while (nInsert > nSectionStart && IsBlankLine(lines[nInsert - 1])) --nInsert;

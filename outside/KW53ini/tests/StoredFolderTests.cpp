@@ -152,6 +152,8 @@ TEST_F(StoredFolderTest, WriterKeepsTheFileShape) {
         {"key after a vertical tab", "[CSV]\r\n\vImportPath=/a\r\n", "[CSV]\r\n\vImportPath=/x\r\n"},
         {"indented section line continues the value", "[CSV]\r\nImportPath=/a\r\n  [x]\r\nB=1\r\n",
          "[CSV]\r\nImportPath=/x\r\nB=1\r\n"},
+        {"indented header after the section stays a header", "[CSV]\r\n\t[B]\r\nC=1\r\n",
+         "[CSV]\r\n\t[B]\r\nC=1\r\n\r\n[CSV]\r\nImportPath=/x\r\n"},
         {"key padded past the line limit is written plainly",
          "[CSV]\r\nImportPath                                                                     "
          "                                                                            = /a\r\n",
