@@ -16,9 +16,10 @@
 // name it was packed from.
 //
 // Results are 1 for success and 0 for failure; no exception leaves an
-// operation. The steps of the chain are private: the public pack and unpack
-// entry points run them. Tests reach them through CKW53crpArchiveTestAccess,
-// a friend that only the test programs define.
+// operation. The steps of the chain are private, for the public pack and
+// unpack entry points that run them (with the binary steps). Tests reach
+// them through CKW53crpArchiveTestAccess, a friend that only the test
+// programs define (archive/tests/ArchiveTestAccess.h).
 #pragma once
 
 #include "KW53crp/CRPMODELDATA.h"
