@@ -5,4 +5,5 @@ list(APPEND KW53crp_SOURCES
   src/CKW53crpArchive.cpp
   src/PackTextWriter.cpp
   src/PackTextReader.cpp
+  src/BinaryConversion.cpp
 )

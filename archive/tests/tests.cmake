@@ -11,8 +11,9 @@ if(KW53_BUILD_TESTS)
       tests/PackTextWriterTests.cpp
       tests/PackTextReaderTests.cpp
       tests/PackRoundTripTests.cpp
+      tests/BinaryConversionTests.cpp
     LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini platform platform_testkit)
-  add_dependencies(KW53crp_tests FakeZirvex FakeZirvexNoFormat Zirvexpc)
+  add_dependencies(KW53crp_tests FakeZirvex FakeZirvexNoFormat Zirvexpc ZLINKW)
   target_compile_definitions(KW53crp_tests PRIVATE
     FAKE_ZIRVEX_PATH="$<TARGET_FILE:FakeZirvex>"
     FAKE_ZIRVEX_NOFORMAT_PATH="$<TARGET_FILE:FakeZirvexNoFormat>"

@@ -47,9 +47,27 @@ public:
     // ignored.
     ~CKW53crpArchive() override;
 
-    // 1 after the converter reported that the binary data belong to another
-    // machine type, else 0.
+    // Packs the program files of m_szPgmFolder (file fileNo, or the archive
+    // list for a negative fileNo) into the binary file binFile, replacing a
+    // file there; text is not used. The binary file stays after the object.
+    // 0 when the pack text or the conversion fails, or when binFile does not
+    // fit a converter request (259 characters at most).
+    int PackBinFile(const char* binFile, const char* text, int fileNo) override;
+    // Restores every program file of the binary file binFile into
+    // m_szPgmFolder, whatever fileNo is. 0 on failure; after binary data of
+    // another machine type IsUnmatchMachineType answers 1.
+    int UnPackBinFile(const char* binFile, int fileNo);
+    // 1 when the last binary-to-pack-text conversion failed because the data
+    // belong to another machine type than the definition's model, else 0.
     int IsUnmatchMachineType();
+    // Runs the converter runner ZLINKW.DLL for request in the store data root
+    // (the temporary folder when there is none) and comes back to the
+    // current folder. 1 on success, with the runner's ECR.LOG removed; 0 with
+    // a message when the runner is missing, already running, or fails (its
+    // log is kept then); 0 without one when it has no entry point.
+    int CallConverterDLL(const char* request);
+    // Kept for the callers of the unpack; always 1, changes nothing.
+    int ConvertFILE004InitValue();
     // The object's model data (zero unless a lookup filled it).
     CRPMODELDATA* GetCrpModelData();
     // Keeps the pointer (not a copy); it is copied with the object.
@@ -63,6 +81,12 @@ private:
     // list. rangeMode 1 and fileNo >= 0: the archive list, with file fileNo
     // limited to records firstRecord..lastRecord.
     int ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, int lastRecord, int rangeMode);
+    // Pack text file to binary: into binFile, or the intermediate binary
+    // file when null. Any file at that path is deleted first.
+    int ConvertPackTextFileToBinaryFile(const char* binFile);
+    // Binary file m_szBinFilePath to the intermediate pack text file; sets
+    // m_bUnmatchMachineType.
+    int ConvertBinaryFileToPackTextFile();
     // The pack text file and the binary file in the temporary folder, into
     // buffers of kPathSize bytes; empty when the folder cannot be told.
     void CreateTextPackFilePath(char* path);
@@ -88,4 +112,8 @@ private:
     int m_nKind;
     const char* m_pszMdlCode;
     int m_bUnmatchMachineType;
+
+    // 1 while CallConverterDLL has the runner loaded, for the whole process:
+    // it stops a nested or repeated call, it is no lock.
+    static int s_bConverterBusy;
 };

@@ -1,0 +1,265 @@
+// The binary steps of the archive: program files through the real converter
+// into a caller's binary file and back, the machine type verdict, the
+// AUTOPGM redirection, and the converter runner call.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "ArchiveFixture.h"
+#include "ArchiveTestAccess.h"
+#include "KW53brc/CKW53edbSetup.h"
+#include "KW53crp/CKW53crpArchive.h"
+#include "KW53ini/CKW53iniOesCF.h"
+#include "KW53rdl/LangText.h"
+#include "platform/scripted_driver.h"
+#include "platform/winapp.h"
+#include "platform/winfile.h"
+
+namespace kw53test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Model {
+    const char* pszSide;
+    const char* pszName;
+};
+const Model kReg{"REG", "DEMO-REG"};
+const Model kRegAr{"REG", "DEMO-REG-AR"};
+const Model kOes{"OES", "DEMO-OES"};
+
+constexpr const char kOldAutoPgm[] = "/old/work folder";
+
+// The archive fixture with the sample machines in its database and the
+// sample models under MODELS/, as the converter finds them.
+class BinaryConversion : public ArchiveFixture {
+protected:
+    void SetUp() override {
+        ArchiveFixture::SetUp();
+        CKW53edbSetup setup;
+        ASSERT_EQ(setup.AddModelsFromFile(KW53_SOURCE_DIR "/data/models/machines.xml"), 1)
+            << setup.GetLastError().GetString();
+        for (const Model* m : {&kReg, &kRegAr, &kOes}) {
+            const fs::path to = fs::path(m_root.Path()) / "MODELS" / m->pszSide / m->pszName;
+            fs::create_directories(to);
+            fs::copy(fs::path(KW53_SOURCE_DIR) / "data/models" / m->pszSide / m->pszName, to,
+                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+            ASSERT_TRUE(CKW53iniOesCF(Def(*m).c_str(), 1).SetPath_FOLDER_AUTOPGM(kOldAutoPgm));
+        }
+        fs::create_directories(m_root.File("out"));
+    }
+
+    std::string Def(const Model& m) const {
+        return m_root.Path() + "/MODELS/" + m.pszSide + "/" + m.pszName + "/" + m.pszName + ".ini";
+    }
+    std::string DefaultFolder(const Model& m) const {
+        return m_root.Path() + "/MODELS/" + m.pszSide + "/" + m.pszName + "/DEFAULT";
+    }
+    // The model's default program files, copied into the program folder.
+    void StoreDefaults(const Model& m) const {
+        for (const auto& e : fs::directory_iterator(DefaultFolder(m))) {
+            fs::copy_file(e.path(), fs::path(PgmFolder()) / e.path().filename(), fs::copy_options::overwrite_existing);
+        }
+    }
+    void ClearPgmFolder() const {
+        for (const auto& e : fs::directory_iterator(PgmFolder())) fs::remove(e.path());
+    }
+    std::string AutoPgm(const Model& m) const {
+        char folder[260] = {};
+        CKW53iniOesCF(Def(m).c_str(), 1).GetPath_FOLDER_AUTOPGM(folder);
+        return folder;
+    }
+    // Packs the model's default files into out/<name>.bin.
+    std::string PackDefaults(const Model& m) {
+        StoreDefaults(m);
+        const std::string bin = m_root.File(std::string("out/") + m.pszName + ".bin");
+        CKW53crpArchive archive(Def(m).c_str(), PgmFolder().c_str(), 0);
+        EXPECT_EQ(archive.PackBinFile(bin.c_str(), "", -1), 1) << m.pszName;
+        ClearPgmFolder();
+        return bin;
+    }
+};
+
+TEST_F(BinaryConversion, PackAndUnpackRoundTripTheSampleModelsByteForByte) {
+    for (const Model* m : {&kReg, &kRegAr, &kOes}) {
+        SCOPED_TRACE(m->pszName);
+        CWinApp app("BinaryConversionTest");
+        StoreDefaults(*m);
+        const std::string bin = m_root.File("out/Store.bin");
+        m_root.Write("out/Store.bin", "an older binary of the caller");
+        {
+            // The import reaches the pack through the base class.
+            std::unique_ptr<CKW53csvArchiveBase> base(new CKW53crpArchive(Def(*m).c_str(), PgmFolder().c_str(), 0));
+            int result = 0;
+            EXPECT_NO_THROW(result = base->PackBinFile(bin.c_str(), "ignored", -1));
+            ASSERT_EQ(result, 1);
+        }
+        ASSERT_TRUE(m_root.Exists("out/Store.bin")) << "the caller's binary outlives the archive";
+        EXPECT_EQ(m_root.Read("out/Store.bin").substr(0, 7), "KW53PGM");
+        EXPECT_EQ(AutoPgm(*m), kOldAutoPgm);
+        ASSERT_NE(app.m_pszProfileName, nullptr);
+        EXPECT_EQ(std::string(app.m_pszProfileName), Def(*m));
+        EXPECT_FALSE(m_root.Exists("out/ECR.LOG")) << "a good conversion leaves no log";
+
+        ClearPgmFolder();
+        {
+            CKW53crpArchive archive(Def(*m).c_str(), PgmFolder().c_str(), 0);
+            // File 12 asked for, every file of the binary data restored.
+            ASSERT_EQ(archive.UnPackBinFile(bin.c_str(), 12), 1);
+            EXPECT_EQ(archive.IsUnmatchMachineType(), 0);
+        }
+        EXPECT_TRUE(m_root.Exists("out/Store.bin"));
+        EXPECT_EQ(AutoPgm(*m), kOldAutoPgm);
+        std::size_t nFiles = 0;
+        for (const auto& e : fs::directory_iterator(DefaultFolder(*m))) {
+            const std::string name = e.path().filename().string();
+            EXPECT_EQ(ReadPgm(name), m_root.Read(std::string("MODELS/") + m->pszSide + "/" + m->pszName + "/DEFAULT/" +
+                                                 name))
+                << name;
+            ++nFiles;
+        }
+        EXPECT_EQ(PgmNames().size(), nFiles) << "nothing but the packed files comes back";
+        ClearPgmFolder();
+    }
+}
+
+TEST_F(BinaryConversion, BinaryOfAnotherMachineTypeIsRefusedUntilAGoodUnpack) {
+    const std::string regBin = PackDefaults(kReg);
+    for (const Model* other : {&kOes, &kRegAr}) {
+        SCOPED_TRACE(other->pszName);
+        const std::string otherBin = PackDefaults(*other);
+        m_root.Write("out/Cut.bin", m_root.Read(std::string("out/") + other->pszName + ".bin").substr(0, 300));
+
+        CKW53crpArchive archive(Def(*other).c_str(), PgmFolder().c_str(), 0);
+        EXPECT_EQ(archive.UnPackBinFile(regBin.c_str(), -1), 0);
+        EXPECT_EQ(archive.IsUnmatchMachineType(), 1);
+        EXPECT_TRUE(PgmNames().empty()) << "nothing restored from foreign data";
+        EXPECT_TRUE(m_root.Exists("out/ECR.LOG")) << "the failed call's log stays in the binary's folder";
+        EXPECT_EQ(AutoPgm(*other), kOldAutoPgm);
+
+        EXPECT_EQ(archive.UnPackBinFile(m_root.File("out/Cut.bin").c_str(), -1), 0);
+        EXPECT_EQ(archive.IsUnmatchMachineType(), 0) << "another failure is no machine type verdict";
+
+        CKW53crpArchiveTestAccess::SetUnmatch(archive, 1);
+        EXPECT_EQ(archive.UnPackBinFile(otherBin.c_str(), 4), 1);
+        EXPECT_EQ(archive.IsUnmatchMachineType(), 0);
+        EXPECT_FALSE(PgmNames().empty());
+        ClearPgmFolder();
+        fs::remove(m_root.File("out/ECR.LOG"));
+    }
+}
+
+TEST_F(BinaryConversion, FailedPackOrPathsTooLongForARequestLeaveTheCallersFileAlone) {
+    m_root.Write("out/Keep.bin", "the caller's binary");
+    const std::string keep = m_root.File("out/Keep.bin");
+
+    // No program files: the pack text fails before the binary is touched.
+    EXPECT_EQ(CKW53crpArchive(Def(kReg).c_str(), PgmFolder().c_str(), 0).PackBinFile(keep.c_str(), "", -1), 0);
+    EXPECT_EQ(m_root.Read("out/Keep.bin"), "the caller's binary");
+
+    StoreDefaults(kReg);
+    // 260 characters: one too many for a request field; cut to 259 it would
+    // name Keep.bin's neighbour, which must survive as well.
+    std::string longBin = keep;
+    longBin.append(260 - longBin.size(), 'x');
+    const std::string cut = longBin.substr(0, 259);
+    m_root.Write(fs::path(cut).filename().string().insert(0, "out/"), "a neighbour");
+
+    std::string longDef = m_root.File("def/");
+    longDef.append(260 - longDef.size(), 'd');
+    const struct {
+        const char* pszName;
+        std::string strDef;
+        std::string strBin;
+        bool bPack;
+    } cases[] = {
+        {"pack into a long path", Def(kReg), longBin, true},
+        {"unpack from a long path", Def(kReg), longBin, false},
+        {"pack with a long definition path", longDef, keep, true},
+        {"unpack with a long definition path", longDef, keep, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        CKW53crpArchive archive(c.strDef.c_str(), PgmFolder().c_str(), 0);
+        const int result = c.bPack ? archive.PackBinFile(c.strBin.c_str(), "", -1)
+                                   : archive.UnPackBinFile(c.strBin.c_str(), -1);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(m_root.Read("out/Keep.bin"), "the caller's binary");
+        EXPECT_EQ(m_root.Read(fs::path(cut).filename().string().insert(0, "out/")), "a neighbour");
+        EXPECT_FALSE(m_root.Exists("out/ECR.LOG")) << "the converter was not called";
+    }
+    EXPECT_EQ(CKW53crpArchive().ConvertFILE004InitValue(), 1);
+}
+
+class CallConverter : public BinaryConversion {
+protected:
+    void SetUp() override {
+        BinaryConversion::SetUp();
+        m_ui.SetFailureSink([](const CString& failure) { ADD_FAILURE() << failure.GetString(); });
+        CLangTextTable::Current().SetText("KW53crp", "CRDS_ERR_LOADCONVDLL", "The converter cannot be loaded.");
+        CLangTextTable::Current().SetText("KW53crp", "CRDS_ERR_CONVPGMFILE", "The program files cannot be converted.");
+        fs::create_directories(m_root.File("here"));
+        char saved[261] = {};
+        GetCurrentDirectoryA(sizeof saved, saved);
+        m_strSaved = saved;
+        ASSERT_TRUE(SetCurrentDirectoryA(m_root.File("here").c_str()));
+    }
+    void TearDown() override {
+        SetCurrentDirectoryA(m_strSaved.c_str());
+        CLangTextTable::Current().Clear();
+        BinaryConversion::TearDown();
+    }
+    static std::string CurrentFolder() {
+        char folder[261] = {};
+        GetCurrentDirectoryA(sizeof folder, folder);
+        return folder;
+    }
+
+    plat::ScriptedDriver m_ui;
+    plat::ScopedUiDriver m_useUi{&m_ui};
+    std::string m_strSaved;
+};
+
+TEST_F(CallConverter, RunsInTheStoreDataRootAndReportsWhatStopsIt) {
+    const std::string bin = PackDefaults(kReg);
+    const std::string check = "CHECK \"" + Def(kReg) + "\" \"" + bin + "\"";
+    enum Setup { kNothing, kBusy, kMissing };
+    const struct {
+        const char* pszName;
+        Setup setup;
+        std::string strRequest;
+        int nResult;
+        const char* pszShown;  // the message text, or null
+        bool bLogKept;
+    } cases[] = {
+        {"a good request", kNothing, check, 1, nullptr, false},
+        {"a request the runner cannot read", kNothing, "BOGUS request", 0, "The program files cannot be converted.",
+         true},
+        {"the runner still loaded by a call before", kBusy, check, 0, "The converter cannot be loaded.", false},
+        {"no runner", kMissing, check, 0, "The converter cannot be loaded.", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        fs::remove(m_root.File("ECRDATA/ECR.LOG"));
+        if (c.pszShown) m_ui.ExpectMessageBox(IDOK).WithText(c.pszShown);
+        std::unique_ptr<plat::ScopedLibraryRedirect> missing;
+        if (c.setup == kMissing) missing = std::make_unique<plat::ScopedLibraryRedirect>("ZLINKW.DLL", nullptr);
+        if (c.setup == kBusy) CKW53crpArchiveTestAccess::SetConverterBusy(1);
+
+        CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
+        EXPECT_EQ(archive.CallConverterDLL(c.strRequest.c_str()), c.nResult);
+
+        CKW53crpArchiveTestAccess::SetConverterBusy(0);
+        m_ui.VerifyAllUsed();
+        EXPECT_EQ(CurrentFolder(), m_root.File("here"));
+        EXPECT_EQ(m_root.Exists("ECRDATA/ECR.LOG"), c.bLogKept);
+        EXPECT_FALSE(m_root.Exists("here/ECR.LOG"));
+    }
+    ASSERT_EQ(m_ui.GetMessageBoxes().size(), 3u);
+    EXPECT_EQ(m_ui.GetMessageBoxes()[0].request.nType, 0x10u) << "a stop sign with OK";
+}
+
+}  // namespace
+}  // namespace kw53test
