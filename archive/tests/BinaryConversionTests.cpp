@@ -251,7 +251,8 @@ TEST_F(CallConverter, RunsInTheStoreDataRootAndReportsWhatStopsIt) {
         CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
         EXPECT_EQ(archive.CallConverterDLL(c.strRequest.c_str()), c.nResult);
 
-        CKW53crpArchiveTestAccess::SetConverterBusy(0);
+        // Only the flag the test set is cleared: a call must clear its own.
+        if (c.setup == kBusy) CKW53crpArchiveTestAccess::SetConverterBusy(0);
         m_ui.VerifyAllUsed();
         EXPECT_EQ(CurrentFolder(), m_root.File("here"));
         EXPECT_EQ(m_root.Exists("ECRDATA/ECR.LOG"), c.bLogKept);
