@@ -67,7 +67,10 @@ void ShowConverterError(const char* key) {
 
 }  // namespace
 
-int CKW53crpArchive::s_bConverterBusy = 0;
+int& CKW53crpArchive::ConverterBusy() {
+    static int s_bConverterBusy = 0;
+    return s_bConverterBusy;
+}
 
 int CKW53crpArchive::ConvertPackTextFileToBinaryFile(const char* binFile) {
     if (binFile) {
@@ -170,11 +173,11 @@ int CKW53crpArchive::CallConverterDLL(const char* request) {
     if (target[0] != '\0' && !SetCurrentDirectoryA(target)) return 0;
 
     int result = 0;
-    HMODULE hModule = s_bConverterBusy == 1 ? nullptr : LoadLibraryA("ZLINKW.DLL");
+    HMODULE hModule = ConverterBusy() == 1 ? nullptr : LoadLibraryA("ZLINKW.DLL");
     if (hModule == nullptr) {
         ShowConverterError("CRDS_ERR_LOADCONVDLL");
     } else {
-        s_bConverterBusy = 1;
+        ConverterBusy() = 1;
         const PFN_InitZLINKW pfnInit = plat::GetProc<PFN_InitZLINKW>(hModule, "InitZLINKW");
         if (pfnInit) {
             if (pfnInit(request, 0) == 0) {
@@ -185,7 +188,7 @@ int CKW53crpArchive::CallConverterDLL(const char* request) {
             }
         }
         FreeLibrary(hModule);
-        s_bConverterBusy = 0;
+        ConverterBusy() = 0;
     }
 
     if (saved[0] != '\0') SetCurrentDirectoryA(saved);

@@ -36,7 +36,7 @@ public:
     }
     static void SetUnmatch(CKW53crpArchive& a, int value) { a.m_bUnmatchMachineType = value; }
     // Stands for a converter call that still has the runner loaded.
-    static void SetConverterBusy(int value) { CKW53crpArchive::s_bConverterBusy = value; }
+    static void SetConverterBusy(int value) { CKW53crpArchive::ConverterBusy() = value; }
     static std::string CrpPath(const CKW53crpArchive& a) { return a.m_szCrpFilePath; }
     static std::string DefPath(const CKW53crpArchive& a) { return a.m_szDefFilePath; }
     static std::string BinPath(const CKW53crpArchive& a) { return a.m_szBinFilePath; }

@@ -115,5 +115,5 @@ private:
 
     // 1 while CallConverterDLL has the runner loaded, for the whole process:
     // it stops a nested or repeated call, it is no lock.
-    static int s_bConverterBusy;
+    static int& ConverterBusy();
 };
