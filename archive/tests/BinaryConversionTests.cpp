@@ -259,7 +259,12 @@ TEST_F(CallConverter, RunsInTheStoreDataRootAndReportsWhatStopsIt) {
         EXPECT_FALSE(m_root.Exists("here/ECR.LOG"));
     }
     ASSERT_EQ(m_ui.GetMessageBoxes().size(), 3u);
-    EXPECT_EQ(m_ui.GetMessageBoxes()[0].request.nType, 0x10u) << "a stop sign with OK";
+    for (const auto& shown : m_ui.GetMessageBoxes()) {
+        EXPECT_EQ(shown.request.nType, 0x10u) << "a stop sign with OK";
+        // No main window: no owner and no title.
+        EXPECT_EQ(shown.request.hWndOwner, nullptr);
+        EXPECT_STREQ(shown.request.strCaption.GetString(), "");
+    }
 }
 
 }  // namespace
