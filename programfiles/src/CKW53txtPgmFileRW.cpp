@@ -44,6 +44,7 @@ CKW53txtPgmFileRW& CKW53txtPgmFileRW::operator=(const CKW53txtPgmFileRW& other) 
     m_nRecordLength = other.m_nRecordLength;
     m_nFieldCount = other.m_nFieldCount;
     m_nNumberWidth = other.m_nNumberWidth;
+    m_bLoaded = other.m_bLoaded;
     std::memcpy(m_szPath, other.m_szPath, sizeof m_szPath);
     return *this;
 }
@@ -97,6 +98,7 @@ int CKW53txtPgmFileRW::ReadPgmFile() {
     if (!FindFirstRecord()) return 0;
     CountRecords();
     CountFields();
+    m_bLoaded = true;
     return 1;
 }
 
@@ -161,6 +163,6 @@ void CKW53txtPgmFileRW::CountFields() {
 }
 
 int CKW53txtPgmFileRW::WritePgmFile() {
-    if (!m_pBuffer) return 0;
+    if (!m_pBuffer || !m_bLoaded) return 0;
     return plat::AtomicWriteFile(m_szPath, m_pBuffer, m_nFileSize) == ERROR_SUCCESS ? 1 : 0;
 }

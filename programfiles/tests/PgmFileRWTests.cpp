@@ -7,6 +7,7 @@
 
 #include "KW53txt/CKW53txtPgmFileRW.h"
 #include "platform/faultyfs.h"
+#include "platform/winfile.h"
 
 namespace {
 
@@ -114,6 +115,28 @@ TEST_F(PgmFileRW, MissingFileAndWriteWithoutRead) {
     EXPECT_EQ(missing.ReadPgmFile(), 0);
     CKW53txtPgmFileRW unread(Write("0001,\"AB\"\r\n").c_str());
     EXPECT_EQ(unread.WritePgmFile(), 0);
+}
+
+TEST_F(PgmFileRW, BufferOfAFailedReadIsNeverWritten) {
+    // A file without a record line: the read allocates, finds nothing, fails.
+    const std::string path = Write("\"C\",\"n:P0012:\"\r\nno records\r\n");
+    CKW53txtPgmFileRW file(path.c_str());
+    EXPECT_EQ(file.ReadPgmFile(), 0);
+    ASSERT_NE(file.m_pBuffer, nullptr);
+    EXPECT_EQ(file.WritePgmFile(), 0);
+    EXPECT_EQ(CKW53txtPgmFileRW(file).WritePgmFile(), 0) << "nor by a copy";
+    EXPECT_EQ(Read(path), "\"C\",\"n:P0012:\"\r\nno records\r\n");
+
+    // A file held exclusively by another handle cannot be read; the zeroed
+    // buffer must not replace it either.
+    const std::string held = Write("0001,\"AB\"\r\n", "FILE013P.TXT");
+    HANDLE h = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CKW53txtPgmFileRW locked(held.c_str());
+    EXPECT_EQ(locked.ReadPgmFile(), 0);
+    CloseHandle(h);
+    EXPECT_EQ(locked.WritePgmFile(), 0);
+    EXPECT_EQ(Read(held), "0001,\"AB\"\r\n");
 }
 
 TEST_F(PgmFileRW, WriteAfterReadRewritesByteForByteAndChangesInPlace) {

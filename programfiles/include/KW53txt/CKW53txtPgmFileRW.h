@@ -26,8 +26,9 @@ public:
     int ReadPgmFile();
     // Replaces the file with the buffer's m_nFileSize bytes. The bytes go to
     // a temporary file beside it that is renamed over it, so a failed write
-    // leaves the old file whole. 1 on success, 0 when nothing was read or the
-    // file cannot be written.
+    // leaves the old file whole. 1 on success, 0 when no read succeeded (a
+    // buffer left by a failed read is never written) or the file cannot be
+    // written.
     int WritePgmFile();
 
     std::uint32_t m_nFileSize = 0;
@@ -41,6 +42,9 @@ public:
     char m_szPath[261] = {};
 
 private:
+    // A read succeeded: only then does the buffer hold the file.
+    bool m_bLoaded = false;
+
     // Offset of pattern in the zero-terminated text; all bits set when absent.
     std::uint32_t SearchString(char* text, const char* pattern);
     // Does the buffer hold pszPrefix at nOffset, wholly inside the file?
