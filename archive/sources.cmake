@@ -6,4 +6,5 @@ list(APPEND KW53crp_SOURCES
   src/PackTextWriter.cpp
   src/PackTextReader.cpp
   src/BinaryConversion.cpp
+  src/CrpFile.cpp
 )

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "KW53crp/CKW53crpArchive.h"
+#include "KW53rdl/Machine_Information.h"
 
 class CKW53crpArchiveTestAccess {
 public:
@@ -37,6 +38,16 @@ public:
     static void SetUnmatch(CKW53crpArchive& a, int value) { a.m_bUnmatchMachineType = value; }
     // Stands for a converter call that still has the runner loaded.
     static void SetConverterBusy(int value) { CKW53crpArchive::ConverterBusy() = value; }
+    static int RegModelFromIndentName(CKW53crpArchive& a, const char* name, CRPMODELDATA* out) {
+        return a.GetCrpModelDataFromIndentName(name, out);
+    }
+    static int OesModelFromIndentName(CKW53crpArchive& a, const char* name, CRPMODELDATA* out) {
+        return a.GetOes92ModelDataFromIndentName(name, out);
+    }
+    static void ToModelData(CKW53crpArchive& a, Machine_Information* in, CRPMODELDATA* out) {
+        a.CnvMcnInfoToModelDt(in, out);
+    }
+    static unsigned char IDCodeType(CKW53crpArchive& a, const char* file) { return a.GetIDCodeType(file); }
     static std::string CrpPath(const CKW53crpArchive& a) { return a.m_szCrpFilePath; }
     static std::string DefPath(const CKW53crpArchive& a) { return a.m_szDefFilePath; }
     static std::string BinPath(const CKW53crpArchive& a) { return a.m_szBinFilePath; }

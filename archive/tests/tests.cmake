@@ -12,6 +12,7 @@ if(KW53_BUILD_TESTS)
       tests/PackTextReaderTests.cpp
       tests/PackRoundTripTests.cpp
       tests/BinaryConversionTests.cpp
+      tests/CrpFileTests.cpp
     LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini platform platform_testkit)
   add_dependencies(KW53crp_tests FakeZirvex FakeZirvexNoFormat Zirvexpc ZLINKW)
   target_compile_definitions(KW53crp_tests PRIVATE

@@ -30,6 +30,7 @@ class CStdioFile;
 class CString;
 class CKW53crpArchiveTestAccess;
 struct _TextPgmFile_Convert_Information;
+struct Machine_Information;
 
 class KW53CRP_API CKW53crpArchive : public CKW53csvArchiveBase {
 public:
@@ -68,6 +69,41 @@ public:
     int CallConverterDLL(const char* request);
     // Kept for the callers of the unpack; always 1, changes nothing.
     int ConvertFILE004InitValue();
+    // CRP file: a byte copy of the binary data of the program files
+    // (file fileNo, or the archive list for a negative fileNo). The folder of
+    // crpFile is made when missing; an old file there is deleted just before
+    // the copy, so a failed pack never leaves a partial CRP file. indentName
+    // is looked up and has no effect.
+    int PackCrpFile(const char* crpFile, const char* indentName, int fileNo);
+    // Restores every program file of the CRP file into m_szPgmFolder. 0 on
+    // failure; data of another machine type set IsUnmatchMachineType and
+    // leave the program folder alone.
+    int UnPackCrpFile(const char* crpFile);
+    // CRZ file: as PackCrpFile with the archive list, file 4 limited to
+    // records firstRecord..lastRecord.
+    int PackCrzFile(const char* crzFile, const char* indentName, int firstRecord, int lastRecord);
+
+    // Appends sourceFile to the existing targetFile. 0 when the target is
+    // missing, the source cannot be opened or a write fails.
+    int AppendFile(const char* targetFile, const char* sourceFile);
+    // Creates targetFile with the first length bytes of sourceFile (all of
+    // it when it is shorter).
+    int DivFileFromTop(const char* sourceFile, unsigned int length, const char* targetFile);
+    // Files carry no division records, so this is always 0 and makes nothing.
+    int DivFileFromNext(const char* sourceFile, unsigned int offset, const char* targetFile);
+    // The machine ID byte at offset 379 of the binary data. 1 with the byte;
+    // 0 with *machineId 0 when the file is missing or too short.
+    int GetNextMacID(const char* file, unsigned char* machineId);
+    // Division records are never written; these keep their fixed answers.
+    int AppendDivIDRec(const char* file, unsigned char idCode);
+    unsigned long AnalyzeDivIDRecOffset(const char* file, unsigned char idCode);
+    unsigned long GetDivIDRecOffset(const char* file);
+
+    // Order-entry machine by ID byte or model number into out; the lookup's
+    // result, out untouched when it is 0.
+    int GetOesModelFromIDCode(unsigned char idCode, CRPMODELDATA* out);
+    int GetOesModelFromModelNo(int modelNo, CRPMODELDATA* out);
+
     // The object's model data (zero unless a lookup filled it).
     CRPMODELDATA* GetCrpModelData();
     // Keeps the pointer (not a copy); it is copied with the object.
@@ -75,6 +111,20 @@ public:
 
 private:
     friend class CKW53crpArchiveTestAccess;
+
+    // The intermediate binary file to m_szCrpFilePath (folder made, old file
+    // deleted, then copied); the arguments have no effect.
+    int ConvertBinaryFileToCrpFile(const char* code, int fileNo);
+    // m_szCrpFilePath to the intermediate binary file, byte for byte.
+    int ConvertCrpFileToBinaryFile();
+    // No division record types exist: always 0.
+    unsigned char GetIDCodeType(const char* file);
+    // Register (family 1) or order-entry (family 0) machine by
+    // identification name into out; out untouched on failure.
+    int GetCrpModelDataFromIndentName(const char* indentName, CRPMODELDATA* out);
+    int GetOes92ModelDataFromIndentName(const char* indentName, CRPMODELDATA* out);
+    // Zero-fills out, then copies the members it carries (texts cut).
+    void CnvMcnInfoToModelDt(Machine_Information* in, CRPMODELDATA* out);
 
     // Writes the pack text file from the program files of m_szPgmFolder.
     // rangeMode not 1: fileNo > 0 packs that file, fileNo < 0 the archive
