@@ -11,7 +11,9 @@
 #include "ArchiveTestAccess.h"
 #include "KW53brc/CKW53edbSetup.h"
 #include "KW53crp/CKW53crpArchive.h"
+#include "platform/faultyfs.h"
 #include "platform/winapp.h"
+#include "platform/winerror.h"
 
 namespace kw53test {
 namespace {
@@ -70,6 +72,13 @@ protected:
 
     CWinApp m_app{"CrpFileTest"};
 };
+
+// Bytes that differ from block to block, so a misplaced block shows.
+std::string Bytes(std::size_t n, char seed) {
+    std::string s(n, '\0');
+    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(seed + i % 251);
+    return s;
+}
 
 TEST_F(CrpFile, PackThenUnpackRoundTripsTheStoreAndTheFileIsTheBinaryData) {
     // Identification names known, unknown and empty: none changes the pack.
@@ -153,6 +162,52 @@ TEST_F(CrpFile, FailedPackKeepsTheOldFileAndFailedUnpackTouchesNoProgramFile) {
     EXPECT_EQ(m_root.Read("out/Old.crp"), "an old CRP file");
 }
 
+TEST_F(CrpFile, FileErrorsGiveZeroAndLeaveNoPartialFile) {
+    StoreDefaults(kReg);
+    m_root.Write("out/Store.crp", "an old CRP file");
+    const std::string crp = m_root.File("out/Store.crp");
+    {
+        // The final copy fails: the old file is already gone, no new one comes.
+        plat::FaultyFileSystem fs;
+        plat::ScopedFileSystem use(&fs);
+        fs.FailAll(plat::Op::Copy, ERROR_DISK_FULL, "Store.crp");
+        CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
+        EXPECT_EQ(archive.PackCrpFile(crp.c_str(), "KW-R100", -1), 0);
+    }
+    EXPECT_TRUE(m_root.List("out").empty());
+
+    const std::string good = PackDefaults(kReg);
+    WritePgm("FILE003P.TXT", "kept");
+    {
+        // Copying the CRP file into the intermediate binary file fails.
+        plat::FaultyFileSystem fs;
+        plat::ScopedFileSystem use(&fs);
+        fs.FailNth(plat::Op::Write, 1, ERROR_DISK_FULL, "PgmFile.bin");
+        CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
+        EXPECT_EQ(archive.UnPackCrpFile(good.c_str()), 0);
+    }
+    EXPECT_EQ(PgmNames(), std::vector<std::string>{"FILE003P.TXT"});
+    EXPECT_EQ(ReadPgm("FILE003P.TXT"), "kept");
+
+    const struct {
+        const char* pszName;
+        bool bAppend;
+    } cases[] = {{"append", true}, {"divide", false}};
+    CKW53crpArchive archive;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pszName);
+        m_root.Write("out/S", Bytes(3000, 'a'));
+        m_root.Write("out/T", "head");
+        plat::FaultyFileSystem fs;
+        plat::ScopedFileSystem use(&fs);
+        fs.FailNth(plat::Op::Write, 2, ERROR_DISK_FULL, "out/T");
+        const std::string s = m_root.File("out/S"), t = m_root.File("out/T");
+        EXPECT_EQ(c.bAppend ? archive.AppendFile(t.c_str(), s.c_str()) : archive.DivFileFromTop(s.c_str(), 3000, t.c_str()),
+                  0);
+        EXPECT_EQ(m_root.Read("out/S"), Bytes(3000, 'a')) << "the source is never changed";
+    }
+}
+
 // The record numbers of a program file's record lines.
 std::vector<int> RecordNumbers(const std::string& file) {
     std::vector<int> numbers;
@@ -208,12 +263,6 @@ TEST_F(CrpFile, MachineIdIsTheByteAtOffset379OfALongEnoughFile) {
     unsigned char id = 0;
     EXPECT_EQ(archive.GetNextMacID(PackDefaults(kReg).c_str(), &id), 1);
     EXPECT_EQ(id, 65);
-}
-
-std::string Bytes(std::size_t n, char seed) {
-    std::string s(n, '\0');
-    for (std::size_t i = 0; i < n; ++i) s[i] = static_cast<char>(seed + i % 251);
-    return s;
 }
 
 TEST_F(CrpFile, AppendFileAddsTheSourceToAnExistingTarget) {
