@@ -5,14 +5,13 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <sstream>
 
-#include "KW53brc/CKW53edbModel.h"
-#include "KW53brc/CKW53edbOesModel.h"
-#include "KW53brc/CKW53edbSetup.h"
+#include "HostCommands.h"
 #include "KW53rdl/CBasePath.h"
+#include "SampleData.h"
 #include "KW53rdl/CKW53iniReg.h"
 #include "KW53rdl/PeltPath.h"
-#include "KW53txt/CKW53txtOesPgmFile.h"
 #include "KW53txt/CKW53txtPgmFile.h"
 #include "KW53txt/CKW53txtPgmFileRW.h"
 #include "platform/atomicfile.h"
@@ -22,30 +21,6 @@
 namespace {
 
 std::unique_ptr<CBenchDataRoot> g_pRoot;
-
-std::string Join(const std::string& a, const char* b) {
-    return a + "/" + b;
-}
-
-// Copies the files of src below dst, folders included.
-bool CopyTree(const std::string& src, const std::string& dst) {
-    if (!PeltMakeDirectoryEx(dst.c_str())) return false;
-    WIN32_FIND_DATAA found{};
-    HANDLE h = FindFirstFileA(Join(src, "*").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    bool ok = true;
-    do {
-        const char* name = found.cFileName;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            ok = CopyTree(Join(src, name), Join(dst, name)) && ok;
-        } else {
-            ok = CopyFileA(Join(src, name).c_str(), Join(dst, name).c_str(), TRUE) && ok;
-        }
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
-    return ok;
-}
 
 bool ReadWholeFile(const std::string& path, std::string* pText) {
     HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
@@ -59,19 +34,6 @@ bool ReadWholeFile(const std::string& path, std::string* pText) {
     CloseHandle(h);
     return ok;
 }
-
-struct SampleStore {
-    int nStoreNo;
-    const char* pszName;
-    const char* pszRegModel;
-    const char* pszOesModel;  // null: no order entry
-};
-
-// The stores of "kw53 init --sample".
-const SampleStore kSampleStores[] = {
-    {1, "Demo store", "DEMO-REG", "DEMO-OES"},
-    {2, "Demo store (Arabic)", "DEMO-REG-AR", nullptr},
-};
 
 }  // namespace
 
@@ -115,34 +77,11 @@ bool CBenchDataRoot::Make() {
         if (CreateDirectoryA(path.c_str(), nullptr)) m_strRoot = path;
     }
     if (m_strRoot.empty()) return Fail(std::string("cannot make a folder in ") + temp);
+    // The data root of "kw53 init --sample", made by the host itself.
+    std::ostringstream out;
+    std::ostringstream err;
+    if (kw53host::RunHost({"--data", m_strRoot, "init", "--sample"}, out, err) != 0) return Fail(err.str());
     CBasePath::SetDataRoot(m_strRoot.c_str());
-
-    CKW53edbSetup setup;
-    if (!setup.CreateDatabase()) return Fail(setup.GetLastError().GetString());
-    char regRoot[KW53_PATH_BUFFER] = {};
-    char oesRoot[KW53_PATH_BUFFER] = {};
-    CBasePath::GetRegisterPath(regRoot);
-    CBasePath::GetOesPath(oesRoot);
-    const std::string models = KW53_SAMPLE_DATA "/models";
-    if (!CopyTree(models + "/REG", regRoot) || !CopyTree(models + "/OES", oesRoot)) {
-        return Fail("cannot copy the sample models from " + models);
-    }
-    if (!setup.AddModelsFromFile((models + "/machines.xml").c_str())) return Fail(setup.GetLastError().GetString());
-    for (const SampleStore& s : kSampleStores) {
-        MODEL_EDB reg{};
-        MODEL_EDB oes{};
-        if (!CKW53edbModel().GetModelFromModelName(s.pszRegModel, &reg) ||
-            (s.pszOesModel && !CKW53edbOesModel().GetModelFromModelName(s.pszOesModel, &oes))) {
-            return Fail("the sample models are not in the database");
-        }
-        if (!setup.AddStore(s.nStoreNo, s.pszName, reg.nModelNo, s.pszOesModel ? oes.nModelNo : 0)) {
-            return Fail(setup.GetLastError().GetString());
-        }
-        if (!CKW53txtPgmFile(s.nStoreNo).CopyPgmFileDefaultToMainte(-1, 0) ||
-            (s.pszOesModel && !CKW53txtOesPgmFile(s.nStoreNo).CopyPgmFileDefaultToMainte(-1, 0))) {
-            return Fail("cannot copy the default files of store " + std::to_string(s.nStoreNo));
-        }
-    }
     return PathFileExistsA(GetPluPath().c_str()) ? true : Fail("store 1 has no file 4");
 }
 
@@ -171,32 +110,13 @@ std::uint64_t CBenchDataRoot::SetPluRecords(int nRecords) {
         Fail("store 1 has no default file 4");
         return 0;
     }
-    CKW53txtPgmFileRW model(source);
-    if (!model.ReadPgmFile() || model.m_nRecordCount == 0) {
-        Fail(std::string("cannot read ") + source);
+    std::ostringstream err;
+    if (!CopyFileA(source, target.c_str(), FALSE) || !kw53host::GrowPluFile(target.c_str(), nRecords, err)) {
+        Fail("cannot grow " + target + ": " + err.str());
         return 0;
     }
-    const std::size_t len = model.m_nRecordLength;
-    const int width = model.m_nNumberWidth;
-    std::string out(model.m_pBuffer, model.m_nDataOffset);
-    out.reserve(out.size() + len * static_cast<std::size_t>(nRecords));
-    for (int i = 0; i < nRecords; ++i) {
-        const std::size_t k = static_cast<std::size_t>(i) % model.m_nRecordCount;
-        std::string line(model.m_pBuffer + model.m_nDataOffset + k * len, len);
-        char number[16];
-        std::snprintf(number, sizeof number, "%0*d", width, i + 1);
-        if (static_cast<int>(std::strlen(number)) != width) {
-            Fail(std::to_string(nRecords) + " records do not fit the record numbers");
-            return 0;
-        }
-        line.replace(0, static_cast<std::size_t>(width), number);
-        out += line;
-    }
-    if (plat::AtomicWriteFile(target.c_str(), out.data(), out.size()) != ERROR_SUCCESS) {
-        Fail("cannot write " + target);
-        return 0;
-    }
-    return out.size();
+    CKW53txtPgmFileRW grown(target.c_str());
+    return grown.ReadPgmFile() ? grown.m_nFileSize : 0;
 }
 
 std::string CBenchDataRoot::WritePluItemDefinition(int nRecords) {

@@ -6,6 +6,7 @@
 
 #include "HostCommands.h"
 #include "HostLibraries.h"
+#include "SampleData.h"
 #include "KW53brc/CKW53edbModel.h"
 #include "KW53brc/CKW53edbOesModel.h"
 #include "KW53brc/CKW53edbSetup.h"
@@ -66,9 +67,8 @@ bool CopyTreeIfMissing(const std::string& src, const std::string& dst, int* pnCo
     return ok;
 }
 
-// Gives a freshly copied price look-up file nRecords records: the default
-// records repeated in turn under new record numbers, so that a large store
-// has realistic data.
+}  // namespace
+
 bool GrowPluFile(const char* path, int nRecords, std::ostream& err) {
     CKW53txtPgmFileRW file(path);
     if (!file.ReadPgmFile() || file.m_nRecordCount == 0) {
@@ -93,6 +93,8 @@ bool GrowPluFile(const char* path, int nRecords, std::ostream& err) {
     }
     return plat::AtomicWriteFile(path, out.data(), out.size()) == ERROR_SUCCESS;
 }
+
+namespace {
 
 template <class Location>
 int CopyDefaults(int storeNo, bool withLogos) {
