@@ -7,6 +7,8 @@ set(PLATFORM_FILES_SOURCES
   src/files/filesystem.cpp
   src/files/faultyfs.cpp
   src/files/atomicfile.cpp
+  src/files/wholefile.cpp
+  src/files/scoped.cpp
   src/files/handles.cpp
   src/files/winfile.cpp
   src/files/winpath.cpp

@@ -36,6 +36,9 @@ constexpr FileId kNoFile = -1;
 
 struct FileStat {
     bool bDirectory = false;
+    // Neither a regular file nor a folder: a FIFO, device or socket. Open
+    // refuses such a file with ERROR_BAD_FILE_TYPE.
+    bool bOther = false;
     // The Windows read-only attribute; on POSIX: the owner may not write.
     bool bReadOnly = false;
     ULONGLONG nSize = 0;
@@ -76,7 +79,9 @@ public:
     // the same file (checked before anything is truncated), ERROR_FILE_EXISTS
     // for CREATE_NEW on an existing file, ERROR_FILE_NOT_FOUND /
     // ERROR_PATH_NOT_FOUND for a missing file / folder, ERROR_ACCESS_DENIED
-    // for a folder or for write access to a read-only file. On success
+    // for a folder or for write access to a read-only file,
+    // ERROR_BAD_FILE_TYPE for what is neither a file nor a folder (a FIFO, a
+    // device, a socket: never opened, so nothing blocks). On success
     // *pbExisted (if given) tells whether the file was there before.
     virtual DWORD Open(const char* pszPath, DWORD dwAccess, DWORD dwShare, DWORD dwDisposition, FileId* pId,
                        bool* pbExisted) = 0;

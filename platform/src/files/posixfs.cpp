@@ -8,6 +8,10 @@
 //   running as root is refused a write open, a delete or a replace of a
 //   read-only file just as a Windows user is;
 // - opening a folder as a file fails with ERROR_ACCESS_DENIED;
+// - only regular files open: a FIFO, device or socket fails at once with
+//   ERROR_BAD_FILE_TYPE (opening a FIFO would block until a writer comes,
+//   and reading a device never ends), so no reader of a user-named file can
+//   hang on one;
 // - a rename without replace never replaces (renameat2 RENAME_NOREPLACE,
 //   else link + unlink, which is just as atomic for files).
 #include <dirent.h>
@@ -43,6 +47,7 @@ std::int64_t ToNs(const struct timespec& ts) {
 
 void FillStat(const struct stat& st, FileStat* pStat) {
     pStat->bDirectory = S_ISDIR(st.st_mode);
+    pStat->bOther = !pStat->bDirectory && !S_ISREG(st.st_mode);
     // Folders carry no read-only attribute that stops anything on Windows.
     pStat->bReadOnly = !pStat->bDirectory && (st.st_mode & S_IWUSR) == 0;
     pStat->nSize = pStat->bDirectory ? 0 : static_cast<ULONGLONG>(st.st_size);
@@ -126,10 +131,13 @@ DWORD PosixFileSystem::Open(const char* pszPath, DWORD dwAccess, DWORD dwShare, 
         if (stat(pszPath, &st) == 0) {
             bExisted = true;
             if (S_ISDIR(st.st_mode)) return ERROR_ACCESS_DENIED;
+            if (!S_ISREG(st.st_mode)) return ERROR_BAD_FILE_TYPE;
             if (dwDisposition == CREATE_NEW) return ERROR_FILE_EXISTS;
             if ((bWrite || bTruncate) && IsReadOnly(st)) return ERROR_ACCESS_DENIED;
-            fd = open(pszPath, nMode | O_CLOEXEC);
-            if (fd < 0 && errno == EACCES && bWrite && !bRead) fd = open(pszPath, O_WRONLY | O_CLOEXEC);
+            // O_NONBLOCK: a FIFO put in place since the stat must not block
+            // the open; fstat below refuses it.
+            fd = open(pszPath, nMode | O_CLOEXEC | O_NONBLOCK);
+            if (fd < 0 && errno == EACCES && bWrite && !bRead) fd = open(pszPath, O_WRONLY | O_CLOEXEC | O_NONBLOCK);
             if (fd < 0 && errno != ENOENT) return detail::ErrnoToWin32(errno);
         } else {
             if (errno != ENOENT) return StatError(pszPath);
@@ -139,7 +147,7 @@ DWORD PosixFileSystem::Open(const char* pszPath, DWORD dwAccess, DWORD dwShare, 
             }
             // O_EXCL: a file that appears meanwhile is opened as existing on
             // the next round, so *pbExisted stays true to what happened.
-            fd = open(pszPath, nMode | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            fd = open(pszPath, nMode | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666);
             if (fd < 0 && errno == EEXIST && dwDisposition == CREATE_NEW) return ERROR_FILE_EXISTS;
             if (fd < 0 && errno == ENOENT) return detail::MissingError(pszPath);
             if (fd < 0 && errno != EEXIST) return detail::ErrnoToWin32(errno);
@@ -152,6 +160,11 @@ DWORD PosixFileSystem::Open(const char* pszPath, DWORD dwAccess, DWORD dwShare, 
         close(fd);
         return ERROR_ACCESS_DENIED;
     }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        return ERROR_BAD_FILE_TYPE;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     const bool bReadable = (fcntl(fd, F_GETFL) & O_ACCMODE) != O_WRONLY;
     DWORD dwErr = detail::AdmitShare(fd, st, dwAccess, dwShare, bReadable);
     if (dwErr == ERROR_SUCCESS && bTruncate && bExisted && st.st_size != 0 && ftruncate(fd, 0) != 0) {

@@ -1,0 +1,82 @@
+#include "platform/wholefile.h"
+
+#include <new>
+#include <stdexcept>
+
+#include "platform/filesystem.h"
+
+namespace plat {
+
+DWORD ReadWholeFile(const char* pszPath, std::string* pText, std::size_t nMaxSize, DWORD dwShare) {
+    if (!pText) return ERROR_INVALID_PARAMETER;
+    pText->clear();
+    if (!pszPath) return ERROR_INVALID_PARAMETER;
+    FileSystem& fs = CurrentFileSystem();
+    FileId id = kNoFile;
+    DWORD dwErr = fs.Open(pszPath, GENERIC_READ, dwShare, OPEN_EXISTING, &id, nullptr);
+    if (dwErr != ERROR_SUCCESS) return dwErr;
+    try {
+        FileStat st;
+        if (fs.StatFile(id, &st) == ERROR_SUCCESS) {
+            if (st.nSize > nMaxSize) dwErr = ERROR_FILE_TOO_LARGE;
+            else pText->reserve(static_cast<std::size_t>(st.nSize));
+        }
+        // Read until the file ends: the size is only a hint, and a file that
+        // grows meanwhile is still bounded by nMaxSize.
+        char chunk[64 * 1024];
+        while (dwErr == ERROR_SUCCESS) {
+            std::size_t nRead = 0;
+            dwErr = fs.Read(id, chunk, sizeof chunk, &nRead);
+            if (dwErr != ERROR_SUCCESS || nRead == 0) break;
+            if (nRead > nMaxSize - pText->size()) {
+                dwErr = ERROR_FILE_TOO_LARGE;
+                break;
+            }
+            pText->append(chunk, nRead);
+        }
+    } catch (const std::bad_alloc&) {
+        dwErr = ERROR_NOT_ENOUGH_MEMORY;
+    } catch (const std::length_error&) {
+        dwErr = ERROR_NOT_ENOUGH_MEMORY;
+    }
+    fs.Close(id);
+    if (dwErr != ERROR_SUCCESS) {
+        pText->clear();
+        pText->shrink_to_fit();
+    }
+    return dwErr;
+}
+
+std::string DescribeError(DWORD dwErr) {
+    switch (dwErr) {
+    case ERROR_SUCCESS: return "no error";
+    case ERROR_FILE_NOT_FOUND: return "no such file";
+    case ERROR_PATH_NOT_FOUND: return "no such folder";
+    case ERROR_ACCESS_DENIED: return "permission denied";
+    case ERROR_BAD_FILE_TYPE: return "not a regular file";
+    case ERROR_SHARING_VIOLATION: return "in use by another program";
+    case ERROR_LOCK_VIOLATION: return "locked by another program";
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return "already exists";
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL: return "disk full";
+    case ERROR_FILE_TOO_LARGE: return "file too large";
+    case ERROR_NOT_ENOUGH_MEMORY: return "not enough memory";
+    case ERROR_FILENAME_EXCED_RANGE:
+    case ERROR_BUFFER_OVERFLOW: return "path too long";
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME: return "invalid path";
+    case ERROR_DIR_NOT_EMPTY: return "folder not empty";
+    case ERROR_DIRECTORY: return "not a folder";
+    case ERROR_NOT_SAME_DEVICE: return "on another file system";
+    case ERROR_TOO_MANY_OPEN_FILES: return "too many open files";
+    case ERROR_READ_FAULT: return "read error";
+    case ERROR_WRITE_FAULT: return "write error";
+    case ERROR_HANDLE_EOF: return "unexpected end of file";
+    case ERROR_BUSY: return "busy";
+    case ERROR_INVALID_PARAMETER: return "invalid argument";
+    default: return "error " + std::to_string(dwErr);
+    }
+}
+
+}  // namespace plat
