@@ -50,6 +50,11 @@ int CKW53txtRegOesPgmFile::BuildStorePath(char* path, const char* lastComponent)
     return 1;
 }
 
+int CKW53txtRegOesPgmFile::GetSideFolderPath(char* path, const char* lastComponent) {
+    if (!HasStore()) return 0;
+    return BuildStorePath(path, lastComponent);
+}
+
 int CKW53txtRegOesPgmFile::GetMaintePath(char* path, int create) {
     if (!HasStore()) return 0;
     BuildStorePath(path, "MAINTE");

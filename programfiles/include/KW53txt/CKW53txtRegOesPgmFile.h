@@ -39,6 +39,11 @@ public:
     int GetUserDataFilePath(char* path);
     void GetDefaultPath(char* path);
     int GetDefaultLogoPath(char* path);
+    // Our addition for callers that only look (kw53 path): the side's folder
+    // lastComponent ("MAINTE", "LOGO", "XZ"; null for the side's own folder,
+    // where USERDATA.INI lives) without creating or testing anything.
+    // Store check; 1, or 0 with an empty path when it does not fit.
+    int GetSideFolderPath(char* path, const char* lastComponent);
 
     void CreatePgmFileName(int fileNo, char* buf, int withExt);
     void CreatePgmFileName(int fileNo, char* buf, int withExt, int dataExt, int withDir);
