@@ -48,6 +48,8 @@ function(kw53_add_test name)
   endif()
   cmake_parse_arguments(ARG "" "" "SOURCES;LINKS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The test kit (fault injection, scripted driver, temporary folders) is
+  # for tests only: it is never part of a shipped library.
+  target_link_libraries(${name} PRIVATE ${ARG_LINKS} platform_testkit GTest::gtest GTest::gmock GTest::gtest_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120)
 endfunction()

@@ -5,7 +5,6 @@ set(PLATFORM_FILES_SOURCES
   src/files/sharemode.cpp
   src/files/posixfs.cpp
   src/files/filesystem.cpp
-  src/files/faultyfs.cpp
   src/files/atomicfile.cpp
   src/files/wholefile.cpp
   src/files/scoped.cpp
@@ -23,4 +22,5 @@ set(PLATFORM_FILES_SOURCES
 )
 list(APPEND PLATFORM_TESTKIT_SOURCES
   testkit/files/tempdir.cpp
+  testkit/files/faultyfs.cpp
 )

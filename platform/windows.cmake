@@ -16,7 +16,6 @@ set(PLATFORM_WINDOWS_SOURCES
   src/windows/icons.cpp
   src/windows/listview.cpp
   src/windows/msgbox.cpp
-  src/windows/scripted_driver.cpp
   src/windows/static.cpp
   src/windows/tabctrl.cpp
   src/windows/temporary.cpp
@@ -26,4 +25,5 @@ set(PLATFORM_WINDOWS_SOURCES
 )
 list(APPEND PLATFORM_TESTKIT_SOURCES
   testkit/windows/scripted_ui.cpp
+  testkit/windows/scripted_driver.cpp
 )

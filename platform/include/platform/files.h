@@ -3,9 +3,10 @@
 #pragma once
 
 #include "platform/atomicfile.h"
+#include "platform/scoped.h"
+#include "platform/wholefile.h"
 #include "platform/cfile.h"
 #include "platform/codepage.h"
-#include "platform/faultyfs.h"
 #include "platform/filedefs.h"
 #include "platform/filesystem.h"
 #include "platform/loadlib.h"

@@ -13,7 +13,6 @@
 #include "platform/modulestate.h"
 #include "platform/msgbox.h"
 #include "platform/paintlog.h"
-#include "platform/scripted_driver.h"
 #include "platform/uidriver.h"
 #include "platform/userinput.h"
 #include "platform/winapp.h"

@@ -49,7 +49,7 @@ struct DialogMatch {
     CString strCaption;
 };
 
-class PLATFORM_API MessageBoxExpectation {
+class MessageBoxExpectation {
 public:
     // The box's text must contain pszPart.
     MessageBoxExpectation& WithText(const char* pszPart);
@@ -63,7 +63,7 @@ private:
     std::vector<std::pair<CString, std::function<bool(const MessageBoxRequest&)>>> m_checks;
 };
 
-class PLATFORM_API FileDialogExpectation {
+class FileDialogExpectation {
 public:
     FileDialogExpectation& Where(std::function<bool(const FileDialogRequest&)> fn, const char* pszName);
 
@@ -74,7 +74,7 @@ private:
     std::vector<std::pair<CString, std::function<bool(const FileDialogRequest&)>>> m_checks;
 };
 
-class PLATFORM_API ScriptedDriver : public UiDriver {
+class ScriptedDriver : public UiDriver {
 public:
     struct MessageBoxRecord {
         MessageBoxRequest request;

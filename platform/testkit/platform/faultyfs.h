@@ -42,7 +42,7 @@ enum class Op {
     SetReadOnly,
 };
 
-class PLATFORM_API FaultyFileSystem : public FileSystemWrapper {
+class FaultyFileSystem : public FileSystemWrapper {
 public:
     // Wraps pTarget; null wraps the file system that is current now.
     explicit FaultyFileSystem(FileSystem* pTarget = nullptr);
