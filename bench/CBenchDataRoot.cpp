@@ -15,25 +15,13 @@
 #include "KW53txt/CKW53txtPgmFile.h"
 #include "KW53txt/CKW53txtPgmFileRW.h"
 #include "platform/atomicfile.h"
+#include "platform/wholefile.h"
 #include "platform/shellpath.h"
 #include "platform/winfile.h"
 
 namespace {
 
 std::unique_ptr<CBenchDataRoot> g_pRoot;
-
-bool ReadWholeFile(const std::string& path, std::string* pText) {
-    HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-    if (h == INVALID_HANDLE_VALUE) return false;
-    pText->clear();
-    char chunk[65536];
-    DWORD nRead = 0;
-    bool ok = true;
-    while ((ok = ReadFile(h, chunk, sizeof chunk, &nRead, nullptr) != FALSE) && nRead > 0) pText->append(chunk, nRead);
-    CloseHandle(h);
-    return ok;
-}
 
 }  // namespace
 
@@ -121,7 +109,7 @@ std::uint64_t CBenchDataRoot::SetPluRecords(int nRecords) {
 
 std::string CBenchDataRoot::WritePluItemDefinition(int nRecords) {
     std::string text;
-    if (!IsReady() || !ReadWholeFile(GetDefinitionPath("DEMO-REG", false), &text)) return {};
+    if (!IsReady() || plat::ReadWholeFile(GetDefinitionPath("DEMO-REG", false).c_str(), &text) != ERROR_SUCCESS) return {};
     // [Items] is the last section of the sample definition.
     if (!text.empty() && text.back() != '\n') text += '\n';
     text += "4.1 = " + std::to_string(nRecords) + ", 401, 0, 16, text, 16\n";
