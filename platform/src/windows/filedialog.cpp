@@ -37,7 +37,11 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
     : m_bOpenFileDialog(bOpenFileDialog), m_bVistaStyle(bVistaStyle) {
     m_pParentWnd = pParentWnd;
     m_strDefExt = lpszDefExt ? lpszDefExt : "";
-    if (lpszFileName) std::strncpy(m_szFileName, lpszFileName, sizeof m_szFileName - 1);
+    // An initial name that does not fit is left out rather than cut: a cut
+    // name offered as the answer would name another file.
+    if (lpszFileName && std::strlen(lpszFileName) < sizeof m_szFileName) {
+        std::memcpy(m_szFileName, lpszFileName, std::strlen(lpszFileName) + 1);
+    }
     if (lpszFilter) {
         // The framework's '|' separators become the '\0' separators of the
         // common dialog, with the list ended by two zeros.
@@ -80,6 +84,9 @@ INT_PTR CFileDialog::DoModal() {
     CString strPath = answer.strPath;
     if (!request.strDefExt.IsEmpty() && FileNameOf(strPath).Find('.') < 0) strPath += "." + request.strDefExt;
     if (m_ofn.lpstrFile && m_ofn.nMaxFile > 0) {
+        // As the common dialog does when its buffer is too small, a path that
+        // does not fit ends the dialog without an answer; it is never cut.
+        if (static_cast<DWORD>(strPath.GetLength()) >= m_ofn.nMaxFile) return IDCANCEL;
         plat::detail::CopyText(strPath, m_ofn.lpstrFile, static_cast<int>(m_ofn.nMaxFile));
         CString strStored = m_ofn.lpstrFile;
         int nName = LastSeparator(strStored) + 1;

@@ -169,6 +169,23 @@ TEST(AnsweringDriver, FileDialogsGetTheRegisteredPathOrAreCancelled) {
     EXPECT_EQ(lines, (std::vector<CString>{"open file: no file was given; cancelled", "save file: /exports/FILE036P"}));
 }
 
+TEST(AnsweringDriver, APathThatDoesNotFitTheBufferIsNoAnswerAndNeverCut) {
+    plat::AnsweringDriver driver;
+    driver.SetOutput([](const CString&) {});
+    plat::ScopedUiDriver use(&driver);
+    const std::string strLong = "/exports/" + std::string(MAX_PATH, 'x');
+    driver.SetFileDialogPath(strLong.c_str());
+    CFileDialog save(FALSE, "CSV", strLong.c_str(), 0x806, "CSV File (*.CSV)|*.CSV||");
+    EXPECT_EQ(save.DoModal(), IDCANCEL);
+    EXPECT_EQ(save.GetPathName(), "");
+    // Fits only without the default extension, which makes it too long.
+    const std::string strEdge = "/e/" + std::string(MAX_PATH - 5, 'y');
+    driver.SetFileDialogPath(strEdge.c_str());
+    CFileDialog edge(FALSE, "CSV", nullptr, 0x806, "CSV File (*.CSV)|*.CSV||");
+    EXPECT_EQ(edge.DoModal(), IDCANCEL);
+    EXPECT_EQ(edge.GetPathName(), "");
+}
+
 struct PathCase {
     const char* pszDefExt;
     const char* pszChosen;
