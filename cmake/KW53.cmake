@@ -29,12 +29,15 @@ endfunction()
 
 # kw53_add_frame(TARGET SECTION <text section> [WINDOW_TEXT])
 # Compiles the library frame into TARGET with the library's own text section.
+# The frame looks its texts up in KW53rdl (LoadXmlResString), so TARGET links
+# it, whether or not it declares it itself.
 function(kw53_add_frame target)
   cmake_parse_arguments(ARG "WINDOW_TEXT" "SECTION" "" ${ARGN})
   target_sources(${target} PRIVATE
     ${PROJECT_SOURCE_DIR}/frame/src/ModuleFrame.cpp
     ${PROJECT_SOURCE_DIR}/frame/src/UiText.cpp)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/frame/include)
+  target_link_libraries(${target} PRIVATE KW53rdl)
   target_compile_definitions(${target} PRIVATE KW53_FRAME_SECTION="${ARG_SECTION}")
   if(ARG_WINDOW_TEXT)
     target_compile_definitions(${target} PRIVATE KW53_FRAME_WINDOW_TEXT=1)

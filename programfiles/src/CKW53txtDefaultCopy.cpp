@@ -21,20 +21,44 @@ namespace {
 constexpr std::size_t kPath = 261;
 constexpr UINT kWarningStyle = 0x10030;  // OK, exclamation, to the foreground
 
-// The first line of a text file, at most 1023 characters; false when the
-// file cannot be opened or has no line.
+// The first line of a text file, at most 1023 characters (with its "\n"
+// when that fits too); false when the file cannot be opened or read or has
+// no line.
 bool ReadFirstLine(const char* path, char (&line)[1024]) {
     std::memset(line, 0, sizeof line);
     CStdioFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyNone | CFile::typeText)) return false;
-    const bool got = file.ReadString(line, sizeof line - 1) != nullptr;
-    file.Close();
-    return got;
+    try {
+        // ReadString fills at most its count less one and the zero.
+        const bool got = file.ReadString(line, sizeof line) != nullptr;
+        file.Close();
+        return got;
+    } catch (CFileException* e) {
+        e->Delete();
+        file.Abort();
+        return false;
+    }
 }
 
 ULONGLONG FileSize(const char* path) {
     CFileStatus status;
     return CFile::GetStatus(path, status) ? status.m_size : 0;
+}
+
+// Makes the folder a file is to go into, with its parents.
+bool MakeFolderOf(const char* path) {
+    char folder[kPath];
+    std::memcpy(folder, path, kPath);
+    PathRemoveFileSpecA(folder);
+    return PeltMakeDirectoryEx(folder) != 0;
+}
+
+// Copies source over target, or only where there is none (failIfExists).
+// True when the target holds the copy, or, with failIfExists, when a file
+// appeared there meanwhile.
+bool CopyOver(const char* source, const char* target, BOOL failIfExists) {
+    if (CopyFileA(source, target, failIfExists)) return true;
+    return failIfExists && GetLastError() == ERROR_FILE_EXISTS;
 }
 
 void ShowWarning(const char* key, const CString& caption) {
@@ -46,26 +70,30 @@ void ShowWarning(const char* key, const CString& caption) {
 
 int CKW53txtRegOesPgmFile::CopyPgmFileDefaultToMainte(int fileNo, int overwrite) {
     if (!HasStore()) return 0;
+    // Without both folders every name below would lie at the root.
+    if (m_szDefaultPath[0] == '\0' || m_szMaintePath[0] == '\0') return 0;
     std::unique_ptr<CKW53iniRegOesPGMFILES> list(NewCKW53iniRegOesPGMFILES(m_Model.szModelName, m_nStoreNo));
     if (!list) return 0;
     const int count = fileNo == -1 ? list->GetValueCount() : 1;
     int result = 1;
     for (int i = 0; i < count; ++i) {
         int n = fileNo;
-        if (fileNo == -1 && !list->GetValueFromIndex(i, &n, nullptr)) continue;
-        char defaultPath[kPath] = {};
-        char maintePath[kPath] = {};
-        if (!CreateDefaultFullPath(n, defaultPath)) continue;
-        const int mainteExists = CreateMainteFullPath(n, maintePath);
-        if (overwrite == 0 && mainteExists) continue;
-        char folder[kPath];
-        std::memcpy(folder, maintePath, kPath);
-        PathRemoveFileSpecA(folder);
-        if (!PeltMakeDirectoryEx(folder)) {
+        if (fileNo == -1 && !list->GetValueFromIndex(i, &n, nullptr)) {
             result = 0;
             continue;
         }
-        CopyFileA(defaultPath, maintePath, FALSE);
+        char defaultPath[kPath] = {};
+        char maintePath[kPath] = {};
+        const int defaultExists = CreateDefaultFullPath(n, defaultPath);
+        const int mainteExists = CreateMainteFullPath(n, maintePath);
+        // A name that does not fit cannot be copied; a missing default is
+        // no failure, the model just has none for that file.
+        if (defaultPath[0] == '\0' || maintePath[0] == '\0') {
+            result = 0;
+            continue;
+        }
+        if (!defaultExists || (overwrite == 0 && mainteExists)) continue;
+        if (!MakeFolderOf(maintePath) || !CopyOver(defaultPath, maintePath, FALSE)) result = 0;
     }
     return result;
 }
@@ -81,24 +109,29 @@ int CKW53txtRegOesPgmFile::CopyDefaultLogoToLogo(int logoNo, int overwrite) {
     int result = 1;
     for (int i = 0; i < count; ++i) {
         int n = logoNo;
-        if (logoNo == -1) inf->GetLogoFilesValueFromIndex(i, &n);
+        if (logoNo == -1 && !inf->GetLogoFilesValueFromIndex(i, &n)) {
+            result = 0;
+            continue;
+        }
         char source[kPath] = {};
         char target[kPath] = {};
         CreateDefaultLogoFullPath(n, source);
         CreateLogoBinFileName(n, target, 1, 1);
-        char folder[kPath];
-        std::memcpy(folder, target, kPath);
-        PathRemoveFileSpecA(folder);
-        if (!PeltMakeDirectoryEx(folder)) {
+        if (source[0] == '\0' || target[0] == '\0') {
             result = 0;
             continue;
         }
-        if (overwrite != 0) {
-            CopyFileA(source, target, FALSE);
-        } else {
-            CFileStatus status;
-            if (!CFile::GetStatus(target, status)) CopyFileA(source, target, TRUE);
+        if (!MakeFolderOf(target)) {
+            result = 0;
+            continue;
         }
+        // As for program files: a logo the model has no default of is skipped.
+        if (!PathFileExistsA(source)) continue;
+        if (overwrite == 0) {
+            CFileStatus status;
+            if (CFile::GetStatus(target, status)) continue;
+        }
+        if (!CopyOver(source, target, overwrite == 0 ? TRUE : FALSE)) result = 0;
     }
     return result;
 }

@@ -39,5 +39,5 @@ int CKW53txtOesPgmFile::GetRegOesPath(char* buf) {
 }
 
 void CKW53txtOesPgmFile::AddDefDirName(char* path) {
-    PeltAddPath(path, "DEFAULT");
+    if (PeltAddPath(path, "DEFAULT") != 1) path[0] = '\0';
 }

@@ -41,5 +41,5 @@ int CKW53txtPgmFile::GetRegOesPath(char* buf) {
 }
 
 void CKW53txtPgmFile::AddDefDirName(char* path) {
-    PeltAddPath(path, "DEFAULT");
+    if (PeltAddPath(path, "DEFAULT") != 1) path[0] = '\0';
 }

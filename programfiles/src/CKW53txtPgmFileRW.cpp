@@ -2,26 +2,29 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 
 #include "KW53rdl/CSplitStringData.h"
 #include "platform/atomicfile.h"
 #include "platform/cfile.h"
+#include "platform/scoped.h"
 #include "platform/winfile.h"
 
 namespace {
 
 constexpr std::uint32_t kNotFound = 0xFFFFFFFFu;
 
-void CopyPath(char (&dst)[261], const char* src) {
-    std::memset(dst, 0, sizeof dst);
-    if (src) std::snprintf(dst, sizeof dst, "%s", src);
-}
-
 }  // namespace
 
 CKW53txtPgmFileRW::CKW53txtPgmFileRW(const char* path) {
-    CopyPath(m_szPath, path);
+    if (!path) return;
+    const std::size_t n = std::strlen(path);
+    if (n >= sizeof m_szPath) {
+        m_bRefused = true;
+        return;
+    }
+    std::memcpy(m_szPath, path, n + 1);
 }
 
 CKW53txtPgmFileRW::CKW53txtPgmFileRW(const CKW53txtPgmFileRW& other) {
@@ -31,9 +34,16 @@ CKW53txtPgmFileRW::CKW53txtPgmFileRW(const CKW53txtPgmFileRW& other) {
 CKW53txtPgmFileRW& CKW53txtPgmFileRW::operator=(const CKW53txtPgmFileRW& other) {
     if (this == &other) return *this;
     char* copy = nullptr;
+    bool bRefused = other.m_bRefused;
     if (other.m_pBuffer) {
-        copy = new char[other.m_nFileSize + 1];
-        std::memcpy(copy, other.m_pBuffer, other.m_nFileSize + 1);
+        copy = new (std::nothrow) char[std::size_t{other.m_nFileSize} + 1];
+        if (copy) {
+            std::memcpy(copy, other.m_pBuffer, std::size_t{other.m_nFileSize} + 1);
+        } else {
+            // Without its own bytes the copy must neither write nor read
+            // something else under the other's layout.
+            bRefused = true;
+        }
     }
     delete[] m_pBuffer;
     m_pBuffer = copy;
@@ -44,7 +54,8 @@ CKW53txtPgmFileRW& CKW53txtPgmFileRW::operator=(const CKW53txtPgmFileRW& other) 
     m_nRecordLength = other.m_nRecordLength;
     m_nFieldCount = other.m_nFieldCount;
     m_nNumberWidth = other.m_nNumberWidth;
-    m_bLoaded = other.m_bLoaded;
+    m_bLoaded = other.m_bLoaded && copy != nullptr;
+    m_bRefused = bRefused;
     std::memcpy(m_szPath, other.m_szPath, sizeof m_szPath);
     return *this;
 }
@@ -66,7 +77,7 @@ bool CKW53txtPgmFileRW::HasPrefixAt(std::uint32_t nOffset, const char* pszPrefix
 }
 
 int CKW53txtPgmFileRW::ReadPgmFile() {
-    if (m_pBuffer) return 0;
+    if (m_pBuffer || m_bRefused) return 0;
 
     CFileStatus status;
     if (!CFile::GetStatus(m_szPath, status)) return 0;
@@ -76,19 +87,20 @@ int CKW53txtPgmFileRW::ReadPgmFile() {
 
     // Only the terminator is set here: zero-filling the whole buffer first
     // costs a quarter of the read on a large file 4, and the read fills it.
-    m_pBuffer = new char[m_nFileSize + 1];
+    m_pBuffer = new (std::nothrow) char[std::size_t{m_nFileSize} + 1];
+    if (!m_pBuffer) return 0;
     m_pBuffer[m_nFileSize] = '\0';
 
-    HANDLE h = CreateFileA(m_szPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
+    // One ReadFile reads until the count or the end of the file.
+    plat::ScopedHandle file(
+        CreateFileA(m_szPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     DWORD nRead = 0;
-    const BOOL bRead = h != INVALID_HANDLE_VALUE && ReadFile(h, m_pBuffer, m_nFileSize, &nRead, nullptr);
-    if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
-    if (!bRead) {
+    if (!file.IsValid() || !ReadFile(file.Get(), m_pBuffer, m_nFileSize, &nRead, nullptr)) {
         // A file that could not be read leaves no stale bytes behind.
-        std::memset(m_pBuffer, 0, m_nFileSize + 1);
+        std::memset(m_pBuffer, 0, std::size_t{m_nFileSize} + 1);
         return 0;
     }
+    file.Close();
     // A file that shrank since its status was taken is read as it is now.
     if (nRead < m_nFileSize) {
         m_nFileSize = nRead;
@@ -97,7 +109,7 @@ int CKW53txtPgmFileRW::ReadPgmFile() {
 
     if (!FindFirstRecord()) return 0;
     CountRecords();
-    CountFields();
+    if (!CountFields()) return 0;
     m_bLoaded = true;
     return 1;
 }
@@ -157,12 +169,19 @@ void CKW53txtPgmFileRW::CountRecords() {
 // Counts the comma-separated values of the first record line, CR LF
 // included. The line is counted whole whatever its length: cutting a line of
 // 1024 bytes or more to a work buffer would lose its last fields.
-void CKW53txtPgmFileRW::CountFields() {
-    const std::string line(m_pBuffer + m_nDataOffset, m_nRecordLength);
-    m_nFieldCount = CSplitStringData(line.c_str(), ",").GetValueCount();
+bool CKW53txtPgmFileRW::CountFields() {
+    try {
+        const std::string line(m_pBuffer + m_nDataOffset, m_nRecordLength);
+        m_nFieldCount = CSplitStringData(line.c_str(), ",").GetValueCount();
+        return true;
+    } catch (const std::bad_alloc&) {
+        // The split keeps a copy of every value: a huge first line may not
+        // fit in memory twice.
+        return false;
+    }
 }
 
 int CKW53txtPgmFileRW::WritePgmFile() {
-    if (!m_pBuffer || !m_bLoaded) return 0;
+    if (!m_pBuffer || !m_bLoaded || m_bRefused) return 0;
     return plat::AtomicWriteFile(m_szPath, m_pBuffer, m_nFileSize) == ERROR_SUCCESS ? 1 : 0;
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <cstring>
 #include <string>
 
 #include "KW53rdl/LangText.h"
@@ -52,7 +55,7 @@ TEST_F(DefaultCopies, FailedFolderGivesZeroAndFailedCopyLeavesTheOldFile) {
         plat::FaultyFileSystem faulty;
         plat::ScopedFileSystem use(&faulty);
         faulty.FailAll(plat::Op::Write, ERROR_DISK_FULL);
-        EXPECT_EQ(reg.CopyPgmFileDefaultToMainte(-1, 1), 1) << "a failed copy is not reported";
+        EXPECT_EQ(reg.CopyPgmFileDefaultToMainte(-1, 1), 0) << "a failed copy is reported";
     }
     EXPECT_EQ(ReadFile(Mainte(3)), ProgramFile(3, {"MINE"}));
     CKW53txtPgmFile store3(3);
@@ -60,6 +63,61 @@ TEST_F(DefaultCopies, FailedFolderGivesZeroAndFailedCopyLeavesTheOldFile) {
     plat::ScopedFileSystem use(&faulty);
     faulty.FailAll(plat::Op::MakeDir, ERROR_ACCESS_DENIED);
     EXPECT_EQ(store3.CopyPgmFileDefaultToMainte(-1, 0), 0);
+}
+
+// A copy that fails makes the result 0; the other files are still copied.
+// A read-only target refuses a copy as a fault of the copy does.
+TEST_F(DefaultCopies, AFailedCopyGivesZeroAndTheOthersAreStillCopied) {
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly ? "read-only target" : "copy fails");
+        CKW53txtPgmFile reg(1);
+        const std::string logo1 = SideDir(1, false) + "/LOGO/FILE0001.001";
+        WriteFile(Mainte(3), ProgramFile(3, {"MINE"}));
+        WriteFile(logo1, "mine");
+        plat::FaultyFileSystem faulty;
+        plat::ScopedFileSystem use(&faulty);
+        if (readOnly) {
+            ASSERT_EQ(chmod(Mainte(3).c_str(), 0444), 0);
+            ASSERT_EQ(chmod(logo1.c_str(), 0444), 0);
+        } else {
+            faulty.FailAll(plat::Op::Copy, ERROR_DISK_FULL, "FILE003P");
+            faulty.FailAll(plat::Op::Copy, ERROR_DISK_FULL, "FILE0001");
+        }
+        EXPECT_EQ(reg.CopyPgmFileDefaultToMainte(-1, 1), 0);
+        EXPECT_EQ(ReadFile(Mainte(3)), ProgramFile(3, {"MINE"}));
+        EXPECT_EQ(ReadFile(Mainte(50)), ProgramFile(50, {"DEF5"}));
+        EXPECT_EQ(reg.CopyPgmFileDefaultToMainte(3, 1), 0);
+        EXPECT_EQ(reg.CopyDefaultLogoToLogo(-1, 1), 0);
+        EXPECT_EQ(ReadFile(logo1), "mine");
+        EXPECT_EQ(ReadFile(SideDir(1, false) + "/LOGO/FILE0002.002"), "logo 2");
+        EXPECT_EQ(reg.CopyDefaultLogoToLogo(1, 1), 0);
+        EXPECT_EQ(reg.CopyPgmFileDefaultToMainte(50, 1), 1) << "a copy that works still gives 1";
+        chmod(Mainte(3).c_str(), 0644);
+        chmod(logo1.c_str(), 0644);
+    }
+}
+
+// A folder that could not be built is refused before any name is made in
+// it: the names would lie at the root.
+TEST_F(DefaultCopies, AnEmptyFolderIsRefused) {
+    for (auto member : {&CKW53txtPgmFile::m_szDefaultPath, &CKW53txtPgmFile::m_szMaintePath,
+                        &CKW53txtPgmFile::m_szLogoPath, &CKW53txtPgmFile::m_szDefaultLogoPath}) {
+        CKW53txtPgmFile reg(1);
+        (reg.*member)[0] = '\0';
+        plat::FaultyFileSystem faulty;
+        plat::ScopedFileSystem use(&faulty);
+        // Nothing may be written anywhere, whatever the operation tries.
+        faulty.FailAll(plat::Op::Copy, ERROR_ACCESS_DENIED).FailAll(plat::Op::MakeDir, ERROR_ACCESS_DENIED);
+        faulty.FailAll(plat::Op::OpenForWrite, ERROR_ACCESS_DENIED);
+        const bool programFolder = member == &CKW53txtPgmFile::m_szDefaultPath || member == &CKW53txtPgmFile::m_szMaintePath;
+        if (programFolder) {
+            EXPECT_EQ(reg.CopyPgmFileDefaultToMainte(-1, 1), 0);
+            EXPECT_EQ(reg.CopyPgmFileDefaultToMainte(3, 0), 0);
+        } else {
+            EXPECT_EQ(reg.CopyDefaultLogoToLogo(-1, 1), 0);
+        }
+        EXPECT_EQ(faulty.Count(plat::Op::Copy), 0u);
+    }
 }
 
 TEST_F(DefaultCopies, LogosOnlyWhereMissingUnlessOverwrite) {
@@ -122,6 +180,24 @@ TEST_F(Compare, FirstLinesAndDataFileSizes) {
     std::string missing = m_root.File("none.txt");
     EXPECT_EQ(reg.DiffPgmFile(3, a.data(), missing.data(), "Read"), 0);
     EXPECT_EQ(m_ui.GetMessageBoxes().size(), 2u) << "a missing file shows nothing";
+}
+
+// The first lines are compared over 1023 characters, no more and no less.
+TEST_F(Compare, FirstLinesCountTo1023Characters) {
+    CKW53txtPgmFile reg(1);
+    std::string a = m_root.File("a.txt");
+    std::string b = m_root.File("b.txt");
+    for (std::size_t at : {1022u, 1023u}) {
+        std::string first(1100, 'A');
+        std::string second = first;
+        second[at] = 'B';
+        WriteFile(a, first + "\r\nXX");
+        WriteFile(b, second + "\r\nXX");
+        if (at == 1022) m_ui.ExpectMessageBox(IDOK).WithText("The files are of different types.");
+        EXPECT_EQ(reg.DiffPgmFile(3, a.data(), b.data(), "Read"), 1);
+        EXPECT_TRUE(m_ui.VerifyAllUsed()) << "character " << at + 1;
+    }
+    EXPECT_EQ(m_ui.GetMessageBoxes().size(), 1u) << "the 1024th character is not compared";
 }
 
 }  // namespace

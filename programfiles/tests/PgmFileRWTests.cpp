@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
 
 #include "KW53txt/CKW53txtPgmFileRW.h"
+#include "platform/cfile.h"
 #include "platform/faultyfs.h"
 #include "platform/winfile.h"
 
@@ -183,6 +189,102 @@ TEST_F(PgmFileRW, FailedWriteLeavesTheOldFileWhole) {
         EXPECT_EQ(Read(path), bytes);
     }
     EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 1) << "no temporary left";
+}
+
+TEST_F(PgmFileRW, APathTooLongIsRefusedAndTheCutNameNeverTouched) {
+    // A path of 260 characters that names a real file ("." parts make it
+    // long), and the same path with one more character.
+    std::string cut = (m_dir / "").string();
+    const std::string name = "FILE012P.TXT";
+    if ((260 - cut.size() - name.size()) % 2 != 0) cut += "/";
+    while (cut.size() + name.size() < 260) cut += "./";
+    cut += name;
+    ASSERT_EQ(cut.size(), 260u);
+    const std::string bytes = "0001,\"AB\"\r\n";
+    Write(bytes, name.c_str());
+    const auto written = fs::last_write_time(m_dir / name);
+
+    CKW53txtPgmFileRW file((cut + "X").c_str());
+    EXPECT_STREQ(file.m_szPath, "");
+    EXPECT_EQ(file.ReadPgmFile(), 0);
+    EXPECT_EQ(file.m_pBuffer, nullptr);
+    EXPECT_EQ(file.WritePgmFile(), 0);
+    EXPECT_EQ(CKW53txtPgmFileRW(file).ReadPgmFile(), 0) << "nor by a copy";
+    EXPECT_EQ(Read((m_dir / name).string()), bytes);
+    EXPECT_EQ(fs::last_write_time(m_dir / name), written);
+
+    CKW53txtPgmFileRW whole(cut.c_str());
+    EXPECT_EQ(whole.ReadPgmFile(), 1) << "260 characters still fit";
+}
+
+// Limits this process's address space to what it uses now and a little
+// more, so that a large allocation fails without needing the memory.
+void LimitAddressSpace() {
+    std::ifstream statm("/proc/self/statm");
+    unsigned long pages = 0;
+    statm >> pages;
+    const rlim_t limit = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE)) + (256u << 20);
+    const rlimit r{limit, limit};
+    if (setrlimit(RLIMIT_AS, &r) != 0) std::_Exit(3);
+}
+
+TEST_F(PgmFileRW, NoMemoryForTheFileIsAFailedRead) {
+    // 3 GB that hold no block on disk.
+    const std::string path = Write("0001,\"AB\"\r\n");
+    fs::resize_file(path, 3ull << 30);
+    EXPECT_EXIT(
+        {
+            LimitAddressSpace();
+            CKW53txtPgmFileRW file(path.c_str());
+            const int result = file.ReadPgmFile();
+            std::_Exit(result == 0 && file.m_pBuffer == nullptr ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PgmFileRW, ACopyWithoutMemoryReadsAndWritesNothing) {
+    const std::string bytes = "0001,\"AB\"\r\n";
+    const std::string path = Write(bytes);
+    EXPECT_EXIT(
+        {
+            CKW53txtPgmFileRW file(path.c_str());
+            if (file.ReadPgmFile() != 1) std::_Exit(2);
+            // A loaded buffer of 1 GB whose pages are never touched.
+            constexpr std::uint32_t kBig = 1u << 30;
+            char* big = new char[kBig + 1];
+            std::memcpy(big, file.m_pBuffer, bytes.size() + 1);
+            delete[] file.m_pBuffer;
+            file.m_pBuffer = big;
+            file.m_nFileSize = kBig;
+            LimitAddressSpace();
+
+            CKW53txtPgmFileRW copy(file);
+            CKW53txtPgmFileRW assigned(path.c_str());
+            if (assigned.ReadPgmFile() != 1) std::_Exit(2);
+            assigned = file;
+            bool ok = true;
+            for (CKW53txtPgmFileRW* p : {&copy, &assigned}) {
+                ok = ok && p->m_pBuffer == nullptr && p->WritePgmFile() == 0 && p->ReadPgmFile() == 0;
+            }
+            std::_Exit(ok && Read(path) == bytes ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(PgmFileRW, AFifoIsRefusedAtOnce) {
+    const std::string fifo = (m_dir / "FILE012P.TXT").string();
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    // Nothing writes to the FIFO: a reader that opened it would wait for
+    // good, so the alarm ends the child then.
+    EXPECT_EXIT(
+        {
+            alarm(1);
+            CFileStatus status;
+            CFile::GetStatus(fifo.c_str(), status);
+            CKW53txtPgmFileRW file(fifo.c_str());
+            std::_Exit(file.ReadPgmFile() == 0 && file.WritePgmFile() == 0 ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

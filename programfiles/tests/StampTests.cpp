@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "KW53txt/CCmnUpdateInfo.h"
 #include "StoreFixture.h"
+#include "platform/faultyfs.h"
 #include "platform/wintime.h"
 
 namespace {
@@ -76,6 +79,49 @@ TEST_F(Stamp, AFailedOrderEntrySideLeavesTheRegisterUnwritten) {
     CCmnUpdateInfo update(1);
     EXPECT_EQ(update.UpdateMenuDateTime(1, 1), 0);
     EXPECT_EQ(Menu36(1, false), Menu("000000000000"));
+}
+
+// Both sides or neither: whatever stops the register side, the order-entry
+// side, written first, ends as it was, byte for byte.
+TEST_F(Stamp, BothSidesOrNeither) {
+    const std::string reg36 = SideDir(1, false) + "/MAINTE/FILE036P.TXT";
+    struct Case {
+        const char* name;
+        std::function<void()> spoil;  // run on the register side's file 36
+        bool failSecondWrite;
+    };
+    const Case cases[] = {
+        {"read-only", [&] { ASSERT_EQ(chmod(reg36.c_str(), 0444), 0); }, false},
+        {"missing", [&] { std::filesystem::remove(reg36); }, false},
+        {"no record", [&] { WriteFile(reg36, "\"C\",\"n:P0036:\"\r\n"); }, false},
+        {"the write fails", [] {}, true},
+    };
+    plat::ScopedFixedTime clock({2016, 7, 2, 5, 13, 45, 9, 0});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(reg36, Menu("000000000000"));
+        const std::string oes36 = SideDir(1, true) + "/MAINTE/FILE036P.TXT";
+        // Not what the writer would produce, so that a rewrite shows.
+        const std::string oesBefore = Menu("0000000000ab");
+        WriteFile(oes36, oesBefore);
+        c.spoil();
+        const std::string regBefore = ReadFile(reg36);
+        CCmnUpdateInfo update(1);
+        plat::FaultyFileSystem faulty;
+        plat::ScopedFileSystem use(&faulty);
+        if (c.failSecondWrite) faulty.FailAll(plat::Op::Rename, ERROR_DISK_FULL, "/STORE0001/REG/");
+        EXPECT_EQ(update.UpdateMenuDateTime(1, 1), 0);
+        if (c.failSecondWrite) {
+            EXPECT_EQ(faulty.Failures(plat::Op::Rename), 1u) << "the register side was tried after the other";
+        }
+        EXPECT_EQ(ReadFile(oes36), oesBefore);
+        EXPECT_EQ(ReadFile(reg36), regBefore);
+        chmod(reg36.c_str(), 0644);
+    }
+    CCmnUpdateInfo update(1);
+    EXPECT_NE(update.UpdateMenuDateTime(1, 1), 0) << "and with nothing in the way, both";
+    EXPECT_EQ(Menu36(1, false), Menu("094513050716"));
+    EXPECT_EQ(Menu36(1, true), Menu("094513050716"));
 }
 
 TEST_F(Stamp, HandlesPointAtTheSidesFiles) {

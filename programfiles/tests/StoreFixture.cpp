@@ -43,15 +43,18 @@ Machine_Information Machine(int modelNo, const char* name, unsigned char id) {
 
 }  // namespace
 
+std::string StoreFixture::CreateStores() {
+    CKW53edbSetup setup;
+    const bool ok = setup.CreateDatabase() && setup.AddModel(1, "TINY-REG", Machine(11, "TINYR", 1), 0, 0) &&
+                    setup.AddModel(0, "TINY-OES", Machine(21, "TINYO", 2), 0, 0) &&
+                    setup.AddStore(1, "Both sides", 11, 21) && setup.AddStore(3, "Register only", 11, 0);
+    return ok ? std::string() : std::string(setup.GetLastError().GetString());
+}
+
 void StoreFixture::SetUp() {
     CBasePath::SetDataRoot(m_root.Path().c_str());
     CLangTextTable::Current().Clear();
-    CKW53edbSetup setup;
-    ASSERT_TRUE(setup.CreateDatabase()) << setup.GetLastError().GetString();
-    ASSERT_TRUE(setup.AddModel(1, "TINY-REG", Machine(11, "TINYR", 1), 0, 0)) << setup.GetLastError().GetString();
-    ASSERT_TRUE(setup.AddModel(0, "TINY-OES", Machine(21, "TINYO", 2), 0, 0)) << setup.GetLastError().GetString();
-    ASSERT_TRUE(setup.AddStore(1, "Both sides", 11, 21)) << setup.GetLastError().GetString();
-    ASSERT_TRUE(setup.AddStore(3, "Register only", 11, 0)) << setup.GetLastError().GetString();
+    ASSERT_EQ(CreateStores(), "");
     WriteFile(ModelDir(false) + "/TINY-REG.ini", kRegDefinition);
     WriteFile(ModelDir(true) + "/TINY-OES.ini", kOesDefinition);
 }

@@ -16,6 +16,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
+    // Makes the database of the data root in force with the two models and
+    // stores; an empty text on success, else why it could not.
+    static std::string CreateStores();
+
     // <root>/MODELS/REG/TINY-REG or .../OES/TINY-OES.
     std::string ModelDir(bool oes) const;
     // <root>/ECRDATA/STORE0001/REG or .../OES.

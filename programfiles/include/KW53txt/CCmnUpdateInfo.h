@@ -11,9 +11,13 @@ public:
     CCmnUpdateInfo& operator=(const CCmnUpdateInfo&) = default;
 
     // Writes the stamp into the register side when reg is 1 and into the
-    // order-entry side when oes is 1, the order-entry side first. 1 when
-    // nothing had to be written or every write succeeded; 0 as soon as one
-    // requested side cannot be located or written.
+    // order-entry side when oes is 1, the order-entry side first. Both
+    // requested sides are stamped or neither: each is checked first (its
+    // file 36 exists, is not read-only, and holds the item where the
+    // definition puts it), and a side already written is put back byte for
+    // byte when the other write fails. 1 when nothing had to be written or
+    // every write succeeded; 0 when a requested side cannot be located or
+    // written.
     int UpdateMenuDateTime(int reg, int oes);
 
 private:

@@ -7,7 +7,11 @@
 // m_pBuffer + m_nDataOffset + i * m_nRecordLength.
 //
 // An object reads at most once. The buffer always holds the file plus one
-// zero byte, so text searches in it stop at its end.
+// zero byte, so text searches in it stop at its end. No exception leaves an
+// operation: a buffer that cannot be allocated is a failed read (0, buffer
+// null). An object refuses to read or write (both give 0) when its path did
+// not fit in 260 characters (m_szPath is then empty: a cut path would name
+// another file) or when it is a copy whose buffer could not be allocated.
 #pragma once
 
 #include <cstdint>
@@ -44,6 +48,8 @@ public:
 private:
     // A read succeeded: only then does the buffer hold the file.
     bool m_bLoaded = false;
+    // The path did not fit, or a copy could not get its buffer.
+    bool m_bRefused = false;
 
     // Offset of pattern in the zero-terminated text; all bits set when absent.
     std::uint32_t SearchString(char* text, const char* pattern);
@@ -51,5 +57,6 @@ private:
     bool HasPrefixAt(std::uint32_t nOffset, const char* pszPrefix) const;
     int FindFirstRecord();
     void CountRecords();
-    void CountFields();
+    // False when the line cannot be split for want of memory.
+    bool CountFields();
 };

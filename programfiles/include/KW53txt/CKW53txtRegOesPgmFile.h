@@ -8,8 +8,11 @@
 //
 // Every char* result is a caller buffer of at least 261 bytes. "Store check":
 // for a store number below 1 an operation returns 0 (or does nothing) and
-// leaves its buffer untouched. A path that would not fit in 260 characters
-// comes back empty (never cut short); nothing is written past a buffer.
+// leaves its buffer untouched. A path that would not fit in 260 characters,
+// or whose root cannot be found, comes back empty with result 0 (never cut
+// short, never relative); a full path in a folder that could not be built is
+// empty too. Nothing is created from a refused path, and nothing is written
+// past a buffer.
 //
 // The copies of default files and logos and the compare of two program files
 // are operations of this class too (CopyPgmFileDefaultToMainte,
@@ -54,21 +57,24 @@ public:
     void CreateDefaultLogoFullPath(int logoNo, char* buf);
     void GetQRCodeFileName(int no, char* buf);
 
-    // Prints no zero-padded to width digits (more when no needs them). buf
-    // must hold the digits and a zero; the bounded form writes at most
-    // bufSize bytes.
+    // Prints no zero-padded to width digits (more when no needs them) into a
+    // buffer of 261 bytes, or of bufSize bytes in the bounded form. Digits
+    // that do not fit give an empty text.
     void ConvFileNoToString(int no, char* buf, int width);
     void ConvFileNoToString(int no, char* buf, int width, int bufSize);
     void ConvFieldNoToString(int no, char* buf);
     int ConvFileNoToInt(const char* s);
     int ConvFieldNoToInt(const char* s);
+    // The number in the seven characters after FILE of the file name; 0
+    // when there is none or it runs on past them.
     int GetFileNoFromFileName(const char* path);
     int GetMachineID();
 
     // Copies the model's default program files (fileNo -1: all of the
     // model's list) into the MAINTE folder; existing files only when
-    // overwrite is not 0. 0 without a store or when a folder could not be
-    // made.
+    // overwrite is not 0. A file without a default is skipped. 0 without a
+    // store or either folder, or when a folder could not be made or a copy
+    // failed (the other files are still copied).
     int CopyPgmFileDefaultToMainte(int fileNo, int overwrite);
     // The same for the default logo files into the LOGO folder.
     int CopyDefaultLogoToLogo(int logoNo, int overwrite);
@@ -84,10 +90,14 @@ protected:
     virtual CKW53iniRegOesPGMFILES* NewCKW53iniRegOesPGMFILES(const char* modelName, int storeNo) = 0;
     virtual void CreateRegOesModelNoDirName(char* buf) = 0;
     virtual int GetRegOesPath(char* buf) = 0;
+    // Appends the DEFAULT folder name; empties path when that does not fit.
     virtual void AddDefDirName(char* path) = 0;
 
     bool HasStore() const { return m_nStoreNo >= 1; }
+    // 1 with the whole path, or 0 with an empty one.
     int BuildStorePath(char* path, const char* lastComponent);
+    int BuildModelPath(char* path, const char* lastComponent);
+    int MakeStoreFolder(char* path, const char* lastComponent, bool create);
 
 public:
     int m_nStoreNo = -1;
