@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "KW53rdl/LangText.h"
 #include "TempRoot.h"
+#include "platform/filesystem.h"
 
 namespace {
 
@@ -22,20 +24,50 @@ const char kGood[] =
     "  </section>\n"
     "</texts>\n";
 
-class LangTextTest : public TempRootTest {};
+class LangTextTest : public TempRootTest {
+protected:
+    // The English text of a key as a table gives it with no language file
+    // at all: the built-in one.
+    static std::string English(const char* pszSection, const char* pszKey) {
+        CLangTextTable table;
+        table.SetLanguage("en");
+        return table.GetText(pszSection, pszKey).GetString();
+    }
+};
+
+// Hands out at most a few bytes a read, as a pipe or a network file may.
+class ShortReadFileSystem : public plat::FileSystemWrapper {
+public:
+    ShortReadFileSystem() : plat::FileSystemWrapper(&plat::CurrentFileSystem()) {}
+    DWORD Read(plat::FileId id, void* pBuf, std::size_t nCount, std::size_t* pRead) override {
+        return plat::FileSystemWrapper::Read(id, pBuf, nCount < 7 ? nCount : 7, pRead);
+    }
+};
 
 TEST_F(LangTextTest, GoodFileLoadsEveryText) {
     WriteFile("LANG/en.xml", kGood);
     CLangTextTable table;
     ASSERT_TRUE(table.LoadLanguage(Path("LANG/en.xml").c_str())) << table.GetLastError().GetString();
-    EXPECT_STREQ(table.GetLastError(), "");
     EXPECT_STREQ(table.GetText("CmnCls", "CRDS_LABEL_OK"), "OK");
     EXPECT_STREQ(table.GetText("KW53txt", "CRDS_TITLE_RANGE"), "Read & merge <all>");
     EXPECT_STREQ(table.GetText("KW53txt", "CDATA"), "a < b");
+    EXPECT_STREQ(table.GetText("KW53txt", "EMPTY"), "");
     // Missing section, missing key, key of another section: empty.
-    EXPECT_STREQ(table.GetText("KW53txt", "CRDS_LABEL_OK"), "");
+    EXPECT_STREQ(table.GetText("KW53txt", "ONLY_EN"), "");
     EXPECT_STREQ(table.GetText("Nowhere", "CRDS_LABEL_OK"), "");
     EXPECT_STREQ(table.GetText("CmnCls", "NO_SUCH_KEY"), "");
+    // The small file lacks most English texts, which stay and are told.
+    EXPECT_NE(std::string(table.GetLastError()).find(Path("LANG/en.xml") + " lacks "), std::string::npos)
+        << table.GetLastError().GetString();
+}
+
+TEST_F(LangTextTest, ShortReadsStillGiveTheWholeFile) {
+    WriteFile("LANG/en.xml", kGood);
+    ShortReadFileSystem fs;
+    plat::ScopedFileSystem use(&fs);
+    CLangTextTable table;
+    ASSERT_TRUE(table.LoadLanguage(Path("LANG/en.xml").c_str())) << table.GetLastError().GetString();
+    EXPECT_STREQ(table.GetText("KW53txt", "CRDS_TITLE_RANGE"), "Read & merge <all>");
 }
 
 TEST_F(LangTextTest, TextsComeInTheAnsiCodePage) {
@@ -63,7 +95,7 @@ TEST_F(LangTextTest, TextsComeInTheAnsiCodePage) {
     else unsetenv("KW53_ANSI_CODEPAGE");
 }
 
-TEST_F(LangTextTest, BadFilesGiveEmptyTextsAndAReadableError) {
+TEST_F(LangTextTest, BadFilesGiveTheEnglishTextsAndAReadableError) {
     struct BadCase {
         const char* pszName;
         const char* pszBytes;  // null: no file at all
@@ -84,6 +116,8 @@ TEST_F(LangTextTest, BadFilesGiveEmptyTextsAndAReadableError) {
          "<texts><section name=\"CmnCls\"><text key=\"A\">&b;</text></section></texts>",
          "document type"},
     };
+    const std::string strOk = English("CmnCls", "CRDS_LABEL_OK");
+    ASSERT_FALSE(strOk.empty());
     for (const BadCase& c : cases) {
         const std::string strFile = std::string("LANG/") + c.pszName + ".xml";
         if (c.pszBytes) WriteFile(strFile, c.pszBytes);
@@ -94,6 +128,7 @@ TEST_F(LangTextTest, BadFilesGiveEmptyTextsAndAReadableError) {
         EXPECT_NE(strError.find(c.pszErrorPart), std::string::npos) << c.pszName << ": " << strError;
         EXPECT_NE(strError.find(Path(strFile)), std::string::npos) << c.pszName << ": " << strError;
         EXPECT_STREQ(table.GetText("CmnCls", "A"), "") << c.pszName;
+        EXPECT_EQ(table.GetText("CmnCls", "CRDS_LABEL_OK").GetString(), strOk) << c.pszName;
     }
 }
 
@@ -136,6 +171,95 @@ TEST_F(LangTextTest, UntouchedTableLoadsEnglishOnFirstLookup) {
     CLangTextTable filled;
     filled.SetText("CmnCls", "X", "y");
     EXPECT_STREQ(filled.GetText("CmnCls", "CRDS_LABEL_OK"), "");  // filled by hand: no file
+}
+
+// Without the data root's English file, or with a broken one, the English
+// texts built into the library are there, and the load says what happened.
+TEST_F(LangTextTest, EnglishTextsSurviveAMissingOrBrokenFile) {
+    struct RootCase {
+        const char* pszName;
+        const char* pszEnglish;  // null: no LANG/en.xml
+        const char* pszErrorPart;
+    } const cases[] = {
+        {"missing", nullptr, "could not be opened"},
+        {"corrupt", "<texts><section name=\"CmnCls\">", "not valid XML"},
+        {"empty", "", "not valid XML"},
+    };
+    for (const RootCase& c : cases) {
+        std::filesystem::remove(Path("LANG/en.xml"));
+        if (c.pszEnglish) WriteFile("LANG/en.xml", c.pszEnglish);
+        CLangTextTable table;
+        EXPECT_FALSE(table.SetLanguage("en")) << c.pszName;
+        EXPECT_STREQ(table.GetText("CmnCls", "CRDS_LABEL_OK"), "OK") << c.pszName;
+        EXPECT_STREQ(table.GetText("KW53csv", "CRDS_ERR_MEMORYNO"), "Record %d: ") << c.pszName;
+        const std::string strError = table.GetLastError().GetString();
+        EXPECT_NE(strError.find(Path("LANG/en.xml")), std::string::npos) << c.pszName << ": " << strError;
+        EXPECT_NE(strError.find(c.pszErrorPart), std::string::npos) << c.pszName << ": " << strError;
+
+        // A table nobody loaded gets them on its first lookup, too.
+        CLangTextTable untouched;
+        EXPECT_STREQ(untouched.GetText("CmnCls", "CRDS_LABEL_OK"), "OK") << c.pszName;
+    }
+}
+
+TEST_F(LangTextTest, KeysMissingInTheLanguageShowTheirEnglishText) {
+    // An empty text is taken for a missing one.
+    WriteFile("LANG/fr.xml",
+              "<texts language=\"fr\"><section name=\"CmnCls\">"
+              "<text key=\"CRDS_LABEL_OK\">Valider</text><text key=\"CRDS_LABEL_CANCEL\"></text>"
+              "</section></texts>");
+    CLangTextTable table;
+    EXPECT_TRUE(table.SetLanguage("fr"));
+    EXPECT_STREQ(table.GetText("CmnCls", "CRDS_LABEL_OK"), "Valider");
+    EXPECT_EQ(table.GetText("CmnCls", "CRDS_LABEL_CANCEL").GetString(), English("CmnCls", "CRDS_LABEL_CANCEL"));
+    EXPECT_EQ(table.GetText("KW53BS", "CRDS_GENERAL_TAB1").GetString(), English("KW53BS", "CRDS_GENERAL_TAB1"));
+    // Told once, by the load; lookups leave the message as it is.
+    const std::string strError = table.GetLastError().GetString();
+    EXPECT_NE(strError.find(Path("LANG/fr.xml") + " lacks "), std::string::npos) << strError;
+    table.GetText("CmnCls", "NO_SUCH_KEY");
+    EXPECT_EQ(table.GetLastError().GetString(), strError);
+}
+
+// A translated text whose conversions differ from the English text would
+// make a caller that formats it read the wrong argument: English is shown.
+TEST_F(LangTextTest, TranslatedPlaceholdersMustMatchTheEnglishOnes) {
+    const std::string strEnglish = English("KW53csv", "CRDS_ERR_MEMORYNO");
+    ASSERT_EQ(strEnglish, "Record %d: ");
+    struct FormatCase {
+        const char* pszFrench;
+        bool bTaken;
+    } const cases[] = {
+        {"Fiche %d : ", true},
+        {"Fiche %-5d : ", true},     // flags and widths change no argument
+        {"100%% fiche %d", true},    // a literal percent sign
+        {"Fiche %s : ", false},      // a text where the caller passes a number
+        {"Fiche %d %d", false},
+        {"Fiche : ", false},
+        {"Fiche %ld", false},
+        {"Fiche %n", false},
+        {"Fiche %1$d", false},
+        {"Fiche %*d", false},
+        {"Fiche %", false},
+    };
+    for (const FormatCase& c : cases) {
+        WriteFile("LANG/fr.xml", std::string("<texts><section name=\"KW53csv\"><text key=\"CRDS_ERR_MEMORYNO\">") +
+                                     c.pszFrench + "</text></section></texts>");
+        CLangTextTable table;
+        EXPECT_TRUE(table.SetLanguage("fr")) << c.pszFrench;
+        EXPECT_EQ(table.GetText("KW53csv", "CRDS_ERR_MEMORYNO").GetString(), c.bTaken ? c.pszFrench : strEnglish)
+            << c.pszFrench;
+        const std::string strError = table.GetLastError().GetString();
+        EXPECT_EQ(strError.find("placeholders unlike English in 1 text (KW53csv/CRDS_ERR_MEMORYNO)") !=
+                      std::string::npos,
+                  !c.bTaken)
+            << c.pszFrench << ": " << strError;
+    }
+    // The data root's own English file is held to the built-in one alike.
+    WriteFile("LANG/en.xml",
+              "<texts><section name=\"KW53csv\"><text key=\"CRDS_ERR_MEMORYNO\">Row %s</text></section></texts>");
+    CLangTextTable table;
+    table.SetLanguage("en");
+    EXPECT_EQ(table.GetText("KW53csv", "CRDS_ERR_MEMORYNO").GetString(), strEnglish);
 }
 
 // Every key that a library shows, under the section of that library. The
