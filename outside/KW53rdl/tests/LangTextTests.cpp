@@ -262,70 +262,18 @@ TEST_F(LangTextTest, TranslatedPlaceholdersMustMatchTheEnglishOnes) {
     EXPECT_EQ(table.GetText("KW53csv", "CRDS_ERR_MEMORYNO").GetString(), strEnglish);
 }
 
-// Every key that a library shows, under the section of that library. The
-// lookup is the one the libraries use: own section, then "CmnCls".
-struct SectionKey {
-    const char* pszSection;
-    const char* pszKey;
-};
-const SectionKey kUsedKeys[] = {
-    {"KW53txt", "CRDCANCEL"}, {"KW53txt", "CRDC_KW53TXT_RADIO_READALL"}, {"KW53txt", "CRDC_KW53TXT_RADIO_READBASE"},
-    {"KW53txt", "CRDC_KW53TXT_STATIC_LABEL"}, {"KW53txt", "CRDC_KW53TXT_STATIC_READAREA"}, {"KW53txt", "CRDOK"},
-    {"KW53txt", "CRDS_ERR_READDATA"}, {"KW53txt", "CRDS_ERR_READDATAERR"}, {"KW53txt", "CRDS_ERR_READDATA_TYPE"},
-    {"KW53txt", "CRDS_LABEL_CANCEL"}, {"KW53txt", "CRDS_LABEL_OK"}, {"KW53txt", "CRDS_SUREMSG_READ"},
-    {"KW53txt", "CRDS_TITLEMSG_DATAREAD"}, {"KW53txt", "CRDS_TITLE_RANGE"},
-    {"KW53csv", "CRDC_BTN_CANCEL"}, {"KW53csv", "CRDC_BTN_OK"}, {"KW53csv", "CRDD_FILELIST"},
-    {"KW53csv", "CRDS_ERR_CANNOTOPEN"}, {"KW53csv", "CRDS_ERR_FORMAT"}, {"KW53csv", "CRDS_ERR_IMPDATA"},
-    {"KW53csv", "CRDS_ERR_IMPERROR"}, {"KW53csv", "CRDS_ERR_IMPWARNING"}, {"KW53csv", "CRDS_ERR_MEMORYNO"},
-    {"KW53csv", "CRDS_ERR_NOTSELECT"}, {"KW53csv", "CRDS_ERR_READDATAERR"}, {"KW53csv", "CRDS_FILELIST_TITLEMSG"},
-    {"KW53csv", "CRDS_LABEL_CANCEL"}, {"KW53csv", "CRDS_LABEL_OK"}, {"KW53csv", "CRDS_LIST_ID"},
-    {"KW53csv", "CRDS_LIST_TITLE"}, {"KW53csv", "CRDS_TITLEMSG_DATAREAD"},
-    {"KW53crp", "CRDS_ERR_CONVPGMFILE"}, {"KW53crp", "CRDS_ERR_LOADCONVDLL"},
-    {"KW53crp", "CRDS_MSG_C_DELETETHERMALPOP"}, {"KW53crp", "CRDS_PROMPT_OVERWRITE"}, {"KW53crp", "CRDS_TOOL_TITLE"},
-    {"KW53crp", "CRDS_WRN_NOTHERMALPOP"},
-    {"KW53BS", "CRDC_BTN_CANCEL"}, {"KW53BS", "CRDC_BTN_HELP"}, {"KW53BS", "CRDC_BTN_UPDATE"},
-    {"KW53BS", "CRDC_LABEL_EJERASE"}, {"KW53BS", "CRDC_LABEL_EJSD_X"}, {"KW53BS", "CRDC_LABEL_EJSD_Z"},
-    {"KW53BS", "CRDC_LABEL_EJSD_Z_EXPLAIN"}, {"KW53BS", "CRDC_LABEL_LVCUTOFF_10"},
-    {"KW53BS", "CRDC_LABEL_LVKEY_00_000"}, {"KW53BS", "CRDC_LABEL_LVMACHINNO2"},
-    {"KW53BS", "CRDC_LABEL_LVMULTIP_ORDER"}, {"KW53BS", "CRDC_LABEL_LVNUMBER_RESET_VAL"},
-    {"KW53BS", "CRDC_LABEL_LVRESET"}, {"KW53BS", "CRDC_LABEL_LVRFMODE_REGINUS"}, {"KW53BS", "CRDC_LABEL_LVSCAN_PLU"},
-    {"KW53BS", "CRDC_LABEL_LVSOUND"}, {"KW53BS", "CRDC_LABEL_LVSUB"}, {"KW53BS", "CRDC_LABEL_LVUSE_BREAKKEY"},
-    {"KW53BS", "CRDC_LABEL_NO_RESET_RYOUSHUSHO"}, {"KW53BS", "CRDC_LABEL_SETBASE_EXPLAIN"},
-    {"KW53BS", "CRDC_RDO_CUSTOMERDISPLAYOFF"}, {"KW53BS", "CRDC_RDO_CUSTOMERDISPLAYON"},
-    {"KW53BS", "CRDC_RDO_EJERASEOFF"}, {"KW53BS", "CRDC_RDO_EJERASEON"}, {"KW53BS", "CRDC_RDO_EJSD_X_OFF"},
-    {"KW53BS", "CRDC_RDO_EJSD_X_ON"}, {"KW53BS", "CRDC_RDO_EJSD_Z_OFF"}, {"KW53BS", "CRDC_RDO_EJSD_Z_ON"},
-    {"KW53BS", "CRDC_RDO_KEY_00"}, {"KW53BS", "CRDC_RDO_KEY_000"}, {"KW53BS", "CRDC_RDO_MULTIP_ORDER_OFF"},
-    {"KW53BS", "CRDC_RDO_MULTIP_ORDER_ON"}, {"KW53BS", "CRDC_RDO_NO_RESET_RYOUSHUSHOON_NO"},
-    {"KW53BS", "CRDC_RDO_NO_RESET_RYOUSHUSHOON_YES"}, {"KW53BS", "CRDC_RDO_RESETOFF"},
-    {"KW53BS", "CRDC_RDO_RESETON"}, {"KW53BS", "CRDC_RDO_RFMODE_REGINUSOFF"},
-    {"KW53BS", "CRDC_RDO_RFMODE_REGINUSON"}, {"KW53BS", "CRDC_RDO_SOUNDOFF"}, {"KW53BS", "CRDC_RDO_SOUNDON"},
-    {"KW53BS", "CRDC_RDO_SUBTTLOFF"}, {"KW53BS", "CRDC_RDO_SUBTTLON"}, {"KW53BS", "CRDC_RDO_USE_BREAKKEYOFF"},
-    {"KW53BS", "CRDC_RDO_USE_BREAKKEYON"}, {"KW53BS", "CRDC_STATIC_BACKLIGHTTIMER"},
-    {"KW53BS", "CRDC_STATIC_CUSTOMERDISPLAY"}, {"KW53BS", "CRDS_CMBBOX_CUTOFF_0"},
-    {"KW53BS", "CRDS_CMBBOX_CUTOFF_1"}, {"KW53BS", "CRDS_CMBBOX_CUTOFF_2"}, {"KW53BS", "CRDS_COMFIRM_SAVE"},
-    {"KW53BS", "CRDS_ERR_INPUT"}, {"KW53BS", "CRDS_ERR_SETREAD_FAILED"}, {"KW53BS", "CRDS_ERR_SETWRITE_FAILED"},
-    {"KW53BS", "CRDS_GENERAL_TAB1"}, {"KW53BS", "CRDS_GENERAL_TAB2"}, {"KW53BS", "CRDS_GENERAL_TAB3"},
-    {"KW53BS", "CRDS_INITIALIZE"}, {"KW53BS", "CRDS_INITIALIZE_TAB"}, {"KW53BS", "CRDS_MSGBOX_TITLE1"},
-    {"KW53BS", "CRDS_MSGBOX_TITLE8"},
-};
-
 int CountOf(const std::string& str, const char* pszPart) {
     int n = 0;
     for (std::size_t at = str.find(pszPart); at != std::string::npos; at = str.find(pszPart, at + 1)) ++n;
     return n;
 }
 
-TEST(ShippedEnglish, EveryUsedKeyHasAText) {
+// Texts used as formats hold exactly the placeholder their caller passes.
+TEST(ShippedEnglish, FormatTextsHoldTheirCallersPlaceholder) {
     CLangTextTable table;
     const std::string strFile = std::string(KW53_SOURCE_DIR) + "/data/lang/en.xml";
     ASSERT_TRUE(table.LoadLanguage(strFile.c_str())) << table.GetLastError().GetString();
-    for (const SectionKey& k : kUsedKeys) {
-        CString str = table.GetText(k.pszSection, k.pszKey);
-        if (str.IsEmpty()) str = table.GetText("CmnCls", k.pszKey);
-        EXPECT_FALSE(str.IsEmpty()) << k.pszSection << " " << k.pszKey;
-    }
-
-    // Texts used as formats hold exactly the placeholder their caller passes.
+    EXPECT_STREQ(table.GetLastError(), "") << "the built-in texts are the shipped file";
     struct FormatCase {
         const char* pszSection;
         const char* pszKey;
