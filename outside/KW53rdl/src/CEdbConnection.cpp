@@ -127,8 +127,13 @@ CString CEdbConnection::SqliteError(const char* pszWhat) const {
 bool CEdbConnection::OpenSqlite(const char* pszPath, int nFlags) {
     sqlite3* pDb = nullptr;
     if (sqlite3_open_v2(pszPath, &pDb, nFlags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
-        m_strError.Format("The store database %s could not be opened (%s). Run \"kw53 init\" to make it.", pszPath,
-                          pDb ? sqlite3_errmsg(pDb) : "out of memory");
+        const char* pszWhy = pDb ? sqlite3_errmsg(pDb) : "out of memory";
+        if (nFlags & SQLITE_OPEN_CREATE) {
+            m_strError.Format("The store database %s could not be made (%s).", m_strPath.c_str(), pszWhy);
+        } else {
+            m_strError.Format("The store database %s could not be opened (%s). Run \"kw53 init\" to make it.",
+                              m_strPath.c_str(), pszWhy);
+        }
         sqlite3_close_v2(pDb);
         return false;
     }
@@ -176,10 +181,8 @@ bool CEdbConnection::CreateNew() {
         return false;
     }
     const std::string strTarget = m_strPath;
-    m_strPath = strNew;
     bool bOk = OpenSqlite(strNew.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) && LaySchema();
     Close();
-    m_strPath = strTarget;
     if (bOk && !MoveFileA(strNew.c_str(), strTarget.c_str())) {
         const DWORD dwErr = ::GetLastError();
         // Another process made it first; theirs is as good as ours.
