@@ -81,6 +81,19 @@ bool IsLanguageCode(const std::string& strCode) {
     return true;
 }
 
+// The libraries speak the ANSI code page; the files are UTF-8.
+std::map<std::pair<std::string, std::string>, std::string> ToAnsi(const LangTextMap& texts) {
+    std::map<std::pair<std::string, std::string>, std::string> ansi;
+    for (const auto& [key, text] : texts) ansi[key] = plat::Utf16ToAnsi(plat::ToUtf16(CP_UTF8, text));
+    return ansi;
+}
+
+CString Joined(const std::vector<std::string>& warnings) {
+    std::string str;
+    for (const std::string& warning : warnings) str += (str.empty() ? "" : " ") + warning;
+    return CString(str.c_str());
+}
+
 // The path of <folder>/<name>; false when it does not fit a path buffer.
 bool LangFilePath(const char* pszFolder, const std::string& strName, char* pszPath) {
     std::strcpy(pszPath, pszFolder);
@@ -125,23 +138,6 @@ void CLangTextTable::Replace(TextMap texts, const CString& strWarning) {
     m_texts = std::move(texts);
     m_strError = strWarning;
 }
-
-namespace {
-
-// The libraries speak the ANSI code page; the files are UTF-8.
-std::map<std::pair<std::string, std::string>, std::string> ToAnsi(const LangTextMap& texts) {
-    std::map<std::pair<std::string, std::string>, std::string> ansi;
-    for (const auto& [key, text] : texts) ansi[key] = plat::Utf16ToAnsi(plat::ToUtf16(CP_UTF8, text));
-    return ansi;
-}
-
-CString Joined(const std::vector<std::string>& warnings) {
-    std::string str;
-    for (const std::string& warning : warnings) str += (str.empty() ? "" : " ") + warning;
-    return CString(str.c_str());
-}
-
-}  // namespace
 
 bool CLangTextTable::LoadLanguage(const char* pszXmlPath) {
     LangTextMap texts = kw53rdl::BuiltInEnglish();
