@@ -38,17 +38,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
 
     CLangTextTable& table = CLangTextTable::Current();
     const bool bLoaded = table.LoadLanguage(strPath.c_str());
-    KW53_FUZZ_CHECK(bLoaded == table.GetLastError().IsEmpty());
-    for (const auto& lookup : kLookups) {
-        const CString strText = LoadXmlResString(lookup[0], lookup[1]);
-        KW53_FUZZ_CHECK(bLoaded || strText.IsEmpty());
-    }
+    // A file that could not be used says why; the built-in English texts
+    // are there whatever the file holds.
+    KW53_FUZZ_CHECK(bLoaded || !table.GetLastError().IsEmpty());
+    for (const auto& lookup : kLookups) LoadXmlResString(lookup[0], lookup[1]);
+    KW53_FUZZ_CHECK(!LoadXmlResString("CmnCls", "CRDS_LABEL_OK").IsEmpty());
 
     // As the user's language: its own texts over the English ones, and the
     // English ones whatever the file holds.
     const bool bLanguage = table.SetLanguage("fz");
     KW53_FUZZ_CHECK(bLanguage == bLoaded);
-    KW53_FUZZ_CHECK(!LoadXmlResString("CmnCls", "ONLY_EN").IsEmpty() || bLoaded);
+    KW53_FUZZ_CHECK(!LoadXmlResString("CmnCls", "ONLY_EN").IsEmpty());
+    KW53_FUZZ_CHECK(!LoadXmlResString("CmnCls", "CRDS_LABEL_OK").IsEmpty());
     for (const auto& lookup : kLookups) LoadXmlResString(lookup[0], lookup[1]);
     return 0;
 }

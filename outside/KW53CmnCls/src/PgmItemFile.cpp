@@ -6,15 +6,15 @@
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/PeltPath.h"
 #include "platform/atomicfile.h"
+#include "platform/wholefile.h"
 #include "platform/winerror.h"
-#include "platform/winfile.h"
 
 namespace kw53cmn {
 
 namespace {
 
 // No program file comes near this; a wrong path must not load a huge file.
-constexpr DWORD kMaxProgramFile = 64u << 20;
+constexpr std::size_t kMaxProgramFile = 64u << 20;
 
 bool StartsWith(const std::string& text, std::size_t pos, const char* prefix) {
     const std::size_t n = std::strlen(prefix);
@@ -52,37 +52,19 @@ bool CPgmItemFile::Read(const char* pszFolder, int nFileNo, std::string* pError)
     m_strPath = szPath;
     m_strImage.clear();
 
-    HANDLE hFile = CreateFileA(szPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                               nullptr);
-    if (hFile == INVALID_HANDLE_VALUE) {
-        *pError = m_strPath + ": cannot open it (error " + std::to_string(GetLastError()) + ")";
-        return false;
-    }
-    DWORD dwHigh = 0;
-    const DWORD dwSize = GetFileSize(hFile, &dwHigh);
-    if (dwHigh != 0 || dwSize > kMaxProgramFile) {
-        CloseHandle(hFile);
+    std::string image;
+    const DWORD dwErr = plat::ReadWholeFile(szPath, &image, kMaxProgramFile);
+    if (dwErr == ERROR_FILE_TOO_LARGE) {
         *pError = m_strPath + ": too large for a program file";
         return false;
     }
-    std::string image(dwSize, '\0');
-    std::size_t nDone = 0;
-    bool bOk = true;
-    while (nDone < image.size()) {
-        DWORD dwRead = 0;
-        if (!ReadFile(hFile, image.data() + nDone, static_cast<DWORD>(image.size() - nDone), &dwRead, nullptr)) {
-            bOk = false;
-            break;
-        }
-        if (dwRead == 0) break;
-        nDone += dwRead;
-    }
-    CloseHandle(hFile);
-    if (!bOk) {
-        *pError = m_strPath + ": read error";
+    if (dwErr != ERROR_SUCCESS) {
+        const bool bOpen = dwErr == ERROR_FILE_NOT_FOUND || dwErr == ERROR_PATH_NOT_FOUND ||
+                           dwErr == ERROR_ACCESS_DENIED || dwErr == ERROR_BAD_FILE_TYPE ||
+                           dwErr == ERROR_SHARING_VIOLATION;
+        *pError = m_strPath + (bOpen ? ": cannot open it: " : ": ") + plat::DescribeError(dwErr);
         return false;
     }
-    image.resize(nDone);
     m_strImage = std::move(image);
     return true;
 }

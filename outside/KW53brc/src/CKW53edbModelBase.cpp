@@ -8,7 +8,10 @@
 
 CKW53edbModelBase::~CKW53edbModelBase() = default;
 
-void CKW53edbModelBase::InitMemberVariable() { m_strError.Empty(); }
+void CKW53edbModelBase::InitMemberVariable() {
+    m_strError.Empty();
+    m_bDatabaseError = false;
+}
 
 int CKW53edbModelBase::GetModelFromModelNo(int nModelNo, MODEL_EDB* pModel) {
     return Read("model_no = ?2", nModelNo, nullptr, pModel);
@@ -21,10 +24,11 @@ int CKW53edbModelBase::GetModelFromModelName(const char* pszModelName, MODEL_EDB
 int CKW53edbModelBase::Read(const char* pszWhere, long long nValue, const char* pszText, MODEL_EDB* pModel) {
     if (pModel == nullptr) return 0;
     std::memset(pModel, 0, sizeof *pModel);
-    m_strError.Empty();
+    InitMemberVariable();
     CEdbConnection db;
     if (!db.Open(CEdbConnection::ReadOnly)) {
         m_strError = db.GetLastError();
+        m_bDatabaseError = true;
         return 0;
     }
     const std::string strSql = std::string("SELECT model_no, name, indent_name FROM model WHERE family = ?1 AND ") +
@@ -38,6 +42,7 @@ int CKW53edbModelBase::Read(const char* pszWhere, long long nValue, const char* 
             m_strError = m_nFamily == 1 ? "The register model does not exist." : "The order-entry model does not exist.";
         } else {
             m_strError = db.GetLastError();
+            m_bDatabaseError = true;
         }
         return 0;
     }

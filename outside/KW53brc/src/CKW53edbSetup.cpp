@@ -6,6 +6,7 @@
 #include "EdbText.h"
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/CEdbConnection.h"
+#include "KW53rdl/CEdbTransaction.h"
 #include "KW53rdl/CKW53iniReg.h"
 #include "KW53rdl/PeltPath.h"
 
@@ -13,10 +14,15 @@ namespace {
 
 const char* const kFolders[] = {"ECRDATA", "MODELS/REG", "MODELS/OES", "LANG", "MANUAL"};
 
-bool ModelExists(CEdbConnection& db, int nFamily, int nModelNo) {
+enum ModelLookup { kModelMissing, kModelFound, kModelUnreadable };
+
+// Whether the model is there; kModelUnreadable (the connection says why)
+// when the database could not tell.
+ModelLookup FindModel(CEdbConnection& db, int nFamily, int nModelNo) {
     CEdbStatement stmt(db, "SELECT 1 FROM model WHERE family = ?1 AND model_no = ?2");
     stmt.BindInt(1, nFamily).BindInt(2, nModelNo);
-    return stmt.Step();
+    if (stmt.Step()) return kModelFound;
+    return stmt.IsDone() ? kModelMissing : kModelUnreadable;
 }
 
 const char* FamilyText(int nFamily) { return nFamily == 1 ? "register" : "order-entry"; }
@@ -43,13 +49,7 @@ int CKW53edbSetup::CreateDatabase() {
         m_strError = db.GetLastError();
         return EDB_FAILED;
     }
-    if (!db.WasCreated()) return EDB_EXISTS;
-    CEdbStatement stmt(db, "INSERT OR IGNORE INTO setting (key, value) VALUES ('active_user_no', 1)");
-    if (!stmt.Run()) {
-        m_strError = db.GetLastError();
-        return EDB_FAILED;
-    }
-    return EDB_ADDED;
+    return db.WasCreated() ? EDB_ADDED : EDB_EXISTS;
 }
 
 int CKW53edbSetup::AddModel(int nFamily, const char* pszName, const Machine_Information& info, int bConvertArabic,
@@ -75,12 +75,17 @@ int CKW53edbSetup::AddModel(int nFamily, const char* pszName, const Machine_Info
         m_strError = db.GetLastError();
         return EDB_FAILED;
     }
-    if (!db.Exec("BEGIN IMMEDIATE")) {
+    CEdbTransaction transaction(db);
+    if (!transaction.IsActive()) {
         m_strError = db.GetLastError();
         return EDB_FAILED;
     }
-    if (ModelExists(db, nFamily, info.modelNo)) {
-        db.Exec("ROLLBACK");
+    const ModelLookup found = FindModel(db, nFamily, info.modelNo);
+    if (found == kModelUnreadable) {
+        m_strError = db.GetLastError();
+        return EDB_FAILED;
+    }
+    if (found == kModelFound) {
         m_strError.Format("The %s model %d exists already; nothing was changed.", FamilyText(nFamily), info.modelNo);
         return EDB_EXISTS;
     }
@@ -100,10 +105,9 @@ int CKW53edbSetup::AddModel(int nFamily, const char* pszName, const Machine_Info
         .BindInt(10, info.idCode)
         .BindInt(11, bConvertArabic ? 1 : 0)
         .BindInt(12, bRtlReading ? 1 : 0);
-    if (!stmt.Run() || !db.Exec("COMMIT")) {
+    if (!stmt.Run() || !transaction.Commit()) {
         m_strError.Format("The %s model %d (%s) could not be added: %s", FamilyText(nFamily), info.modelNo, pszName,
                           db.GetLastError().GetString());
-        db.Exec("ROLLBACK");
         return EDB_FAILED;
     }
     return EDB_ADDED;
@@ -125,7 +129,8 @@ int CKW53edbSetup::AddStore(int nStoreNo, const char* pszName, int nRegModelNo, 
         m_strError = db.GetLastError();
         return EDB_FAILED;
     }
-    if (!db.Exec("BEGIN IMMEDIATE")) {
+    CEdbTransaction transaction(db);
+    if (!transaction.IsActive()) {
         m_strError = db.GetLastError();
         return EDB_FAILED;
     }
@@ -133,24 +138,33 @@ int CKW53edbSetup::AddStore(int nStoreNo, const char* pszName, int nRegModelNo, 
         CEdbStatement stmt(db, "SELECT 1 FROM store WHERE store_no = ?1");
         stmt.BindInt(1, nStoreNo);
         if (stmt.Step()) {
-            db.Exec("ROLLBACK");
             m_strError.Format("Store %d exists already; nothing was changed.", nStoreNo);
             return EDB_EXISTS;
         }
+        if (!stmt.IsDone()) {
+            m_strError = db.GetLastError();
+            return EDB_FAILED;
+        }
     }
-    if (!ModelExists(db, 1, nRegModelNo) || (nOesModelNo != 0 && !ModelExists(db, 0, nOesModelNo))) {
-        db.Exec("ROLLBACK");
-        if (!ModelExists(db, 1, nRegModelNo)) m_strError.Format("The register model %d does not exist.", nRegModelNo);
-        else m_strError.Format("The order-entry model %d does not exist.", nOesModelNo);
-        return EDB_FAILED;
+    for (const int nFamily : {1, 0}) {
+        const int nModelNo = nFamily == 1 ? nRegModelNo : nOesModelNo;
+        if (nFamily == 0 && nModelNo == 0) continue;
+        const ModelLookup found = FindModel(db, nFamily, nModelNo);
+        if (found == kModelUnreadable) {
+            m_strError = db.GetLastError();
+            return EDB_FAILED;
+        }
+        if (found == kModelMissing) {
+            m_strError.Format("The %s model %d does not exist.", FamilyText(nFamily), nModelNo);
+            return EDB_FAILED;
+        }
     }
     CEdbStatement stmt(db, "INSERT INTO store (store_no, name, reg_model_no, oes_model_no) VALUES (?1, ?2, ?3, ?4)");
     stmt.BindInt(1, nStoreNo).BindText(2, pszStoreName).BindInt(3, nRegModelNo);
     if (nOesModelNo != 0) stmt.BindInt(4, nOesModelNo);
     else stmt.BindNull(4);
-    if (!stmt.Run() || !db.Exec("COMMIT")) {
+    if (!stmt.Run() || !transaction.Commit()) {
         m_strError.Format("Store %d could not be added: %s", nStoreNo, db.GetLastError().GetString());
-        db.Exec("ROLLBACK");
         return EDB_FAILED;
     }
     return EDB_ADDED;

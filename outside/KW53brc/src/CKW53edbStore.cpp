@@ -9,16 +9,22 @@ int CKW53edbStore::GetStoreFromStoreNo(int nStoreNo, STORE_EDB* pStore) {
     if (pStore == nullptr) return 0;
     std::memset(pStore, 0, sizeof *pStore);
     m_strError.Empty();
+    m_bDatabaseError = false;
     CEdbConnection db;
     if (!db.Open(CEdbConnection::ReadOnly)) {
         m_strError = db.GetLastError();
+        m_bDatabaseError = true;
         return 0;
     }
     CEdbStatement stmt(db, "SELECT store_no, name, reg_model_no, oes_model_no FROM store WHERE store_no = ?1");
     stmt.BindInt(1, nStoreNo);
     if (!stmt.Step()) {
-        if (stmt.IsDone()) m_strError.Format("Store %d does not exist.", nStoreNo);
-        else m_strError = db.GetLastError();
+        if (stmt.IsDone()) {
+            m_strError.Format("Store %d does not exist.", nStoreNo);
+        } else {
+            m_strError = db.GetLastError();
+            m_bDatabaseError = true;
+        }
         return 0;
     }
     pStore->nStoreNo = static_cast<std::int32_t>(stmt.ColumnInt(0));

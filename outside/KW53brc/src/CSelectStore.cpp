@@ -88,8 +88,13 @@ int CSelectStore::SelectStore(int& first, int& storeNo, int& modelNo, int /*with
                               int isOes, int /*keepBar*/) {
     AFX_MANAGE_STATE(kw53brc::ModuleState());
     m_stores.clear();
+    m_strError.Empty();
     std::vector<STORE_EDB> all;
-    if (!CKW53edbSetup().ListStores(&all)) return 0;
+    CKW53edbSetup setup;
+    if (!setup.ListStores(&all)) {
+        m_strError = setup.GetLastError();
+        return 0;
+    }
     for (const STORE_EDB& s : all) {
         const int side = isOes ? s.nOesModelNo : s.nRegModelNo;
         if (side == 0) continue;

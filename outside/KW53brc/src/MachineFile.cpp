@@ -9,27 +9,12 @@
 #include <vector>
 
 #include "KW53brc/CKW53edbSetup.h"
-#include "platform/winfile.h"
+#include "platform/wholefile.h"
 
 namespace {
 
-constexpr DWORD kMaxFileSize = 1024u * 1024u;
-
-bool ReadWholeFile(const char* pszPath, std::vector<char>* pBytes) {
-    HANDLE hFile = CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                               nullptr);
-    if (hFile == INVALID_HANDLE_VALUE) return false;
-    DWORD dwHigh = 0;
-    const DWORD dwSize = GetFileSize(hFile, &dwHigh);
-    bool bOk = dwHigh == 0 && dwSize != INVALID_FILE_SIZE && dwSize <= kMaxFileSize;
-    if (bOk) {
-        pBytes->resize(dwSize);
-        DWORD dwRead = 0;
-        bOk = dwSize == 0 || (ReadFile(hFile, pBytes->data(), dwSize, &dwRead, nullptr) && dwRead == dwSize);
-    }
-    CloseHandle(hFile);
-    return bOk;
-}
+// Machine files are small; a bigger file is not one.
+constexpr std::size_t kMaxFileSize = 1024u * 1024u;
 
 struct MachineEntry {
     int nFamily = 0;
@@ -106,9 +91,10 @@ bool ReadEntry(const xmlNode* pNode, MachineEntry* pEntry, std::string* pstrErro
 
 // The entries of the file; false with a message naming the file and line.
 bool ReadMachineFile(const char* pszPath, std::vector<MachineEntry>* pEntries, CString* pstrError) {
-    std::vector<char> bytes;
-    if (!ReadWholeFile(pszPath, &bytes)) {
-        pstrError->Format("The machine file %s could not be read.", pszPath);
+    std::string bytes;
+    const DWORD dwErr = plat::ReadWholeFile(pszPath, &bytes, kMaxFileSize);
+    if (dwErr != ERROR_SUCCESS) {
+        pstrError->Format("The machine file %s could not be read: %s.", pszPath, plat::DescribeError(dwErr).c_str());
         return false;
     }
     xmlParserCtxtPtr pCtxt = xmlNewParserCtxt();

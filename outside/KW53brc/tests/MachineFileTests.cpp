@@ -8,6 +8,7 @@
 #include "KW53brc/CKW53edbModel.h"
 #include "KW53brc/CKW53edbSetup.h"
 #include "KW53rdl/CMdlInfo.h"
+#include "platform/filesystem.h"
 
 namespace {
 
@@ -49,6 +50,24 @@ TEST_F(MachineFileTest, ShippedMachinesInstallOnce) {
     EXPECT_EQ(CKW53edbModel().GetModelFromModelName("DEMO-REG-AR", &model), 1);
 }
 
+// Hands out at most a few bytes a read, as a pipe or a network file may.
+class ShortReadFileSystem : public plat::FileSystemWrapper {
+public:
+    ShortReadFileSystem() : plat::FileSystemWrapper(&plat::CurrentFileSystem()) {}
+    DWORD Read(plat::FileId id, void* pBuf, std::size_t nCount, std::size_t* pRead) override {
+        return plat::FileSystemWrapper::Read(id, pBuf, nCount < 7 ? nCount : 7, pRead);
+    }
+};
+
+TEST_F(MachineFileTest, ShortReadsStillGiveTheWholeFile) {
+    const std::string strFile = std::string(KW53_SOURCE_DIR) + "/data/models/machines.xml";
+    ShortReadFileSystem fs;
+    plat::ScopedFileSystem use(&fs);
+    int nAdded = -1;
+    ASSERT_EQ(m_setup.AddModelsFromFile(strFile.c_str(), &nAdded), 1) << m_setup.GetLastError().GetString();
+    EXPECT_EQ(nAdded, 3);
+}
+
 TEST_F(MachineFileTest, BadFilesAddNothingAndSayWhy) {
     auto machine = [](const char* pszIdCode) {
         return std::string("<machine family=\"1\" name=\"A\" modelNo=\"1\" indentName=\"IA\" rmCode=\"RA\" "
@@ -67,7 +86,7 @@ TEST_F(MachineFileTest, BadFilesAddNothingAndSayWhy) {
          "line 3: attribute modelNo is missing"},
         {"id out of range", "<machines>" + machine("300") + "</machines>", "idCode=\"300\""},
         {"number with junk", "<machines><machine family=\"1x\"/></machines>", "family=\"1x\""},
-        {"no such file", "", "could not be read"},
+        {"no such file", "", "could not be read: no such file"},
     };
     for (const BadCase& c : cases) {
         const std::string strPath = c.strBytes.empty() ? (m_root / "none.xml").string()

@@ -6,6 +6,7 @@
 
 #include "IniFile.h"
 #include "IniText.h"
+#include "platform/wholefile.h"
 
 using kw53ini::EqualsNoCase;
 using kw53ini::IniEntry;
@@ -195,9 +196,9 @@ bool CKW53iniDefinition::LoadFile(const char* pszPath) {
     if (m_strPath.empty()) return Fail("no definition file given");
 
     std::string text;
-    const DWORD dwRead = kw53ini::ReadTextFile(m_strPath.c_str(), &text);
+    const DWORD dwRead = kw53ini::ReadIniFile(m_strPath.c_str(), &text);
     if (dwRead != ERROR_SUCCESS) {
-        return Fail(m_strPath + ": cannot read the definition file: " + kw53ini::DescribeReadError(dwRead));
+        return Fail(m_strPath + ": cannot read the definition file: " + plat::DescribeError(dwRead));
     }
     std::vector<IniEntry> entries;
     std::string error;

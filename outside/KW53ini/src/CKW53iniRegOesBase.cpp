@@ -5,6 +5,7 @@
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/CKW53iniReg.h"
 #include "KW53rdl/PeltPath.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -77,10 +78,10 @@ int CKW53iniRegOesBase::ReadStoreFolderFile(const char* pszKey, char* pszFolder)
     if (PeltAddPath(szFile, kUserDataFile) != 1) return 0;
 
     std::string text;
-    const DWORD dwRead = kw53ini::ReadTextFile(szFile, &text);
+    const DWORD dwRead = kw53ini::ReadIniFile(szFile, &text);
     if (dwRead == ERROR_FILE_NOT_FOUND || dwRead == ERROR_PATH_NOT_FOUND) return 0;  // nothing remembered yet
     if (dwRead != ERROR_SUCCESS) {
-        m_strError = std::string(szFile) + ": cannot read it: " + kw53ini::DescribeReadError(dwRead);
+        m_strError = std::string(szFile) + ": cannot read it: " + plat::DescribeError(dwRead);
         return 0;
     }
     std::vector<kw53ini::IniEntry> entries;

@@ -8,15 +8,12 @@
 
 #include "IniText.h"
 #include "platform/atomicfile.h"
+#include "platform/wholefile.h"
 #include "platform/winerror.h"
-#include "platform/winfile.h"
 
 namespace kw53ini {
 
 namespace {
-
-// ERROR_FILE_TOO_LARGE of Windows.
-constexpr DWORD kErrorFileTooLarge = 223;
 
 // Feeds libinih one physical line per call so that we know the line number
 // of every key it hands back, and whether that line was indented.
@@ -147,51 +144,47 @@ std::vector<std::string> SplitLines(const std::string& text) {
 
 bool HasLineEnd(const std::string& line) { return !line.empty() && line.back() == '\n'; }
 
-}  // namespace
-
-DWORD ReadTextFile(const char* pszPath, std::string* pText) {
-    HANDLE hFile = CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                               nullptr);
-    if (hFile == INVALID_HANDLE_VALUE) return GetLastError();
-    DWORD dwHigh = 0;
-    const DWORD dwSize = GetFileSize(hFile, &dwHigh);
-    if (dwSize == INVALID_FILE_SIZE && GetLastError() != ERROR_SUCCESS) {
-        const DWORD dwError = GetLastError();
-        CloseHandle(hFile);
-        return dwError;
-    }
-    if (dwHigh != 0 || dwSize > kMaxIniFileSize) {
-        CloseHandle(hFile);
-        return kErrorFileTooLarge;
-    }
-    std::string text(dwSize, '\0');
-    std::size_t nDone = 0;
-    DWORD dwError = ERROR_SUCCESS;
-    while (nDone < text.size()) {
-        DWORD dwRead = 0;
-        if (!ReadFile(hFile, text.data() + nDone, static_cast<DWORD>(text.size() - nDone), &dwRead, nullptr)) {
-            dwError = GetLastError();
-            break;
-        }
-        if (dwRead == 0) break;  // the file shrank while we read it
-        nDone += dwRead;
-    }
-    CloseHandle(hFile);
-    if (dwError != ERROR_SUCCESS) return dwError;
-    text.resize(nDone);
-    *pText = std::move(text);
-    return ERROR_SUCCESS;
+// The longest line, its line end included, that libinih hands us whole. It
+// is asked once, so that a build of the library with another limit is
+// still read as it reads.
+std::size_t ReaderLineLimit() {
+    static const std::size_t nLimit = [] {
+        const std::string probe = "\n";
+        LineFeed feed;
+        feed.pText = &probe;
+        ini_parse_stream(FeedLine, &feed, [](void*, const char*, const char*, const char*) { return 1; }, nullptr);
+        return feed.nLimit;
+    }();
+    return nLimit;
 }
 
-std::string DescribeReadError(DWORD dwError) {
-    switch (dwError) {
-    case ERROR_FILE_NOT_FOUND: return "the file does not exist";
-    case ERROR_PATH_NOT_FOUND: return "its folder does not exist";
-    case ERROR_ACCESS_DENIED: return "access is denied (or it is a folder)";
-    case ERROR_SHARING_VIOLATION: return "another program holds it";
-    case kErrorFileTooLarge: return "it is too large";
-    default: return "read error " + std::to_string(dwError);
+// Drops the lines that ParseIniText refuses, walking them as libinih does:
+// a refused line changes nothing for the lines after it (libinih goes on
+// after it with the same section and key), so dropping it keeps the
+// meaning of every other line. False when the result is still refused.
+bool DropRefusedLines(std::string* pText, const char* pszPath, std::string* pError) {
+    const std::size_t nLimit = ReaderLineLimit();
+    std::string kept;
+    bool bAfterKey = false;
+    for (const std::string& line : SplitLines(*pText)) {
+        std::string name;
+        const bool bFits = line.find('\0') == std::string::npos && line.size() <= nLimit;
+        const LineKind kind = bFits ? ClassifyLine(line, kept.empty(), bAfterKey, &name) : LineKind::Other;
+        if (kind == LineKind::Other) continue;
+        if (kind == LineKind::Section) bAfterKey = false;
+        if (kind == LineKind::Key) bAfterKey = true;
+        kept += line;
     }
+    std::vector<IniEntry> entries;
+    if (!ParseIniText(kept, pszPath, &entries, pError)) return false;
+    *pText = std::move(kept);
+    return true;
+}
+
+}  // namespace
+
+DWORD ReadIniFile(const char* pszPath, std::string* pText) {
+    return plat::ReadWholeFile(pszPath, pText, kMaxIniFileSize);
 }
 
 bool ParseIniText(const std::string& text, const char* pszPath, std::vector<IniEntry>* pEntries,
@@ -244,9 +237,17 @@ bool FindIniValue(const std::vector<IniEntry>& entries, const char* pszSection, 
 bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszKey, const std::string& strEncoded,
                    std::string* pError) {
     std::string text;
-    const DWORD dwRead = ReadTextFile(pszPath, &text);
+    const DWORD dwRead = ReadIniFile(pszPath, &text);
     if (dwRead != ERROR_SUCCESS && dwRead != ERROR_FILE_NOT_FOUND) {
-        *pError = std::string(pszPath) + ": cannot read it to change it: " + DescribeReadError(dwRead);
+        *pError = std::string(pszPath) + ": cannot read it to change it: " + plat::DescribeError(dwRead);
+        return false;
+    }
+    // Appending to a file the reader refuses would report a value stored
+    // that no read gives back.
+    std::vector<IniEntry> entries;
+    std::string parseError;
+    if (!ParseIniText(text, pszPath, &entries, &parseError) && !DropRefusedLines(&text, pszPath, &parseError)) {
+        *pError = parseError + "; it cannot be repaired and is unchanged";
         return false;
     }
     std::vector<std::string> lines = SplitLines(text);
@@ -366,7 +367,7 @@ bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszK
     for (const std::string& line : out) result += line;
     const DWORD dwWrite = plat::AtomicWriteFile(pszPath, result.data(), result.size());
     if (dwWrite != ERROR_SUCCESS) {
-        *pError = std::string(pszPath) + ": cannot write it (error " + std::to_string(dwWrite) + "); it is unchanged";
+        *pError = std::string(pszPath) + ": cannot write it: " + plat::DescribeError(dwWrite) + "; it is unchanged";
         return false;
     }
     return true;

@@ -25,11 +25,9 @@ struct IniEntry {
 constexpr std::size_t kMaxIniFileSize = 4u << 20;
 
 // The whole file into *pText. On failure the Windows error of the step that
-// failed (ERROR_FILE_NOT_FOUND for a missing file, 223 for one above kMaxIniFileSize).
-DWORD ReadTextFile(const char* pszPath, std::string* pText);
-
-// A readable reason for a read error of ReadTextFile.
-std::string DescribeReadError(DWORD dwError);
+// failed (ERROR_FILE_NOT_FOUND for a missing file, ERROR_FILE_TOO_LARGE for
+// one above kMaxIniFileSize); plat::DescribeError tells it to a user.
+DWORD ReadIniFile(const char* pszPath, std::string* pText);
 
 // Parses text with libinih. False with "<path>:<line>: <what>" for the first
 // line that is neither a comment, a section header nor a "key = value" line,
@@ -53,8 +51,19 @@ constexpr std::size_t kMaxPieceLength = 120;
 // old line and its continuation lines are replaced where they stood; a
 // missing key is added at the end of its section, a missing section at the
 // end of the file; a missing file is created. The file is replaced
-// atomically. False with a message when the old file cannot be read or the
-// new one cannot be written (the old file is then whole).
+// atomically.
+//
+// The file is first checked as ParseIniText checks it, so that a true
+// result always means the next read gives the value back. A file the
+// reader refuses (a line that is no setting, a zero byte, a line longer
+// than the reader takes) is repaired: exactly the lines the reader refuses
+// are dropped and every line it takes is kept, so the other settings of the
+// file survive; those lines were lost to every reader already. A file that
+// cannot be read at all (too large, no permission, not a regular file) is
+// refused and left as it is.
+//
+// False with a message when the old file cannot be read, cannot be
+// repaired or the new one cannot be written (the old file is then whole).
 bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszKey, const std::string& strEncoded,
                    std::string* pError);
 

@@ -184,7 +184,7 @@ TEST(MalformedDefinitionTest, RefusedWholeWithFileAndLine) {
     const std::string good = kTinyDefinition;
     const std::string longTitle = "Title = " + std::string(300, 'x');
     const BadCase cases[] = {
-        {"missing file", "", nullptr, "does not exist"},
+        {"missing file", "", nullptr, "no such file"},
         {"missing [Model]",
          Replaced(good, "[Model]\r\nName = TINY\r\nSide = REG\r\nTitle = Tiny test model\r\n", ""), nullptr,
          "[Model] Name is missing"},

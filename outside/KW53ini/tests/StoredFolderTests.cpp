@@ -169,6 +169,45 @@ TEST_F(StoredFolderTest, WriterKeepsTheFileShape) {
     }
 }
 
+// A file the reader refuses is repaired before the write: only the refused
+// lines go, every setting the reader took stays, and the folder reads back.
+TEST_F(StoredFolderTest, WriterRepairsAFileTheReaderRefuses) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::string after;
+    };
+    const std::string longLine = "Note=" + std::string(300, 'n') + "\r\n";
+    const Case cases[] = {
+        {"a line that is no setting", "[General]\r\nName=Kim\r\nnot a setting\r\n[CSV]\r\nExportPath=/e\r\n",
+         "[General]\r\nName=Kim\r\n[CSV]\r\nExportPath=/e\r\nImportPath=/x\r\n"},
+        {"a zero byte", std::string("[General]\r\nName=K") + '\0' + "im\r\nCity=Oslo\r\n",
+         "[General]\r\nCity=Oslo\r\n\r\n[CSV]\r\nImportPath=/x\r\n"},
+        {"a section header without its bracket", "[CSV\r\n[General]\r\nName=Kim\r\n",
+         "[General]\r\nName=Kim\r\n\r\n[CSV]\r\nImportPath=/x\r\n"},
+        {"a line longer than the reader takes", "[CSV]\r\n" + longLine + "A=1\r\n", "[CSV]\r\nA=1\r\nImportPath=/x\r\n"},
+        {"a refused line inside the old value", "[CSV]\r\nImportPath=/a\r\ngarbage\r\n  /b\r\nB=1\r\n",
+         "[CSV]\r\nImportPath=/x\r\nB=1\r\n"},
+        {"a Ctrl-Z at the end", "[CSV]\r\nA=1\r\n\x1A", "[CSV]\r\nA=1\r\nImportPath=/x\r\n"},
+        {"nothing but refused lines", "\x01\x02 garbage \xFF\r\n\x7F\r\n[", "[CSV]\r\nImportPath=/x\r\n"},
+    };
+    const std::string file = "ECRDATA/STORE0003/REG/USERDATA.INI";
+    for (const Case& c : cases) {
+        m_root.Dir().Write(file, c.before);
+        CKW53iniFILE_IMPORT writer("TINY", 3, 0);
+        ASSERT_EQ(writer.SetImportPath("/x"), 1) << c.name << ": " << writer.GetErrorText();
+        EXPECT_EQ(m_root.Dir().Read(file), c.after) << c.name;
+        EXPECT_EQ(ReadImport("TINY", 3, 0), "/x") << c.name;
+    }
+    // The export folder goes the same way.
+    m_root.Dir().Write(file, "[CSV]\r\nImportPath=/i\r\nnot a setting\r\n");
+    ASSERT_EQ(CKW53iniFILE_EXPORT("TINY", 3, 0).SetExportPath("/e"), 1);
+    char back[261] = {};
+    EXPECT_EQ(CKW53iniFILE_EXPORT("TINY", 3, 0).GetExportPath(back), 1);
+    EXPECT_STREQ(back, "/e");
+    EXPECT_EQ(ReadImport("TINY", 3, 0), "/i");
+}
+
 TEST_F(StoredFolderTest, FoldersBelongToStoreAndSide) {
     ASSERT_EQ(CKW53iniFILE_IMPORT("TINY", 1, 0).SetImportPath("/s1/reg"), 1);
     ASSERT_EQ(CKW53iniOesFILE_IMPORT("TINY", 1, 1).SetImportPath("/s1/oes"), 1);

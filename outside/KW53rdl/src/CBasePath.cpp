@@ -9,6 +9,9 @@
 
 namespace {
 
+// Guards g_strRoot only: each read or write of the root is whole. It does
+// not make a change of the root atomic with respect to an operation that
+// reads it several times (see the header: set it once, before operations).
 std::mutex g_rootMutex;
 std::string g_strRoot;  // empty: the default applies
 

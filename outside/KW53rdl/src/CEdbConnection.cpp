@@ -2,7 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <random>
+#include <string>
+
 #include "KW53rdl/CBasePath.h"
+#include "KW53rdl/CEdbTransaction.h"
+#include "platform/filesystem.h"
+#include "platform/wholefile.h"
+#include "platform/winfile.h"
 
 namespace {
 
@@ -41,12 +48,23 @@ const char kSchemaV1[] =
     "CREATE TABLE setting ("
     "  key TEXT PRIMARY KEY,"
     "  value INTEGER NOT NULL"
-    ");";
+    ");"
+    "INSERT INTO setting (key, value) VALUES ('active_user_no', 1);";
 
-CString SqliteError(sqlite3* pDb, const char* pszWhat) {
-    CString str;
-    str.Format("%s: %s", pszWhat, pDb ? sqlite3_errmsg(pDb) : "out of memory");
-    return str;
+// SQLite's word for a file that is no database, or no longer a whole one.
+bool IsNotADatabase(int nExtendedCode) {
+    const int nCode = nExtendedCode & 0xFF;
+    return nCode == SQLITE_NOTADB || nCode == SQLITE_CORRUPT;
+}
+
+// A name beside the database for building a new one, so that the database
+// itself appears whole or not at all. Empty when it would not fit a path.
+std::string NewDatabaseName(const std::string& strPath) {
+    std::random_device random;
+    char szSuffix[16];
+    std::snprintf(szSuffix, sizeof szSuffix, ".new%06x", static_cast<unsigned>(random() & 0xFFFFFF));
+    const std::string strNew = strPath + szSuffix;
+    return strNew.size() < static_cast<std::size_t>(KW53_PATH_BUFFER) ? strNew : std::string();
 }
 
 }  // namespace
@@ -73,16 +91,49 @@ bool CEdbConnection::OpenPath(const char* pszPath, OpenMode mode) {
     Close();
     m_bCreated = false;
     m_strError.Empty();
-    int nFlags = SQLITE_OPEN_NOMUTEX;
-    switch (mode) {
-    case ReadOnly: nFlags |= SQLITE_OPEN_READONLY; break;
-    case ReadWrite: nFlags |= SQLITE_OPEN_READWRITE; break;
-    case Create: nFlags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE; break;
+    m_strPath = pszPath ? pszPath : "";
+    // SQLite opens any file lazily and takes an empty one for a new
+    // database, laying a schema into it on the first write: look first.
+    plat::FileStat st;
+    const DWORD dwStat = plat::CurrentFileSystem().Stat(m_strPath.c_str(), &st);
+    if (dwStat == ERROR_SUCCESS && !st.bDirectory && !st.bOther && st.nSize == 0) {
+        m_strError = NotAStoreDatabase();
+        return false;
     }
+    if (mode == Create && (dwStat == ERROR_FILE_NOT_FOUND || dwStat == ERROR_PATH_NOT_FOUND)) {
+        if (!CreateNew()) return false;
+        // Made now, or by another process meanwhile: open what is there.
+        const bool bCreated = m_bCreated;
+        if (!OpenExisting(ReadWrite)) return false;
+        m_bCreated = bCreated;
+        return true;
+    }
+    return OpenExisting(mode == Create ? ReadWrite : mode);
+}
+
+CString CEdbConnection::NotAStoreDatabase() const {
+    CString str;
+    str.Format("%s is not a store database.", m_strPath.c_str());
+    return str;
+}
+
+CString CEdbConnection::SqliteError(const char* pszWhat) const {
+    if (m_pDb && IsNotADatabase(sqlite3_extended_errcode(m_pDb))) return NotAStoreDatabase();
+    CString str;
+    str.Format("%s: %s", pszWhat, m_pDb ? sqlite3_errmsg(m_pDb) : "out of memory");
+    return str;
+}
+
+bool CEdbConnection::OpenSqlite(const char* pszPath, int nFlags) {
     sqlite3* pDb = nullptr;
-    if (sqlite3_open_v2(pszPath, &pDb, nFlags, nullptr) != SQLITE_OK) {
-        m_strError.Format("The store database %s could not be opened (%s). Run \"kw53 init\" to make it.", pszPath,
-                          pDb ? sqlite3_errmsg(pDb) : "out of memory");
+    if (sqlite3_open_v2(pszPath, &pDb, nFlags | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        const char* pszWhy = pDb ? sqlite3_errmsg(pDb) : "out of memory";
+        if (nFlags & SQLITE_OPEN_CREATE) {
+            m_strError.Format("The store database %s could not be made (%s).", m_strPath.c_str(), pszWhy);
+        } else {
+            m_strError.Format("The store database %s could not be opened (%s). Run \"kw53 init\" to make it.",
+                              m_strPath.c_str(), pszWhy);
+        }
         sqlite3_close_v2(pDb);
         return false;
     }
@@ -94,48 +145,67 @@ bool CEdbConnection::OpenPath(const char* pszPath, OpenMode mode) {
         Close();
         return false;
     }
-
-    int nVersion = -1;
-    {
-        CEdbStatement stmt(*this, "PRAGMA user_version");
-        if (stmt.Step()) nVersion = static_cast<int>(stmt.ColumnInt(0));
-    }
-    if (nVersion == 0 && mode == Create) {
-        if (!LaySchema()) {
-            Close();
-            return false;
-        }
-        m_bCreated = true;
-        return true;
-    }
-    if (nVersion != KW53_EDB_SCHEMA_VERSION) {
-        if (nVersion < 0) {
-            m_strError.Format("%s is not a store database.", pszPath);
-        } else {
-            m_strError.Format("The store database %s has schema version %d; this program reads version %d.", pszPath,
-                              nVersion, KW53_EDB_SCHEMA_VERSION);
-        }
-        Close();
-        return false;
-    }
     return true;
 }
 
-bool CEdbConnection::LaySchema() {
-    if (!Exec("BEGIN IMMEDIATE")) return false;
-    // Checked again inside the transaction: two processes may create at once.
-    int nVersion = -1;
-    {
-        CEdbStatement stmt(*this, "PRAGMA user_version");
-        if (stmt.Step()) nVersion = static_cast<int>(stmt.ColumnInt(0));
+bool CEdbConnection::ReadSchemaVersion(int* pnVersion) {
+    CEdbStatement stmt(*this, "PRAGMA user_version");
+    if (!stmt.Step()) return false;
+    *pnVersion = static_cast<int>(stmt.ColumnInt(0));
+    return true;
+}
+
+bool CEdbConnection::OpenExisting(OpenMode mode) {
+    if (!OpenSqlite(m_strPath.c_str(), mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)) return false;
+    int nVersion = 0;
+    if (!ReadSchemaVersion(&nVersion)) {
+        Close();
+        return false;
     }
-    if (nVersion == KW53_EDB_SCHEMA_VERSION) return Exec("COMMIT");
+    if (nVersion == KW53_EDB_SCHEMA_VERSION) return true;
+    // Version 0 is an SQLite database that is not ours.
+    if (nVersion == 0) {
+        m_strError = NotAStoreDatabase();
+    } else {
+        m_strError.Format("The store database %s has schema version %d; this program reads version %d.",
+                          m_strPath.c_str(), nVersion, KW53_EDB_SCHEMA_VERSION);
+    }
+    Close();
+    return false;
+}
+
+bool CEdbConnection::CreateNew() {
+    const std::string strNew = NewDatabaseName(m_strPath);
+    if (strNew.empty()) {
+        m_strError.Format("The store database %s cannot be made: the path is too long.", m_strPath.c_str());
+        return false;
+    }
+    const std::string strTarget = m_strPath;
+    bool bOk = OpenSqlite(strNew.c_str(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) && LaySchema();
+    Close();
+    if (bOk && !MoveFileA(strNew.c_str(), strTarget.c_str())) {
+        const DWORD dwErr = ::GetLastError();
+        // Another process made it first; theirs is as good as ours.
+        if (dwErr != ERROR_ALREADY_EXISTS && dwErr != ERROR_FILE_EXISTS) {
+            m_strError.Format("The store database %s could not be made: %s.", strTarget.c_str(),
+                              plat::DescribeError(dwErr).c_str());
+            bOk = false;
+        }
+    } else if (bOk) {
+        m_bCreated = true;
+    }
+    DeleteFileA(strNew.c_str());
+    DeleteFileA((strNew + "-journal").c_str());
+    return bOk;
+}
+
+bool CEdbConnection::LaySchema() {
+    CEdbTransaction transaction(*this);
+    if (!transaction.IsActive()) return false;
     CString strVersion;
     strVersion.Format("PRAGMA user_version = %d", KW53_EDB_SCHEMA_VERSION);
-    if (nVersion != 0 || !Exec(kSchemaV1) || !Exec(strVersion) || !Exec("COMMIT")) {
-        const CString strError = m_strError.IsEmpty() ? CString("The database is not empty.") : m_strError;
-        Exec("ROLLBACK");
-        m_strError = "The store database schema could not be laid: " + strError;
+    if (!Exec(kSchemaV1) || !Exec(strVersion) || !transaction.Commit()) {
+        m_strError = "The store database schema could not be laid: " + m_strError;
         return false;
     }
     return true;
@@ -150,7 +220,8 @@ bool CEdbConnection::Exec(const char* pszSql) {
     }
     char* pszError = nullptr;
     if (sqlite3_exec(m_pDb, pszSql, nullptr, nullptr, &pszError) != SQLITE_OK) {
-        m_strError.Format("Database error: %s", pszError ? pszError : sqlite3_errmsg(m_pDb));
+        if (IsNotADatabase(sqlite3_extended_errcode(m_pDb))) m_strError = NotAStoreDatabase();
+        else m_strError.Format("Database error: %s", pszError ? pszError : sqlite3_errmsg(m_pDb));
         sqlite3_free(pszError);
         return false;
     }
@@ -163,7 +234,7 @@ CEdbStatement::CEdbStatement(CEdbConnection& db, const char* pszSql) : m_db(db) 
         return;
     }
     if (sqlite3_prepare_v2(db.GetHandle(), pszSql, -1, &m_pStmt, nullptr) != SQLITE_OK) {
-        db.SetLastError(SqliteError(db.GetHandle(), "Database error"));
+        db.SetLastError(db.SqliteError("Database error"));
         m_pStmt = nullptr;
     }
 }
@@ -192,7 +263,7 @@ bool CEdbStatement::Step() {
     if (nRc == SQLITE_DONE) {
         m_bDone = true;
     } else {
-        m_db.SetLastError(SqliteError(m_db.GetHandle(), "Database error"));
+        m_db.SetLastError(m_db.SqliteError("Database error"));
     }
     return false;
 }

@@ -15,9 +15,11 @@ const char kSelect[] =
 int CMdlInfo::Lookup(const char* pszWhere, int nFamily, const char* pszText, long long nValue, bool bText,
                      Machine_Information* pInfo) {
     m_strError.Empty();
+    m_bDatabaseError = false;
     CEdbConnection db;
     if (!db.Open(CEdbConnection::ReadOnly)) {
         m_strError = db.GetLastError();
+        m_bDatabaseError = true;
         return 0;
     }
     const std::string strSql = std::string(kSelect) + pszWhere;
@@ -26,7 +28,8 @@ int CMdlInfo::Lookup(const char* pszWhere, int nFamily, const char* pszText, lon
     if (bText) stmt.BindText(2, pszText);
     else stmt.BindInt(2, nValue);
     if (!stmt.Step()) {
-        m_strError = stmt.IsDone() ? CString("The machine is not known.") : db.GetLastError();
+        m_bDatabaseError = !stmt.IsDone();
+        m_strError = m_bDatabaseError ? db.GetLastError() : CString("The machine is not known.");
         return 0;
     }
     if (pInfo) {
@@ -66,8 +69,14 @@ CMdlInfo::Current CMdlInfo::GetCurrent() {
     if (m_current.bKnown) return m_current;
     // Not remembered: the active store may change between calls.
     Current current;
+    m_strError.Empty();
+    m_bDatabaseError = false;
     CEdbConnection db;
-    if (!db.Open(CEdbConnection::ReadOnly)) return current;
+    if (!db.Open(CEdbConnection::ReadOnly)) {
+        m_strError = db.GetLastError();
+        m_bDatabaseError = true;
+        return current;
+    }
     CEdbStatement stmt(db,
                        "SELECT m.conv_flags, m.convert_arabic, m.rtl_reading FROM setting AS t "
                        "JOIN store AS s ON s.store_no = t.value "
@@ -78,6 +87,9 @@ CMdlInfo::Current CMdlInfo::GetCurrent() {
         current.dwConvFlags = static_cast<DWORD>(stmt.ColumnInt(0));
         current.bConvertArabic = stmt.ColumnInt(1) ? 1 : 0;
         current.bRtlReading = stmt.ColumnInt(2) ? 1 : 0;
+    } else if (!stmt.IsDone()) {
+        m_strError = db.GetLastError();
+        m_bDatabaseError = true;
     }
     return current;
 }

@@ -4,40 +4,58 @@
 
 namespace {
 
-// The value of a setting; nDefault when the setting is missing.
+// The value of a setting; nDefault when the setting is missing. False when
+// the database could not be read.
 bool ReadSetting(CEdbConnection& db, const char* pszKey, long long nDefault, long long* pnValue) {
     CEdbStatement stmt(db, "SELECT value FROM setting WHERE key = ?1");
     stmt.BindText(1, pszKey);
+    *pnValue = nDefault;
     if (stmt.Step()) {
         *pnValue = stmt.ColumnInt(0);
         return true;
     }
-    *pnValue = nDefault;
     return stmt.IsDone();
 }
 
-// The active store when it still exists in the store table, else 0.
-int ActiveStore(CEdbConnection& db) {
+// The active store when it still exists in the store table, else 0. False
+// when the database could not be read.
+bool ReadActiveStore(CEdbConnection& db, int* pnStoreNo) {
     CEdbStatement stmt(db,
                        "SELECT s.store_no FROM setting AS t JOIN store AS s ON s.store_no = t.value "
                        "WHERE t.key = 'active_store_no'");
-    return stmt.Step() ? static_cast<int>(stmt.ColumnInt(0)) : 0;
+    *pnStoreNo = 0;
+    if (stmt.Step()) {
+        *pnStoreNo = static_cast<int>(stmt.ColumnInt(0));
+        return true;
+    }
+    return stmt.IsDone();
 }
 
 }  // namespace
 
+// Notes the database's reason; false, so it can end a chain of reads.
+bool CUserNo::DatabaseFailed(const CEdbConnection& db) {
+    m_strError = db.GetLastError();
+    m_bDatabaseError = true;
+    return false;
+}
+
 int CUserNo::GetActiveStoreNo(int* pnStoreNo) { return GetActiveUser(nullptr, pnStoreNo, nullptr); }
 
 int CUserNo::GetActiveUser(int* pnUserNo, int* pnStoreNo, int* pnLevel) {
+    m_strError.Empty();
+    m_bDatabaseError = false;
     int nStoreNo = 0;
     long long nUserNo = 1;
     CEdbConnection db;
-    if (db.Open(CEdbConnection::ReadOnly)) {
-        nStoreNo = ActiveStore(db);
-        ReadSetting(db, "active_user_no", 1, &nUserNo);
-        if (nStoreNo < 1) m_strError = "No store is active. Choose one with \"kw53 store use\".";
-    } else {
-        m_strError = db.GetLastError();
+    const bool bRead = (db.Open(CEdbConnection::ReadOnly) || DatabaseFailed(db)) &&
+                       (ReadActiveStore(db, &nStoreNo) || DatabaseFailed(db)) &&
+                       (ReadSetting(db, "active_user_no", 1, &nUserNo) || DatabaseFailed(db));
+    if (!bRead) {
+        nStoreNo = 0;
+        nUserNo = 1;
+    } else if (nStoreNo < 1) {
+        m_strError = "No store is active. Choose one with \"kw53 store use\".";
     }
     if (pnUserNo) *pnUserNo = static_cast<int>(nUserNo);
     if (pnStoreNo) *pnStoreNo = nStoreNo;
@@ -46,9 +64,11 @@ int CUserNo::GetActiveUser(int* pnUserNo, int* pnStoreNo, int* pnLevel) {
 }
 
 int CUserNo::SetActiveStoreNo(int nStoreNo) {
+    m_strError.Empty();
+    m_bDatabaseError = false;
     CEdbConnection db;
     if (!db.Open(CEdbConnection::ReadWrite)) {
-        m_strError = db.GetLastError();
+        DatabaseFailed(db);
         return 0;
     }
     // One statement: the setting changes only when the store exists.
@@ -57,7 +77,7 @@ int CUserNo::SetActiveStoreNo(int nStoreNo) {
                        "WHERE store_no = ?1 ON CONFLICT (key) DO UPDATE SET value = excluded.value");
     stmt.BindInt(1, nStoreNo);
     if (!stmt.Run()) {
-        m_strError = db.GetLastError();
+        DatabaseFailed(db);
         return 0;
     }
     if (db.GetChanges() == 0) {

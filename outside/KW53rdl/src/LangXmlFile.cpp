@@ -1,4 +1,4 @@
-// Reading one language file with libxml2.
+// Reading language files with libxml2.
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -6,35 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "KW53rdl/LangText.h"
-#include "platform/codepage.h"
-#include "platform/winfile.h"
+#include "LangXmlFile.h"
+#include "platform/wholefile.h"
+
+namespace kw53rdl {
+// The bytes of data/lang/en.xml, made into a source at build time.
+extern const unsigned char kEnglishXml[];
+extern const std::size_t kEnglishXmlSize;
+}  // namespace kw53rdl
 
 namespace {
-
-// Language files are small; anything bigger is not one.
-constexpr DWORD kMaxFileSize = 8u * 1024u * 1024u;
-
-bool ReadWholeFile(const char* pszPath, std::vector<char>* pBytes, CString* pstrError) {
-    HANDLE hFile = CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                               nullptr);
-    if (hFile == INVALID_HANDLE_VALUE) {
-        pstrError->Format("The language file %s could not be opened.", pszPath);
-        return false;
-    }
-    DWORD dwHigh = 0;
-    const DWORD dwSize = GetFileSize(hFile, &dwHigh);
-    bool bOk = dwHigh == 0 && dwSize != INVALID_FILE_SIZE && dwSize <= kMaxFileSize;
-    if (!bOk) pstrError->Format("The language file %s is too large.", pszPath);
-    if (bOk) {
-        pBytes->resize(dwSize);
-        DWORD dwRead = 0;
-        bOk = dwSize == 0 || (ReadFile(hFile, pBytes->data(), dwSize, &dwRead, nullptr) && dwRead == dwSize);
-        if (!bOk) pstrError->Format("The language file %s could not be read.", pszPath);
-    }
-    CloseHandle(hFile);
-    return bOk;
-}
 
 bool IsElement(const xmlNode* pNode, const char* pszName) {
     return pNode->type == XML_ELEMENT_NODE && std::strcmp(reinterpret_cast<const char*>(pNode->name), pszName) == 0;
@@ -60,10 +41,32 @@ std::string TextOf(const xmlNode* pNode) {
 
 }  // namespace
 
-bool CLangTextTable::ReadLanguageFile(const char* pszXmlPath, TextMap* pTexts, CString* pstrError) {
-    std::vector<char> bytes;
-    if (!ReadWholeFile(pszXmlPath, &bytes, pstrError)) return false;
+namespace kw53rdl {
 
+bool ReadLanguageFile(const char* pszPath, LangTextMap* pTexts, CString* pstrError) {
+    std::string bytes;
+    const DWORD dwErr = plat::ReadWholeFile(pszPath, &bytes, kMaxLangFileSize);
+    if (dwErr == ERROR_FILE_TOO_LARGE) {
+        pstrError->Format("The language file %s is too large.", pszPath);
+        return false;
+    }
+    if (dwErr != ERROR_SUCCESS) {
+        const bool bOpen = dwErr == ERROR_FILE_NOT_FOUND || dwErr == ERROR_PATH_NOT_FOUND ||
+                           dwErr == ERROR_ACCESS_DENIED || dwErr == ERROR_BAD_FILE_TYPE ||
+                           dwErr == ERROR_SHARING_VIOLATION;
+        pstrError->Format("The language file %s could not be %s: %s.", pszPath, bOpen ? "opened" : "read",
+                          plat::DescribeError(dwErr).c_str());
+        return false;
+    }
+    return ParseLanguageXml(bytes.data(), bytes.size(), pszPath, pTexts, pstrError);
+}
+
+bool ParseLanguageXml(const char* pData, std::size_t nSize, const char* pszXmlPath, LangTextMap* pTexts,
+                      CString* pstrError) {
+    if (nSize > kMaxLangFileSize) {
+        pstrError->Format("The language file %s is too large.", pszXmlPath);
+        return false;
+    }
     xmlParserCtxtPtr pCtxt = xmlNewParserCtxt();
     if (pCtxt == nullptr) {
         *pstrError = "Out of memory reading the language file.";
@@ -72,8 +75,7 @@ bool CLangTextTable::ReadLanguageFile(const char* pszXmlPath, TextMap* pTexts, C
     // No network, no DTD loading, no entity substitution; errors are ours
     // to report, not libxml2's to print.
     const int nOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
-    xmlDocPtr pDoc = xmlCtxtReadMemory(pCtxt, bytes.data(), static_cast<int>(bytes.size()), pszXmlPath, "UTF-8",
-                                       nOptions);
+    xmlDocPtr pDoc = xmlCtxtReadMemory(pCtxt, pData, static_cast<int>(nSize), pszXmlPath, "UTF-8", nOptions);
     bool bOk = pDoc != nullptr;
     if (!bOk) {
         const xmlError* pError = xmlCtxtGetLastError(pCtxt);
@@ -90,7 +92,7 @@ bool CLangTextTable::ReadLanguageFile(const char* pszXmlPath, TextMap* pTexts, C
         pstrError->Format("The language file %s has no <texts> element at its root.", pszXmlPath);
         bOk = false;
     }
-    TextMap texts;
+    LangTextMap texts;
     for (const xmlNode* pSection = bOk ? pRoot->children : nullptr; bOk && pSection; pSection = pSection->next) {
         if (!IsElement(pSection, "section")) continue;
         const std::string strSection = Attribute(pSection, "name");
@@ -103,8 +105,7 @@ bool CLangTextTable::ReadLanguageFile(const char* pszXmlPath, TextMap* pTexts, C
                 bOk = false;
                 break;
             }
-            // The libraries speak the ANSI code page; the file is UTF-8.
-            texts[{strSection, strKey}] = plat::Utf16ToAnsi(plat::ToUtf16(CP_UTF8, TextOf(pText)));
+            texts[{strSection, strKey}] = TextOf(pText);
         }
     }
     xmlFreeDoc(pDoc);
@@ -115,3 +116,18 @@ bool CLangTextTable::ReadLanguageFile(const char* pszXmlPath, TextMap* pTexts, C
     }
     return bOk;
 }
+
+const LangTextMap& BuiltInEnglish() {
+    static const LangTextMap texts = [] {
+        LangTextMap parsed;
+        CString strError;
+        // A build whose en.xml does not parse fails its tests; at run time it
+        // leaves the data root's files as the only texts.
+        ParseLanguageXml(reinterpret_cast<const char*>(kEnglishXml), kEnglishXmlSize, "en.xml (built in)", &parsed,
+                         &strError);
+        return parsed;
+    }();
+    return texts;
+}
+
+}  // namespace kw53rdl

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "KW53rdl/LangText.h"
 #include "TempRoot.h"
+#include "platform/filesystem.h"
 
 namespace {
 
@@ -22,20 +24,50 @@ const char kGood[] =
     "  </section>\n"
     "</texts>\n";
 
-class LangTextTest : public TempRootTest {};
+class LangTextTest : public TempRootTest {
+protected:
+    // The English text of a key as a table gives it with no language file
+    // at all: the built-in one.
+    static std::string English(const char* pszSection, const char* pszKey) {
+        CLangTextTable table;
+        table.SetLanguage("en");
+        return table.GetText(pszSection, pszKey).GetString();
+    }
+};
+
+// Hands out at most a few bytes a read, as a pipe or a network file may.
+class ShortReadFileSystem : public plat::FileSystemWrapper {
+public:
+    ShortReadFileSystem() : plat::FileSystemWrapper(&plat::CurrentFileSystem()) {}
+    DWORD Read(plat::FileId id, void* pBuf, std::size_t nCount, std::size_t* pRead) override {
+        return plat::FileSystemWrapper::Read(id, pBuf, nCount < 7 ? nCount : 7, pRead);
+    }
+};
 
 TEST_F(LangTextTest, GoodFileLoadsEveryText) {
     WriteFile("LANG/en.xml", kGood);
     CLangTextTable table;
     ASSERT_TRUE(table.LoadLanguage(Path("LANG/en.xml").c_str())) << table.GetLastError().GetString();
-    EXPECT_STREQ(table.GetLastError(), "");
     EXPECT_STREQ(table.GetText("CmnCls", "CRDS_LABEL_OK"), "OK");
     EXPECT_STREQ(table.GetText("KW53txt", "CRDS_TITLE_RANGE"), "Read & merge <all>");
     EXPECT_STREQ(table.GetText("KW53txt", "CDATA"), "a < b");
+    EXPECT_STREQ(table.GetText("KW53txt", "EMPTY"), "");
     // Missing section, missing key, key of another section: empty.
-    EXPECT_STREQ(table.GetText("KW53txt", "CRDS_LABEL_OK"), "");
+    EXPECT_STREQ(table.GetText("KW53txt", "ONLY_EN"), "");
     EXPECT_STREQ(table.GetText("Nowhere", "CRDS_LABEL_OK"), "");
     EXPECT_STREQ(table.GetText("CmnCls", "NO_SUCH_KEY"), "");
+    // The small file lacks most English texts, which stay and are told.
+    EXPECT_NE(std::string(table.GetLastError()).find(Path("LANG/en.xml") + " lacks "), std::string::npos)
+        << table.GetLastError().GetString();
+}
+
+TEST_F(LangTextTest, ShortReadsStillGiveTheWholeFile) {
+    WriteFile("LANG/en.xml", kGood);
+    ShortReadFileSystem fs;
+    plat::ScopedFileSystem use(&fs);
+    CLangTextTable table;
+    ASSERT_TRUE(table.LoadLanguage(Path("LANG/en.xml").c_str())) << table.GetLastError().GetString();
+    EXPECT_STREQ(table.GetText("KW53txt", "CRDS_TITLE_RANGE"), "Read & merge <all>");
 }
 
 TEST_F(LangTextTest, TextsComeInTheAnsiCodePage) {
@@ -63,7 +95,7 @@ TEST_F(LangTextTest, TextsComeInTheAnsiCodePage) {
     else unsetenv("KW53_ANSI_CODEPAGE");
 }
 
-TEST_F(LangTextTest, BadFilesGiveEmptyTextsAndAReadableError) {
+TEST_F(LangTextTest, BadFilesGiveTheEnglishTextsAndAReadableError) {
     struct BadCase {
         const char* pszName;
         const char* pszBytes;  // null: no file at all
@@ -84,6 +116,8 @@ TEST_F(LangTextTest, BadFilesGiveEmptyTextsAndAReadableError) {
          "<texts><section name=\"CmnCls\"><text key=\"A\">&b;</text></section></texts>",
          "document type"},
     };
+    const std::string strOk = English("CmnCls", "CRDS_LABEL_OK");
+    ASSERT_FALSE(strOk.empty());
     for (const BadCase& c : cases) {
         const std::string strFile = std::string("LANG/") + c.pszName + ".xml";
         if (c.pszBytes) WriteFile(strFile, c.pszBytes);
@@ -94,6 +128,7 @@ TEST_F(LangTextTest, BadFilesGiveEmptyTextsAndAReadableError) {
         EXPECT_NE(strError.find(c.pszErrorPart), std::string::npos) << c.pszName << ": " << strError;
         EXPECT_NE(strError.find(Path(strFile)), std::string::npos) << c.pszName << ": " << strError;
         EXPECT_STREQ(table.GetText("CmnCls", "A"), "") << c.pszName;
+        EXPECT_EQ(table.GetText("CmnCls", "CRDS_LABEL_OK").GetString(), strOk) << c.pszName;
     }
 }
 
@@ -138,52 +173,94 @@ TEST_F(LangTextTest, UntouchedTableLoadsEnglishOnFirstLookup) {
     EXPECT_STREQ(filled.GetText("CmnCls", "CRDS_LABEL_OK"), "");  // filled by hand: no file
 }
 
-// Every key that a library shows, under the section of that library. The
-// lookup is the one the libraries use: own section, then "CmnCls".
-struct SectionKey {
-    const char* pszSection;
-    const char* pszKey;
-};
-const SectionKey kUsedKeys[] = {
-    {"KW53txt", "CRDCANCEL"}, {"KW53txt", "CRDC_KW53TXT_RADIO_READALL"}, {"KW53txt", "CRDC_KW53TXT_RADIO_READBASE"},
-    {"KW53txt", "CRDC_KW53TXT_STATIC_LABEL"}, {"KW53txt", "CRDC_KW53TXT_STATIC_READAREA"}, {"KW53txt", "CRDOK"},
-    {"KW53txt", "CRDS_ERR_READDATA"}, {"KW53txt", "CRDS_ERR_READDATAERR"}, {"KW53txt", "CRDS_ERR_READDATA_TYPE"},
-    {"KW53txt", "CRDS_LABEL_CANCEL"}, {"KW53txt", "CRDS_LABEL_OK"}, {"KW53txt", "CRDS_SUREMSG_READ"},
-    {"KW53txt", "CRDS_TITLEMSG_DATAREAD"}, {"KW53txt", "CRDS_TITLE_RANGE"},
-    {"KW53csv", "CRDC_BTN_CANCEL"}, {"KW53csv", "CRDC_BTN_OK"}, {"KW53csv", "CRDD_FILELIST"},
-    {"KW53csv", "CRDS_ERR_CANNOTOPEN"}, {"KW53csv", "CRDS_ERR_FORMAT"}, {"KW53csv", "CRDS_ERR_IMPDATA"},
-    {"KW53csv", "CRDS_ERR_IMPERROR"}, {"KW53csv", "CRDS_ERR_IMPWARNING"}, {"KW53csv", "CRDS_ERR_MEMORYNO"},
-    {"KW53csv", "CRDS_ERR_NOTSELECT"}, {"KW53csv", "CRDS_ERR_READDATAERR"}, {"KW53csv", "CRDS_FILELIST_TITLEMSG"},
-    {"KW53csv", "CRDS_LABEL_CANCEL"}, {"KW53csv", "CRDS_LABEL_OK"}, {"KW53csv", "CRDS_LIST_ID"},
-    {"KW53csv", "CRDS_LIST_TITLE"}, {"KW53csv", "CRDS_TITLEMSG_DATAREAD"},
-    {"KW53crp", "CRDS_ERR_CONVPGMFILE"}, {"KW53crp", "CRDS_ERR_LOADCONVDLL"},
-    {"KW53crp", "CRDS_MSG_C_DELETETHERMALPOP"}, {"KW53crp", "CRDS_PROMPT_OVERWRITE"}, {"KW53crp", "CRDS_TOOL_TITLE"},
-    {"KW53crp", "CRDS_WRN_NOTHERMALPOP"},
-    {"KW53BS", "CRDC_BTN_CANCEL"}, {"KW53BS", "CRDC_BTN_HELP"}, {"KW53BS", "CRDC_BTN_UPDATE"},
-    {"KW53BS", "CRDC_LABEL_EJERASE"}, {"KW53BS", "CRDC_LABEL_EJSD_X"}, {"KW53BS", "CRDC_LABEL_EJSD_Z"},
-    {"KW53BS", "CRDC_LABEL_EJSD_Z_EXPLAIN"}, {"KW53BS", "CRDC_LABEL_LVCUTOFF_10"},
-    {"KW53BS", "CRDC_LABEL_LVKEY_00_000"}, {"KW53BS", "CRDC_LABEL_LVMACHINNO2"},
-    {"KW53BS", "CRDC_LABEL_LVMULTIP_ORDER"}, {"KW53BS", "CRDC_LABEL_LVNUMBER_RESET_VAL"},
-    {"KW53BS", "CRDC_LABEL_LVRESET"}, {"KW53BS", "CRDC_LABEL_LVRFMODE_REGINUS"}, {"KW53BS", "CRDC_LABEL_LVSCAN_PLU"},
-    {"KW53BS", "CRDC_LABEL_LVSOUND"}, {"KW53BS", "CRDC_LABEL_LVSUB"}, {"KW53BS", "CRDC_LABEL_LVUSE_BREAKKEY"},
-    {"KW53BS", "CRDC_LABEL_NO_RESET_RYOUSHUSHO"}, {"KW53BS", "CRDC_LABEL_SETBASE_EXPLAIN"},
-    {"KW53BS", "CRDC_RDO_CUSTOMERDISPLAYOFF"}, {"KW53BS", "CRDC_RDO_CUSTOMERDISPLAYON"},
-    {"KW53BS", "CRDC_RDO_EJERASEOFF"}, {"KW53BS", "CRDC_RDO_EJERASEON"}, {"KW53BS", "CRDC_RDO_EJSD_X_OFF"},
-    {"KW53BS", "CRDC_RDO_EJSD_X_ON"}, {"KW53BS", "CRDC_RDO_EJSD_Z_OFF"}, {"KW53BS", "CRDC_RDO_EJSD_Z_ON"},
-    {"KW53BS", "CRDC_RDO_KEY_00"}, {"KW53BS", "CRDC_RDO_KEY_000"}, {"KW53BS", "CRDC_RDO_MULTIP_ORDER_OFF"},
-    {"KW53BS", "CRDC_RDO_MULTIP_ORDER_ON"}, {"KW53BS", "CRDC_RDO_NO_RESET_RYOUSHUSHOON_NO"},
-    {"KW53BS", "CRDC_RDO_NO_RESET_RYOUSHUSHOON_YES"}, {"KW53BS", "CRDC_RDO_RESETOFF"},
-    {"KW53BS", "CRDC_RDO_RESETON"}, {"KW53BS", "CRDC_RDO_RFMODE_REGINUSOFF"},
-    {"KW53BS", "CRDC_RDO_RFMODE_REGINUSON"}, {"KW53BS", "CRDC_RDO_SOUNDOFF"}, {"KW53BS", "CRDC_RDO_SOUNDON"},
-    {"KW53BS", "CRDC_RDO_SUBTTLOFF"}, {"KW53BS", "CRDC_RDO_SUBTTLON"}, {"KW53BS", "CRDC_RDO_USE_BREAKKEYOFF"},
-    {"KW53BS", "CRDC_RDO_USE_BREAKKEYON"}, {"KW53BS", "CRDC_STATIC_BACKLIGHTTIMER"},
-    {"KW53BS", "CRDC_STATIC_CUSTOMERDISPLAY"}, {"KW53BS", "CRDS_CMBBOX_CUTOFF_0"},
-    {"KW53BS", "CRDS_CMBBOX_CUTOFF_1"}, {"KW53BS", "CRDS_CMBBOX_CUTOFF_2"}, {"KW53BS", "CRDS_COMFIRM_SAVE"},
-    {"KW53BS", "CRDS_ERR_INPUT"}, {"KW53BS", "CRDS_ERR_SETREAD_FAILED"}, {"KW53BS", "CRDS_ERR_SETWRITE_FAILED"},
-    {"KW53BS", "CRDS_GENERAL_TAB1"}, {"KW53BS", "CRDS_GENERAL_TAB2"}, {"KW53BS", "CRDS_GENERAL_TAB3"},
-    {"KW53BS", "CRDS_INITIALIZE"}, {"KW53BS", "CRDS_INITIALIZE_TAB"}, {"KW53BS", "CRDS_MSGBOX_TITLE1"},
-    {"KW53BS", "CRDS_MSGBOX_TITLE8"},
-};
+// Without the data root's English file, or with a broken one, the English
+// texts built into the library are there, and the load says what happened.
+TEST_F(LangTextTest, EnglishTextsSurviveAMissingOrBrokenFile) {
+    struct RootCase {
+        const char* pszName;
+        const char* pszEnglish;  // null: no LANG/en.xml
+        const char* pszErrorPart;
+    } const cases[] = {
+        {"missing", nullptr, "could not be opened"},
+        {"corrupt", "<texts><section name=\"CmnCls\">", "not valid XML"},
+        {"empty", "", "not valid XML"},
+    };
+    for (const RootCase& c : cases) {
+        std::filesystem::remove(Path("LANG/en.xml"));
+        if (c.pszEnglish) WriteFile("LANG/en.xml", c.pszEnglish);
+        CLangTextTable table;
+        EXPECT_FALSE(table.SetLanguage("en")) << c.pszName;
+        EXPECT_STREQ(table.GetText("CmnCls", "CRDS_LABEL_OK"), "OK") << c.pszName;
+        EXPECT_STREQ(table.GetText("KW53csv", "CRDS_ERR_MEMORYNO"), "Record %d: ") << c.pszName;
+        const std::string strError = table.GetLastError().GetString();
+        EXPECT_NE(strError.find(Path("LANG/en.xml")), std::string::npos) << c.pszName << ": " << strError;
+        EXPECT_NE(strError.find(c.pszErrorPart), std::string::npos) << c.pszName << ": " << strError;
+
+        // A table nobody loaded gets them on its first lookup, too.
+        CLangTextTable untouched;
+        EXPECT_STREQ(untouched.GetText("CmnCls", "CRDS_LABEL_OK"), "OK") << c.pszName;
+    }
+}
+
+TEST_F(LangTextTest, KeysMissingInTheLanguageShowTheirEnglishText) {
+    // An empty text is taken for a missing one.
+    WriteFile("LANG/fr.xml",
+              "<texts language=\"fr\"><section name=\"CmnCls\">"
+              "<text key=\"CRDS_LABEL_OK\">Valider</text><text key=\"CRDS_LABEL_CANCEL\"></text>"
+              "</section></texts>");
+    CLangTextTable table;
+    EXPECT_TRUE(table.SetLanguage("fr"));
+    EXPECT_STREQ(table.GetText("CmnCls", "CRDS_LABEL_OK"), "Valider");
+    EXPECT_EQ(table.GetText("CmnCls", "CRDS_LABEL_CANCEL").GetString(), English("CmnCls", "CRDS_LABEL_CANCEL"));
+    EXPECT_EQ(table.GetText("KW53BS", "CRDS_GENERAL_TAB1").GetString(), English("KW53BS", "CRDS_GENERAL_TAB1"));
+    // Told once, by the load; lookups leave the message as it is.
+    const std::string strError = table.GetLastError().GetString();
+    EXPECT_NE(strError.find(Path("LANG/fr.xml") + " lacks "), std::string::npos) << strError;
+    table.GetText("CmnCls", "NO_SUCH_KEY");
+    EXPECT_EQ(table.GetLastError().GetString(), strError);
+}
+
+// A translated text whose conversions differ from the English text would
+// make a caller that formats it read the wrong argument: English is shown.
+TEST_F(LangTextTest, TranslatedPlaceholdersMustMatchTheEnglishOnes) {
+    const std::string strEnglish = English("KW53csv", "CRDS_ERR_MEMORYNO");
+    ASSERT_EQ(strEnglish, "Record %d: ");
+    struct FormatCase {
+        const char* pszFrench;
+        bool bTaken;
+    } const cases[] = {
+        {"Fiche %d : ", true},
+        {"Fiche %-5d : ", true},     // flags and widths change no argument
+        {"100%% fiche %d", true},    // a literal percent sign
+        {"Fiche %s : ", false},      // a text where the caller passes a number
+        {"Fiche %d %d", false},
+        {"Fiche : ", false},
+        {"Fiche %ld", false},
+        {"Fiche %n", false},
+        {"Fiche %1$d", false},
+        {"Fiche %*d", false},
+        {"Fiche %", false},
+    };
+    for (const FormatCase& c : cases) {
+        WriteFile("LANG/fr.xml", std::string("<texts><section name=\"KW53csv\"><text key=\"CRDS_ERR_MEMORYNO\">") +
+                                     c.pszFrench + "</text></section></texts>");
+        CLangTextTable table;
+        EXPECT_TRUE(table.SetLanguage("fr")) << c.pszFrench;
+        EXPECT_EQ(table.GetText("KW53csv", "CRDS_ERR_MEMORYNO").GetString(), c.bTaken ? c.pszFrench : strEnglish)
+            << c.pszFrench;
+        const std::string strError = table.GetLastError().GetString();
+        EXPECT_EQ(strError.find("placeholders unlike English in 1 text (KW53csv/CRDS_ERR_MEMORYNO)") !=
+                      std::string::npos,
+                  !c.bTaken)
+            << c.pszFrench << ": " << strError;
+    }
+    // The data root's own English file is held to the built-in one alike.
+    WriteFile("LANG/en.xml",
+              "<texts><section name=\"KW53csv\"><text key=\"CRDS_ERR_MEMORYNO\">Row %s</text></section></texts>");
+    CLangTextTable table;
+    table.SetLanguage("en");
+    EXPECT_EQ(table.GetText("KW53csv", "CRDS_ERR_MEMORYNO").GetString(), strEnglish);
+}
 
 int CountOf(const std::string& str, const char* pszPart) {
     int n = 0;
@@ -191,17 +268,12 @@ int CountOf(const std::string& str, const char* pszPart) {
     return n;
 }
 
-TEST(ShippedEnglish, EveryUsedKeyHasAText) {
+// Texts used as formats hold exactly the placeholder their caller passes.
+TEST(ShippedEnglish, FormatTextsHoldTheirCallersPlaceholder) {
     CLangTextTable table;
     const std::string strFile = std::string(KW53_SOURCE_DIR) + "/data/lang/en.xml";
     ASSERT_TRUE(table.LoadLanguage(strFile.c_str())) << table.GetLastError().GetString();
-    for (const SectionKey& k : kUsedKeys) {
-        CString str = table.GetText(k.pszSection, k.pszKey);
-        if (str.IsEmpty()) str = table.GetText("CmnCls", k.pszKey);
-        EXPECT_FALSE(str.IsEmpty()) << k.pszSection << " " << k.pszKey;
-    }
-
-    // Texts used as formats hold exactly the placeholder their caller passes.
+    EXPECT_STREQ(table.GetLastError(), "") << "the built-in texts are the shipped file";
     struct FormatCase {
         const char* pszSection;
         const char* pszKey;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "KW53rdl/CEdbConnection.h"
+#include "KW53rdl/CEdbTransaction.h"
 #include "KW53rdl/CMdlInfo.h"
 #include "KW53rdl/CUserNo.h"
 #include "TempRoot.h"
@@ -150,6 +151,40 @@ TEST_F(StoreStateTest, CurrentModelIsTheLastLookupElseTheActiveStoresRegister) {
 
     ASSERT_EQ(CUserNo().SetActiveStoreNo(1), 1);
     EXPECT_EQ(CMdlInfo().GetConvertArabic(), 0);
+}
+
+int StoreCount(CEdbConnection& db) {
+    CEdbStatement stmt(db, "SELECT count(*) FROM store");
+    return stmt.Step() ? static_cast<int>(stmt.ColumnInt(0)) : -1;
+}
+
+TEST_F(StoreStateTest, TransactionsRollBackUnlessCommitted) {
+    CEdbConnection db;
+    ASSERT_TRUE(db.Open(CEdbConnection::ReadWrite));
+    {
+        CEdbTransaction transaction(db);
+        ASSERT_TRUE(transaction.IsActive());
+        ASSERT_TRUE(db.Exec("INSERT INTO store VALUES (3, 'Left', 1, 101, 0, NULL)"));
+    }  // no commit: gone
+    EXPECT_EQ(StoreCount(db), 2);
+    {
+        // A commit that fails (a foreign key checked only at the end) is
+        // rolled back, and its reason stays readable.
+        CEdbTransaction transaction(db);
+        ASSERT_TRUE(db.Exec("PRAGMA defer_foreign_keys = ON"));
+        ASSERT_TRUE(db.Exec("INSERT INTO store VALUES (4, 'Bad', 1, 999, 0, NULL)"));
+        EXPECT_FALSE(transaction.Commit());
+        EXPECT_NE(std::string(db.GetLastError()).find("FOREIGN KEY"), std::string::npos) << db.GetLastError().GetString();
+    }
+    EXPECT_NE(std::string(db.GetLastError()).find("FOREIGN KEY"), std::string::npos) << db.GetLastError().GetString();
+    EXPECT_EQ(StoreCount(db), 2);
+    {
+        CEdbTransaction transaction(db);
+        ASSERT_TRUE(transaction.IsActive()) << "the failed one must not stay open";
+        ASSERT_TRUE(db.Exec("INSERT INTO store VALUES (5, 'Kept', 1, 101, 0, NULL)"));
+        EXPECT_TRUE(transaction.Commit());
+    }
+    EXPECT_EQ(StoreCount(db), 3);
 }
 
 TEST_F(StoreStateTest, SchemaVersionIsChecked) {

@@ -29,6 +29,15 @@ public:
     // LANG, MANUAL) and the database with its schema. EDB_ADDED when the
     // database was made now, EDB_EXISTS when it was there with the current
     // schema (missing folders are made in both cases), 0 on failure.
+    //
+    // The database is built beside its place and renamed into it, so a
+    // failed or stopped create leaves no kw53.db at all. A kw53.db that is
+    // there but is no store database (random bytes, a damaged file, another
+    // program's database, and also an empty file, which no create of ours
+    // leaves behind and which may be a store database cut short) is refused
+    // with 0 and "<path> is not a store database." and left as it is: the
+    // user decides whether to remove it, nothing here throws away a file
+    // that may hold the stores.
     int CreateDatabase();
 
     // Adds a model and its machine information: nFamily 1 register, 0

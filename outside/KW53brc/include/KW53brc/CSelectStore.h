@@ -11,6 +11,7 @@
 
 #include "KW53brc/KW53brcExport.h"
 #include "KW53brc/STORE_EDB.h"
+#include "platform/cstring.h"
 
 class KW53BRC_API CSelectStore {
 public:
@@ -28,7 +29,12 @@ public:
 
     // The stores listed by the last SelectStore, in list order.
     const std::vector<STORE_EDB>& GetListedStores() const { return m_stores; }
+    // Why the last SelectStore gave 0 without showing the list (the store
+    // database cannot be read: it names the file and why); empty when the
+    // user cancelled or chose.
+    const CString& GetLastError() const { return m_strError; }
 
 private:
     std::vector<STORE_EDB> m_stores;
+    CString m_strError;
 };

@@ -40,7 +40,13 @@ protected:
     // buffer of 261 bytes; an empty text when there is none. 1 when a folder
     // was found.
     int ReadStoreFolder(const char* pszKey, char* pszFolder);
-    // Stores the folder under key in the store's user data file. 1 on success.
+    // Stores the folder under key in the store's user data file, replacing
+    // the file in one step. 1 on success, and then ReadStoreFolder gives the
+    // folder back. A user data file the reader refuses (a line that is no
+    // setting, a zero byte, a line too long) is repaired on the way: exactly
+    // the lines the reader refuses are dropped, every setting it reads stays.
+    // 0, with the file left as it is, when the file cannot be read at all
+    // (too large, no permission, not a regular file) or not be written.
     int WriteStoreFolder(const char* pszKey, const char* pszFolder);
 
     void NoteError(const std::string& strError) { m_strError = strError; }

@@ -18,7 +18,8 @@ public:
     // The remembered export folder of the store and side into a buffer of 261
     // bytes; empty when none. 1 when there is one.
     int GetExportPath(char* folder);
-    // Remembers the folder for the store and side; 1 on success.
+    // Remembers the folder for the store and side; 1 on success, and then
+    // GetExportPath gives it back (see CKW53iniRegOesBase::WriteStoreFolder).
     int SetExportPath(const char* folder);
 
 protected:

@@ -20,7 +20,8 @@ public:
     // The remembered import folder of the store and side into a buffer of 261
     // bytes; empty when none. 1 when there is one.
     int GetImportPath(char* folder);
-    // Remembers the folder for the store and side; 1 on success.
+    // Remembers the folder for the store and side; 1 on success, and then
+    // GetImportPath gives it back (see CKW53iniRegOesBase::WriteStoreFolder).
     int SetImportPath(const char* folder);
 
 protected:

@@ -17,6 +17,13 @@
 // components. Nothing here creates or tests a folder, except
 // GetTempFileNameA, which creates its file. The members keep no state, so an
 // object may be made per call or the members called statically.
+//
+// Threading: the data root is the one shared value. It is set once, by the
+// host, before any operation runs; every member may then be called on any
+// thread. SetDataRoot is safe to call at any time (a lock guards the root),
+// but an operation running meanwhile may build some of its paths below the
+// old root and some below the new one, so changing the root while
+// operations run is a fault of the caller.
 #pragma once
 
 #include "KW53rdl/KW53rdlExport.h"

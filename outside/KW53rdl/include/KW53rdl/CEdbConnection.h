@@ -15,6 +15,14 @@
 // Every value reaches SQL through bound parameters. Nothing here throws;
 // failures give false and a readable GetLastError(). Not copyable: one
 // connection per object, closed by the destructor.
+//
+// A file that is not a store database (an empty file, random bytes, a
+// damaged database, another program's SQLite file) is never written to:
+// every open and every statement that meets one fails with exactly
+// "<path> is not a store database." as GetLastError(). A new database is
+// built beside its place and renamed into it, so <root>/kw53.db is either
+// missing or a whole database with its schema; an empty kw53.db is thus
+// never one of ours (it is refused, also by Create).
 #pragma once
 
 #include <cstdint>
@@ -33,7 +41,7 @@ public:
     enum OpenMode {
         ReadOnly,   // lookups: the database must exist with the current schema
         ReadWrite,  // changes: the same, writable
-        Create,     // made when missing, schema laid or checked
+        Create,     // made when missing (see above), else checked as ReadWrite
     };
 
     CEdbConnection() = default;
@@ -58,14 +66,28 @@ public:
     int GetChanges() const;
 
     sqlite3* GetHandle() const { return m_pDb; }
+    // The path of the database last opened.
+    const std::string& GetPath() const { return m_strPath; }
     const CString& GetLastError() const { return m_strError; }
     void SetLastError(const CString& strError) { m_strError = strError; }
+    // The message for the last failed SQLite call: "<what>: <SQLite's
+    // words>", or the not-a-store-database message when SQLite found the
+    // file is no database or a damaged one.
+    CString SqliteError(const char* pszWhat) const;
 
 private:
+    CString NotAStoreDatabase() const;
+    bool OpenSqlite(const char* pszPath, int nFlags);
+    bool OpenExisting(OpenMode mode);
+    bool ReadSchemaVersion(int* pnVersion);
+    // Builds a database with its schema beside m_strPath and renames it into
+    // place; true also when another process put one there meanwhile.
+    bool CreateNew();
     bool LaySchema();
 
     sqlite3* m_pDb = nullptr;
     bool m_bCreated = false;
+    std::string m_strPath;
     CString m_strError;
 };
 

@@ -4,13 +4,16 @@
 // CKW53edbSetup::AddModel). Families: 1 registers, 0 order-entry terminals.
 //
 // Lookups fill the caller's record and return 1 when the machine is known;
-// otherwise they return 0 and leave the record untouched.
+// otherwise they return 0 and leave the record untouched. After a 0,
+// HasDatabaseError() tells "no such machine" (false) from "the database is
+// missing, damaged or unreadable" (true; GetLastError names the file and
+// why, e.g. "<path> is not a store database.").
 //
 // "The current model" of GetFileCommConv, GetConvertArabic and
 // GetArabicRTLReading is the machine found by this object's last successful
 // lookup; before any, it is the register model of the active store (looked
 // up when asked). Without either, the answers are 0 (no conversion, left to
-// right).
+// right); HasDatabaseError() then says whether the database was at fault.
 #pragma once
 
 #include "KW53rdl/KW53rdlExport.h"
@@ -34,6 +37,8 @@ public:
     int GetArabicRTLReading();
 
     const CString& GetLastError() const { return m_strError; }
+    // True when the last call failed because the database could not be used.
+    bool HasDatabaseError() const { return m_bDatabaseError; }
 
 private:
     struct Current {
@@ -49,4 +54,5 @@ private:
 
     Current m_current;
     CString m_strError;
+    bool m_bDatabaseError = false;
 };

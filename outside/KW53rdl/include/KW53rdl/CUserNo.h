@@ -2,12 +2,18 @@
 //
 // Both are kept in the store database of the data root (setting table), so
 // they hold for every process that uses the same data root. Callers may
-// rely on: a store number below 1 means "no active store" (no database, or
-// none chosen yet), and the functions then return 0.
+// rely on: a store number below 1 means "no active store" (no usable
+// database, or none chosen yet), and the functions then return 0. After a
+// 0, HasDatabaseError() tells "none chosen yet" or "store unknown" (false)
+// from "the database is missing, damaged or unreadable" (true); GetLastError
+// says which, naming the file for the latter (e.g. "<path> is not a store
+// database.").
 #pragma once
 
 #include "KW53rdl/KW53rdlExport.h"
 #include "platform/cstring.h"
+
+class CEdbConnection;
 
 class KW53RDL_API CUserNo {
 public:
@@ -25,7 +31,12 @@ public:
     int SetActiveStoreNo(int nStoreNo);
 
     const CString& GetLastError() const { return m_strError; }
+    // True when the last call failed because the database could not be used.
+    bool HasDatabaseError() const { return m_bDatabaseError; }
 
 private:
+    bool DatabaseFailed(const CEdbConnection& db);
+
     CString m_strError;
+    bool m_bDatabaseError = false;
 };
