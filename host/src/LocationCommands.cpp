@@ -1,0 +1,126 @@
+// Commands that only look: where a store's folders are and what files are
+// named. None of them creates anything.
+#include <cstring>
+#include <ostream>
+#include <string>
+
+#include "FileReasons.h"
+#include "HostCommands.h"
+#include "HostStore.h"
+#include "KW53rdl/CBasePath.h"
+#include "KW53rdl/PeltPath.h"
+
+namespace kw53host {
+namespace {
+
+const char kPathUsage[] = "path needs one of mainte, logo, xz, userdata, default, default-logo";
+
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// "STORE0001/REG": the side's folder below the store data root.
+std::string SideFolderTail(const StoreSide& side) {
+    char store[KW53_PATH_BUFFER] = {};
+    char sideName[KW53_PATH_BUFFER] = {};
+    CBasePath::CreateStoreNoDirName(side.nStoreNo, store);
+    if (side.bOes) CBasePath::CreateOesModelNoDirName(sideName);
+    else CBasePath::CreateModelNoDirName(sideName);
+    return std::string(store) + "/" + sideName;
+}
+
+// The folder (or file) `which` of the side into path; false when the
+// library gave no path or one that does not end as it must (a join that did
+// not fit leaves a shorter path behind).
+bool BuildPath(CKW53txtRegOesPgmFile& location, const StoreSide& side, const std::string& which, char* path) {
+    std::string tail;
+    int ok = 0;
+    if (which == "default" || which == "default-logo") {
+        tail = std::string(side.model.szModelName) + (which == "default" ? "/DEFAULT" : "/LOGO");
+        if (which == "default") {
+            location.GetDefaultPath(path);
+            ok = 1;
+        } else {
+            ok = location.GetDefaultLogoPath(path);
+        }
+    } else if (which == "userdata") {
+        tail = SideFolderTail(side) + "/USERDATA.INI";
+        ok = location.GetSideFolderPath(path, nullptr) && PeltAddPath(path, "USERDATA.INI");
+    } else {
+        const char* last = which == "mainte" ? "MAINTE" : which == "logo" ? "LOGO" : "XZ";
+        tail = SideFolderTail(side) + "/" + last;
+        ok = location.GetSideFolderPath(path, last);
+    }
+    return ok == 1 && *path && EndsWith(path, "/" + tail);
+}
+
+int RunPath(HostContext& ctx, const CommandArgs& argsIn) {
+    CommandArgs args(argsIn);
+    const bool oes = TakeFlag(args, "--oes");
+    const int storeNo = TakeStoreNo(args);
+    const CommandArgs words = TakeWords(args);
+    if (words.size() != 1) throw UsageError{kPathUsage};
+    const std::string& which = words[0];
+    if (which != "mainte" && which != "logo" && which != "xz" && which != "userdata" && which != "default" &&
+        which != "default-logo") {
+        throw UsageError{std::string(kPathUsage) + ", not " + which};
+    }
+    if (oes && (which == "logo" || which == "default-logo")) {
+        throw UsageError{"the order-entry side has no logo folders: " + which + " is a register folder"};
+    }
+    StoreSide side;
+    if (!FindStoreSide(ctx, storeNo, oes, &side)) return kExitFailure;
+    SideLocation location(side, true);
+    char path[KW53_PATH_BUFFER] = {};
+    if (!BuildPath(location.Get(), side, which, path)) {
+        return PrintFailure(ctx, side.Name() + ": the " + which +
+                                     " path cannot be made: it would be longer than 260 characters" +
+                                     (which.rfind("default", 0) == 0 ? " or the model name is no folder name" : ""));
+    }
+    *ctx.m_pOut << path << "\n";
+    return kExitSuccess;
+}
+
+int RunName(HostContext& ctx, const CommandArgs& argsIn) {
+    CommandArgs args(argsIn);
+    const CommandArgs words = TakeWords(args);
+    if (words.size() != 1) throw UsageError{"name needs a file number"};
+    const int fileNo = ParseNumber(words[0], "file number", 1, kMaxFileNo);
+    char name[KW53_PATH_BUFFER] = {};
+    CKW53txtPgmFile().CreatePgmFileName(fileNo, name, "", 1);
+    if (!*name) return PrintFailure(ctx, "no name for file " + std::to_string(fileNo));
+    *ctx.m_pOut << name << "\n";
+    return kExitSuccess;
+}
+
+int RunLogoName(HostContext& ctx, const CommandArgs& argsIn) {
+    CommandArgs args(argsIn);
+    const CommandArgs words = TakeWords(args);
+    if (words.size() != 1) throw UsageError{"logo-name needs a logo number"};
+    const int logoNo = ParseNumber(words[0], "logo number", 1, kMaxLogoNo);
+    // A name needs no store: the default logo path of an object without one
+    // is the name behind an empty folder.
+    char path[KW53_PATH_BUFFER] = {};
+    CKW53txtPgmFile().CreateDefaultLogoFullPath(logoNo, path);
+    const std::string name = FileName(path);
+    if (name.empty()) return PrintFailure(ctx, "no name for logo " + std::to_string(logoNo));
+    *ctx.m_pOut << name << "\n";
+    return kExitSuccess;
+}
+
+KW53_HOST_COMMAND(HostCommand{
+    "path", "mainte|logo|xz|userdata|default|default-logo [--oes] [--store NO]", "print a folder of the store",
+    "Prints where a side of the store keeps its files; nothing is created or\n"
+    "tested. mainte, logo and xz are the store's MAINTE, LOGO and XZ folders,\n"
+    "userdata its USERDATA.INI, default and default-logo the model's DEFAULT and\n"
+    "LOGO folders. --oes: the order-entry side (it has no logo folders).\n"
+    "Fails (1) when the store, the side or its model does not exist, or the path\n"
+    "would be longer than 260 characters.\n",
+    RunPath});
+KW53_HOST_COMMAND(HostCommand{"name", "FILENO", "print the name of a program file (FILENO 1 to 999)",
+                              "FILENO 36 gives FILE036P.TXT.\n", RunName});
+KW53_HOST_COMMAND(HostCommand{"logo-name", "LOGONO", "print the name of a logo file (LOGONO 1 to 999)",
+                              "LOGONO 3 gives FILE0003.003.\n", RunLogoName});
+
+}  // namespace
+}  // namespace kw53host
