@@ -89,8 +89,11 @@ TEST_F(Host, StampWritesBothSidesAndDefaultsBringTheFilesBack) {
 
 TEST_F(Host, QuestionsAndWarningsGoToStandardError) {
     ASSERT_EQ(Run({"init", "--sample"}), 0) << m_err.str();
+    // A program file whose first line is another file's.
     const std::string other = m_root.Path() + "/other.txt";
-    std::ofstream(other, std::ios::binary) << "\"C\",\"n:P0012:\"\r\n";
+    std::string bytes = Read(Side("REG") + "FILE036P.TXT");
+    bytes.replace(0, bytes.find("\r\n"), "\"C\",\"n:P0012:\"");
+    std::ofstream(other, std::ios::binary) << bytes;
     EXPECT_EQ(Run({"diff", "36", Side("REG") + "FILE036P.TXT", other}), 0);
     EXPECT_NE(m_err.str().find("kw53: "), std::string::npos) << m_err.str();
     EXPECT_NE(m_err.str().find("-> OK"), std::string::npos) << m_err.str();
