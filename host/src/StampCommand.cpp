@@ -53,7 +53,7 @@ StampTime TimeOfStamp(const unsigned char* s) {
 }
 
 std::string Describe(StampTime t) {
-    char text[32];
+    char text[128];
     std::snprintf(text, sizeof text, "20%02lld-%02lld-%02lld %02lld:%02lld:%02lld", t / 10000000000LL,
                   t / 100000000 % 100, t / 1000000 % 100, t / 10000 % 100, t / 100 % 100, t % 100);
     return text;
@@ -63,7 +63,8 @@ struct Side {
     StoreSide info;
     CPgmHandle* pHandle;
     tagPGMITEMFINDDATA locator;
-    std::string strFile;  // the side's FILE036P.TXT
+    std::string strFile;    // the side's FILE036P.TXT
+    std::string strBefore;  // its bytes before the stamp
 };
 
 // Why the side cannot be stamped, found before anything is written; empty
@@ -77,7 +78,9 @@ std::string WhyNotStampable(const HostContext& ctx, Side& side) {
     if (side.locator.nFound == -1) return "model " + model + " has no menu date and time item (36.1)";
     if (handle.GetPgmFilePath().IsEmpty()) return "the MAINTE path cannot be made";
     side.strFile = std::string(handle.GetPgmFilePath().GetString()) + "/" + kStampFileName;
-    if (std::string why = WhyUnreadable(side.strFile); !why.empty()) return std::string(kStampFileName) + ": " + why;
+    if (std::string why = WhyUnreadable(side.strFile, &side.strBefore); !why.empty()) {
+        return std::string(kStampFileName) + ": " + why;
+    }
     plat::FileStat st;
     if (plat::CurrentFileSystem().Stat(side.strFile.c_str(), &st) == ERROR_SUCCESS && st.bReadOnly) {
         return std::string(kStampFileName) + ": " + WhyNotWritten(side.strFile);
@@ -98,6 +101,12 @@ StampTime StampOf(Side& side) {
     return TimeOfStamp(value);
 }
 
+// Whether the side's file holds the bytes it had before the stamp.
+bool Unchanged(const Side& side) {
+    std::string now;
+    return WhyUnreadable(side.strFile, &now).empty() && now == side.strBefore;
+}
+
 // The sides asked for: --reg, --oes, or (neither) every side the store has.
 bool FindSides(const HostContext& ctx, int storeNo, bool reg, bool oes, std::vector<StoreSide>* pSides) {
     StoreSide regSide;
@@ -115,6 +124,38 @@ bool FindSides(const HostContext& ctx, int storeNo, bool reg, bool oes, std::vec
     return true;
 }
 
+// Tells for each side whether it holds a stamp of the time the call took;
+// true when every side does.
+bool ReportSides(const HostContext& ctx, std::vector<Side>& sides, StampTime before, StampTime after) {
+    // A side may be left as it was because another side failed (the
+    // library may write every side or none); it says so.
+    std::vector<std::string> errors;
+    std::vector<bool> stamped;
+    std::vector<StampTime> times;
+    std::string failedSide;
+    for (Side& s : sides) {
+        errors.push_back(s.pHandle->GetErrorText());
+        times.push_back(StampOf(s));
+        stamped.push_back(times.back() >= before && times.back() <= after);
+        if (!stamped.back() && !errors.back().empty() && failedSide.empty()) failedSide = s.info.Name();
+    }
+    bool all = true;
+    for (std::size_t i = 0; i < sides.size(); ++i) {
+        const Side& s = sides[i];
+        if (stamped[i]) {
+            *ctx.m_pOut << s.info.Name() << ": " << kStampFileName << " stamped " << Describe(times[i]) << "\n";
+            continue;
+        }
+        all = false;
+        std::string why;
+        if (!errors[i].empty()) why = LibText(ctx, errors[i].c_str());
+        else if (!failedSide.empty() && Unchanged(s)) why = "left as it was, as " + failedSide + " failed";
+        else why = WhyNotWritten(s.strFile);
+        PrintFailure(ctx, s.info.Name() + ": " + kStampFileName + ": not stamped: " + why);
+    }
+    return all;
+}
+
 int RunStamp(HostContext& ctx, const CommandArgs& argsIn) {
     CommandArgs args(argsIn);
     const bool reg = TakeFlag(args, "--reg");
@@ -127,8 +168,11 @@ int RunStamp(HostContext& ctx, const CommandArgs& argsIn) {
     CCmnUpdateInfo update(found.front().nStoreNo);
     std::vector<Side> sides;
     bool ready = true;
+    bool wantReg = false;
+    bool wantOes = false;
     for (const StoreSide& s : found) {
-        sides.push_back(Side{s, s.bOes ? &update.GetOesPgmHandle() : &update.GetRegPgmHandle(), {}, {}});
+        sides.push_back(Side{s, s.bOes ? &update.GetOesPgmHandle() : &update.GetRegPgmHandle(), {}, {}, {}});
+        (s.bOes ? wantOes : wantReg) = true;
         if (std::string why = WhyNotStampable(ctx, sides.back()); !why.empty()) {
             PrintFailure(ctx, s.Name() + ": " + why + "; nothing stamped");
             ready = false;
@@ -136,28 +180,13 @@ int RunStamp(HostContext& ctx, const CommandArgs& argsIn) {
     }
     if (!ready) return kExitFailure;
 
-    bool wantReg = false;
-    bool wantOes = false;
-    for (const Side& s : sides) (s.info.bOes ? wantOes : wantReg) = true;
     const StampTime before = Now();
     const int result = update.UpdateMenuDateTime(wantReg ? 1 : 0, wantOes ? 1 : 0);
     const StampTime after = Now();
-
-    bool all = true;
-    for (Side& s : sides) {
-        const std::string error = s.pHandle->GetErrorText();
-        const StampTime t = StampOf(s);
-        if (t >= before && t <= after) {
-            *ctx.m_pOut << s.info.Name() << ": " << kStampFileName << " stamped " << Describe(t) << "\n";
-            continue;
-        }
-        all = false;
-        PrintFailure(ctx, s.info.Name() + ": " + kStampFileName + ": not stamped: " +
-                              (error.empty() ? WhyNotWritten(s.strFile) : LibText(ctx, error.c_str())));
-    }
-    if (result != 1 && all) return PrintFailure(ctx, "store " + std::to_string(found.front().nStoreNo) +
-                                                         ": the stamp reported a failure");
-    return all ? kExitSuccess : kExitFailure;
+    if (!ReportSides(ctx, sides, before, after)) return kExitFailure;
+    if (result != 1) return PrintFailure(ctx, "store " + std::to_string(found.front().nStoreNo) +
+                                                  ": the stamp reported a failure, though every side holds it");
+    return kExitSuccess;
 }
 
 KW53_HOST_COMMAND(HostCommand{

@@ -112,16 +112,23 @@ TEST_F(HostFiles, StampChecksEverySideFirstAndReadsEachBack) {
     EXPECT_EQ(Read(oes), oesBefore) << "one side stamped alone";
     ::chmod(reg.c_str(), 0644);
 
-    // A write that fails after the checks: each side says what became of it.
+    // A write that fails after the checks: each side says what became of
+    // it, whether the library leaves the other side stamped or not.
+    const std::string regBefore = Read(reg);
     {
         plat::FaultyFileSystem faulty;
         faulty.FailAll(plat::Op::Rename, ERROR_DISK_FULL, "/REG/MAINTE/");
         plat::ScopedFileSystem use(&faulty);
         EXPECT_EQ(Run({"stamp"}), 1);
     }
-    EXPECT_TRUE(Has(Out(), "store 1 order entry: FILE036P.TXT stamped 2016-07-05 13:45:09")) << Out();
+    EXPECT_EQ(Read(reg), regBefore);
     EXPECT_TRUE(Has(Err(), "store 1 register: FILE036P.TXT: not stamped: ")) << Err();
     EXPECT_FALSE(Has(Out(), "store 1 register")) << Out();
+    if (Read(oes) != oesBefore) {
+        EXPECT_TRUE(Has(Out(), "store 1 order entry: FILE036P.TXT stamped 2016-07-05 13:45:09")) << Out();
+    } else {
+        EXPECT_TRUE(Has(Err(), "store 1 order entry: FILE036P.TXT: not stamped: ")) << Err();
+    }
 
     EXPECT_EQ(Run({"stamp", "--store", "2"}), 0) << Err();
     EXPECT_EQ(Out(), "store 2 register: FILE036P.TXT stamped 2016-07-05 13:45:09\n");
@@ -129,7 +136,7 @@ TEST_F(HostFiles, StampChecksEverySideFirstAndReadsEachBack) {
     EXPECT_EQ(Out(), "store 1 register: FILE036P.TXT stamped 2016-07-05 13:45:09\n");
 }
 
-TEST_F(HostFiles, PathOnlyLooksAndRefusesAPathThatDoesNotFit) {
+TEST_F(HostFiles, CommandsThatOnlyLookChangeNothingAndPathsThatDoNotFitAreRefused) {
     fs::remove_all(Root() + "/ECRDATA/STORE0001/REG/LOGO");
     const auto before = Snapshot();
     const std::string store = Root() + "/ECRDATA/STORE0001/";
@@ -150,6 +157,12 @@ TEST_F(HostFiles, PathOnlyLooksAndRefusesAPathThatDoesNotFit) {
         args.insert(args.end(), c.args.begin(), c.args.end());
         EXPECT_EQ(Run(args), 0) << c.path << Err();
         EXPECT_EQ(Out(), c.path + "\n");
+    }
+    const std::string file = Mainte() + "FILE004P.TXT";
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"diff", "4", file, file}, {"pgm", "info", file}, {"store", "list"}, {"model", "list"},
+             {"name", "4"}, {"logo-name", "2"}}) {
+        EXPECT_EQ(Run(args), 0) << args[0] << Err();
     }
     EXPECT_EQ(ChangesSince(before), "");
     EXPECT_EQ(Run({"path", "logo", "--oes"}), 2);
