@@ -20,11 +20,12 @@ namespace {
 // What one kind of default (program files, logos) needs from the library.
 struct CopyKind {
     const char* pszWhat;  // "program file", "logo"
-    std::function<void(int, char*)> defaultPath;
-    std::function<void(int, char*)> targetPath;
-    std::function<int(int, int)> copy;  // the library's copy of one number
+    std::function<void(int, char*)> fnDefaultPath;
+    std::function<void(int, char*)> fnTargetPath;
+    std::function<int(int, int)> fnCopy;  // the library's copy of one number
 };
 
+// Copies one side's defaults file by file and keeps the tally.
 class Copier {
 public:
     Copier(const HostContext& ctx, const StoreSide& side, bool bOverwrite, bool bListDone)
@@ -40,7 +41,7 @@ public:
 
     // The numbers to copy: n alone, or the model's whole list. False (with
     // the failure told) when the definition cannot be read or does not list
-    // n, or a folder path of the side could not be made.
+    // n.
     bool Numbers(const CKW53iniRegOesBase& reader, const std::vector<int>& listed, int n, const char* pszWhat,
                  std::vector<int>* pNumbers);
     // Both folders must be there: a file path built on an empty folder would
@@ -84,8 +85,8 @@ bool Copier::Folders(const char* pszFrom, const char* pszTo) {
 void Copier::CopyOne(const CopyKind& kind, int n, bool bAskedByNumber) {
     char source[KW53_PATH_BUFFER] = {};
     char target[KW53_PATH_BUFFER] = {};
-    kind.defaultPath(n, source);
-    kind.targetPath(n, target);
+    kind.fnDefaultPath(n, source);
+    kind.fnTargetPath(n, target);
     if (!*source || !*target) {
         Fail(std::string(kind.pszWhat) + " " + std::to_string(n) + ": the path would be longer than 260 characters");
         return;
@@ -115,7 +116,7 @@ void Copier::CopyOne(const CopyKind& kind, int n, bool bAskedByNumber) {
         ++m_tally.nKept;
         return;
     }
-    const int result = kind.copy(n, m_bOverwrite ? 1 : 0);
+    const int result = kind.fnCopy(n, m_bOverwrite ? 1 : 0);
     // A copy puts a new file in place, whose status change time differs from
     // the old one's: a target that already held the default's bytes must
     // not pass for copied when the copy silently failed.

@@ -60,7 +60,44 @@ bool StoreIsMissing(int nStoreNo) {
     return true;
 }
 
+bool EndsWith(const std::string& text, const std::string& tail) {
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The folders a location object of the side computes when it is made.
+bool FoldersFit(const StoreSide& side) {
+    SideLocation quiet(side, true);
+    CKW53txtRegOesPgmFile& location = quiet.Get();
+    char mainte[KW53_PATH_BUFFER] = {};
+    char defaults[KW53_PATH_BUFFER] = {};
+    location.GetSideFolderPath(mainte, "MAINTE");
+    location.GetDefaultPath(defaults);
+    if (!IsFolderOf(side, mainte, "MAINTE") || !IsFolderOf(side, defaults, "DEFAULT", true)) return false;
+    if (side.bOes) return true;
+    char logo[KW53_PATH_BUFFER] = {};
+    char defaultLogo[KW53_PATH_BUFFER] = {};
+    location.GetSideFolderPath(logo, "LOGO");
+    location.GetDefaultLogoPath(defaultLogo);
+    return IsFolderOf(side, logo, "LOGO") && IsFolderOf(side, defaultLogo, "LOGO", true);
+}
+
 }  // namespace
+
+bool IsFolderOf(const StoreSide& side, const char* path, const char* lastComponent, bool bModel) {
+    std::string tail;
+    if (bModel) {
+        tail = side.model.szModelName;
+    } else {
+        char store[KW53_PATH_BUFFER] = {};
+        char sideName[KW53_PATH_BUFFER] = {};
+        CBasePath::CreateStoreNoDirName(side.nStoreNo, store);
+        if (side.bOes) CBasePath::CreateOesModelNoDirName(sideName);
+        else CBasePath::CreateModelNoDirName(sideName);
+        tail = std::string(store) + "/" + sideName;
+    }
+    if (lastComponent) tail += std::string("/") + lastComponent;
+    return path && *path && EndsWith(path, "/" + tail);
+}
 
 std::string StoreSide::Name() const {
     return "store " + std::to_string(nStoreNo) + (bOes ? " order entry" : " register");
@@ -120,6 +157,11 @@ bool FindStoreSide(const HostContext& ctx, int nStoreNo, bool bOes, StoreSide* p
     models.InitMemberVariable();
     if (!models.GetModelFromModelNo(modelNo, &pSide->model)) {
         PrintFailure(ctx, pSide->Name() + ": model " + std::to_string(modelNo) + " is not in the store database");
+        return false;
+    }
+    if (!FoldersFit(*pSide)) {
+        PrintFailure(ctx, pSide->Name() + ": its folders cannot be made: they would be longer than 260 characters" +
+                              " (or the model name " + pSide->model.szModelName + " is no folder name)");
         return false;
     }
     return true;

@@ -39,8 +39,16 @@ std::string StoreDatabaseProblem(const HostContext& ctx);
 // Fills *pSide for store nStoreNo (0: the active store) and the side asked
 // for. False, with the failure line printed, when the database cannot be
 // read, there is no active store, the store does not exist, it has no such
-// side, or the side's model is not in the database.
+// side, the side's model is not in the database, or the folders a location
+// object of the side computes would not fit in 260 characters (the library
+// would compute, and create, a shorter path).
 bool FindStoreSide(const HostContext& ctx, int nStoreNo, bool bOes, StoreSide* pSide);
+
+// Whether path is the side's folder lastComponent ("MAINTE", "LOGO", "XZ";
+// null for the side's own folder) or, with bModel, the model's folder
+// lastComponent ("DEFAULT", "LOGO"): a join that did not fit leaves a
+// shorter path that names another folder.
+bool IsFolderOf(const StoreSide& side, const char* path, const char* lastComponent, bool bModel = false);
 
 // The location object of a side. Made quietly it is filled from the
 // records the check found, so that making it looks nothing up and creates

@@ -1,6 +1,5 @@
 // Commands that only look: where a store's folders are and what files are
 // named. None of them creates anything.
-#include <cstring>
 #include <ostream>
 #include <string>
 
@@ -15,43 +14,20 @@ namespace {
 
 const char kPathUsage[] = "path needs one of mainte, logo, xz, userdata, default, default-logo";
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// "STORE0001/REG": the side's folder below the store data root.
-std::string SideFolderTail(const StoreSide& side) {
-    char store[KW53_PATH_BUFFER] = {};
-    char sideName[KW53_PATH_BUFFER] = {};
-    CBasePath::CreateStoreNoDirName(side.nStoreNo, store);
-    if (side.bOes) CBasePath::CreateOesModelNoDirName(sideName);
-    else CBasePath::CreateModelNoDirName(sideName);
-    return std::string(store) + "/" + sideName;
-}
-
 // The folder (or file) `which` of the side into path; false when the
-// library gave no path or one that does not end as it must (a join that did
-// not fit leaves a shorter path behind).
+// library gave no path or one that names another folder.
 bool BuildPath(CKW53txtRegOesPgmFile& location, const StoreSide& side, const std::string& which, char* path) {
-    std::string tail;
-    int ok = 0;
-    if (which == "default" || which == "default-logo") {
-        tail = std::string(side.model.szModelName) + (which == "default" ? "/DEFAULT" : "/LOGO");
-        if (which == "default") {
-            location.GetDefaultPath(path);
-            ok = 1;
-        } else {
-            ok = location.GetDefaultLogoPath(path);
-        }
-    } else if (which == "userdata") {
-        tail = SideFolderTail(side) + "/USERDATA.INI";
-        ok = location.GetSideFolderPath(path, nullptr) && PeltAddPath(path, "USERDATA.INI");
-    } else {
-        const char* last = which == "mainte" ? "MAINTE" : which == "logo" ? "LOGO" : "XZ";
-        tail = SideFolderTail(side) + "/" + last;
-        ok = location.GetSideFolderPath(path, last);
+    if (which == "default") {
+        location.GetDefaultPath(path);
+        return IsFolderOf(side, path, "DEFAULT", true);
     }
-    return ok == 1 && *path && EndsWith(path, "/" + tail);
+    if (which == "default-logo") return location.GetDefaultLogoPath(path) && IsFolderOf(side, path, "LOGO", true);
+    if (which == "userdata") {
+        return location.GetSideFolderPath(path, nullptr) && IsFolderOf(side, path, nullptr) &&
+               PeltAddPath(path, "USERDATA.INI");
+    }
+    const char* last = which == "mainte" ? "MAINTE" : which == "logo" ? "LOGO" : "XZ";
+    return location.GetSideFolderPath(path, last) && IsFolderOf(side, path, last);
 }
 
 int RunPath(HostContext& ctx, const CommandArgs& argsIn) {

@@ -76,7 +76,9 @@ std::string WhyNotStampable(const HostContext& ctx, Side& side) {
         return "the definition of model " + model + " cannot be used: " + LibText(ctx, handle.GetErrorText());
     }
     if (side.locator.nFound == -1) return "model " + model + " has no menu date and time item (36.1)";
-    if (handle.GetPgmFilePath().IsEmpty()) return "the MAINTE path cannot be made";
+    if (!IsFolderOf(side.info, handle.GetPgmFilePath().GetString(), "MAINTE")) {
+        return "the program item handle is not pointed at the side's MAINTE folder";
+    }
     side.strFile = std::string(handle.GetPgmFilePath().GetString()) + "/" + kStampFileName;
     if (std::string why = WhyUnreadable(side.strFile, &side.strBefore); !why.empty()) {
         return std::string(kStampFileName) + ": " + why;

@@ -171,11 +171,17 @@ TEST_F(HostFiles, CommandsThatOnlyLookChangeNothingAndPathsThatDoNotFitAreRefuse
     const std::string longRoot = Root() + "/" + std::string(244 - Root().size(), 'd');
     fs::create_directories(longRoot);
     fs::copy_file(Root() + "/kw53.db", longRoot + "/kw53.db");
-    for (const char* which : {"mainte", "userdata", "default"}) {
-        EXPECT_EQ(RunBare({"--data", longRoot, "path", which}), 1) << which << Out();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"path", "mainte"}, {"path", "userdata"}, {"path", "default"}, {"defaults", "all"},
+             {"logo-defaults", "all"}, {"stamp"}}) {
+        std::vector<std::string> line{"--data", longRoot};
+        line.insert(line.end(), args.begin(), args.end());
+        EXPECT_EQ(RunBare(line), 1) << args[0] << Out();
         EXPECT_TRUE(Has(Err(), "would be longer than 260 characters")) << Err();
         EXPECT_EQ(Out(), "");
     }
+    // Nothing was made where a cut path would point.
+    EXPECT_EQ(std::distance(fs::directory_iterator(longRoot), fs::directory_iterator()), 1);
 }
 
 TEST_F(HostFiles, PgmInfoAndDiffSayWhatIsWrongWithAFile) {
