@@ -101,6 +101,7 @@ int RunPgm(HostContext& ctx, const CommandArgs& argsIn) {
     CommandArgs args(argsIn);
     const CommandArgs words = TakeWords(args);
     if (words.size() != 2 || words[0] != "info") throw UsageError{"pgm needs info PATH"};
+    ctx.m_strCommand = "pgm info";
     const std::string& path = words[1];
     CKW53txtPgmFileRW file(path.c_str());
     std::string why;

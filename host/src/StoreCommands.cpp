@@ -89,6 +89,7 @@ int RunStore(HostContext& ctx, const CommandArgs& argsIn) {
     if (args.empty() || args.front() == "--") throw UsageError{usage};
     const std::string verb = args.front();
     args.erase(args.begin());
+    ctx.m_strCommand = "store " + verb;
     if (verb == "list") return StoreList(ctx, args);
     if (verb == "add") return StoreAdd(ctx, args);
     if (verb == "use") return StoreUse(ctx, args);
@@ -99,6 +100,7 @@ int RunModel(HostContext& ctx, const CommandArgs& argsIn) {
     CommandArgs args(argsIn);
     const CommandArgs words = TakeWords(args);
     if (words.size() != 1 || words[0] != "list") throw UsageError{"model needs list"};
+    ctx.m_strCommand = "model list";
     if (!DatabaseReady(ctx)) return kExitFailure;
     CKW53edbSetup setup;
     std::vector<MODEL_EDB> models;

@@ -80,7 +80,7 @@ TEST_F(HostCommandLine, AnOptionGivenTwiceOrEmptyIsAUsageError) {
     EXPECT_EQ(Run({"--", "name", "4"}), 0) << Err();
     EXPECT_EQ(Out(), "FILE004P.TXT\n");
     EXPECT_EQ(Run({"pgm", "info", "--", "--odd"}), 1);
-    EXPECT_EQ(Err(), "kw53: pgm: --odd: no such file\n");
+    EXPECT_EQ(Err(), "kw53: pgm info: --odd: no such file\n");
 }
 
 TEST_F(HostCommandLine, ADatabaseThatIsNoStoreDatabaseIsNamedWithWhatToDo) {

@@ -204,7 +204,7 @@ TEST_F(HostFiles, PgmInfoAndDiffSayWhatIsWrongWithAFile) {
         const std::string path = Root() + "/" + c.name + ".txt";
         Write(path, c.bytes);
         EXPECT_EQ(Run({"pgm", "info", path}), 1) << c.name;
-        EXPECT_TRUE(Has(Err(), "pgm: " + path + ": not a program file: " + c.reason)) << Err();
+        EXPECT_TRUE(Has(Err(), "pgm info: " + path + ": not a program file: " + c.reason)) << Err();
         EXPECT_EQ(Run({"diff", "4", store, path}), 1) << c.name;
         EXPECT_TRUE(Has(Err(), path + ": ")) << Err();
         EXPECT_TRUE(Has(Err(), c.reason)) << Err();
@@ -224,7 +224,7 @@ TEST_F(HostFiles, PgmInfoAndDiffSayWhatIsWrongWithAFile) {
              {fifo, "not a regular file"},
              {locked, "permission denied"}}) {
         EXPECT_EQ(Run({"pgm", "info", path}), 1) << path;
-        EXPECT_EQ(Err(), "kw53: pgm: " + path + ": " + reason + "\n");
+        EXPECT_EQ(Err(), "kw53: pgm info: " + path + ": " + reason + "\n");
     }
 }
 

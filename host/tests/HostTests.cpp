@@ -9,6 +9,8 @@
 
 #include "HostCommands.h"
 #include "files/tempdir.h"
+#include "platform/faultyfs.h"
+#include "platform/filesystem.h"
 #include "platform/wintime.h"
 
 namespace {
@@ -67,6 +69,23 @@ TEST_F(Host, SampleInitIsCompleteAndASecondRunChangesNothing) {
     EXPECT_EQ(m_out.str(), m_root.Path() + "/ECRDATA/STORE0001/OES/MAINTE\n");
     ASSERT_EQ(Run({"pgm", "info", Side("REG") + "FILE004P.TXT"}), 0);
     EXPECT_NE(m_out.str().find("number width    6"), std::string::npos) << m_out.str();
+}
+
+// The default files of a new store are checked on disk: a copy that failed
+// fails init and names the file.
+TEST_F(Host, SampleInitFailsWhenADefaultFileCannotBeCopied) {
+    plat::FaultyFileSystem faulty;
+    faulty.FailAll(plat::Op::OpenForWrite, ERROR_DISK_FULL, "/ECRDATA/STORE0001/OES/");
+    {
+        plat::ScopedFileSystem use(&faulty);
+        EXPECT_EQ(Run({"init", "--sample"}), 1);
+    }
+    EXPECT_NE(m_err.str().find("kw53: init: store 1 order entry: FILE003P.TXT: not copied: disk full"),
+              std::string::npos)
+        << m_err.str();
+    EXPECT_FALSE(fs::exists(Side("OES") + "FILE003P.TXT"));
+    ASSERT_EQ(Run({"init", "--sample"}), 0) << m_err.str();
+    EXPECT_EQ(Read(Side("OES") + "FILE003P.TXT"), Read(Default("OES/DEMO-OES") + "FILE003P.TXT"));
 }
 
 TEST_F(Host, StampWritesBothSidesAndDefaultsBringTheFilesBack) {
