@@ -6,14 +6,15 @@
 namespace kw53host {
 namespace {
 
-int RunVersion(HostContext& ctx, const CommandArgs& args) {
+int RunVersion(HostContext& ctx, const CommandArgs& argsIn) {
+    CommandArgs args(argsIn);
     ExpectNoMore(args);
     *ctx.m_pOut << "kw53 " << KW53_VERSION << "\n"
                 << "libraries: KW53txt KW53csv KW53crp KW53BS\n";
     return kExitSuccess;
 }
 
-KW53_HOST_COMMAND(HostCommand{"version", "", "print the version of kw53 and its libraries", RunVersion});
+KW53_HOST_COMMAND(HostCommand{"version", "", "print the version of kw53 and its libraries", "", RunVersion});
 
 }  // namespace
 }  // namespace kw53host

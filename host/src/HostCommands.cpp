@@ -1,6 +1,7 @@
 #include "HostCommands.h"
 #include "HostDriver.h"
 #include "HostLibraries.h"
+#include "HostText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -9,6 +10,8 @@
 namespace kw53host {
 
 namespace {
+
+const char kEndOfOptions[] = "--";
 
 std::vector<HostCommand>& Registry() {
     static std::vector<HostCommand> commands;
@@ -22,6 +25,20 @@ struct GlobalOptions {
     bool m_bHelp = false;
 };
 
+// Where the options end: at "--", or at the end.
+CommandArgs::iterator OptionsEnd(CommandArgs& args) {
+    return std::find(args.begin(), args.end(), kEndOfOptions);
+}
+
+bool IsOptionWord(const std::string& word) {
+    if (word.size() < 2 || word[0] != '-') return false;
+    return !(word[1] >= '0' && word[1] <= '9');
+}
+
+bool IsOption(const std::string& word, const std::string& name) {
+    return word == name || word.rfind(name + "=", 0) == 0;
+}
+
 // Takes the global options out of args wherever they stand, so that
 // "kw53 --data D stamp" and "kw53 stamp --data D" mean the same.
 GlobalOptions TakeGlobalOptions(CommandArgs& args) {
@@ -32,8 +49,34 @@ GlobalOptions TakeGlobalOptions(CommandArgs& args) {
     const bool no = TakeFlag(args, "--no");
     if (yes && no) throw UsageError{"--yes and --no exclude each other"};
     g.m_answer = yes ? Answer::Yes : no ? Answer::No : Answer::Default;
-    g.m_bHelp = TakeFlag(args, "--help") | TakeFlag(args, "-h");
+    const bool help = TakeFlag(args, "--help");
+    const bool h = TakeFlag(args, "-h");
+    g.m_bHelp = help || h;
     return g;
+}
+
+const HostCommand* FindCommand(const std::string& name) {
+    for (const HostCommand& c : Registry()) {
+        if (name == c.m_pszName) return &c;
+    }
+    return nullptr;
+}
+
+int RunCommand(const HostCommand& command, const GlobalOptions& g, CommandArgs& args, std::ostream& out,
+               std::ostream& err) {
+    HostContext ctx;
+    ctx.m_strDataRoot = g.m_strDataRoot.empty() ? DefaultDataRoot() : g.m_strDataRoot;
+    if (ctx.m_strDataRoot.empty()) throw UsageError{"no home folder for the data root: give --data DIR"};
+    if (!g.m_strLang.empty()) ctx.m_strLang = g.m_strLang;
+    ctx.m_answer = g.m_answer;
+    ctx.m_strCommand = command.m_pszName;
+    ctx.m_bUtf8 = TerminalIsUtf8();
+    ctx.m_pOut = &out;
+    ctx.m_pErr = &err;
+    PrepareLibraries(ctx, std::string(command.m_pszName) != "init");
+    HostDriver driver(ctx);
+    plat::ScopedUiDriver useDriver(&driver);
+    return command.m_run(ctx, args);
 }
 
 }  // namespace
@@ -50,15 +93,20 @@ const std::vector<HostCommand>& Commands() {
 void PrintHelp(std::ostream& out) {
     out << "usage: kw53 [--data DIR] [--lang CODE] [--yes | --no] COMMAND [ARGS]\n"
            "\n"
-           "Maintains the programming data of a store's cash registers: program files,\n"
-           "CRP/CRZ archives, CSV exchange, record merges and the general settings.\n"
+           "Runs the operations of the cash register maintenance libraries on a data\n"
+           "root: the store and model database, a store's folders and program files,\n"
+           "default files and logos, the compare check and the update stamp.\n"
            "\n"
            "Global options:\n"
-           "  --data DIR   the data root (default $KW53_DATA, else $XDG_DATA_HOME/kw53)\n"
-           "  --lang CODE  the language of the texts shown (default en)\n"
+           "  --data DIR   the data root (default $KW53_DATA, else $XDG_DATA_HOME/kw53,\n"
+           "               else ~/.local/share/kw53)\n"
+           "  --lang CODE  the language of the texts shown: en, or CODE when the data\n"
+           "               root has LANG/CODE.xml (default en)\n"
            "  --yes        answer every question with Yes (OK)\n"
            "  --no         answer every question with No (Cancel)\n"
-           "  --help       this text\n"
+           "  --help       this text; kw53 COMMAND --help tells more about a command\n"
+           "  --           ends the options: what follows is an argument, even when it\n"
+           "               begins with -\n"
            "\n"
            "Commands:\n";
     std::vector<const HostCommand*> sorted;
@@ -66,19 +114,28 @@ void PrintHelp(std::ostream& out) {
     std::sort(sorted.begin(), sorted.end(),
               [](const HostCommand* a, const HostCommand* b) { return std::string(a->m_pszName) < b->m_pszName; });
     for (const HostCommand* c : sorted) {
-        std::string head = std::string(c->m_pszName) + (*c->m_pszUsage ? " " : "") + c->m_pszUsage;
-        out << "  " << head;
-        if (head.size() < 34) out << std::string(34 - head.size(), ' ');
-        else out << "\n" << std::string(36, ' ');
-        out << c->m_pszSummary << "\n";
+        out << "  " << c->m_pszName << (*c->m_pszUsage ? " " : "") << c->m_pszUsage << "\n"
+            << "      " << c->m_pszSummary << "\n";
     }
-    out << "\nExit status: 0 success, 1 the operation failed, 2 usage error.\n";
+    out << "\nCommands on a store work on the active store unless --store NO is given.\n"
+           "Exit status: 0 everything asked was done, 1 something failed (standard\n"
+           "error says what and why), 2 usage error.\n";
+}
+
+void PrintCommandHelp(const HostCommand& command, std::ostream& out) {
+    out << "usage: kw53 " << command.m_pszName << (*command.m_pszUsage ? " " : "") << command.m_pszUsage << "\n"
+        << "  " << command.m_pszSummary << "\n";
+    if (*command.m_pszHelp) out << "\n" << command.m_pszHelp;
+    out << "\nExit status: 0 everything asked was done, 1 something failed, 2 usage error.\n";
 }
 
 int RunHost(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
     CommandArgs args(argv);
     try {
         GlobalOptions g = TakeGlobalOptions(args);
+        // "kw53 -- COMMAND ...": every argument of the command is a word.
+        const bool wordsOnly = !args.empty() && args.front() == kEndOfOptions;
+        if (wordsOnly) args.erase(args.begin());
         if (args.empty()) {
             if (g.m_bHelp) {
                 PrintHelp(out);
@@ -89,68 +146,80 @@ int RunHost(const std::vector<std::string>& argv, std::ostream& out, std::ostrea
         }
         const std::string name = args.front();
         args.erase(args.begin());
-        auto it = std::find_if(Registry().begin(), Registry().end(),
-                               [&](const HostCommand& c) { return name == c.m_pszName; });
-        if (it == Registry().end()) {
-            if (!name.empty() && name[0] == '-') throw UsageError{"unknown option: " + name};
+        if (wordsOnly) args.insert(args.begin(), kEndOfOptions);
+        const HostCommand* command = wordsOnly || !IsOptionWord(name) ? FindCommand(name) : nullptr;
+        if (!command) {
+            if (!wordsOnly && IsOptionWord(name)) throw UsageError{"unknown option: " + name};
             throw UsageError{"unknown command: " + name + " (see kw53 --help)"};
         }
         if (g.m_bHelp) {
-            out << "usage: kw53 " << it->m_pszName << " " << it->m_pszUsage << "\n  " << it->m_pszSummary << "\n";
+            PrintCommandHelp(*command, out);
             return kExitSuccess;
         }
-        HostContext ctx;
-        ctx.m_strDataRoot = g.m_strDataRoot.empty() ? DefaultDataRoot() : g.m_strDataRoot;
-        if (!g.m_strLang.empty()) ctx.m_strLang = g.m_strLang;
-        ctx.m_answer = g.m_answer;
-        ctx.m_pOut = &out;
-        ctx.m_pErr = &err;
-        PrepareLibraries(ctx);
-        HostDriver driver(ctx);
-        plat::ScopedUiDriver useDriver(&driver);
-        return it->m_run(ctx, args);
+        return RunCommand(*command, g, args, out, err);
     } catch (const UsageError& e) {
         err << "kw53: " << e.m_strMessage << "\n";
         return kExitUsage;
     }
 }
 
-int ParseInt(const std::string& text, const char* pszWhat) {
-    int value = 0;
+int ParseNumber(const std::string& text, const char* pszWhat, int nMin, int nMax) {
+    long long value = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size() || text.empty()) {
-        throw UsageError{std::string(pszWhat) + " must be a whole number: " + text};
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || value < nMin || value > nMax) {
+        throw UsageError{std::string(pszWhat) + " must be a whole number from " + std::to_string(nMin) + " to " +
+                         std::to_string(nMax) + ", not \"" + text + "\""};
     }
-    return value;
+    return static_cast<int>(value);
 }
 
 bool TakeOption(CommandArgs& args, const char* pszName, std::string& value) {
     const std::string name(pszName);
-    for (auto it = args.begin(); it != args.end(); ++it) {
-        if (*it == name) {
-            if (it + 1 == args.end()) throw UsageError{name + " needs a value"};
-            value = *(it + 1);
-            args.erase(it, it + 2);
-            return true;
-        }
-        if (it->rfind(name + "=", 0) == 0) {
-            value = it->substr(name.size() + 1);
-            args.erase(it);
-            return true;
-        }
+    auto it = std::find_if(args.begin(), OptionsEnd(args), [&](const std::string& w) { return IsOption(w, name); });
+    if (it == OptionsEnd(args)) return false;
+    if (*it == name) {
+        if (it + 1 == args.end() || *(it + 1) == kEndOfOptions) throw UsageError{name + " needs a value"};
+        value = *(it + 1);
+        args.erase(it, it + 2);
+    } else {
+        value = it->substr(name.size() + 1);
+        args.erase(it);
     }
-    return false;
-}
-
-bool TakeFlag(CommandArgs& args, const char* pszName) {
-    auto it = std::find(args.begin(), args.end(), pszName);
-    if (it == args.end()) return false;
-    args.erase(it);
+    if (value.empty()) throw UsageError{name + " needs a value, not an empty text"};
+    if (std::any_of(args.begin(), OptionsEnd(args), [&](const std::string& w) { return IsOption(w, name); })) {
+        throw UsageError{name + " is given twice"};
+    }
     return true;
 }
 
-void ExpectNoMore(const CommandArgs& args) {
-    if (!args.empty()) throw UsageError{"unexpected argument: " + args.front()};
+bool TakeFlag(CommandArgs& args, const char* pszName) {
+    auto it = std::find(args.begin(), OptionsEnd(args), pszName);
+    if (it == OptionsEnd(args)) return false;
+    args.erase(it);
+    if (std::find(args.begin(), OptionsEnd(args), pszName) != OptionsEnd(args)) {
+        throw UsageError{std::string(pszName) + " is given twice"};
+    }
+    return true;
+}
+
+CommandArgs TakeWords(CommandArgs& args) {
+    CommandArgs words;
+    bool afterMarker = false;
+    for (const std::string& w : args) {
+        if (!afterMarker && w == kEndOfOptions) {
+            afterMarker = true;
+            continue;
+        }
+        if (!afterMarker && IsOptionWord(w)) throw UsageError{"unknown option: " + w};
+        words.push_back(w);
+    }
+    args.clear();
+    return words;
+}
+
+void ExpectNoMore(CommandArgs& args) {
+    const CommandArgs words = TakeWords(args);
+    if (!words.empty()) throw UsageError{"unexpected argument: " + words.front()};
 }
 
 }  // namespace kw53host

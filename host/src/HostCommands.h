@@ -2,6 +2,10 @@
 //
 // Each operation is one subcommand; a command file registers its commands
 // with KW53_HOST_COMMAND so that adding a command touches nothing else.
+//
+// A command takes its options first (TakeOption, TakeFlag, TakeStoreNo),
+// then its words (TakeWords). Options are recognised anywhere before "--";
+// everything after "--" is a word.
 #pragma once
 
 #include <functional>
@@ -18,6 +22,7 @@ struct HostCommand {
     const char* m_pszName;
     const char* m_pszUsage;    // arguments after the name, for the help text
     const char* m_pszSummary;  // one line
+    const char* m_pszHelp;     // what kw53 COMMAND --help adds: lines of at most 76 characters
     std::function<int(HostContext&, const CommandArgs&)> m_run;
 };
 
@@ -25,20 +30,39 @@ struct HostCommand {
 bool RegisterCommand(HostCommand command);
 const std::vector<HostCommand>& Commands();
 
-// Runs kw53 with argv (without the program name): global options anywhere on
-// the line, then the command and its arguments. Returns the exit status.
+// Runs kw53 with argv (without the program name): global options anywhere
+// before "--", then the command and its arguments. Returns the exit status.
 int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 void PrintHelp(std::ostream& out);
+void PrintCommandHelp(const HostCommand& command, std::ostream& out);
+
+// The ranges that names and the store database can carry: a file line and a
+// program file name carry three digits of the file number, a logo file's
+// extension three of the logo number, a store folder (STORE%04d) four of
+// the store number.
+constexpr int kMaxFileNo = 999;
+constexpr int kMaxLogoNo = 999;
+constexpr int kMaxStoreNo = 9999;
 
 // Argument helpers for commands; they throw UsageError.
-int ParseInt(const std::string& text, const char* pszWhat);
-// Takes "--name VALUE" or "--name=VALUE" out of args; empty when absent.
+//
+// text as a whole number from nMin to nMax; anything else (letters, a sign
+// out of range, a number too large for any integer) gets the same message,
+// which names the range.
+int ParseNumber(const std::string& text, const char* pszWhat, int nMin, int nMax);
+// Takes "--name VALUE" or "--name=VALUE" out of args; false when absent. A
+// missing or empty value and an option given twice are usage errors.
 bool TakeOption(CommandArgs& args, const char* pszName, std::string& value);
-// Takes the flag "--name" out of args; true when it was there.
+// Takes the flag "--name" out of args; true when it was there. Given twice is
+// a usage error.
 bool TakeFlag(CommandArgs& args, const char* pszName);
-// Throws when args still holds something the command did not take.
-void ExpectNoMore(const CommandArgs& args);
+// The words left once the command has taken its options, without the "--"
+// marker. A word before the marker that looks like an option ("--x", "-x";
+// "-1" is a word) is an unknown option.
+CommandArgs TakeWords(CommandArgs& args);
+// Throws when args still holds a word or an option the command did not take.
+void ExpectNoMore(CommandArgs& args);
 
 }  // namespace kw53host
 

@@ -1,14 +1,30 @@
 #include "HostContext.h"
 
 #include <cstdlib>
+#include <ostream>
+
+#include "platform/filesystem.h"
 
 namespace kw53host {
 
 std::string DefaultDataRoot() {
     if (const char* p = std::getenv("KW53_DATA"); p && *p) return p;
     if (const char* p = std::getenv("XDG_DATA_HOME"); p && *p) return std::string(p) + "/kw53";
-    if (const char* p = std::getenv("HOME"); p && *p) return std::string(p) + "/.local/share/kw53";
-    return ".kw53";
+    // $HOME, else the user database: "~" means the same as for the shell.
+    std::string home;
+    if (plat::CurrentFileSystem().GetSpecialDir(plat::SpecialDir::Home, &home) != ERROR_SUCCESS || home.empty()) {
+        return std::string();
+    }
+    return home + "/.local/share/kw53";
+}
+
+int PrintFailure(const HostContext& ctx, const std::string& strText) {
+    *ctx.m_pErr << "kw53: " << (ctx.m_strCommand.empty() ? "" : ctx.m_strCommand + ": ") << strText << "\n";
+    return kExitFailure;
+}
+
+void PrintWarning(const HostContext& ctx, const std::string& strText) {
+    *ctx.m_pErr << "kw53: warning: " << strText << "\n";
 }
 
 }  // namespace kw53host

@@ -1,5 +1,5 @@
 // What one run of kw53 works with: the data root, the language, the answer to
-// questions, and where its output goes.
+// questions, where its output goes and in which encoding.
 #pragma once
 
 #include <iosfwd>
@@ -14,21 +14,32 @@ struct HostContext {
     std::string m_strDataRoot;
     std::string m_strLang = "en";
     Answer m_answer = Answer::Default;
-    std::ostream* m_pOut;
-    std::ostream* m_pErr;
+    // The command that runs, for the failure lines ("kw53: stamp: ...").
+    std::string m_strCommand;
+    // The terminal takes UTF-8: texts of the libraries (ANSI code page) are
+    // converted before they are printed.
+    bool m_bUtf8 = false;
+    std::ostream* m_pOut = nullptr;
+    std::ostream* m_pErr = nullptr;
 };
 
-// Exit status of a command: the operation succeeded, failed (what it showed
-// is on standard error), or the command line was wrong.
+// Exit status of a command: the operation did all it was asked, something
+// failed (what and why is on standard error), or the command line was wrong.
 enum ExitStatus { kExitSuccess = 0, kExitFailure = 1, kExitUsage = 2 };
 
-// Thrown by argument parsing helpers; main turns it into status 2.
+// Thrown by argument parsing helpers; RunHost turns it into status 2.
 struct UsageError {
     std::string m_strMessage;
 };
 
 // The data root when --data is not given: $KW53_DATA, else
-// $XDG_DATA_HOME/kw53, else ~/.local/share/kw53.
+// $XDG_DATA_HOME/kw53, else ~/.local/share/kw53. Empty when there is no home
+// folder to put it in.
 std::string DefaultDataRoot();
+
+// Writes "kw53: COMMAND: text" on standard error and returns kExitFailure.
+int PrintFailure(const HostContext& ctx, const std::string& strText);
+// Writes "kw53: warning: text" on standard error.
+void PrintWarning(const HostContext& ctx, const std::string& strText);
 
 }  // namespace kw53host

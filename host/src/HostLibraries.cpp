@@ -1,35 +1,62 @@
 #include "HostLibraries.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <ostream>
 
-#include "HostCommands.h"
+#include "HostText.h"
 #include "KW53rdl/CBasePath.h"
-#include "KW53rdl/CUserNo.h"
 #include "KW53rdl/LangText.h"
+#include "platform/filesystem.h"
 
 namespace kw53host {
+namespace {
 
-void PrepareLibraries(HostContext& ctx) {
+void CheckLanguage(const std::string& code) {
+    const std::vector<std::string> installed = InstalledLanguages();
+    if (std::find(installed.begin(), installed.end(), code) != installed.end()) return;
+    std::string list;
+    for (const std::string& lang : installed) list += (list.empty() ? "" : ", ") + lang;
+    throw UsageError{"unknown language \"" + code + "\" (installed: " + list + ")"};
+}
+
+}  // namespace
+
+std::vector<std::string> InstalledLanguages() {
+    std::vector<std::string> languages{"en"};
+    char folder[KW53_PATH_BUFFER] = {};
+    std::vector<plat::DirEntry> entries;
+    if (CBasePath::GetLangPath(folder) != 1 ||
+        plat::CurrentFileSystem().ListDir(folder, &entries) != ERROR_SUCCESS) {
+        return languages;
+    }
+    const std::string ext = ".xml";
+    for (const plat::DirEntry& e : entries) {
+        const std::string& name = e.strName;
+        if (e.bDirectory || name.size() <= ext.size() || name.compare(name.size() - ext.size(), ext.size(), ext) != 0) {
+            continue;
+        }
+        const std::string code = name.substr(0, name.size() - ext.size());
+        if (code != "en") languages.push_back(code);
+    }
+    std::sort(languages.begin(), languages.end());
+    return languages;
+}
+
+void PrepareLibraries(HostContext& ctx, bool bLoadLanguage) {
     CBasePath::SetDataRoot(ctx.m_strDataRoot.c_str());
-    // Without language files (a data root before init) texts stay empty and
-    // the keys themselves are shown.
+    CheckLanguage(ctx.m_strLang);
+    if (bLoadLanguage) LoadLanguage(ctx);
+}
+
+void LoadLanguage(HostContext& ctx) {
     CLangTextTable::Current().SetLanguage(ctx.m_strLang.c_str());
+    const CString error = CLangTextTable::Current().GetLastError();
+    if (!error.IsEmpty()) PrintWarning(ctx, LibText(ctx, error.GetString()));
 }
 
 std::string SampleDataDir() {
     if (const char* p = std::getenv("KW53_SAMPLE_DATA"); p && *p) return p;
     return KW53_SAMPLE_DIR;
-}
-
-int StoreFromOptions(std::vector<std::string>& args) {
-    std::string store;
-    if (TakeOption(args, "--store", store)) return ParseInt(store, "--store");
-    int storeNo = 0;
-    if (!CUserNo().GetActiveStoreNo(&storeNo) || storeNo < 1) {
-        throw UsageError{"no active store: run kw53 init --sample, or kw53 store use NO, or give --store NO"};
-    }
-    return storeNo;
 }
 
 }  // namespace kw53host

@@ -4,17 +4,18 @@
 #include <ostream>
 #include <string>
 
+#include "DefaultCopy.h"
 #include "HostCommands.h"
 #include "HostLibraries.h"
+#include "HostStore.h"
+#include "HostText.h"
 #include "SampleData.h"
 #include "KW53brc/CKW53edbModel.h"
 #include "KW53brc/CKW53edbOesModel.h"
 #include "KW53brc/CKW53edbSetup.h"
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/CUserNo.h"
-#include "KW53rdl/LangText.h"
 #include "KW53rdl/PeltPath.h"
-#include "KW53txt/CKW53txtOesPgmFile.h"
 #include "KW53txt/CKW53txtPgmFile.h"
 #include "KW53txt/CKW53txtPgmFileRW.h"
 #include "platform/atomicfile.h"
@@ -96,11 +97,17 @@ bool GrowPluFile(const char* path, int nRecords, std::ostream& err) {
 
 namespace {
 
-template <class Location>
-int CopyDefaults(int storeNo, bool withLogos) {
-    Location location(storeNo);
-    int ok = location.CopyPgmFileDefaultToMainte(-1, 0);
-    if (withLogos) ok = location.CopyDefaultLogoToLogo(-1, 0) && ok;
+// The default files and logos a new store lacks; false (with every file
+// that failed told) when one could not be copied.
+bool CopyMissingDefaults(const HostContext& ctx, int storeNo, bool withOes) {
+    bool ok = true;
+    for (const bool oes : {false, true}) {
+        if (oes && !withOes) continue;
+        StoreSide side;
+        if (!FindStoreSide(ctx, storeNo, oes, &side)) return false;
+        ok = CopyDefaultPgmFiles(ctx, side, kAllFiles, false, false).nFailed == 0 && ok;
+        if (!oes) ok = CopyDefaultLogos(ctx, side, kAllFiles, false, false).nFailed == 0 && ok;
+    }
     return ok;
 }
 
@@ -110,8 +117,7 @@ int RunInit(HostContext& ctx, const CommandArgs& argsIn) {
     std::string plu;
     int pluRecords = 0;
     if (TakeOption(args, "--plu-records", plu)) {
-        pluRecords = ParseInt(plu, "--plu-records");
-        if (pluRecords < 1 || pluRecords > 999999) throw UsageError{"--plu-records takes 1 to 999999"};
+        pluRecords = ParseNumber(plu, "--plu-records", 1, 999999);
         if (!sample) throw UsageError{"--plu-records needs --sample"};
     }
     ExpectNoMore(args);
@@ -121,8 +127,7 @@ int RunInit(HostContext& ctx, const CommandArgs& argsIn) {
     CKW53edbSetup setup;
     const int created = setup.CreateDatabase();
     if (!created) {
-        err << "kw53: " << setup.GetLastError().GetString() << "\n";
-        return kExitFailure;
+        return PrintFailure(ctx, LibText(ctx, setup.GetLastError().GetString()));
     }
     out << (created == EDB_ADDED ? "made" : "kept") << " data root " << CBasePath::GetDataRoot().GetString() << "\n";
 
@@ -134,11 +139,8 @@ int RunInit(HostContext& ctx, const CommandArgs& argsIn) {
     int copied = 0;
     bool ok = CopyTreeIfMissing(Join(data, "lang"), langPath, &copied);
     ok = CopyTreeIfMissing(Join(data, "manual"), manualPath, &copied) && ok;
-    if (!ok) {
-        err << "kw53: cannot install the language texts and the manual from " << data << "\n";
-        return kExitFailure;
-    }
-    CLangTextTable::Current().SetLanguage(ctx.m_strLang.c_str());
+    if (!ok) return PrintFailure(ctx, "cannot install the language texts and the manual from " + data);
+    LoadLanguage(ctx);
     if (!sample) return kExitSuccess;
 
     char regRoot[261] = {};
@@ -147,13 +149,11 @@ int RunInit(HostContext& ctx, const CommandArgs& argsIn) {
     CBasePath::GetOesPath(oesRoot);
     if (!CopyTreeIfMissing(Join(data, "models/REG"), regRoot, &copied) ||
         !CopyTreeIfMissing(Join(data, "models/OES"), oesRoot, &copied)) {
-        err << "kw53: cannot install the sample models from " << data << "/models\n";
-        return kExitFailure;
+        return PrintFailure(ctx, "cannot install the sample models from " + data + "/models");
     }
     int added = 0;
     if (!setup.AddModelsFromFile(Join(data, "models/machines.xml").c_str(), &added)) {
-        err << "kw53: " << setup.GetLastError().GetString() << "\n";
-        return kExitFailure;
+        return PrintFailure(ctx, LibText(ctx, setup.GetLastError().GetString()));
     }
     out << "models: " << added << " added, " << copied << " files installed\n";
 
@@ -162,22 +162,13 @@ int RunInit(HostContext& ctx, const CommandArgs& argsIn) {
         MODEL_EDB oes{};
         if (!CKW53edbModel().GetModelFromModelName(s.pszRegModel, &reg) ||
             (s.pszOesModel && !CKW53edbOesModel().GetModelFromModelName(s.pszOesModel, &oes))) {
-            err << "kw53: the sample models are not in the database\n";
-            return kExitFailure;
+            return PrintFailure(ctx, "the sample models are not in the database");
         }
         const int r = setup.AddStore(s.nStoreNo, s.pszName, reg.nModelNo, s.pszOesModel ? oes.nModelNo : 0);
-        if (!r) {
-            err << "kw53: " << setup.GetLastError().GetString() << "\n";
-            return kExitFailure;
-        }
+        if (!r) return PrintFailure(ctx, LibText(ctx, setup.GetLastError().GetString()));
         char plu[261] = {};
         const bool pluWasThere = CKW53txtPgmFile(s.nStoreNo).CreateMainteFullPath(4, plu) == 1;
-        int done = CopyDefaults<CKW53txtPgmFile>(s.nStoreNo, true);
-        if (s.pszOesModel) done = CopyDefaults<CKW53txtOesPgmFile>(s.nStoreNo, false) && done;
-        if (!done) {
-            err << "kw53: cannot copy the default files of store " << s.nStoreNo << "\n";
-            return kExitFailure;
-        }
+        if (!CopyMissingDefaults(ctx, s.nStoreNo, s.pszOesModel != nullptr)) return kExitFailure;
         out << "store " << s.nStoreNo << " (" << s.pszName << "): " << (r == EDB_ADDED ? "added" : "kept")
             << ", " << s.pszRegModel << (s.pszOesModel ? std::string(" + ") + s.pszOesModel : std::string()) << "\n";
         if (s.nStoreNo == 1 && pluRecords > 0) {
@@ -198,9 +189,15 @@ int RunInit(HostContext& ctx, const CommandArgs& argsIn) {
     return kExitSuccess;
 }
 
-KW53_HOST_COMMAND(HostCommand{"init", "[--sample] [--plu-records N]",
-                              "make the data root; --sample installs the sample models and stores 1 and 2",
-                              RunInit});
+KW53_HOST_COMMAND(HostCommand{
+    "init", "[--sample] [--plu-records N]", "make the data root; --sample installs the sample models and stores 1 and 2",
+    "Makes the data root with its store database, language texts and manual.\n"
+    "--sample installs the models DEMO-REG, DEMO-REG-AR and DEMO-OES and the\n"
+    "stores 1 (DEMO-REG with DEMO-OES) and 2 (DEMO-REG-AR), copies the default\n"
+    "files and logos a store lacks, and makes store 1 active when no store is.\n"
+    "--plu-records N (1 to 999999) gives a new store 1 a price look-up file 4\n"
+    "of N records. A second run changes nothing that exists.\n",
+    RunInit});
 
 }  // namespace
 }  // namespace kw53host

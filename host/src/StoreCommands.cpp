@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "HostCommands.h"
+#include "HostStore.h"
+#include "HostText.h"
 #include "KW53brc/CKW53edbModel.h"
 #include "KW53brc/CKW53edbOesModel.h"
 #include "KW53brc/CKW53edbSetup.h"
@@ -13,12 +15,25 @@ namespace kw53host {
 namespace {
 
 int Fail(HostContext& ctx, const CString& message) {
-    *ctx.m_pErr << "kw53: " << message.GetString() << "\n";
-    return kExitFailure;
+    return PrintFailure(ctx, LibText(ctx, message.GetString()));
+}
+
+// False (with the failure told) when the store database cannot be used.
+bool DatabaseReady(HostContext& ctx) {
+    const std::string problem = StoreDatabaseProblem(ctx);
+    if (!problem.empty()) PrintFailure(ctx, problem);
+    return problem.empty();
+}
+
+int TakeStoreWord(CommandArgs& args, const char* pszUsage) {
+    const CommandArgs words = TakeWords(args);
+    if (words.size() != 1) throw UsageError{pszUsage};
+    return ParseNumber(words[0], "store number", 1, kMaxStoreNo);
 }
 
 int StoreList(HostContext& ctx, CommandArgs& args) {
     ExpectNoMore(args);
+    if (!DatabaseReady(ctx)) return kExitFailure;
     CKW53edbSetup setup;
     std::vector<STORE_EDB> stores;
     if (!setup.ListStores(&stores)) return Fail(ctx, setup.GetLastError());
@@ -38,31 +53,30 @@ int StoreList(HostContext& ctx, CommandArgs& args) {
 
 int StoreAdd(HostContext& ctx, CommandArgs& args) {
     std::string name, model, oesModel;
-    if (args.empty()) throw UsageError{"store add needs a store number"};
-    const int storeNo = ParseInt(args.front(), "store number");
-    args.erase(args.begin());
     if (!TakeOption(args, "--name", name)) throw UsageError{"store add needs --name TEXT"};
     if (!TakeOption(args, "--model", model)) throw UsageError{"store add needs --model NAME"};
     const bool withOes = TakeOption(args, "--oes-model", oesModel);
-    ExpectNoMore(args);
+    const int storeNo = TakeStoreWord(args, "store add needs one store number");
+    if (!DatabaseReady(ctx)) return kExitFailure;
     MODEL_EDB reg{};
     MODEL_EDB oes{};
     if (!CKW53edbModel().GetModelFromModelName(model.c_str(), &reg)) {
-        return Fail(ctx, CString("no register model named ") + model.c_str());
+        return PrintFailure(ctx, "no register model named " + model + " (kw53 model list shows them)");
     }
     if (withOes && !CKW53edbOesModel().GetModelFromModelName(oesModel.c_str(), &oes)) {
-        return Fail(ctx, CString("no order-entry model named ") + oesModel.c_str());
+        return PrintFailure(ctx, "no order-entry model named " + oesModel + " (kw53 model list shows them)");
     }
     CKW53edbSetup setup;
     const int r = setup.AddStore(storeNo, name.c_str(), reg.nModelNo, withOes ? oes.nModelNo : 0);
-    if (!r) return Fail(ctx, setup.GetLastError());
-    *ctx.m_pOut << "store " << storeNo << (r == EDB_ADDED ? " added" : " exists: nothing changed") << "\n";
+    if (r == EDB_EXISTS) return PrintFailure(ctx, "store " + std::to_string(storeNo) + " exists: nothing changed");
+    if (r != EDB_ADDED) return Fail(ctx, setup.GetLastError());
+    *ctx.m_pOut << "store " << storeNo << " added\n";
     return kExitSuccess;
 }
 
 int StoreUse(HostContext& ctx, CommandArgs& args) {
-    if (args.size() != 1) throw UsageError{"store use needs exactly one store number"};
-    const int storeNo = ParseInt(args.front(), "store number");
+    const int storeNo = TakeStoreWord(args, "store use needs one store number");
+    if (!DatabaseReady(ctx)) return kExitFailure;
     CUserNo user;
     if (!user.SetActiveStoreNo(storeNo)) return Fail(ctx, user.GetLastError());
     *ctx.m_pOut << "active store: " << storeNo << "\n";
@@ -71,20 +85,23 @@ int StoreUse(HostContext& ctx, CommandArgs& args) {
 
 int RunStore(HostContext& ctx, const CommandArgs& argsIn) {
     CommandArgs args(argsIn);
-    if (args.empty()) throw UsageError{"store needs list, add or use"};
+    const char* usage = "store needs list, add or use";
+    if (args.empty() || args.front() == "--") throw UsageError{usage};
     const std::string verb = args.front();
     args.erase(args.begin());
+    ctx.m_strCommand = "store " + verb;
     if (verb == "list") return StoreList(ctx, args);
     if (verb == "add") return StoreAdd(ctx, args);
     if (verb == "use") return StoreUse(ctx, args);
-    throw UsageError{"store needs list, add or use, not " + verb};
+    throw UsageError{std::string(usage) + ", not " + verb};
 }
 
 int RunModel(HostContext& ctx, const CommandArgs& argsIn) {
     CommandArgs args(argsIn);
-    if (args.empty() || args.front() != "list") throw UsageError{"model needs list"};
-    args.erase(args.begin());
-    ExpectNoMore(args);
+    const CommandArgs words = TakeWords(args);
+    if (words.size() != 1 || words[0] != "list") throw UsageError{"model needs list"};
+    ctx.m_strCommand = "model list";
+    if (!DatabaseReady(ctx)) return kExitFailure;
     CKW53edbSetup setup;
     std::vector<MODEL_EDB> models;
     if (!setup.ListModels(-1, &models)) return Fail(ctx, setup.GetLastError());
@@ -95,9 +112,15 @@ int RunModel(HostContext& ctx, const CommandArgs& argsIn) {
     return kExitSuccess;
 }
 
-KW53_HOST_COMMAND(HostCommand{"store", "list | add NO --name TEXT --model NAME [--oes-model NAME] | use NO",
-                              "list the stores, add one, or choose the active store", RunStore});
-KW53_HOST_COMMAND(HostCommand{"model", "list", "list the installed models", RunModel});
+KW53_HOST_COMMAND(HostCommand{
+    "store", "list | add NO --name TEXT --model NAME [--oes-model NAME] | use NO",
+    "list the stores, add one, or choose the active store",
+    "store list: the stores; * marks the active one.\n"
+    "store add NO: adds store NO (1 to 9999) on a register model and, with\n"
+    "  --oes-model, an order-entry model. Fails (1) when the store exists.\n"
+    "store use NO: makes store NO the active store.\n",
+    RunStore});
+KW53_HOST_COMMAND(HostCommand{"model", "list", "list the installed models", "", RunModel});
 
 }  // namespace
 }  // namespace kw53host

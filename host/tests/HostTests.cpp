@@ -9,6 +9,8 @@
 
 #include "HostCommands.h"
 #include "files/tempdir.h"
+#include "platform/faultyfs.h"
+#include "platform/filesystem.h"
 #include "platform/wintime.h"
 
 namespace {
@@ -69,6 +71,23 @@ TEST_F(Host, SampleInitIsCompleteAndASecondRunChangesNothing) {
     EXPECT_NE(m_out.str().find("number width    6"), std::string::npos) << m_out.str();
 }
 
+// The default files of a new store are checked on disk: a copy that failed
+// fails init and names the file.
+TEST_F(Host, SampleInitFailsWhenADefaultFileCannotBeCopied) {
+    plat::FaultyFileSystem faulty;
+    faulty.FailAll(plat::Op::OpenForWrite, ERROR_DISK_FULL, "/ECRDATA/STORE0001/OES/");
+    {
+        plat::ScopedFileSystem use(&faulty);
+        EXPECT_EQ(Run({"init", "--sample"}), 1);
+    }
+    EXPECT_NE(m_err.str().find("kw53: init: store 1 order entry: FILE003P.TXT: not copied: disk full"),
+              std::string::npos)
+        << m_err.str();
+    EXPECT_FALSE(fs::exists(Side("OES") + "FILE003P.TXT"));
+    ASSERT_EQ(Run({"init", "--sample"}), 0) << m_err.str();
+    EXPECT_EQ(Read(Side("OES") + "FILE003P.TXT"), Read(Default("OES/DEMO-OES") + "FILE003P.TXT"));
+}
+
 TEST_F(Host, StampWritesBothSidesAndDefaultsBringTheFilesBack) {
     ASSERT_EQ(Run({"init", "--sample"}), 0) << m_err.str();
     {
@@ -89,8 +108,11 @@ TEST_F(Host, StampWritesBothSidesAndDefaultsBringTheFilesBack) {
 
 TEST_F(Host, QuestionsAndWarningsGoToStandardError) {
     ASSERT_EQ(Run({"init", "--sample"}), 0) << m_err.str();
+    // A program file whose first line is another file's.
     const std::string other = m_root.Path() + "/other.txt";
-    std::ofstream(other, std::ios::binary) << "\"C\",\"n:P0012:\"\r\n";
+    std::string bytes = Read(Side("REG") + "FILE036P.TXT");
+    bytes.replace(0, bytes.find("\r\n"), "\"C\",\"n:P0012:\"");
+    std::ofstream(other, std::ios::binary) << bytes;
     EXPECT_EQ(Run({"diff", "36", Side("REG") + "FILE036P.TXT", other}), 0);
     EXPECT_NE(m_err.str().find("kw53: "), std::string::npos) << m_err.str();
     EXPECT_NE(m_err.str().find("-> OK"), std::string::npos) << m_err.str();

@@ -1,3 +1,3 @@
 kw53_add_test(kw53_host_tests
-  SOURCES tests/HostTests.cpp
+  SOURCES tests/HostTests.cpp tests/HostFileTests.cpp tests/HostCommandLineTests.cpp
   LINKS kw53host platform_testkit)

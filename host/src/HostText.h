@@ -1,0 +1,24 @@
+// The encoding of what kw53 prints.
+//
+// The libraries hand out their texts (messages of the language files, the
+// reasons they give for a failure) in the ANSI code page (GetACP(), the
+// setting KW53_ANSI_CODEPAGE). A terminal whose locale is UTF-8 gets them
+// converted; any other terminal gets the bytes as they are, which is right
+// for one set to the ANSI code page. What the host itself prints (paths as
+// given, numbers) is printed unchanged.
+#pragma once
+
+#include <string>
+
+#include "HostContext.h"
+
+namespace kw53host {
+
+// Whether the locale of the environment (LC_ALL, else LC_CTYPE, else LANG)
+// uses UTF-8; false for none (the C locale).
+bool TerminalIsUtf8();
+
+// A text of the libraries as the terminal of ctx takes it.
+std::string LibText(const HostContext& ctx, const char* pszAnsi);
+
+}  // namespace kw53host
