@@ -51,7 +51,13 @@ void PrepareLibraries(HostContext& ctx, bool bLoadLanguage) {
 void LoadLanguage(HostContext& ctx) {
     CLangTextTable::Current().SetLanguage(ctx.m_strLang.c_str());
     const CString error = CLangTextTable::Current().GetLastError();
-    if (!error.IsEmpty()) PrintWarning(ctx, LibText(ctx, error.GetString()));
+    // A data root that init has not made yet has no language files at all:
+    // the built-in English texts are what it is meant to show.
+    char folder[KW53_PATH_BUFFER] = {};
+    plat::FileStat st;
+    const bool bInstalled = CBasePath::GetLangPath(folder) == 1 &&
+                            plat::CurrentFileSystem().Stat(folder, &st) == ERROR_SUCCESS && st.bDirectory;
+    if (!error.IsEmpty() && bInstalled) PrintWarning(ctx, LibText(ctx, error.GetString()));
 }
 
 std::string SampleDataDir() {

@@ -71,15 +71,17 @@ int RunName(HostContext& ctx, const CommandArgs& argsIn) {
 
 int RunLogoName(HostContext& ctx, const CommandArgs& argsIn) {
     CommandArgs args(argsIn);
+    const int storeNo = TakeStoreNo(args);
     const CommandArgs words = TakeWords(args);
     if (words.size() != 1) throw UsageError{"logo-name needs a logo number"};
     const int logoNo = ParseNumber(words[0], "logo number", 1, kMaxLogoNo);
-    // A name needs no store: the default logo path of an object without one
-    // is the name behind an empty folder.
-    char path[KW53_PATH_BUFFER] = {};
-    CKW53txtPgmFile().CreateDefaultLogoFullPath(logoNo, path);
-    const std::string name = FileName(path);
-    if (name.empty()) return PrintFailure(ctx, "no name for logo " + std::to_string(logoNo));
+    // Logo names are made by a store's register location, like its paths.
+    StoreSide side;
+    if (!FindStoreSide(ctx, storeNo, false, &side)) return kExitFailure;
+    SideLocation location(side, true);
+    char name[KW53_PATH_BUFFER] = {};
+    location.Get().CreateLogoBinFileName(logoNo, name, 1, 0);
+    if (!*name) return PrintFailure(ctx, "no name for logo " + std::to_string(logoNo));
     *ctx.m_pOut << name << "\n";
     return kExitSuccess;
 }
@@ -95,7 +97,7 @@ KW53_HOST_COMMAND(HostCommand{
     RunPath});
 KW53_HOST_COMMAND(HostCommand{"name", "FILENO", "print the name of a program file (FILENO 1 to 999)",
                               "FILENO 36 gives FILE036P.TXT.\n", RunName});
-KW53_HOST_COMMAND(HostCommand{"logo-name", "LOGONO", "print the name of a logo file (LOGONO 1 to 999)",
+KW53_HOST_COMMAND(HostCommand{"logo-name", "LOGONO [--store NO]", "print the name of a logo file (LOGONO 1 to 999)",
                               "LOGONO 3 gives FILE0003.003.\n", RunLogoName});
 
 }  // namespace

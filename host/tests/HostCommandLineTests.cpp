@@ -118,8 +118,11 @@ TEST_F(HostCommandLine, AnUnknownLanguageListsTheInstalledOnes) {
     Write(Root() + "/LANG/de.xml", "<texts language=\"de\"><section");
     EXPECT_EQ(Run({"--lang", "xx", "version"}), 2);
     EXPECT_TRUE(Has(Err(), "(installed: de, en, fr)")) << Err();
+    // A language that lacks texts shows the English ones and says so once.
     EXPECT_EQ(Run({"--lang", "fr", "version"}), 0);
-    EXPECT_EQ(Err(), "");
+    EXPECT_TRUE(Has(Err(), "kw53: warning: ")) << Err();
+    EXPECT_TRUE(Has(Err(), "fr.xml")) << Err();
+    EXPECT_EQ(Err().find("kw53: warning: ", 1), std::string::npos) << Err();
 
     // A language file that does not load is told once.
     EXPECT_EQ(Run({"--lang", "de", "version"}), 0);
