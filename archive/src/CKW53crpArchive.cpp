@@ -88,3 +88,7 @@ void CKW53crpArchive::CreateTextPackFilePath(char* path) {
 void CKW53crpArchive::CreateBinaryFilePath(char* path) {
     if (path) TempFilePath(path, "PgmFile.bin");
 }
+
+void CKW53crpArchive::CreateDefinitionCopyPath(char* path) {
+    if (path) TempFilePath(path, "PgmFile.ini");
+}

@@ -13,6 +13,7 @@
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53ini/CKW53iniOesCF.h"
 #include "KW53rdl/LangText.h"
+#include "platform/faultyfs.h"
 #include "platform/scripted_driver.h"
 #include "platform/winapp.h"
 #include "platform/winfile.h"
@@ -191,6 +192,50 @@ TEST_F(BinaryConversion, FailedPackOrPathsTooLongForARequestLeaveTheCallersFileA
         EXPECT_FALSE(m_root.Exists("out/ECR.LOG")) << "the converter was not called";
     }
     EXPECT_EQ(CKW53crpArchive().ConvertFILE004InitValue(), 1);
+}
+
+TEST_F(BinaryConversion, TheModelsDefinitionFileIsNeverChanged) {
+    const std::string strDefName = "MODELS/REG/DEMO-REG/DEMO-REG.ini";
+    const std::string before = m_root.Read(strDefName);
+    const std::string bin = PackDefaults(kReg);
+    const std::string fresh = m_root.File("out/Fresh.bin");
+    std::string strError;
+    const auto check = [&](plat::Op, unsigned, int nResult) {
+        EXPECT_EQ(nResult, 0);
+        EXPECT_FALSE(strError.empty());
+        EXPECT_EQ(m_root.Read(strDefName), before) << "byte for byte";
+        EXPECT_EQ(m_root.List("tmp").size(), 0u) << "no copy of the definition is left";
+    };
+    // Every write of a definition file fails in turn, in both directions.
+    const int nPackPoints = WalkFailurePoints(
+        {plat::Op::Write, plat::Op::Flush, plat::Op::Rename}, ".ini",
+        [&] {
+            StoreDefaults(kReg);
+            CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
+            const int nResult = archive.PackBinFile(fresh.c_str(), "", -1);
+            strError = archive.GetLastError().GetString();
+            return nResult;
+        },
+        check);
+    const int nUnpackPoints = WalkFailurePoints(
+        {plat::Op::Write, plat::Op::Flush, plat::Op::Rename}, ".ini",
+        [&] {
+            ClearPgmFolder();
+            CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
+            const int nResult = archive.UnPackBinFile(bin.c_str(), -1);
+            strError = archive.GetLastError().GetString();
+            return nResult;
+        },
+        check);
+    EXPECT_GT(nPackPoints, 0);
+    EXPECT_GT(nUnpackPoints, 0);
+    // The converter still writes its log beside the binary file.
+    m_root.Write("out/Broken.bin", "KW53PGM broken");
+    CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
+    EXPECT_EQ(archive.UnPackBinFile(m_root.File("out/Broken.bin").c_str(), -1), 0);
+    EXPECT_TRUE(m_root.Exists("out/ECR.LOG"));
+    EXPECT_NE(archive.GetLastError().Find("result 903"), -1) << archive.GetLastError().GetString();
+    EXPECT_EQ(m_root.Read(strDefName), before);
 }
 
 class CallConverter : public BinaryConversion {

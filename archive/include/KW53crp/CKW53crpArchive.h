@@ -152,6 +152,9 @@ private:
     // buffers of kPathSize bytes; empty when the folder cannot be told.
     void CreateTextPackFilePath(char* path);
     void CreateBinaryFilePath(char* path);
+    // The converter's private copy of the definition file in the temporary
+    // folder ("PgmFile.ini"), made and removed around each converter call.
+    void CreateDefinitionCopyPath(char* path);
 
     // Restores the program files of the pack text file into m_szPgmFolder,
     // replacing files of the same names.
