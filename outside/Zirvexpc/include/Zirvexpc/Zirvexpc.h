@@ -54,9 +54,24 @@ ZIRVEXPC_API int Zirvex_Format_Ibm864(const char* in, char* out, int mode);
 // value before it. Process-wide; packing and unpacking must use the same.
 ZIRVEXPC_API void Zirvex_Format_SetRevSpaceFlag(int flag);
 
+// Our own addition, for error reports: which character makes the
+// conversion of the given direction (0 Windows-1256 to IBM 864, 1 IBM 864 to
+// Windows-1256) refuse the text in. Fills *offset with its byte offset,
+// *codePoint with its Unicode code point (-1 for a byte the source code page
+// does not define) and name, a buffer of nameSize bytes, with its Unicode
+// name ("ARABIC LETTER ALEF WITH HAMZA BELOW"; empty when it has none).
+// Returns the code the conversion gives that character alone
+// (ZIRVEX_E_NOMAPPING, ZIRVEX_E_UNDEFINED); ZIRVEX_OK when every character
+// converts on its own (the text is refused as a whole, or not at all), with
+// *offset -1. Any output pointer may be null.
+ZIRVEXPC_API int Zirvex_FindRefusedChar(const char* in, int direction, int* offset, int* codePoint, char* name,
+                                        int nameSize);
+
 typedef int (*ZIRVEX_PFN_CONVERT)(const char* in, char* out, int* outLength);
 typedef int (*ZIRVEX_PFN_FORMAT)(const char* in, char* out, int mode);
 typedef void (*ZIRVEX_PFN_SETREVSPACEFLAG)(int flag);
+typedef int (*ZIRVEX_PFN_FINDREFUSEDCHAR)(const char* in, int direction, int* offset, int* codePoint, char* name,
+                                          int nameSize);
 
 #ifdef __cplusplus
 }
