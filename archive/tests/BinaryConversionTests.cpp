@@ -3,15 +3,19 @@
 // AUTOPGM redirection, and the converter runner call.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "ArchiveFixture.h"
 #include "ArchiveTestAccess.h"
+#include "KW53C_Cnvw_tl/Cnvw_tl.h"
 #include "KW53brc/CKW53edbSetup.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53ini/CKW53iniOesCF.h"
+#include "KW53ini/CKW53iniOesCRPFILES.h"
 #include "KW53rdl/LangText.h"
 #include "platform/faultyfs.h"
 #include "platform/scripted_driver.h"
@@ -236,6 +240,63 @@ TEST_F(BinaryConversion, TheModelsDefinitionFileIsNeverChanged) {
     EXPECT_TRUE(m_root.Exists("out/ECR.LOG"));
     EXPECT_NE(archive.GetLastError().Find("result 903"), -1) << archive.GetLastError().GetString();
     EXPECT_EQ(m_root.Read(strDefName), before);
+}
+
+// Binary data whose text fields hold a Ctrl-Z and a zero byte: made by the
+// converter from a pack text written here, not by the pack text writer.
+TEST_F(BinaryConversion, CtrlZAndZeroBytesInTheBinaryDataComeBackWhole) {
+    const struct {
+        const char* name;
+        const Model* model;
+        bool bConvert;
+        int nResult;
+        const char* error;
+    } cases[] = {
+        {"plain register", &kReg, false, 1, ""},
+        {"converted register", &kRegAr, true, 0, "FILE012P.TXT record 1: a zero byte in column 11"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseConversion(c.bConvert);
+        ClearPgmFolder();
+        StoreDefaults(*c.model);
+        std::string file12 = m_root.Read("pgm/FILE012P.TXT");
+        const std::size_t field = file12.find("0001,\"") + 6;
+        file12[field + 2] = '\x1A';
+        file12[field + 4] = '\0';
+        WritePgm("FILE012P.TXT", file12);
+        std::string pack = "\"C\",\"n:P0092:\"\r\n";
+        CKW53iniOesCRPFILES list(Def(*c.model).c_str(), 1);
+        std::vector<std::string> names;
+        for (int i = 0; i < list.GetValueCount(); ++i) {
+            int no = 0;
+            ASSERT_TRUE(list.GetValueFromIndex(i, &no));
+            char name[32];
+            std::snprintf(name, sizeof name, "FILE%03dP.TXT", no);
+            names.push_back(name);
+            pack += Tail(ReadPgm(name));
+        }
+        m_root.Write("out/Hand.txt", pack);
+        CNVTEXTTODATA request{};
+        std::snprintf(request.szDefFile, sizeof request.szDefFile, "%s", Def(*c.model).c_str());
+        std::snprintf(request.szPackFile, sizeof request.szPackFile, "%s", m_root.File("out/Hand.txt").c_str());
+        std::snprintf(request.szBinFile, sizeof request.szBinFile, "%s", m_root.File("out/Hand.bin").c_str());
+        ASSERT_EQ(Cnv_TextToData(request), 0);
+
+        std::map<std::string, std::string> expected;
+        for (const std::string& name : names) expected[name] = ReadPgm(name);
+        ClearPgmFolder();
+        CKW53crpArchive archive(Def(*c.model).c_str(), PgmFolder().c_str(), 0);
+        EXPECT_EQ(archive.UnPackBinFile(m_root.File("out/Hand.bin").c_str(), -1), c.nResult);
+        EXPECT_STREQ(archive.GetLastError().GetString(), c.error);
+        if (c.nResult == 1) {
+            EXPECT_EQ(PgmNames().size(), names.size());
+            for (const std::string& name : names) EXPECT_EQ(ReadPgm(name), expected[name]) << name;
+        } else {
+            // The files before the faulty one are restored, it and the rest are not.
+            EXPECT_EQ(PgmNames(), (std::vector<std::string>{"FILE003P.TXT", "FILE004P.TXT", "FILE006P.TXT"}));
+        }
+    }
 }
 
 class CallConverter : public BinaryConversion {

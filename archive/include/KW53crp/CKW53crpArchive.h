@@ -27,8 +27,9 @@
 #include "KW53csv/CKW53csvArchiveBase.h"
 #include "platform/cstring.h"
 
-class CStdioFile;
 class CKW53crpArchiveTestAccess;
+class CPackTextLines;
+struct CRestoredPgmFile;
 struct _TextPgmFile_Convert_Information;
 struct Machine_Information;
 
@@ -157,15 +158,21 @@ private:
     void CreateDefinitionCopyPath(char* path);
 
     // Restores the program files of the pack text file into m_szPgmFolder,
-    // replacing files of the same names.
+    // replacing files of the same names, each in one step: after a failure
+    // every program file holds its old bytes or its complete new ones, and
+    // no intermediate copy is left.
     int ConvertPackTextFileToPgmFile();
     // One line of the upper-case layout.
-    int ConvertPackTextFileToPgmFile_OldType(CStdioFile& pack, CStdioFile& output, CString& currentPath,
-                                             CString& line);
-    // One line of the lower-case layout, converting finished files.
-    int ConvertPackTextFileToPgmFile_NewType(CStdioFile& pack, CStdioFile& output, CString& currentPath,
-                                             CString& line, CString& headerLine, int& newFileFlag,
+    int ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, CRestoredPgmFile& output, CString& line,
                                              _TextPgmFile_Convert_Information* info);
+    // One line of the lower-case layout.
+    int ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, CRestoredPgmFile& output, CString& line,
+                                             CString& headerLine, int& newFileFlag,
+                                             _TextPgmFile_Convert_Information* info);
+    // Writes the complete file of output in one step (through its converted
+    // intermediate copy, which goes again, when it takes conversion) and
+    // empties output. 1 also when no file was begun.
+    int FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_Convert_Information* info);
 
     char m_szCrpFilePath[kPathSize];
     char m_szDefFilePath[kPathSize];
