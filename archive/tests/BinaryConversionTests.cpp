@@ -299,6 +299,44 @@ TEST_F(BinaryConversion, CtrlZAndZeroBytesInTheBinaryDataComeBackWhole) {
     }
 }
 
+// Offset of the first record's first field of file 12 in a pack or file.
+std::size_t File12FirstField(const std::string& text) {
+    const std::size_t fileLine = text.find("\"FILE012\"");
+    return fileLine == std::string::npos ? fileLine : text.find("0001,\"", fileLine) + 6;
+}
+
+TEST_F(BinaryConversion, RegisterBlankAfterALigatureSurvivesAnUnpackAndAPack) {
+    UseConversion(true);
+    plat::ScopedLibraryRedirect library("Zirvexpc.dll", ZIRVEX_PATH);
+    StoreDefaults(kRegAr);
+    CKW53crpArchive packer(Def(kRegAr).c_str(), PgmFolder().c_str(), 0);
+    ASSERT_EQ(CKW53crpArchiveTestAccess::Pack(packer, -1), 1) << packer.GetLastError().GetString();
+    // The register's text: lam-alef, a real blank, a word, the padding.
+    const std::string strRegister = std::string("\x9D\x20\xD4\xEA\xC1") + std::string(7, ' ');
+    std::string pack = PackText();
+    const std::size_t field = File12FirstField(pack);
+    ASSERT_NE(field, std::string::npos);
+    pack.replace(field, 12, strRegister);
+    m_root.Write("out/Register.txt", pack);
+    CNVTEXTTODATA request{};
+    std::snprintf(request.szDefFile, sizeof request.szDefFile, "%s", Def(kRegAr).c_str());
+    std::snprintf(request.szPackFile, sizeof request.szPackFile, "%s", m_root.File("out/Register.txt").c_str());
+    std::snprintf(request.szBinFile, sizeof request.szBinFile, "%s", m_root.File("out/Register.bin").c_str());
+    ASSERT_EQ(Cnv_TextToData(request), 0);
+
+    ClearPgmFolder();
+    CKW53crpArchive archive(Def(kRegAr).c_str(), PgmFolder().c_str(), 0);
+    ASSERT_EQ(archive.UnPackBinFile(m_root.File("out/Register.bin").c_str(), -1), 1)
+        << archive.GetLastError().GetString();
+    const std::string file12 = ReadPgm("FILE012P.TXT");
+    EXPECT_EQ(file12.substr(File12FirstField(file12), 12), std::string("\xE1\xC7\x20\xD4\xED\xC1") + std::string(6, ' '))
+        << "the words stay apart";
+
+    ASSERT_EQ(CKW53crpArchiveTestAccess::Pack(archive, -1), 1) << archive.GetLastError().GetString();
+    const std::string repacked = PackText();
+    EXPECT_EQ(repacked.substr(File12FirstField(repacked), 12), std::string("\x9D\x20\xD4\xF6\xC1") + std::string(7, ' '));
+}
+
 class CallConverter : public BinaryConversion {
 protected:
     void SetUp() override {

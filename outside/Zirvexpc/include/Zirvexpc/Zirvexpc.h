@@ -43,15 +43,18 @@ enum {
 // in some form of their letter, for Zirvex_Format_Ibm864 to shape.
 ZIRVEXPC_API int Zirvex_Win1256_to_Ibm864(const char* in, char* out, int* outLength);
 // IBM 864 (shaped or not) to Windows-1256: presentation forms become their
-// letters, a lam-alef ligature becomes lam and alef and takes back the
-// blank that shaping freed beside it.
+// letters, a lam-alef ligature becomes lam and alef and takes a blank for
+// the second letter from the text's padding (its trailing blanks) while
+// there is one, else the blank right after it.
 ZIRVEXPC_API int Zirvex_Ibm864_to_Win1256(const char* in, char* out, int* outLength);
 // Shapes an IBM 864 text into the register's presentation forms. Applying it
 // to its own result changes nothing.
 ZIRVEXPC_API int Zirvex_Format_Ibm864(const char* in, char* out, int mode);
-// Which side of a lam-alef ligature the freed blank takes: 0 (the default,
-// and what the archive sets) after the ligature in logical order, any other
-// value before it. Process-wide; packing and unpacking must use the same.
+// Where the blank freed by a lam-alef ligature goes: 0 (the default, and
+// what the archive sets) to the end of the text, any other value to its
+// start; unshaping takes blanks back from the same end first, then from the
+// blank right after (flag 0) or before the ligature. Process-wide; packing
+// and unpacking must use the same.
 ZIRVEXPC_API void Zirvex_Format_SetRevSpaceFlag(int flag);
 
 // Our own addition, for error reports: which character makes the
