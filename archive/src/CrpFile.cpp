@@ -176,7 +176,8 @@ int CKW53crpArchive::DivFileFromTop(const char* sourceFile, unsigned int length,
 int CKW53crpArchive::DivFileFromNext(const char* sourceFile, unsigned int /*offset*/, const char* /*targetFile*/) {
     // Only a file with a division record could be split here, and no file
     // carries one: GetIDCodeType always answers none.
-    if (GetIDCodeType(sourceFile) == 0) return 0;
+    ClearError();
+    if (GetIDCodeType(sourceFile) == 0) return Fail(CString(sourceFile ? sourceFile : "") + " carries no division record");
     return 0;
 }
 

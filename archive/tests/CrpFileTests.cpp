@@ -146,16 +146,18 @@ TEST_F(CrpFile, FailedPackKeepsTheOldFileAndFailedUnpackTouchesNoProgramFile) {
         const char* pszName;
         std::string strCrp;
         int nUnmatch;
+        std::string strError;  // what the report says, in part
     } cases[] = {
-        {"another machine type", oesCrp, 1},
-        {"missing file", m_root.File("out/Missing.crp"), 0},
-        {"not binary data", old, 0},
+        {"another machine type", oesCrp, 1, "holds the data of another machine type than the model of " + Def(kReg)},
+        {"missing file", m_root.File("out/Missing.crp"), 0, "cannot read " + m_root.File("out/Missing.crp") + ": no such file"},
+        {"not binary data", old, 0, "the converter cannot read the binary data (result 9032): PgmFile.bin(offset 0): not a binary file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
         CKW53crpArchive reg(Def(kReg).c_str(), PgmFolder().c_str(), 0);
         EXPECT_EQ(reg.UnPackCrpFile(c.strCrp.c_str()), 0);
         EXPECT_EQ(reg.IsUnmatchMachineType(), c.nUnmatch);
+        EXPECT_NE(reg.GetLastError().Find(c.strError.c_str()), -1) << reg.GetLastError().GetString();
         EXPECT_EQ(PgmNames(), std::vector<std::string>{"FILE003P.TXT"});
         EXPECT_EQ(ReadPgm("FILE003P.TXT"), "kept");
     }
