@@ -96,6 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"file_line_F_alone", "\"C\",\"n:P0092:\"\r\n\"H\",A\r\n\"F\"\r\n", {}},
         RejectCase{"file_line_f_alone", "\"C\",\"n:P0092:\"\r\n\"h\",A\r\n\"f\"\r\n", {}},
         RejectCase{"file_line_missing", "\"C\",\"n:P0092:\"\r\n\"H\",A\r\n", {}},
+        RejectCase{"last_line_cut", "\"C\",\"n:P0092:\"\r\n\"H\",A\r\n\"F\",\"FILE003\"\r\n0001,\"x", {}},
         RejectCase{"bad_second_file_keeps_the_first",
                    "\"C\",\"n:P0092:\"\r\n\"H\",A\r\n\"F\",\"FILE003\"\r\n\"H\",A\r\n\"F\",\"FILE1000\"\r\n",
                    {"FILE003P.TXT"}}),

@@ -4,8 +4,15 @@
 // Every archive operation is a chain of file conversions through fixed
 // intermediate files in the Windows temporary folder: "PgmFile.txt" (the
 // pack text) and "PgmFile.bin" (the binary form). The object remembers both
-// and deletes them when it goes, so callers never clean up after it. Because
-// the names are fixed, two archive operations must not run at the same time.
+// and deletes them when it goes, so callers never clean up after it. For the
+// length of each converter call the converter gets "PgmFile.ini", a private
+// copy of the definition file pointed at the binary file's folder (where its
+// log goes); the model's definition file itself is only read. Because the
+// names are fixed, two archive operations must not run at the same time.
+//
+// Every file the chain writes for the user (program files, CRP files, the
+// targets of AppendFile and DivFileFromTop) is replaced in one step: after
+// any failure it holds its old bytes or its complete new ones.
 //
 // Pack text: a header line "C","n:P0nnn:" (the file number when one file is
 // packed, 92 otherwise), then for each packed program file its lines from
