@@ -297,9 +297,16 @@ CString CTextPgmConv::ProgramFileName() const {
 
 CString CTextPgmConv::Where(const char* record, int nRecordNoWidth, int nField) const {
     long long recordNo = 0;
-    for (int i = 0; i < nRecordNoWidth && i < 6; ++i) recordNo = recordNo * 10 + (record[i] - '0');
+    int i = 0;
+    for (; i < nRecordNoWidth && i < 6 && record[i] >= '0' && record[i] <= '9'; ++i) {
+        recordNo = recordNo * 10 + (record[i] - '0');
+    }
     CString where;
-    where.Format(" record %lld field %d: ", recordNo, nField);
+    if (i == 0) {
+        where.Format(" field %d: ", nField);
+    } else {
+        where.Format(" record %lld field %d: ", recordNo, nField);
+    }
     return ProgramFileName() + where;
 }
 
