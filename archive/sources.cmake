@@ -7,4 +7,5 @@ list(APPEND KW53crp_SOURCES
   src/PackTextReader.cpp
   src/BinaryConversion.cpp
   src/CrpFile.cpp
+  src/ArchiveErrors.cpp
 )

@@ -2,6 +2,7 @@
 // and back through the converter, and the converter runner for the host.
 #include <cstring>
 
+#include "ArchiveErrors.h"
 #include "KW53C_Cnvw_tl/Cnvw_tl.h"
 #include "KW53CmnCls/CmnClsMessageBox.h"
 #include "KW53crp/CKW53crpArchive.h"
@@ -9,8 +10,10 @@
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/PeltPath.h"
 #include "frame/LibraryFrame.h"
+#include "platform/atomicfile.h"
 #include "platform/loadlib.h"
 #include "platform/shellpath.h"
+#include "platform/wholefile.h"
 #include "platform/window.h"
 #include "platform/winapp.h"
 #include "platform/winfile.h"
@@ -30,26 +33,63 @@ bool FitsRequest(const char* path) { return path && strnlen(path, kRequestField)
 // Copies a path that FitsRequest into a zeroed request field.
 void PutRequestPath(char* field, const char* path) { std::memcpy(field, path, std::strlen(path)); }
 
-// The converter works in the folder of the binary file for the length of one
-// call: the definition's AUTOPGM setting is redirected there and put back
-// whatever the call gives.
-class CAutoPgmRedirect {
+// The converter writes its log into the working folder (AUTOPGM) of the
+// definition it is given, and the log of a call belongs beside the binary
+// file. The model's own definition file is never changed for that: the
+// converter gets a private copy in the temporary folder, pointed at the
+// binary file's folder, which goes again when the object does. So a failed
+// or interrupted call can never leave the model's file redirected.
+class CConverterDefinition {
 public:
-    CAutoPgmRedirect(const char* defFile, const char* binFile) : m_cf(defFile, 1), m_szSaved{} {
-        m_cf.GetPath_FOLDER_AUTOPGM(m_szSaved);
+    CConverterDefinition() : m_szPath{} {}
+    CConverterDefinition(const CConverterDefinition&) = delete;
+    CConverterDefinition& operator=(const CConverterDefinition&) = delete;
+    ~CConverterDefinition() {
+        if (m_szPath[0] != '\0') DeleteFileA(m_szPath);
+    }
+
+    // Makes the copy of defFile at copyPath with its working folder set to
+    // the folder of binFile. Empty on success, else why not.
+    CString Make(const char* defFile, const char* copyPath, const char* binFile) {
+        std::string text;
+        DWORD dwErr = plat::ReadWholeFile(defFile, &text);
+        if (dwErr != ERROR_SUCCESS) return kw53crp::StepFailed(CString("cannot read the definition file ") + defFile, dwErr);
+        dwErr = plat::AtomicWriteFile(copyPath, text.data(), text.size());
+        if (dwErr != ERROR_SUCCESS) {
+            return kw53crp::StepFailed(CString("cannot write the converter's copy of the definition file ") + copyPath,
+                                       dwErr);
+        }
+        std::memcpy(m_szPath, copyPath, std::strlen(copyPath) + 1);
         char folder[CKW53crpArchive::kPathSize] = {};
         std::memcpy(folder, binFile, strnlen(binFile, sizeof folder - 1));
         PathRemoveFileSpecA(folder);
-        m_cf.SetPath_FOLDER_AUTOPGM(folder);
+        CKW53iniOesCF cf(m_szPath, 1);
+        if (!cf.SetPath_FOLDER_AUTOPGM(folder)) {
+            return CString("cannot set the converter's working folder in ") + m_szPath + ": " + cf.GetErrorText();
+        }
+        return CString();
     }
-    ~CAutoPgmRedirect() { m_cf.SetPath_FOLDER_AUTOPGM(m_szSaved); }
-    CAutoPgmRedirect(const CAutoPgmRedirect&) = delete;
-    CAutoPgmRedirect& operator=(const CAutoPgmRedirect&) = delete;
+    const char* GetPath() const { return m_szPath; }
 
 private:
-    CKW53iniOesCF m_cf;
-    char m_szSaved[kRequestField];
+    char m_szPath[kRequestField];
 };
+
+// The first problem the converter's log names, with the log's place, for a
+// failed call: "FILE012(line 7): ... [9025] (log: /x/ECR.LOG)".
+CString ConverterProblem(const char* pszWhat, int nResult) {
+    CString strWhy;
+    strWhy.Format("the converter cannot %s (result %d)", pszWhat, nResult);
+    char szLog[KW53_PATH_BUFFER] = {};
+    if (!Cnv_GetLogFilePath(szLog, sizeof szLog)) return strWhy;
+    std::string log;
+    if (plat::ReadWholeFile(szLog, &log, 1u << 20) == ERROR_SUCCESS) {
+        const std::size_t nEnd = log.find("\r\n");
+        const std::string first = log.substr(0, nEnd);
+        if (!first.empty()) strWhy = strWhy + ": " + CString(first);
+    }
+    return strWhy + " (log: " + szLog + ")";
+}
 
 // The converter reads its settings through the application's profile file,
 // so that becomes the definition file; it stays so after the call.
@@ -74,28 +114,30 @@ int& CKW53crpArchive::ConverterBusy() {
 
 int CKW53crpArchive::ConvertPackTextFileToBinaryFile(const char* binFile) {
     if (binFile) {
-        if (!FitsRequest(binFile)) return 0;
+        if (!FitsRequest(binFile)) return Fail(CString("the binary file's path is too long for the converter: ") + binFile);
         std::memcpy(m_szBinFilePath, binFile, std::strlen(binFile) + 1);
     } else {
         CreateBinaryFilePath(m_szBinFilePath);
     }
-    if (m_szBinFilePath[0] == '\0' || !FitsRequest(m_szBinFilePath) || !FitsRequest(m_szDefFilePath) ||
-        !FitsRequest(m_szPackFilePath)) {
-        return 0;
+    char szDefCopy[kPathSize] = {};
+    CreateDefinitionCopyPath(szDefCopy);
+    if (m_szBinFilePath[0] == '\0' || szDefCopy[0] == '\0') return Fail("the temporary folder cannot be told");
+    if (!FitsRequest(m_szBinFilePath) || !FitsRequest(m_szDefFilePath) || !FitsRequest(m_szPackFilePath) ||
+        !FitsRequest(szDefCopy)) {
+        return Fail("a path is too long for the converter");
     }
     DeleteFileA(m_szBinFilePath);
 
-    int result = 0;
-    {
-        CAutoPgmRedirect redirect(m_szDefFilePath, m_szBinFilePath);
-        CNVTEXTTODATA request{};
-        PutRequestPath(request.szDefFile, m_szDefFilePath);
-        PutRequestPath(request.szPackFile, m_szPackFilePath);
-        PutRequestPath(request.szBinFile, m_szBinFilePath);
-        UseDefinitionAsProfile(m_szDefFilePath);
-        result = Cnv_TextToData(request);
-    }
-    if (result != 0) return 0;
+    CConverterDefinition definition;
+    const CString strWhy = definition.Make(m_szDefFilePath, szDefCopy, m_szBinFilePath);
+    if (!strWhy.IsEmpty()) return Fail(strWhy);
+    CNVTEXTTODATA request{};
+    PutRequestPath(request.szDefFile, definition.GetPath());
+    PutRequestPath(request.szPackFile, m_szPackFilePath);
+    PutRequestPath(request.szBinFile, m_szBinFilePath);
+    UseDefinitionAsProfile(m_szDefFilePath);
+    const int result = Cnv_TextToData(request);
+    if (result != 0) return Fail(ConverterProblem("turn the pack text into binary data", result));
     Cnv_DeleteLogFile();
     return 1;
 }
@@ -103,36 +145,44 @@ int CKW53crpArchive::ConvertPackTextFileToBinaryFile(const char* binFile) {
 int CKW53crpArchive::ConvertBinaryFileToPackTextFile() {
     CreateTextPackFilePath(m_szPackFilePath);
     m_bUnmatchMachineType = 0;
-    if (m_szPackFilePath[0] == '\0' || m_szBinFilePath[0] == '\0' || !FitsRequest(m_szPackFilePath) ||
-        !FitsRequest(m_szBinFilePath) || !FitsRequest(m_szDefFilePath)) {
-        return 0;
+    char szDefCopy[kPathSize] = {};
+    CreateDefinitionCopyPath(szDefCopy);
+    if (m_szPackFilePath[0] == '\0' || m_szBinFilePath[0] == '\0' || szDefCopy[0] == '\0') {
+        return Fail("the temporary folder cannot be told");
+    }
+    if (!FitsRequest(m_szPackFilePath) || !FitsRequest(m_szBinFilePath) || !FitsRequest(m_szDefFilePath) ||
+        !FitsRequest(szDefCopy)) {
+        return Fail("a path is too long for the converter");
     }
     DeleteFileA(m_szPackFilePath);
 
-    int result = 0;
-    {
-        CAutoPgmRedirect redirect(m_szDefFilePath, m_szBinFilePath);
-        CNVDATATOTEXT request{};
-        request.nMode = 5;
-        PutRequestPath(request.szDefFile, m_szDefFilePath);
-        PutRequestPath(request.szBinFile, m_szBinFilePath);
-        PutRequestPath(request.szPackFile, m_szPackFilePath);
-        UseDefinitionAsProfile(m_szDefFilePath);
-        result = Cnv_DataToText(request, 0);
-    }
+    CConverterDefinition definition;
+    const CString strWhy = definition.Make(m_szDefFilePath, szDefCopy, m_szBinFilePath);
+    if (!strWhy.IsEmpty()) return Fail(strWhy);
+    CNVDATATOTEXT request{};
+    request.nMode = 5;
+    PutRequestPath(request.szDefFile, definition.GetPath());
+    PutRequestPath(request.szBinFile, m_szBinFilePath);
+    PutRequestPath(request.szPackFile, m_szPackFilePath);
+    UseDefinitionAsProfile(m_szDefFilePath);
+    const int result = Cnv_DataToText(request, 0);
     if (result == kOtherMachine) {
         m_bUnmatchMachineType = 1;
-        return 0;
+        return Fail(CString(m_szBinFilePath) + " holds the data of another machine type than the model of " +
+                    m_szDefFilePath);
     }
-    if (result != 0) return 0;
+    if (result != 0) return Fail(ConverterProblem("read the binary data", result));
     Cnv_DeleteLogFile();
     return 1;
 }
 
 int CKW53crpArchive::PackBinFile(const char* binFile, const char* /*text*/, int fileNo) {
+    ClearError();
     // A binary path that the request cannot carry is refused before the
     // pack text is made, so nothing is written for a call that must fail.
-    if (binFile && !FitsRequest(binFile)) return 0;
+    if (binFile && !FitsRequest(binFile)) {
+        return Fail(CString("the binary file's path is too long for the converter: ") + binFile);
+    }
     if (ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0) != 1) return 0;
     const int result = ConvertPackTextFileToBinaryFile(binFile);
     // The binary file is the caller's: the destructor must leave it.
@@ -141,9 +191,10 @@ int CKW53crpArchive::PackBinFile(const char* binFile, const char* /*text*/, int 
 }
 
 int CKW53crpArchive::UnPackBinFile(const char* binFile, int fileNo) {
+    ClearError();
     if (!FitsRequest(binFile)) {
         m_bUnmatchMachineType = 0;
-        return 0;
+        return Fail(CString("the binary file's path is too long for the converter: ") + (binFile ? binFile : ""));
     }
     std::memcpy(m_szBinFilePath, binFile, std::strlen(binFile) + 1);
     const int converted = ConvertBinaryFileToPackTextFile();
@@ -159,6 +210,7 @@ int CKW53crpArchive::ConvertFILE004InitValue() { return 1; }
 
 int CKW53crpArchive::CallConverterDLL(const char* request) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    ClearError();
 
     char saved[kPathSize] = {};
     const DWORD nSaved = GetCurrentDirectoryA(sizeof saved, saved);
@@ -170,20 +222,31 @@ int CKW53crpArchive::CallConverterDLL(const char* request) {
         const DWORD n = GetTempPathA(sizeof target, target);
         if (n == 0 || n >= sizeof target) target[0] = '\0';
     }
-    if (target[0] != '\0' && !SetCurrentDirectoryA(target)) return 0;
+    if (target[0] != '\0' && !SetCurrentDirectoryA(target)) {
+        return Fail(kw53crp::StepFailed(CString("cannot work in ") + target, ::GetLastError()));
+    }
 
     int result = 0;
-    HMODULE hModule = ConverterBusy() == 1 ? nullptr : LoadLibraryA("ZLINKW.DLL");
+    const bool bBusy = ConverterBusy() == 1;
+    HMODULE hModule = bBusy ? nullptr : LoadLibraryA("ZLINKW.DLL");
     if (hModule == nullptr) {
+        Fail(bBusy ? "the converter runner ZLINKW.DLL is already running" : "the converter runner ZLINKW.DLL cannot be loaded");
         ShowConverterError("CRDS_ERR_LOADCONVDLL");
     } else {
         ConverterBusy() = 1;
         const PFN_InitZLINKW pfnInit = plat::GetProc<PFN_InitZLINKW>(hModule, "InitZLINKW");
-        if (pfnInit) {
-            if (pfnInit(request, 0) == 0) {
+        if (!pfnInit) {
+            Fail("the converter runner ZLINKW.DLL has no entry InitZLINKW");
+        } else {
+            const int nRun = pfnInit(request, 0);
+            if (nRun == 0) {
                 DeleteFileA("ECR.LOG");
                 result = 1;
             } else {
+                CString strWhy;
+                strWhy.Format("the converter runner failed with result %d (log: %s/ECR.LOG)", nRun,
+                              target[0] != '\0' ? target : ".");
+                Fail(strWhy);
                 ShowConverterError("CRDS_ERR_CONVPGMFILE");
             }
         }

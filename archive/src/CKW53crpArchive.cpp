@@ -68,6 +68,13 @@ CKW53crpArchive::~CKW53crpArchive() {
     if (m_szPackFilePath[0] != '\0') DeleteFileA(m_szPackFilePath);
 }
 
+CString CKW53crpArchive::GetLastError() const { return m_strLastError; }
+
+int CKW53crpArchive::Fail(const CString& strWhy) {
+    if (m_strLastError.IsEmpty()) m_strLastError = strWhy;
+    return 0;
+}
+
 int CKW53crpArchive::IsUnmatchMachineType() { return m_bUnmatchMachineType; }
 
 CRPMODELDATA* CKW53crpArchive::GetCrpModelData() { return &m_CrpModelData; }
@@ -80,4 +87,8 @@ void CKW53crpArchive::CreateTextPackFilePath(char* path) {
 
 void CKW53crpArchive::CreateBinaryFilePath(char* path) {
     if (path) TempFilePath(path, "PgmFile.bin");
+}
+
+void CKW53crpArchive::CreateDefinitionCopyPath(char* path) {
+    if (path) TempFilePath(path, "PgmFile.ini");
 }

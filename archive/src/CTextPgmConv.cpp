@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
+#include "ArchiveErrors.h"
 #include "KW53ini/Record_Information.h"
 #include "platform/atomicfile.h"
-#include "platform/cfile.h"
 #include "platform/loadlib.h"
+#include "platform/shellpath.h"
+#include "platform/wholefile.h"
 #include "platform/winfile.h"
 
 namespace {
@@ -17,6 +19,12 @@ constexpr int kFormatMode = 1;
 // Copying only 512 characters would cut the last byte of a field of the
 // longest width a definition allows (513).
 constexpr std::size_t kCopyBack = CTextPgmConv::kWorkBufferSize - 1;
+// The library's own codes that a report spells out.
+constexpr int kTooLong = 2;
+constexpr int kUndefined = 3;
+constexpr int kNoMapping = 4;
+// A program file never comes near 2 GiB; the size is handed on as an int.
+constexpr std::size_t kMaxFileSize = 0x7FFFFFFD;
 
 CString StripQuotes(const CString& path) {
     if (path.GetLength() == 0 || path[0] != '"') return path;
@@ -34,6 +42,32 @@ void CopyBack(char* dst, const char* src) {
     dst[n] = '\0';
 }
 
+// Where the first zero byte of an image lies: "record 7" for a record line
+// (one that starts with its number), else "line 3", then the column.
+CString ZeroBytePlace(const char* data, int size, int zero) {
+    int line = 1;
+    int start = 0;
+    for (int i = 0; i + 1 < zero; ++i) {
+        if (data[i] == '\r' && data[i + 1] == '\n') {
+            ++line;
+            start = i + 2;
+        }
+    }
+    int digits = 0;
+    long long recordNo = 0;
+    while (start + digits < size && digits < 6 && data[start + digits] >= '0' && data[start + digits] <= '9') {
+        recordNo = recordNo * 10 + (data[start + digits] - '0');
+        ++digits;
+    }
+    CString place;
+    if (digits >= 4 && start + digits < size && data[start + digits] == ',') {
+        place.Format("record %lld: a zero byte in column %d", recordNo, zero - start + 1);
+    } else {
+        place.Format("line %d: a zero byte in column %d", line, zero - start + 1);
+    }
+    return place;
+}
+
 }  // namespace
 
 CTextPgmConv::CTextPgmConv()
@@ -42,7 +76,8 @@ CTextPgmConv::CTextPgmConv()
       m_pfnFormat(nullptr),
       m_pfnSetRevSpaceFlag(nullptr),
       m_nDirection(0),
-      m_hConvLib(nullptr) {}
+      m_hConvLib(nullptr),
+      m_pfnFindRefusedChar(nullptr) {}
 
 // Releasing the library is ExitConvProc's job, as the callers expect.
 CTextPgmConv::~CTextPgmConv() = default;
@@ -50,6 +85,7 @@ CTextPgmConv::~CTextPgmConv() = default;
 void CTextPgmConv::EnterConvProc(unsigned long flags, int direction) {
     m_dwConvFlags = flags;
     m_nDirection = direction;
+    m_strLibraryError.Empty();
     if (!(m_dwConvFlags & kArabicBit)) return;
 
     m_hConvLib = LoadLibraryA("Zirvexpc.dll");
@@ -58,9 +94,16 @@ void CTextPgmConv::EnterConvProc(unsigned long flags, int direction) {
             m_hConvLib, m_nDirection == 0 ? "Zirvex_Win1256_to_Ibm864" : "Zirvex_Ibm864_to_Win1256");
         m_pfnFormat = plat::GetProc<PFN_FORMAT>(m_hConvLib, "Zirvex_Format_Ibm864");
         m_pfnSetRevSpaceFlag = plat::GetProc<PFN_SETREVSPACEFLAG>(m_hConvLib, "Zirvex_Format_SetRevSpaceFlag");
+        // Optional: only for naming a refused character.
+        m_pfnFindRefusedChar = plat::GetProc<PFN_FINDREFUSEDCHAR>(m_hConvLib, "Zirvex_FindRefusedChar");
         if (m_pfnSetRevSpaceFlag) m_pfnSetRevSpaceFlag(0);
     }
-    if (!m_pfnConvert || !m_pfnFormat) ExitConvProc();
+    if (!m_pfnConvert || !m_pfnFormat) {
+        const CString strWhy = m_hConvLib ? "the Arabic code-page library Zirvexpc.dll lacks an entry point"
+                                          : "the Arabic code-page library Zirvexpc.dll cannot be loaded";
+        ExitConvProc();
+        m_strLibraryError = strWhy;
+    }
 }
 
 void CTextPgmConv::StartConvProc(CString srcPath, CString dstPath) {
@@ -69,12 +112,23 @@ void CTextPgmConv::StartConvProc(CString srcPath, CString dstPath) {
 }
 
 int CTextPgmConv::ConvCommFile(Record_Information* definition) {
-    if (!(m_dwConvFlags & kArabicBit) || !definition) return 0;
+    m_strLastError.Empty();
+    if (!(m_dwConvFlags & kArabicBit)) {
+        return Fail(m_strLibraryError.IsEmpty() ? CString("the Arabic conversion is switched off") : m_strLibraryError);
+    }
+    if (!definition) return Fail(ProgramFileName() + ": no file definition");
     char* data = nullptr;
     int size = 0;
     int result = 0;
-    if (GetTxtPgmFileData(m_strSrcPath, &data, &size) && GetConvFldInfo(definition, data, size) &&
-        ConvData(definition, data)) {
+    if (!GetTxtPgmFileData(m_strSrcPath, &data, &size)) {
+        // GetTxtPgmFileData said why.
+    } else if (const void* zero = std::memchr(data, 0, static_cast<std::size_t>(size))) {
+        // The conversion works on zero-terminated texts: past a zero byte
+        // nothing would be converted, yet the file would pass as done.
+        Fail(ProgramFileName() + " " + ZeroBytePlace(data, size, static_cast<int>(static_cast<const char*>(zero) - data)));
+    } else if (!GetConvFldInfo(definition, data, size)) {
+        Fail(ProgramFileName() + ": its records cannot be located");
+    } else if (ConvData(definition, data)) {
         result = SetTxtPgmFileData(m_strDstPath, data, size);
     }
     delete[] data;
@@ -92,31 +146,30 @@ void CTextPgmConv::ExitConvProc() {
     m_hConvLib = nullptr;
     m_pfnConvert = nullptr;
     m_pfnFormat = nullptr;
+    m_pfnFindRefusedChar = nullptr;
 }
 
 int CTextPgmConv::GetTxtPgmFileData(CString path, char** data, int* size) {
     if (!data || !size) return 0;
     *data = nullptr;
     *size = 0;
-    CFileStatus status;
-    if (!CFile::GetStatus(path, status)) return 0;
-    // The size is taken as 32 bits; a program file never comes near 2 GiB,
-    // and one that claims to is refused rather than wrapped.
-    if (status.m_size > 0x7FFFFFFDull) return 0;
-    const int n = static_cast<int>(status.m_size);
+    std::string bytes;
+    const DWORD dwErr = plat::ReadWholeFile(path, &bytes, kMaxFileSize);
+    if (dwErr != ERROR_SUCCESS) {
+        return Fail(kw53crp::StepFailed("cannot read " + CString(PathFindFileNameA(path)), dwErr));
+    }
+    const int n = static_cast<int>(bytes.size());
     *data = new char[static_cast<std::size_t>(n) + 2]();
     *size = n;
-    HANDLE h = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return 0;
-    DWORD nRead = 0;
-    const BOOL bRead = ReadFile(h, *data, static_cast<DWORD>(n), &nRead, nullptr);
-    CloseHandle(h);
-    return bRead && nRead == static_cast<DWORD>(n) ? 1 : 0;
+    if (n > 0) std::memcpy(*data, bytes.data(), bytes.size());
+    return 1;
 }
 
 int CTextPgmConv::SetTxtPgmFileData(CString path, char* data, int size) {
     if (!data || size < 0) return 0;
-    return plat::AtomicWriteFile(path, data, static_cast<std::size_t>(size)) == ERROR_SUCCESS ? 1 : 0;
+    const DWORD dwErr = plat::AtomicWriteFile(path, data, static_cast<std::size_t>(size));
+    if (dwErr == ERROR_SUCCESS) return 1;
+    return Fail(kw53crp::StepFailed("cannot write " + CString(PathFindFileNameA(path)), dwErr));
 }
 
 int CTextPgmConv::GetConvFldInfo(Record_Information* definition, char* text, int size) {
@@ -165,48 +218,121 @@ int CTextPgmConv::GetConvFldInfo(Record_Information* definition, char* text, int
 }
 
 int CTextPgmConv::ConvData(Record_Information* definition, char* text) {
-    if (!definition || !text || !m_pfnConvert || !m_pfnFormat) return 0;
+    if (!definition || !text) return 0;
+    if (!m_pfnConvert || !m_pfnFormat) return Fail("the Arabic code-page library is not loaded");
     // The image is zero-terminated; records are only taken where they lie
     // wholly inside it, whatever the definition record still holds.
     const long long imageSize = static_cast<long long>(std::strlen(text));
     if (definition->recordLength <= 0 || definition->dataOffset < 0) return 1;
-    char a[kWorkBufferSize];
-    char b[kWorkBufferSize];
     for (int r = 0; r < definition->recordCount; ++r) {
         const long long start = definition->dataOffset + static_cast<long long>(r) * definition->recordLength;
-        if (start + definition->recordLength > imageSize) break;
+        // Counts left from another file name records beyond this image.
+        if (start >= imageSize) break;
         char* record = text + start;
-        for (INT_PTR i = 0; i < definition->fields.GetSize(); ++i) {
-            const Field_Information& field = definition->fields[i];
-            if (field.kind != 1) continue;
-            const int width = field.byteWidth;
-            if (width <= 0 || field.offset < 0 || field.offset + width > definition->recordLength) continue;
-            if (width >= kWorkBufferSize - 2) return 0;
-            std::memcpy(a, record + field.offset, static_cast<std::size_t>(width));
-            a[width] = '\0';
-            if (m_nDirection != 0) {
-                std::memset(b, 0, sizeof b);
-                if (m_pfnFormat(a, b, kFormatMode) != 0) return 0;
-                CopyBack(a, b);
-            }
-            std::memset(b, 0, sizeof b);
-            int length = 0;
-            if (m_pfnConvert(a, b, &length) != 0) return 0;
-            length = std::clamp(length, 0, kWorkBufferSize - 1);
-            if (length > width) AdjustArabic(reinterpret_cast<unsigned char*>(b), width, &length);
-            if (m_nDirection == 0) {
-                std::memset(a, 0, sizeof a);
-                if (m_pfnFormat(b, a, kFormatMode) != 0) return 0;
-                CopyBack(b, a);
-            }
-            // Never more than the text holds: a zero byte must not reach
-            // the record line.
-            const int copy = std::min({length, width, static_cast<int>(strnlen(b, sizeof b))});
-            std::memset(record + field.offset, ' ', static_cast<std::size_t>(width));
-            std::memcpy(record + field.offset, b, static_cast<std::size_t>(copy));
+        if (start + definition->recordLength > imageSize) {
+            CString strWhy;
+            strWhy.Format("record %d is cut short", r + 1);
+            return Fail(ProgramFileName() + " " + strWhy);
         }
+        if (!ConvRecord(definition, record)) return 0;
     }
     return 1;
+}
+
+int CTextPgmConv::ConvRecord(Record_Information* definition, char* record) {
+    char a[kWorkBufferSize];
+    char b[kWorkBufferSize];
+    for (INT_PTR i = 0; i < definition->fields.GetSize(); ++i) {
+        const Field_Information& field = definition->fields[i];
+        if (field.kind != 1) continue;
+        const int width = field.byteWidth;
+        if (width <= 0 || field.offset < 0 || field.offset + width > definition->recordLength) continue;
+        const int nField = static_cast<int>(i) + 1;
+        if (width >= kWorkBufferSize - 2) {
+            CString strWhy;
+            strWhy.Format("a character field of %d bytes is too wide to convert", width);
+            return Fail(Where(record, definition->recordNoWidth, nField) + strWhy);
+        }
+        std::memcpy(a, record + field.offset, static_cast<std::size_t>(width));
+        a[width] = '\0';
+        if (m_nDirection != 0) {
+            std::memset(b, 0, sizeof b);
+            if (const int code = m_pfnFormat(a, b, kFormatMode)) {
+                return Fail(Where(record, definition->recordNoWidth, nField) + Refusal(a, code, true));
+            }
+            CopyBack(a, b);
+        }
+        std::memset(b, 0, sizeof b);
+        int length = 0;
+        if (const int code = m_pfnConvert(a, b, &length)) {
+            return Fail(Where(record, definition->recordNoWidth, nField) + Refusal(a, code, false));
+        }
+        length = std::clamp(length, 0, kWorkBufferSize - 1);
+        if (length > width) AdjustArabic(reinterpret_cast<unsigned char*>(b), width, &length);
+        if (m_nDirection == 0) {
+            std::memset(a, 0, sizeof a);
+            if (const int code = m_pfnFormat(b, a, kFormatMode)) {
+                return Fail(Where(record, definition->recordNoWidth, nField) + Refusal(b, code, true));
+            }
+            CopyBack(b, a);
+        }
+        // Never more than the text holds: a zero byte must not reach
+        // the record line.
+        const int copy = std::min({length, width, static_cast<int>(strnlen(b, sizeof b))});
+        std::memset(record + field.offset, ' ', static_cast<std::size_t>(width));
+        std::memcpy(record + field.offset, b, static_cast<std::size_t>(copy));
+    }
+    return 1;
+}
+
+int CTextPgmConv::Fail(const CString& strWhy) {
+    if (m_strLastError.IsEmpty()) m_strLastError = strWhy;
+    return 0;
+}
+
+CString CTextPgmConv::ProgramFileName() const {
+    const CString& path = m_nDirection == 0 ? m_strSrcPath : m_strDstPath;
+    return CString(PathFindFileNameA(path));
+}
+
+CString CTextPgmConv::Where(const char* record, int nRecordNoWidth, int nField) const {
+    long long recordNo = 0;
+    int i = 0;
+    for (; i < nRecordNoWidth && i < 6 && record[i] >= '0' && record[i] <= '9'; ++i) {
+        recordNo = recordNo * 10 + (record[i] - '0');
+    }
+    CString where;
+    if (i == 0) {
+        where.Format(" field %d: ", nField);
+    } else {
+        where.Format(" record %lld field %d: ", recordNo, nField);
+    }
+    return ProgramFileName() + where;
+}
+
+CString CTextPgmConv::Refusal(const char* text, int nCode, bool bFormat) const {
+    // The text is read as Windows-1256 when packing, as IBM 864 when
+    // unpacking (the format step always reads IBM 864).
+    const int nRead = bFormat ? 1 : m_nDirection;
+    const char* pszTarget = nRead == 0 ? "IBM 864" : "Windows-1256";
+    const char* pszSource = nRead == 0 ? "Windows-1256" : "IBM 864";
+    int nOffset = -1;
+    int nCodePoint = -1;
+    char szName[128] = {};
+    int nFound = 0;
+    if (m_pfnFindRefusedChar) nFound = m_pfnFindRefusedChar(text, nRead, &nOffset, &nCodePoint, szName, sizeof szName);
+    CString strWhy;
+    if (nFound == kNoMapping && nCodePoint >= 0) {
+        strWhy.Format("U+%04X%s%s cannot be written in %s", static_cast<unsigned>(nCodePoint), szName[0] ? " " : "",
+                      szName, pszTarget);
+    } else if (nFound == kUndefined && nOffset >= 0) {
+        strWhy.Format("byte 0x%02X is no %s character", static_cast<unsigned char>(text[nOffset]), pszSource);
+    } else if (nCode == kTooLong) {
+        strWhy = "the text does not fit the code-page library";
+    } else {
+        strWhy.Format("the code-page library refused the text (code %d)", nCode);
+    }
+    return strWhy;
 }
 
 void CTextPgmConv::AdjustArabic(unsigned char* text, int width, int* length) {

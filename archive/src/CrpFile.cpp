@@ -3,11 +3,15 @@
 // here reads it except the machine ID byte.
 #include <cstring>
 
+#include "ArchiveErrors.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53rdl/CMdlInfo.h"
 #include "KW53rdl/PeltPath.h"
+#include "platform/atomicfile.h"
 #include "platform/cfile.h"
+#include "platform/scoped.h"
 #include "platform/shellpath.h"
+#include "platform/winerror.h"
 #include "platform/winfile.h"
 
 namespace {
@@ -39,21 +43,53 @@ UINT ReadFully(CFile& file, unsigned char* buf, UINT count) {
     return got;
 }
 
-// Copies the rest of source to target in blocks until a read gives nothing.
-// Throws what the file classes throw.
-void CopyBlocks(CFile& source, CFile& target) {
-    unsigned char buf[kBlock];
-    for (;;) {
-        const UINT n = source.Read(buf, kBlock);
-        if (n == 0) break;
-        target.Write(buf, n);
+// Adds up to nLimit bytes of the file at pszPath (opened exclusively) to
+// out, in blocks. Empty on success, else why not.
+CString CopyInto(const char* pszPath, plat::AtomicFile& out, ULONGLONG nLimit = ~0ull) {
+    CFile source;
+    CFileException error;
+    if (!source.Open(pszPath, CFile::modeRead | CFile::shareExclusive, &error)) {
+        return kw53crp::StepFailed(CString("cannot read ") + pszPath, &error);
     }
+    plat::CFileGuard guard(source);
+    unsigned char buf[kBlock];
+    try {
+        while (nLimit > 0) {
+            const UINT n = source.Read(buf, nLimit < kBlock ? static_cast<UINT>(nLimit) : kBlock);
+            if (n == 0) break;
+            const DWORD dwErr = out.Write(buf, n);
+            if (dwErr != ERROR_SUCCESS) return kw53crp::StepFailed(CString("cannot write ") + out.GetTargetPath().c_str(), dwErr);
+            nLimit -= n;
+        }
+    } catch (CFileException* e) {
+        const CString strWhy = kw53crp::StepFailed(CString("cannot read ") + pszPath, e);
+        e->Delete();
+        return strWhy;
+    }
+    return CString();
 }
+
+// Writes out's file in one step; empty on success.
+CString CommitFile(plat::AtomicFile& out) {
+    const DWORD dwErr = out.Commit();
+    if (dwErr == ERROR_SUCCESS) return CString();
+    return kw53crp::StepFailed(CString("cannot write ") + out.GetTargetPath().c_str(), dwErr);
+}
+
+// Begins out's temporary file; empty on success.
+CString BeginFile(plat::AtomicFile& out) {
+    const DWORD dwErr = out.Begin();
+    if (dwErr == ERROR_SUCCESS) return CString();
+    return kw53crp::StepFailed(CString("cannot write ") + out.GetTargetPath().c_str(), dwErr);
+}
+
+CString TooLong(const char* pszPath) { return CString("the path is too long: ") + (pszPath ? pszPath : ""); }
 
 }  // namespace
 
 int CKW53crpArchive::PackCrpFile(const char* crpFile, const char* indentName, int fileNo) {
-    if (!FitsPath(crpFile)) return 0;
+    ClearError();
+    if (!FitsPath(crpFile)) return Fail(TooLong(crpFile));
     CopyText(m_szCrpFilePath, sizeof m_szCrpFilePath, crpFile);
     CRPMODELDATA model{};
     GetCrpModelDataFromIndentName(indentName, &model);  // kept for the model code; packing does not depend on it
@@ -63,7 +99,8 @@ int CKW53crpArchive::PackCrpFile(const char* crpFile, const char* indentName, in
 }
 
 int CKW53crpArchive::PackCrzFile(const char* crzFile, const char* indentName, int firstRecord, int lastRecord) {
-    if (!FitsPath(crzFile)) return 0;
+    ClearError();
+    if (!FitsPath(crzFile)) return Fail(TooLong(crzFile));
     CopyText(m_szCrpFilePath, sizeof m_szCrpFilePath, crzFile);
     CRPMODELDATA model{};
     GetOes92ModelDataFromIndentName(indentName, &model);
@@ -73,7 +110,8 @@ int CKW53crpArchive::PackCrzFile(const char* crzFile, const char* indentName, in
 }
 
 int CKW53crpArchive::UnPackCrpFile(const char* crpFile) {
-    if (!FitsPath(crpFile)) return 0;
+    ClearError();
+    if (!FitsPath(crpFile)) return Fail(TooLong(crpFile));
     CopyText(m_szCrpFilePath, sizeof m_szCrpFilePath, crpFile);
     if (ConvertCrpFileToBinaryFile() != 1) return 0;
     if (ConvertBinaryFileToPackTextFile() != 1) return 0;
@@ -81,117 +119,89 @@ int CKW53crpArchive::UnPackCrpFile(const char* crpFile) {
 }
 
 int CKW53crpArchive::ConvertBinaryFileToCrpFile(const char* /*code*/, int /*fileNo*/) {
-    if (m_szBinFilePath[0] == '\0' || m_szCrpFilePath[0] == '\0') return 0;
+    if (m_szBinFilePath[0] == '\0' || m_szCrpFilePath[0] == '\0') return Fail("no binary data or no CRP file to copy");
     char folder[kPathSize] = {};
     CopyText(folder, sizeof folder, m_szCrpFilePath);
     // A bare file name lives in the current folder, which is there already.
-    if (PathRemoveFileSpecA(folder) && folder[0] != '\0' && PeltMakeDirectoryEx(folder) != 1) return 0;
-    DeleteFileA(m_szCrpFilePath);
-    // The copy goes to a temporary beside the target and is renamed, so a
-    // failed copy leaves no partial CRP file.
-    return CopyFileA(m_szBinFilePath, m_szCrpFilePath, FALSE) ? 1 : 0;
+    if (PathRemoveFileSpecA(folder) && folder[0] != '\0' && PeltMakeDirectoryEx(folder) != 1) {
+        return Fail(CString("cannot make the folder ") + folder);
+    }
+    // The copy goes to a temporary file beside the old CRP file and is then
+    // renamed over it, so a failed copy leaves the old file whole and no
+    // partial one. The old file is therefore not deleted first.
+    if (!CopyFileA(m_szBinFilePath, m_szCrpFilePath, FALSE)) {
+        return Fail(kw53crp::StepFailed(CString("cannot write ") + m_szCrpFilePath, ::GetLastError()));
+    }
+    return 1;
 }
 
 int CKW53crpArchive::ConvertCrpFileToBinaryFile() {
     CreateBinaryFilePath(m_szBinFilePath);
-    if (m_szBinFilePath[0] == '\0') return 0;
-    CFile crp;
-    if (!crp.Open(m_szCrpFilePath, CFile::modeRead | CFile::shareExclusive)) return 0;
-    CFile bin;
-    if (!bin.Open(m_szBinFilePath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) {
-        crp.Abort();
-        return 0;
-    }
-    try {
-        CopyBlocks(crp, bin);
-        crp.Close();
-        bin.Close();
-    } catch (CFileException* e) {
-        e->Delete();
-        crp.Abort();
-        bin.Abort();
-        return 0;
-    }
-    return 1;
+    if (m_szBinFilePath[0] == '\0') return Fail("the temporary folder cannot be told");
+    plat::AtomicFile bin(m_szBinFilePath);
+    CString strWhy = BeginFile(bin);
+    if (strWhy.IsEmpty()) strWhy = CopyInto(m_szCrpFilePath, bin);
+    if (strWhy.IsEmpty()) strWhy = CommitFile(bin);
+    return strWhy.IsEmpty() ? 1 : Fail(strWhy);
 }
 
 int CKW53crpArchive::AppendFile(const char* targetFile, const char* sourceFile) {
-    if (!targetFile || !sourceFile) return 0;
-    CFile target;
-    if (!target.Open(targetFile, CFile::modeWrite | CFile::shareExclusive)) return 0;
-    CFile source;
-    try {
-        target.SeekToEnd();
-        if (!source.Open(sourceFile, CFile::modeRead | CFile::shareExclusive)) {
-            target.Abort();
-            return 0;
-        }
-        CopyBlocks(source, target);
-        source.Close();
-        target.Close();
-    } catch (CFileException* e) {
-        e->Delete();
-        source.Abort();
-        target.Abort();
-        return 0;
+    ClearError();
+    if (!targetFile || !sourceFile) return Fail("no file given to append");
+    // Appending never makes a target.
+    CFileStatus status;
+    if (!CFile::GetStatus(targetFile, status)) {
+        return Fail(kw53crp::StepFailed(CString("cannot append to ") + targetFile, ERROR_FILE_NOT_FOUND));
     }
-    return 1;
+    // The old bytes and then the source go into a new file that replaces
+    // the target in one step: a failure leaves the target as it was.
+    plat::AtomicFile target(targetFile);
+    CString strWhy = BeginFile(target);
+    if (strWhy.IsEmpty()) strWhy = CopyInto(targetFile, target);
+    if (strWhy.IsEmpty()) strWhy = CopyInto(sourceFile, target);
+    if (strWhy.IsEmpty()) strWhy = CommitFile(target);
+    return strWhy.IsEmpty() ? 1 : Fail(strWhy);
 }
 
 int CKW53crpArchive::DivFileFromTop(const char* sourceFile, unsigned int length, const char* targetFile) {
-    if (!sourceFile || !targetFile) return 0;
-    CFile source;
-    if (!source.Open(sourceFile, CFile::modeRead | CFile::shareExclusive)) return 0;
-    CFile target;
-    if (!target.Open(targetFile, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive)) {
-        source.Abort();
-        return 0;
-    }
-    try {
-        unsigned char buf[kBlock];
-        unsigned int remaining = length;
-        while (remaining > 0) {
-            const UINT ask = remaining < kBlock ? remaining : kBlock;
-            const UINT n = source.Read(buf, ask);
-            if (n) target.Write(buf, n);
-            // Lowered by what was asked, so a short source ends the loop too.
-            remaining -= ask;
-        }
-        source.Close();
-        target.Close();
-    } catch (CFileException* e) {
-        e->Delete();
-        source.Abort();
-        target.Abort();
-        return 0;
-    }
-    return 1;
+    ClearError();
+    if (!sourceFile || !targetFile) return Fail("no file given to divide");
+    plat::AtomicFile target(targetFile);
+    CString strWhy = BeginFile(target);
+    if (strWhy.IsEmpty()) strWhy = CopyInto(sourceFile, target, length);
+    if (strWhy.IsEmpty()) strWhy = CommitFile(target);
+    return strWhy.IsEmpty() ? 1 : Fail(strWhy);
 }
 
 int CKW53crpArchive::DivFileFromNext(const char* sourceFile, unsigned int /*offset*/, const char* /*targetFile*/) {
     // Only a file with a division record could be split here, and no file
     // carries one: GetIDCodeType always answers none.
-    if (GetIDCodeType(sourceFile) == 0) return 0;
+    ClearError();
+    if (GetIDCodeType(sourceFile) == 0) return Fail(CString(sourceFile ? sourceFile : "") + " carries no division record");
     return 0;
 }
 
 int CKW53crpArchive::GetNextMacID(const char* file, unsigned char* machineId) {
+    ClearError();
     if (machineId) *machineId = 0;
-    if (!file || !machineId) return 0;
+    if (!file || !machineId) return Fail("no file given for its machine ID");
     CFile f;
-    if (!f.Open(file, CFile::modeRead | CFile::shareExclusive)) return 0;
+    CFileException error;
+    if (!f.Open(file, CFile::modeRead | CFile::shareExclusive, &error)) {
+        return Fail(kw53crp::StepFailed(CString("cannot read ") + file, &error));
+    }
+    plat::CFileGuard guard(f);
     unsigned char block[kMacIdBlockSize] = {};
     UINT got = 0;
     try {
         f.Seek(kMacIdBlock, CFile::begin);
         got = ReadFully(f, block, kMacIdBlockSize);
-        f.Close();
     } catch (CFileException* e) {
+        const CString strWhy = kw53crp::StepFailed(CString("cannot read ") + file, e);
         e->Delete();
-        f.Abort();
-        return 0;
+        return Fail(strWhy);
     }
-    if (got != kMacIdBlockSize) return 0;
+    if (got != kMacIdBlockSize) return Fail(CString(file) + " is too short to carry a machine ID");
     *machineId = block[kMacIdPosition];
     return 1;
 }

@@ -3,18 +3,25 @@
 #include <cstdio>
 #include <cstring>
 
+#include "ArchiveErrors.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53crp/CTextPgmConv.h"
 #include "KW53ini/CKW53iniOesFILEINF.h"
 #include "KW53rdl/CMdlInfo.h"
 #include "KW53rdl/PeltPath.h"
 #include "TextPgmFileConvertInformation.h"
+#include "platform/atomicfile.h"
 #include "platform/cfile.h"
+#include "platform/shellpath.h"
+#include "platform/wholefile.h"
+#include "platform/winfile.h"
 
 namespace {
 
 constexpr unsigned long kArabicBit = 1;
-constexpr UINT kCreateFlags = CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeText;
+// Larger pack texts are no register's programming data (the converter
+// refuses them too).
+constexpr std::size_t kMaxPackText = 256u * 1024u * 1024u;
 
 bool StartsWith(const CString& line, const char* prefix) {
     return std::strncmp(line.GetString(), prefix, std::strlen(prefix)) == 0;
@@ -47,61 +54,65 @@ CString FolderFile(const char* folder, const char* name) {
     return CString(path);
 }
 
-// Writes the three opening lines of a restored program file: the C line
+void AddLine(std::string& bytes, const CString& line) {
+    bytes += line.str();
+    bytes += "\r\n";
+}
+
+// Begins a restored program file with its three opening lines: the C line
 // rebuilt from the file number, the header line and the file line.
-void WriteOpening(CStdioFile& output, int fileNo, const CString& headerLine, const CString& fileLine) {
+void BeginFile(CRestoredPgmFile& output, const CString& path, int fileNo, const CString& headerLine,
+               const CString& fileLine) {
     char cLine[32] = {};
-    std::snprintf(cLine, sizeof cLine, "\"C\",\"n:P0%03d:\"\n", fileNo);
-    output.WriteString(cLine);
-    output.WriteString(headerLine);
-    output.WriteString("\n");
-    output.WriteString(fileLine);
-    output.WriteString("\n");
+    std::snprintf(cLine, sizeof cLine, "\"C\",\"n:P0%03d:\"", fileNo);
+    output.strPath = path;
+    output.bytes.clear();
+    AddLine(output.bytes, cLine);
+    AddLine(output.bytes, headerLine);
+    AddLine(output.bytes, fileLine);
 }
 
-// Converts the file just finished from its intermediate copy into its
-// program file; the copy is deleted only when that succeeded, so a failed
-// conversion leaves the IBM 864 data and the old program file as they were.
-int ConvertFinishedFile(_TextPgmFile_Convert_Information* info) {
-    info->pConv->StartConvProc(info->strTempPath, info->strPgmPath);
-    if (!info->pConv->ConvCommFile(&info->recInfo)) return 0;
-    info->pConv->EndConvProc();
-    info->bConvert = 0;  // done: a later failure must not convert it again
-    return 1;
+CString AtLine(const CPackTextLines& pack, const char* pszWhat) {
+    CString strWhy;
+    strWhy.Format("line %d of the pack text: %s", pack.GetLineNo(), pszWhat);
+    return strWhy;
 }
 
-// Closes the file being written; a failed close throws to the handler.
-void CloseOutput(CStdioFile& output, CString& currentPath) {
-    currentPath.Empty();
-    output.Close();
-}
-
-// Writes a record line to the open output file; a line with no file to go
-// to (before the first header line) is refused.
-int WriteRecordLine(CStdioFile& output, const CString& currentPath, const CString& line) {
-    if (currentPath.IsEmpty()) return 0;
-    output.WriteString(line);
-    output.WriteString("\n");
-    return 1;
-}
+CString FileNameOf(const CString& path) { return CString(PathFindFileNameA(path)); }
 
 }  // namespace
 
-int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
-    CStdioFile pack;
-    if (!pack.Open(m_szPackFilePath, CFile::modeRead | CFile::shareExclusive | CFile::typeText)) return 0;
-
-    CString line;
-    try {
-        if (!pack.ReadString(line)) {
-            pack.Abort();
-            return 0;
-        }
-    } catch (CException* e) {
-        e->Delete();
-        pack.Abort();
-        return 0;
+bool CPackTextLines::Split(const std::string& text) {
+    m_lines.clear();
+    m_nNext = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = text.find("\r\n", pos);
+        if (end == std::string::npos) return false;
+        m_lines.emplace_back(text, pos, end - pos);
+        pos = end + 2;
     }
+    return true;
+}
+
+bool CPackTextLines::Next(CString& line) {
+    if (m_nNext >= m_lines.size()) return false;
+    line = CString(m_lines[m_nNext++]);
+    return true;
+}
+
+int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
+    std::string text;
+    // Read exclusively: a pack text that another program writes is not taken.
+    const DWORD dwErr = plat::ReadWholeFile(m_szPackFilePath, &text, kMaxPackText, 0);
+    if (dwErr != ERROR_SUCCESS) {
+        return Fail(kw53crp::StepFailed(CString("cannot read the pack text file ") + m_szPackFilePath, dwErr));
+    }
+    CPackTextLines pack;
+    // A cut pack is refused before any program file is touched.
+    if (!pack.Split(text)) return Fail(CString("the pack text file ") + m_szPackFilePath + " ends inside a line");
+    CString line;
+    if (!pack.Next(line)) return Fail(CString("the pack text file ") + m_szPackFilePath + " is empty");
 
     int result = 1;
     CTextPgmConv conv;
@@ -115,144 +126,135 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
         info.bConvert = 0;
         conv.EnterConvProc(info.dwConvFlags, 1);
 
-        CStdioFile output;
-        CString currentPath;
+        CRestoredPgmFile output;
         CString headerLine;
         int newFileFlag = 0;
         bool bLowerCase = false;
-        try {
-            while (result == 1 && pack.ReadString(line)) {
-                int handled = 0;
-                if (StartsWith(line, "\"H\",")) {
-                    bLowerCase = false;
-                    handled = ConvertPackTextFileToPgmFile_OldType(pack, output, currentPath, line);
-                } else if (StartsWith(line, "\"h\",")) {
-                    bLowerCase = true;
-                    newFileFlag = 1;
-                    handled = ConvertPackTextFileToPgmFile_NewType(pack, output, currentPath, line, headerLine,
-                                                                   newFileFlag, &info);
-                } else if (bLowerCase) {
-                    handled = ConvertPackTextFileToPgmFile_NewType(pack, output, currentPath, line, headerLine,
-                                                                   newFileFlag, &info);
-                } else {
-                    handled = ConvertPackTextFileToPgmFile_OldType(pack, output, currentPath, line);
-                }
-                if (!handled) result = 0;
+        while (result == 1 && pack.Next(line)) {
+            int handled = 0;
+            if (StartsWith(line, "\"H\",")) {
+                bLowerCase = false;
+                handled = ConvertPackTextFileToPgmFile_OldType(pack, output, line, &info);
+            } else if (StartsWith(line, "\"h\",")) {
+                bLowerCase = true;
+                newFileFlag = 1;
+                handled = ConvertPackTextFileToPgmFile_NewType(pack, output, line, headerLine, newFileFlag, &info);
+            } else if (bLowerCase) {
+                handled = ConvertPackTextFileToPgmFile_NewType(pack, output, line, headerLine, newFileFlag, &info);
+            } else {
+                handled = ConvertPackTextFileToPgmFile_OldType(pack, output, line, &info);
             }
-        } catch (CException* e) {
-            e->Delete();
-            result = 0;
+            if (!handled) result = 0;
         }
-
-        // A converted file that was still being written when the run failed
-        // is incomplete: it stays in its intermediate copy and its program
-        // file keeps what it held. A finished one is converted as usual.
-        bool bWritingConverted = false;
-        if (!currentPath.IsEmpty()) {
-            bWritingConverted = info.bConvert && currentPath == info.strPgmPath;
-            currentPath.Empty();
-            try {
-                output.Close();
-            } catch (CException* e) {
-                e->Delete();
-                result = 0;
-            }
-        }
-        if (info.bConvert && (result == 1 || !bWritingConverted) && !ConvertFinishedFile(&info)) result = 0;
+        // The last file is written when the pack is done; after a failure
+        // it is incomplete and its program file keeps what it held.
+        if (result == 1 && !FinishRestoredFile(output, &info)) result = 0;
     } catch (CException* e) {
         e->Delete();
-        result = 0;
+        result = Fail("the pack text cannot be restored");
     } catch (...) {
-        result = 0;
+        result = Fail("the pack text cannot be restored");
     }
 
     conv.ExitConvProc();
-    pack.Abort();
     return result;
 }
 
-int CKW53crpArchive::ConvertPackTextFileToPgmFile_OldType(CStdioFile& pack, CStdioFile& output, CString& currentPath,
-                                                          CString& line) {
-    try {
-        if (!StartsWith(line, "\"H\",")) return WriteRecordLine(output, currentPath, line);
+int CKW53crpArchive::FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_Convert_Information* info) {
+    if (output.strPath.IsEmpty()) return 1;
+    const CString path = output.strPath;
+    const std::string bytes = std::move(output.bytes);
+    output.strPath.Empty();
+    output.bytes.clear();
+    const bool bConvert = info->bConvert != 0;
+    info->bConvert = 0;  // done, whatever comes of it: it is never converted twice
 
-        if (!currentPath.IsEmpty()) CloseOutput(output, currentPath);
-
-        CString fileLine;
-        if (!pack.ReadString(fileLine)) return 0;
-        if (fileLine == "\"F\"") return 0;
-        char szName[32] = {};
-        int fileNo = 0;
-        if (!ParseFileLine(fileLine, szName, sizeof szName, &fileNo)) return 0;
-
-        const CString path = FolderFile(m_szPgmFolder, szName);
-        if (path.IsEmpty()) return 0;
-        // The path is taken only once the file is open, so that the end of
-        // the run never closes or converts a file that was not made.
-        if (!output.Open(path, kCreateFlags)) return 0;
-        currentPath = path;
-        WriteOpening(output, fileNo, line, fileLine);
-        return 1;
-    } catch (CException* e) {
-        e->Delete();
-        return 0;
+    if (!bConvert) {
+        const DWORD dwErr = plat::AtomicWriteFile(path, bytes.data(), bytes.size());
+        if (dwErr == ERROR_SUCCESS) return 1;
+        return Fail(kw53crp::StepFailed("cannot write " + FileNameOf(path), dwErr));
     }
+    // The register's data go to the intermediate copy, which is converted
+    // into the program file (replacing it in one step) and then removed,
+    // also when the conversion fails: the old program file then stays.
+    const DWORD dwErr = plat::AtomicWriteFile(info->strTempPath, bytes.data(), bytes.size());
+    if (dwErr != ERROR_SUCCESS) return Fail(kw53crp::StepFailed("cannot write " + FileNameOf(info->strTempPath), dwErr));
+    info->pConv->StartConvProc(info->strTempPath, info->strPgmPath);
+    const int converted = info->pConv->ConvCommFile(&info->recInfo);
+    info->pConv->EndConvProc();
+    return converted ? 1 : Fail(info->pConv->GetLastError());
 }
 
-int CKW53crpArchive::ConvertPackTextFileToPgmFile_NewType(CStdioFile& pack, CStdioFile& output, CString& currentPath,
+int CKW53crpArchive::ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, CRestoredPgmFile& output,
+                                                          CString& line, _TextPgmFile_Convert_Information* info) {
+    if (!StartsWith(line, "\"H\",")) {
+        // A line with no file to go to (before the first header line) is refused.
+        if (output.strPath.IsEmpty()) return Fail(AtLine(pack, "a line before the first header line"));
+        AddLine(output.bytes, line);
+        return 1;
+    }
+
+    // A converted lower-case file may come before this one.
+    if (!FinishRestoredFile(output, info)) return 0;
+
+    CString fileLine;
+    if (!pack.Next(fileLine)) return Fail(AtLine(pack, "a header line without its file line"));
+    char szName[32] = {};
+    int fileNo = 0;
+    if (fileLine == "\"F\"" || !ParseFileLine(fileLine, szName, sizeof szName, &fileNo)) {
+        return Fail(AtLine(pack, "the file line names no program file FILEnnn"));
+    }
+    const CString path = FolderFile(m_szPgmFolder, szName);
+    if (path.IsEmpty()) return Fail(CString("the path is too long in ") + m_szPgmFolder);
+    BeginFile(output, path, fileNo, line, fileLine);
+    return 1;
+}
+
+int CKW53crpArchive::ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, CRestoredPgmFile& output,
                                                           CString& line, CString& headerLine, int& newFileFlag,
                                                           _TextPgmFile_Convert_Information* info) {
-    try {
-        if (!StartsWith(line, "\"h\",") && !StartsWith(line, "\"f\",")) {
-            return WriteRecordLine(output, currentPath, line);
-        }
-
-        if (!currentPath.IsEmpty()) {
-            CloseOutput(output, currentPath);
-            if (info->bConvert && !ConvertFinishedFile(info)) return 0;
-        }
-
-        CString fileLine;
-        if (newFileFlag == 1) {
-            newFileFlag = 0;
-            headerLine = line;
-            if (!pack.ReadString(fileLine)) return 0;
-        } else {
-            fileLine = line;
-        }
-        if (fileLine == "\"f\"") return 0;
-        char szName[32] = {};
-        int fileNo = 0;
-        if (!ParseFileLine(fileLine, szName, sizeof szName, &fileNo)) return 0;
-
-        // The record counters are found again in each file; none may be
-        // carried over from the previous one.
-        info->bConvert = 0;
-        info->recInfo.dataOffset = 0;
-        info->recInfo.recordLength = 0;
-        info->recInfo.recordNoWidth = 0;
-        info->recInfo.recordCount = 0;
-        if ((info->dwConvFlags & kArabicBit) && info->pFileInf->GetFileDef(fileNo, &info->recInfo)) {
-            info->bConvert = info->pFileInf->CkFileCommConv(&info->recInfo) ? 1 : 0;
-        }
-
-        const CString path = FolderFile(m_szPgmFolder, szName);
-        if (path.IsEmpty()) return 0;
-        info->strPgmPath = path;
-        CString openPath = path;
-        if (info->bConvert) {
-            char szTempName[32] = {};
-            std::snprintf(szTempName, sizeof szTempName, "S_FILE%03dP.TXT", fileNo);
-            info->strTempPath = FolderFile(m_szPgmFolder, szTempName);
-            if (info->strTempPath.IsEmpty()) return 0;
-            openPath = info->strTempPath;
-        }
-        if (!output.Open(openPath, kCreateFlags)) return 0;
-        currentPath = path;
-        WriteOpening(output, fileNo, headerLine, fileLine);
+    if (!StartsWith(line, "\"h\",") && !StartsWith(line, "\"f\",")) {
+        if (output.strPath.IsEmpty()) return Fail(AtLine(pack, "a line before the first header line"));
+        AddLine(output.bytes, line);
         return 1;
-    } catch (CException* e) {
-        e->Delete();
-        return 0;
     }
+
+    if (!FinishRestoredFile(output, info)) return 0;
+
+    CString fileLine;
+    if (newFileFlag == 1) {
+        newFileFlag = 0;
+        headerLine = line;
+        if (!pack.Next(fileLine)) return Fail(AtLine(pack, "a header line without its file line"));
+    } else {
+        fileLine = line;
+    }
+    char szName[32] = {};
+    int fileNo = 0;
+    if (fileLine == "\"f\"" || !ParseFileLine(fileLine, szName, sizeof szName, &fileNo)) {
+        return Fail(AtLine(pack, "the file line names no program file FILEnnn"));
+    }
+
+    // The record counters are found again in each file; none may be
+    // carried over from the previous one.
+    info->bConvert = 0;
+    info->recInfo.dataOffset = 0;
+    info->recInfo.recordLength = 0;
+    info->recInfo.recordNoWidth = 0;
+    info->recInfo.recordCount = 0;
+    if ((info->dwConvFlags & kArabicBit) && info->pFileInf->GetFileDef(fileNo, &info->recInfo)) {
+        info->bConvert = info->pFileInf->CkFileCommConv(&info->recInfo) ? 1 : 0;
+    }
+
+    const CString path = FolderFile(m_szPgmFolder, szName);
+    if (path.IsEmpty()) return Fail(CString("the path is too long in ") + m_szPgmFolder);
+    info->strPgmPath = path;
+    if (info->bConvert) {
+        char szTempName[32] = {};
+        std::snprintf(szTempName, sizeof szTempName, "S_FILE%03dP.TXT", fileNo);
+        info->strTempPath = FolderFile(m_szPgmFolder, szTempName);
+        if (info->strTempPath.IsEmpty()) return Fail(CString("the path is too long in ") + m_szPgmFolder);
+    }
+    BeginFile(output, path, fileNo, headerLine, fileLine);
+    return 1;
 }

@@ -12,7 +12,9 @@
 
 #include "files/scopedenv.h"
 #include "files/tempdir.h"
+#include "platform/faultyfs.h"
 #include "platform/loadlib.h"
+#include "platform/winerror.h"
 
 class CKW53crpArchive;
 
@@ -53,5 +55,33 @@ protected:
     HMODULE m_hFake = nullptr;
     void (*m_setMode)(int) = nullptr;
 };
+
+// The name of a file operation, for failure messages.
+const char* OpName(plat::Op op);
+
+// Runs run() once per failure point: the n-th call of each op on a path
+// containing pszPathPart fails (n = 1, 2, ... until a run makes no n-th
+// call), and check(op, n, result) looks at what the failed run left. run
+// builds its own starting state. Gives the number of failure points.
+template <class TRun, class TCheck>
+int WalkFailurePoints(std::initializer_list<plat::Op> ops, const char* pszPathPart, TRun run, TCheck check) {
+    int nPoints = 0;
+    for (plat::Op op : ops) {
+        for (unsigned n = 1;; ++n) {
+            plat::FaultyFileSystem fs;
+            int nResult = 0;
+            {
+                plat::ScopedFileSystem use(&fs);
+                fs.FailNth(op, n, ERROR_DISK_FULL, pszPathPart);
+                nResult = run();
+            }
+            if (fs.Failures(op) == 0) break;
+            ++nPoints;
+            SCOPED_TRACE(std::string(OpName(op)) + " " + std::to_string(n) + " fails");
+            check(op, n, nResult);
+        }
+    }
+    return nPoints;
+}
 
 }  // namespace kw53test

@@ -3,16 +3,21 @@
 // AUTOPGM redirection, and the converter runner call.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 
 #include "ArchiveFixture.h"
 #include "ArchiveTestAccess.h"
+#include "KW53C_Cnvw_tl/Cnvw_tl.h"
 #include "KW53brc/CKW53edbSetup.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53ini/CKW53iniOesCF.h"
+#include "KW53ini/CKW53iniOesCRPFILES.h"
 #include "KW53rdl/LangText.h"
+#include "platform/faultyfs.h"
 #include "platform/scripted_driver.h"
 #include "platform/winapp.h"
 #include "platform/winfile.h"
@@ -191,6 +196,145 @@ TEST_F(BinaryConversion, FailedPackOrPathsTooLongForARequestLeaveTheCallersFileA
         EXPECT_FALSE(m_root.Exists("out/ECR.LOG")) << "the converter was not called";
     }
     EXPECT_EQ(CKW53crpArchive().ConvertFILE004InitValue(), 1);
+}
+
+TEST_F(BinaryConversion, TheModelsDefinitionFileIsNeverChanged) {
+    const std::string strDefName = "MODELS/REG/DEMO-REG/DEMO-REG.ini";
+    const std::string before = m_root.Read(strDefName);
+    const std::string bin = PackDefaults(kReg);
+    const std::string fresh = m_root.File("out/Fresh.bin");
+    std::string strError;
+    const auto check = [&](plat::Op, unsigned, int nResult) {
+        EXPECT_EQ(nResult, 0);
+        EXPECT_FALSE(strError.empty());
+        EXPECT_EQ(m_root.Read(strDefName), before) << "byte for byte";
+        EXPECT_EQ(m_root.List("tmp").size(), 0u) << "no copy of the definition is left";
+    };
+    // Every write of a definition file fails in turn, in both directions.
+    const int nPackPoints = WalkFailurePoints(
+        {plat::Op::Write, plat::Op::Flush, plat::Op::Rename}, ".ini",
+        [&] {
+            StoreDefaults(kReg);
+            CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
+            const int nResult = archive.PackBinFile(fresh.c_str(), "", -1);
+            strError = archive.GetLastError().GetString();
+            return nResult;
+        },
+        check);
+    const int nUnpackPoints = WalkFailurePoints(
+        {plat::Op::Write, plat::Op::Flush, plat::Op::Rename}, ".ini",
+        [&] {
+            ClearPgmFolder();
+            CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
+            const int nResult = archive.UnPackBinFile(bin.c_str(), -1);
+            strError = archive.GetLastError().GetString();
+            return nResult;
+        },
+        check);
+    EXPECT_GT(nPackPoints, 0);
+    EXPECT_GT(nUnpackPoints, 0);
+    // The converter still writes its log beside the binary file.
+    m_root.Write("out/Broken.bin", "KW53PGM broken");
+    CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
+    EXPECT_EQ(archive.UnPackBinFile(m_root.File("out/Broken.bin").c_str(), -1), 0);
+    EXPECT_TRUE(m_root.Exists("out/ECR.LOG"));
+    EXPECT_NE(archive.GetLastError().Find("result 903"), -1) << archive.GetLastError().GetString();
+    EXPECT_EQ(m_root.Read(strDefName), before);
+}
+
+// Binary data whose text fields hold a Ctrl-Z and a zero byte: made by the
+// converter from a pack text written here, not by the pack text writer.
+TEST_F(BinaryConversion, CtrlZAndZeroBytesInTheBinaryDataComeBackWhole) {
+    const struct {
+        const char* name;
+        const Model* model;
+        bool bConvert;
+        int nResult;
+        const char* error;
+    } cases[] = {
+        {"plain register", &kReg, false, 1, ""},
+        {"converted register", &kRegAr, true, 0, "FILE012P.TXT record 1: a zero byte in column 11"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseConversion(c.bConvert);
+        ClearPgmFolder();
+        StoreDefaults(*c.model);
+        std::string file12 = m_root.Read("pgm/FILE012P.TXT");
+        const std::size_t field = file12.find("0001,\"") + 6;
+        file12[field + 2] = '\x1A';
+        file12[field + 4] = '\0';
+        WritePgm("FILE012P.TXT", file12);
+        std::string pack = "\"C\",\"n:P0092:\"\r\n";
+        CKW53iniOesCRPFILES list(Def(*c.model).c_str(), 1);
+        std::vector<std::string> names;
+        for (int i = 0; i < list.GetValueCount(); ++i) {
+            int no = 0;
+            ASSERT_TRUE(list.GetValueFromIndex(i, &no));
+            char name[32];
+            std::snprintf(name, sizeof name, "FILE%03dP.TXT", no);
+            names.push_back(name);
+            pack += Tail(ReadPgm(name));
+        }
+        m_root.Write("out/Hand.txt", pack);
+        CNVTEXTTODATA request{};
+        std::snprintf(request.szDefFile, sizeof request.szDefFile, "%s", Def(*c.model).c_str());
+        std::snprintf(request.szPackFile, sizeof request.szPackFile, "%s", m_root.File("out/Hand.txt").c_str());
+        std::snprintf(request.szBinFile, sizeof request.szBinFile, "%s", m_root.File("out/Hand.bin").c_str());
+        ASSERT_EQ(Cnv_TextToData(request), 0);
+
+        std::map<std::string, std::string> expected;
+        for (const std::string& name : names) expected[name] = ReadPgm(name);
+        ClearPgmFolder();
+        CKW53crpArchive archive(Def(*c.model).c_str(), PgmFolder().c_str(), 0);
+        EXPECT_EQ(archive.UnPackBinFile(m_root.File("out/Hand.bin").c_str(), -1), c.nResult);
+        EXPECT_STREQ(archive.GetLastError().GetString(), c.error);
+        if (c.nResult == 1) {
+            EXPECT_EQ(PgmNames().size(), names.size());
+            for (const std::string& name : names) EXPECT_EQ(ReadPgm(name), expected[name]) << name;
+        } else {
+            // The files before the faulty one are restored, it and the rest are not.
+            EXPECT_EQ(PgmNames(), (std::vector<std::string>{"FILE003P.TXT", "FILE004P.TXT", "FILE006P.TXT"}));
+        }
+    }
+}
+
+// Offset of the first record's first field of file 12 in a pack or file.
+std::size_t File12FirstField(const std::string& text) {
+    const std::size_t fileLine = text.find("\"FILE012\"");
+    return fileLine == std::string::npos ? fileLine : text.find("0001,\"", fileLine) + 6;
+}
+
+TEST_F(BinaryConversion, RegisterBlankAfterALigatureSurvivesAnUnpackAndAPack) {
+    UseConversion(true);
+    plat::ScopedLibraryRedirect library("Zirvexpc.dll", ZIRVEX_PATH);
+    StoreDefaults(kRegAr);
+    CKW53crpArchive packer(Def(kRegAr).c_str(), PgmFolder().c_str(), 0);
+    ASSERT_EQ(CKW53crpArchiveTestAccess::Pack(packer, -1), 1) << packer.GetLastError().GetString();
+    // The register's text: lam-alef, a real blank, a word, the padding.
+    const std::string strRegister = std::string("\x9D\x20\xD4\xEA\xC1") + std::string(7, ' ');
+    std::string pack = PackText();
+    const std::size_t field = File12FirstField(pack);
+    ASSERT_NE(field, std::string::npos);
+    pack.replace(field, 12, strRegister);
+    m_root.Write("out/Register.txt", pack);
+    CNVTEXTTODATA request{};
+    std::snprintf(request.szDefFile, sizeof request.szDefFile, "%s", Def(kRegAr).c_str());
+    std::snprintf(request.szPackFile, sizeof request.szPackFile, "%s", m_root.File("out/Register.txt").c_str());
+    std::snprintf(request.szBinFile, sizeof request.szBinFile, "%s", m_root.File("out/Register.bin").c_str());
+    ASSERT_EQ(Cnv_TextToData(request), 0);
+
+    ClearPgmFolder();
+    CKW53crpArchive archive(Def(kRegAr).c_str(), PgmFolder().c_str(), 0);
+    ASSERT_EQ(archive.UnPackBinFile(m_root.File("out/Register.bin").c_str(), -1), 1)
+        << archive.GetLastError().GetString();
+    const std::string file12 = ReadPgm("FILE012P.TXT");
+    EXPECT_EQ(file12.substr(File12FirstField(file12), 12), std::string("\xE1\xC7\x20\xD4\xED\xC1") + std::string(6, ' '))
+        << "the words stay apart";
+
+    ASSERT_EQ(CKW53crpArchiveTestAccess::Pack(archive, -1), 1) << archive.GetLastError().GetString();
+    const std::string repacked = PackText();
+    EXPECT_EQ(repacked.substr(File12FirstField(repacked), 12), std::string("\x9D\x20\xD4\xF6\xC1") + std::string(7, ' '));
 }
 
 class CallConverter : public BinaryConversion {

@@ -146,16 +146,18 @@ TEST_F(CrpFile, FailedPackKeepsTheOldFileAndFailedUnpackTouchesNoProgramFile) {
         const char* pszName;
         std::string strCrp;
         int nUnmatch;
+        std::string strError;  // what the report says, in part
     } cases[] = {
-        {"another machine type", oesCrp, 1},
-        {"missing file", m_root.File("out/Missing.crp"), 0},
-        {"not binary data", old, 0},
+        {"another machine type", oesCrp, 1, "holds the data of another machine type than the model of " + Def(kReg)},
+        {"missing file", m_root.File("out/Missing.crp"), 0, "cannot read " + m_root.File("out/Missing.crp") + ": no such file"},
+        {"not binary data", old, 0, "the converter cannot read the binary data (result 9032): PgmFile.bin(offset 0): not a binary file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);
         CKW53crpArchive reg(Def(kReg).c_str(), PgmFolder().c_str(), 0);
         EXPECT_EQ(reg.UnPackCrpFile(c.strCrp.c_str()), 0);
         EXPECT_EQ(reg.IsUnmatchMachineType(), c.nUnmatch);
+        EXPECT_NE(reg.GetLastError().Find(c.strError.c_str()), -1) << reg.GetLastError().GetString();
         EXPECT_EQ(PgmNames(), std::vector<std::string>{"FILE003P.TXT"});
         EXPECT_EQ(ReadPgm("FILE003P.TXT"), "kept");
     }
@@ -164,17 +166,26 @@ TEST_F(CrpFile, FailedPackKeepsTheOldFileAndFailedUnpackTouchesNoProgramFile) {
 
 TEST_F(CrpFile, FileErrorsGiveZeroAndLeaveNoPartialFile) {
     StoreDefaults(kReg);
-    m_root.Write("out/Store.crp", "an old CRP file");
     const std::string crp = m_root.File("out/Store.crp");
-    {
-        // The final copy fails: the old file is already gone, no new one comes.
-        plat::FaultyFileSystem fs;
-        plat::ScopedFileSystem use(&fs);
-        fs.FailAll(plat::Op::Copy, ERROR_DISK_FULL, "Store.crp");
-        CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
-        EXPECT_EQ(archive.PackCrpFile(crp.c_str(), "KW-R100", -1), 0);
-    }
-    EXPECT_TRUE(m_root.List("out").empty());
+    std::string strError;
+    // Every step of the final copy fails in turn: the old file survives.
+    const int nCopyPoints = WalkFailurePoints(
+        {plat::Op::Copy, plat::Op::Write, plat::Op::Flush, plat::Op::Rename}, "Store.crp",
+        [&] {
+            m_root.Write("out/Store.crp", "an old CRP file");
+            CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
+            const int nResult = archive.PackCrpFile(crp.c_str(), "KW-R100", -1);
+            strError = archive.GetLastError().GetString();
+            return nResult;
+        },
+        [&](plat::Op, unsigned, int nResult) {
+            EXPECT_EQ(nResult, 0);
+            EXPECT_EQ(m_root.Read("out/Store.crp"), "an old CRP file");
+            EXPECT_EQ(m_root.List("out"), std::vector<std::string>{"Store.crp"}) << "no temporary left";
+            EXPECT_NE(strError.find(crp), std::string::npos) << strError;
+            EXPECT_NE(strError.find("disk full"), std::string::npos) << strError;
+        });
+    EXPECT_GE(nCopyPoints, 4);
 
     const std::string good = PackDefaults(kReg);
     WritePgm("FILE003P.TXT", "kept");
@@ -188,23 +199,27 @@ TEST_F(CrpFile, FileErrorsGiveZeroAndLeaveNoPartialFile) {
     }
     EXPECT_EQ(PgmNames(), std::vector<std::string>{"FILE003P.TXT"});
     EXPECT_EQ(ReadPgm("FILE003P.TXT"), "kept");
+}
 
-    const struct {
-        const char* pszName;
-        bool bAppend;
-    } cases[] = {{"append", true}, {"divide", false}};
-    CKW53crpArchive archive;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.pszName);
-        m_root.Write("out/S", Bytes(3000, 'a'));
-        m_root.Write("out/T", "head");
-        plat::FaultyFileSystem fs;
-        plat::ScopedFileSystem use(&fs);
-        fs.FailNth(plat::Op::Write, 2, ERROR_DISK_FULL, "out/T");
-        const std::string s = m_root.File("out/S"), t = m_root.File("out/T");
-        EXPECT_EQ(c.bAppend ? archive.AppendFile(t.c_str(), s.c_str()) : archive.DivFileFromTop(s.c_str(), 3000, t.c_str()),
-                  0);
-        EXPECT_EQ(m_root.Read("out/S"), Bytes(3000, 'a')) << "the source is never changed";
+TEST_F(CrpFile, FailedAppendOrDivideLeavesTheTargetAsItWas) {
+    const std::string s = m_root.File("out/S"), t = m_root.File("out/T");
+    for (bool bAppend : {true, false}) {
+        SCOPED_TRACE(bAppend ? "append" : "divide");
+        const int nPoints = WalkFailurePoints(
+            {plat::Op::Write, plat::Op::Flush, plat::Op::Rename}, "out/T",
+            [&] {
+                m_root.Write("out/S", Bytes(3000, 'a'));
+                m_root.Write("out/T", "head");
+                CKW53crpArchive archive;
+                return bAppend ? archive.AppendFile(t.c_str(), s.c_str()) : archive.DivFileFromTop(s.c_str(), 3000, t.c_str());
+            },
+            [&](plat::Op, unsigned, int nResult) {
+                EXPECT_EQ(nResult, 0);
+                EXPECT_EQ(m_root.Read("out/T"), "head") << "the target keeps its old bytes";
+                EXPECT_EQ(m_root.Read("out/S"), Bytes(3000, 'a')) << "the source is never changed";
+                EXPECT_EQ(m_root.List("out"), (std::vector<std::string>{"S", "T"})) << "no temporary left";
+            });
+        EXPECT_GE(nPoints, 3);
     }
 }
 

@@ -1,6 +1,7 @@
 // Pack text reading into the program files of a folder.
 #include <algorithm>
-
+#include <filesystem>
+#include <map>
 #include <ostream>
 
 #include "ArchiveFixture.h"
@@ -11,6 +12,7 @@
 namespace kw53test {
 namespace {
 
+namespace fs = std::filesystem;
 using Access = CKW53crpArchiveTestAccess;
 
 const std::string kHeader92 = "\"C\",\"n:P0092:\"\r\n";
@@ -94,21 +96,68 @@ INSTANTIATE_TEST_SUITE_P(
         RejectCase{"file_line_F_alone", "\"C\",\"n:P0092:\"\r\n\"H\",A\r\n\"F\"\r\n", {}},
         RejectCase{"file_line_f_alone", "\"C\",\"n:P0092:\"\r\n\"h\",A\r\n\"f\"\r\n", {}},
         RejectCase{"file_line_missing", "\"C\",\"n:P0092:\"\r\n\"H\",A\r\n", {}},
+        RejectCase{"last_line_cut", "\"C\",\"n:P0092:\"\r\n\"H\",A\r\n\"F\",\"FILE003\"\r\n0001,\"x", {}},
         RejectCase{"bad_second_file_keeps_the_first",
                    "\"C\",\"n:P0092:\"\r\n\"H\",A\r\n\"F\",\"FILE003\"\r\n\"H\",A\r\n\"F\",\"FILE1000\"\r\n",
                    {"FILE003P.TXT"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+struct SampleModel {
+    const char* name;
+    const char* model;  // below data/models
+    bool bConvert;
+    const char* library;  // the code-page library
+};
+
+// Every write of an unpack fails in turn: each program file then holds its
+// old bytes or its complete new ones, and nothing else is in the folder.
 TEST_F(PackTextReader, WriteErrorStopsAtTheFileBeingWritten) {
-    const std::string pack = kHeader92 + Tail(ProgramFile(3, false, {"a"})) + Tail(ProgramFile(12, false, {"b", "c"})) +
-                             Tail(ProgramFile(4, false, {"d"}));
-    plat::FaultyFileSystem fs;
-    plat::ScopedFileSystem use(&fs);
-    fs.FailNth(plat::Op::Write, 4, ERROR_DISK_FULL, "FILE012P.TXT");
-    EXPECT_EQ(Unpack(pack), 0);
-    EXPECT_EQ(fs.Failures(plat::Op::Write), 1u);
-    EXPECT_EQ(ReadPgm("FILE003P.TXT"), ProgramFile(3, false, {"a"}));
-    EXPECT_EQ(PgmNames(), (std::vector<std::string>{"FILE003P.TXT", "FILE012P.TXT"}));
+    for (const SampleModel& c : {SampleModel{"register", "REG/DEMO-REG", false, FAKE_ZIRVEX_PATH},
+                                 SampleModel{"register_arabic", "REG/DEMO-REG-AR", true, ZIRVEX_PATH}}) {
+        SCOPED_TRACE(c.name);
+        UseConversion(c.bConvert);
+        plat::ScopedLibraryRedirect library("Zirvexpc.dll", c.library);
+        const fs::path model = fs::path(KW53_SOURCE_DIR) / "data/models" / c.model;
+        const std::string defFile = (model / (model.filename().string() + ".ini")).string();
+        const fs::path src = m_root.File("src");
+        fs::remove_all(src);
+        fs::create_directories(src);
+        std::map<std::string, std::string> newBytes;
+        for (const auto& entry : fs::directory_iterator(model / "DEFAULT")) {
+            fs::copy_file(entry.path(), src / entry.path().filename());
+            newBytes[entry.path().filename().string()] = m_root.Read("src/" + entry.path().filename().string());
+        }
+        std::vector<std::string> names;
+        for (const auto& [name, bytes] : newBytes) names.push_back(name);
+        CKW53crpArchive packer(defFile.c_str(), src.string().c_str(), 0);
+        ASSERT_EQ(Access::Pack(packer, -1), 1) << packer.GetLastError().GetString();
+        const std::string pack = PackText();
+
+        const auto unpack = [&] {
+            for (const std::string& name : names) WritePgm(name, "old " + name + "\r\n");
+            WritePackText(pack);
+            CKW53crpArchive archive(defFile.c_str(), PgmFolder().c_str(), 0);
+            return Access::Unpack(archive);
+        };
+        int nMixed = 0;
+        const int nPoints = WalkFailurePoints(
+            {plat::Op::Write, plat::Op::Flush, plat::Op::Rename}, PgmFolder().c_str(), unpack,
+            [&](plat::Op, unsigned, int nResult) {
+                EXPECT_EQ(nResult, 0);
+                int nNew = 0;
+                for (const std::string& name : names) {
+                    const std::string bytes = ReadPgm(name);
+                    nNew += bytes == newBytes[name];
+                    EXPECT_TRUE(bytes == newBytes[name] || bytes == "old " + name + "\r\n") << name;
+                }
+                nMixed += nNew > 0;
+                EXPECT_EQ(PgmNames(), names) << "no temporary or intermediate file is left";
+            });
+        EXPECT_GE(nPoints, static_cast<int>(3 * names.size()));
+        EXPECT_GT(nMixed, 0) << "files before the failure are restored";
+        ASSERT_EQ(unpack(), 1);
+        for (const std::string& name : names) EXPECT_EQ(ReadPgm(name), newBytes[name]) << name;
+    }
 }
 
 TEST_F(PackTextReader, MissingPackTouchesNothing) {
@@ -147,16 +196,22 @@ TEST_F(PackTextReader, FailedConversionKeepsTheOldProgramFile) {
         const char* name;
         const char* library;
         int mode;
+        const char* error;
     };
-    for (const Case& c : {Case{"conversion fails", FAKE_ZIRVEX_PATH, kFakeFail}, Case{"library missing", "", kFakeCopy}}) {
+    for (const Case& c : {Case{"conversion fails", FAKE_ZIRVEX_PATH, kFakeFail,
+                               "FILE004P.TXT record 1 field 1: the code-page library refused the text (code 7)"},
+                          Case{"library missing", "", kFakeCopy,
+                               "the Arabic code-page library Zirvexpc.dll cannot be loaded"}}) {
+        SCOPED_TRACE(c.name);
         plat::ScopedLibraryRedirect redirect("Zirvexpc.dll", c.library);
         SetFakeMode(c.mode);
         WritePgm("FILE004P.TXT", old4);
-        const std::string pack = kHeader92 + Tail(ProgramFile(4, true, {"new"}));
-        EXPECT_EQ(Unpack(pack), 0) << c.name;
-        EXPECT_EQ(ReadPgm("FILE004P.TXT"), old4) << c.name;
-        // The register's data stay in the intermediate copy.
-        EXPECT_EQ(ReadPgm("S_FILE004P.TXT"), ProgramFile(4, true, {"new"})) << c.name;
+        WritePackText(kHeader92 + Tail(ProgramFile(4, true, {"new"})));
+        CKW53crpArchive archive(DefFile().c_str(), PgmFolder().c_str(), 0);
+        EXPECT_EQ(Access::Unpack(archive), 0);
+        EXPECT_STREQ(archive.GetLastError().GetString(), c.error);
+        EXPECT_EQ(ReadPgm("FILE004P.TXT"), old4);
+        EXPECT_EQ(PgmNames(), std::vector<std::string>{"FILE004P.TXT"}) << "the intermediate copy goes too";
     }
 }
 
@@ -172,14 +227,20 @@ TEST_F(PackTextReader, FailureAfterAConvertedFileStillRestoresIt) {
 TEST_F(PackTextReader, WriteErrorInAConvertedFileKeepsTheOldProgramFile) {
     UseConversion(true);
     const std::string old4 = ProgramFile(4, true, {"old"});
-    WritePgm("FILE004P.TXT", old4);
-    plat::FaultyFileSystem fs;
-    plat::ScopedFileSystem use(&fs);
-    fs.FailNth(plat::Op::Write, 7, ERROR_DISK_FULL, "S_FILE004P.TXT");
-    EXPECT_EQ(Unpack(kHeader92 + Tail(ProgramFile(4, true, {"new1", "new2", "new3"}))), 0);
-    EXPECT_EQ(fs.Failures(plat::Op::Write), 1u);
-    EXPECT_EQ(ReadPgm("FILE004P.TXT"), old4);
-    EXPECT_TRUE(m_root.Exists("pgm/S_FILE004P.TXT"));
+    for (const char* target : {"S_FILE004P.TXT", "/FILE004P.TXT"}) {
+        SCOPED_TRACE(target);
+        WritePgm("FILE004P.TXT", old4);
+        WritePackText(kHeader92 + Tail(ProgramFile(4, true, {"new1", "new2", "new3"})));
+        plat::FaultyFileSystem fs;
+        plat::ScopedFileSystem use(&fs);
+        fs.FailNth(plat::Op::Write, 1, ERROR_DISK_FULL, target);
+        CKW53crpArchive archive(DefFile().c_str(), PgmFolder().c_str(), 0);
+        EXPECT_EQ(Access::Unpack(archive), 0);
+        EXPECT_EQ(fs.Failures(plat::Op::Write), 1u);
+        EXPECT_EQ(archive.GetLastError(), CString("cannot write ") + (target[0] == '/' ? target + 1 : target) + ": disk full");
+        EXPECT_EQ(ReadPgm("FILE004P.TXT"), old4);
+        EXPECT_EQ(PgmNames(), std::vector<std::string>{"FILE004P.TXT"});
+    }
 }
 
 TEST_F(PackTextReader, ConvertedFileWithoutRecordsConvertsNothing) {

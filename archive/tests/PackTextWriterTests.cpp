@@ -159,6 +159,77 @@ TEST_F(PackTextWriter, FailedConversionStopsAtTheFirstConvertedFile) {
     }
 }
 
+// A file with '#' in a field, the '#' then turned into ch.
+std::string WithByte(std::string file, char ch) {
+    for (char& c : file) {
+        if (c == '#') c = ch;
+    }
+    return file;
+}
+
+TEST_F(PackTextWriter, CtrlZAndZeroBytesArePackedLikeAnyOtherByte) {
+    const struct {
+        const char* name;
+        bool bConvert;
+        const char* library;
+        int fileNo;     // the file that carries the byte
+        char chStored;  // in the program file
+        char chPacked;  // in the pack
+    } cases[] = {
+        {"Ctrl-Z in a plain file", false, FAKE_ZIRVEX_PATH, 3, '\x1A', '\x1A'},
+        {"zero byte in a plain file", false, FAKE_ZIRVEX_PATH, 3, '\0', '\0'},
+        {"Ctrl-Z in a converted file", true, FAKE_ZIRVEX_PATH, 12, '\x1A', '\x1A'},
+        // IBM 864 keeps the Windows-1256 control 0x1C at 0x1A.
+        {"Ctrl-Z made by the code pages", true, ZIRVEX_PATH, 12, '\x1C', '\x1A'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UseConversion(c.bConvert);
+        plat::ScopedLibraryRedirect library("Zirvexpc.dll", c.library);
+        std::string file3 = m_file3, file12 = m_file12;
+        std::string& changed = c.fileNo == 3 ? file3 : file12;
+        changed = ProgramFile(c.fileNo, false, {"A", "B#C", "D"});
+        WritePgm("FILE003P.TXT", WithByte(file3, c.chStored));
+        WritePgm("FILE012P.TXT", WithByte(file12, c.chStored));
+        CKW53crpArchive archive = Archive();
+        EXPECT_EQ(Access::Pack(archive, -1), 1) << archive.GetLastError().GetString();
+        EXPECT_EQ(PackText(), kHeader92 + Tail(WithByte(file3, c.chPacked)) + Tail(WithByte(file12, c.chPacked)) +
+                                  Tail(m_file4));
+    }
+}
+
+TEST_F(PackTextWriter, TextTheCodePagesCannotCarryFailsThePackAndSaysWhere) {
+    UseConversion(true);
+    plat::ScopedLibraryRedirect library("Zirvexpc.dll", ZIRVEX_PATH);
+    const struct {
+        const char* name;
+        int fileNo;
+        const char* value;  // record 2's value; '#' stands for a zero byte
+        const char* error;
+    } cases[] = {
+        {"alef with hamza below", 12, "\xC7\xC5", "FILE012P.TXT record 2 field 1: U+0625 ARABIC LETTER ALEF WITH HAMZA BELOW "
+                                                  "cannot be written in IBM 864"},
+        {"fatha", 4, "\xE3\xF3", "FILE004P.TXT record 2 field 1: U+064E ARABIC FATHA cannot be written in IBM 864"},
+        {"zero byte", 12, "A#", "FILE012P.TXT record 2: a zero byte in column 8"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WritePgm("FILE004P.TXT", m_file4);
+        WritePgm("FILE012P.TXT", m_file12);
+        const std::string file = WithByte(ProgramFile(c.fileNo, false, {"A", c.value, "B"}), '\0');
+        WritePgm(c.fileNo == 4 ? "FILE004P.TXT" : "FILE012P.TXT", file);
+        CKW53crpArchive archive = Archive();
+        EXPECT_EQ(Access::Pack(archive, -1), 0);
+        EXPECT_STREQ(archive.GetLastError().GetString(), c.error);
+        EXPECT_EQ(ReadPgm(c.fileNo == 4 ? "FILE004P.TXT" : "FILE012P.TXT"), file) << "the user's text is not changed";
+        EXPECT_EQ(PgmNames(), (std::vector<std::string>{"FILE003P.TXT", "FILE004P.TXT", "FILE012P.TXT"}));
+    }
+    std::remove(Pgm("FILE003P.TXT").c_str());
+    CKW53crpArchive archive = Archive();
+    EXPECT_EQ(Access::Pack(archive, -1), 0);
+    EXPECT_STREQ(archive.GetLastError().GetString(), "cannot read FILE003P.TXT: no such file");
+}
+
 TEST_F(PackTextWriter, ProgramFileHeldByAnotherOpenFails) {
     CFile holder;
     ASSERT_TRUE(holder.Open(Pgm("FILE003P.TXT").c_str(), CFile::modeRead | CFile::shareDenyNone));

@@ -156,6 +156,28 @@ TEST_F(TextPgmConv, LibraryFailureWritesNothing) {
     EXPECT_FALSE(m_dir.Exists("dst.txt"));
 }
 
+TEST_F(TextPgmConv, ZeroByteFailsTheFileAndSaysWhere) {
+    Record_Information def = Definition();
+    for (int direction : {0, 1}) {
+        std::string src = kPreamble + Record(1, "AB", "00000000", "CD") + Record(2, "EF", "00000000", "GH");
+        src[kPreamble.size() + 43 + 8] = '\0';  // record 2, its first field's third byte
+        EXPECT_EQ(Convert(src, direction, 0, def), 0) << direction;
+        EXPECT_FALSE(m_dir.Exists("dst.txt"));
+    }
+    m_dir.Write("src.txt", std::string("\"C\"\r\nA\0B\r\n", 10));
+    CTextPgmConv conv;
+    conv.EnterConvProc(1, 0);
+    conv.StartConvProc(m_dir.File("src.txt").c_str(), m_dir.File("dst.txt").c_str());
+    EXPECT_EQ(conv.ConvCommFile(&def), 0);
+    EXPECT_STREQ(conv.GetLastError().GetString(), "src.txt line 2: a zero byte in column 2");
+    std::string src = kPreamble + Record(7, "AB", "00000000", "CD");
+    src[kPreamble.size() + 8] = '\0';
+    m_dir.Write("src.txt", src);
+    EXPECT_EQ(conv.ConvCommFile(&def), 0);
+    EXPECT_STREQ(conv.GetLastError().GetString(), "src.txt record 7: a zero byte in column 9");
+    conv.ExitConvProc();
+}
+
 TEST_F(TextPgmConv, DirectionChoosesWhatEndConvProcDeletes) {
     for (int direction : {0, 1}) {
         m_dir.Write("a.txt", "a");

@@ -4,8 +4,15 @@
 // Every archive operation is a chain of file conversions through fixed
 // intermediate files in the Windows temporary folder: "PgmFile.txt" (the
 // pack text) and "PgmFile.bin" (the binary form). The object remembers both
-// and deletes them when it goes, so callers never clean up after it. Because
-// the names are fixed, two archive operations must not run at the same time.
+// and deletes them when it goes, so callers never clean up after it. For the
+// length of each converter call the converter gets "PgmFile.ini", a private
+// copy of the definition file pointed at the binary file's folder (where its
+// log goes); the model's definition file itself is only read. Because the
+// names are fixed, two archive operations must not run at the same time.
+//
+// Every file the chain writes for the user (program files, CRP files, the
+// targets of AppendFile and DivFileFromTop) is replaced in one step: after
+// any failure it holds its old bytes or its complete new ones.
 //
 // Pack text: a header line "C","n:P0nnn:" (the file number when one file is
 // packed, 92 otherwise), then for each packed program file its lines from
@@ -16,7 +23,7 @@
 // name it was packed from.
 //
 // Results are 1 for success and 0 for failure; no exception leaves an
-// operation. The steps of the chain are private, for the public pack and
+// operation. After a failure GetLastError says why, in words for the user. The steps of the chain are private, for the public pack and
 // unpack entry points that run them (with the binary steps). Tests reach
 // them through CKW53crpArchiveTestAccess, a friend that only the test
 // programs define (archive/tests/ArchiveTestAccess.h).
@@ -25,10 +32,11 @@
 #include "KW53crp/CRPMODELDATA.h"
 #include "KW53crp/KW53crpExport.h"
 #include "KW53csv/CKW53csvArchiveBase.h"
+#include "platform/cstring.h"
 
-class CStdioFile;
-class CString;
 class CKW53crpArchiveTestAccess;
+class CPackTextLines;
+struct CRestoredPgmFile;
 struct _TextPgmFile_Convert_Information;
 struct Machine_Information;
 
@@ -71,9 +79,9 @@ public:
     int ConvertFILE004InitValue();
     // CRP file: a byte copy of the binary data of the program files
     // (file fileNo, or the archive list for a negative fileNo). The folder of
-    // crpFile is made when missing; an old file there is deleted just before
-    // the copy, so a failed pack never leaves a partial CRP file. indentName
-    // is looked up and has no effect.
+    // crpFile is made when missing; the copy replaces an old file there in
+    // one step, so a failed pack leaves the old file whole and never a
+    // partial one. indentName is looked up and has no effect.
     int PackCrpFile(const char* crpFile, const char* indentName, int fileNo);
     // Restores every program file of the CRP file into m_szPgmFolder. 0 on
     // failure; data of another machine type set IsUnmatchMachineType and
@@ -84,10 +92,12 @@ public:
     int PackCrzFile(const char* crzFile, const char* indentName, int firstRecord, int lastRecord);
 
     // Appends sourceFile to the existing targetFile. 0 when the target is
-    // missing, the source cannot be opened or a write fails.
+    // missing, the source cannot be opened or a write fails. The longer file
+    // replaces the target in one step: after a failure it is as it was.
     int AppendFile(const char* targetFile, const char* sourceFile);
-    // Creates targetFile with the first length bytes of sourceFile (all of
-    // it when it is shorter).
+    // Creates or replaces targetFile with the first length bytes of
+    // sourceFile (all of it when it is shorter), in one step: after a
+    // failure an old target is as it was.
     int DivFileFromTop(const char* sourceFile, unsigned int length, const char* targetFile);
     // Files carry no division records, so this is always 0 and makes nothing.
     int DivFileFromNext(const char* sourceFile, unsigned int offset, const char* targetFile);
@@ -104,6 +114,15 @@ public:
     int GetOesModelFromIDCode(unsigned char idCode, CRPMODELDATA* out);
     int GetOesModelFromModelNo(int modelNo, CRPMODELDATA* out);
 
+    // Our addition to the interface: why the last pack, unpack, copy or
+    // runner call of this object failed, for the host to print. It names the
+    // file (a program file by its name, other files by their path), the
+    // record and field where there is one, the step, and what the system or
+    // the converter said, e.g. "FILE012P.TXT record 7 field 2: U+0625 ARABIC
+    // LETTER ALEF WITH HAMZA BELOW cannot be written in IBM 864". Empty after
+    // a success; copied with the object.
+    CString GetLastError() const;
+
     // The object's model data (zero unless a lookup filled it).
     CRPMODELDATA* GetCrpModelData();
     // Keeps the pointer (not a copy); it is copied with the object.
@@ -112,8 +131,8 @@ public:
 private:
     friend class CKW53crpArchiveTestAccess;
 
-    // The intermediate binary file to m_szCrpFilePath (folder made, old file
-    // deleted, then copied); the arguments have no effect.
+    // The intermediate binary file to m_szCrpFilePath (folder made, then
+    // copied over an old file in one step); the arguments have no effect.
     int ConvertBinaryFileToCrpFile(const char* code, int fileNo);
     // m_szCrpFilePath to the intermediate binary file, byte for byte.
     int ConvertCrpFileToBinaryFile();
@@ -141,17 +160,26 @@ private:
     // buffers of kPathSize bytes; empty when the folder cannot be told.
     void CreateTextPackFilePath(char* path);
     void CreateBinaryFilePath(char* path);
+    // The converter's private copy of the definition file in the temporary
+    // folder ("PgmFile.ini"), made and removed around each converter call.
+    void CreateDefinitionCopyPath(char* path);
 
     // Restores the program files of the pack text file into m_szPgmFolder,
-    // replacing files of the same names.
+    // replacing files of the same names, each in one step: after a failure
+    // every program file holds its old bytes or its complete new ones, and
+    // no intermediate copy is left.
     int ConvertPackTextFileToPgmFile();
     // One line of the upper-case layout.
-    int ConvertPackTextFileToPgmFile_OldType(CStdioFile& pack, CStdioFile& output, CString& currentPath,
-                                             CString& line);
-    // One line of the lower-case layout, converting finished files.
-    int ConvertPackTextFileToPgmFile_NewType(CStdioFile& pack, CStdioFile& output, CString& currentPath,
-                                             CString& line, CString& headerLine, int& newFileFlag,
+    int ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, CRestoredPgmFile& output, CString& line,
                                              _TextPgmFile_Convert_Information* info);
+    // One line of the lower-case layout.
+    int ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, CRestoredPgmFile& output, CString& line,
+                                             CString& headerLine, int& newFileFlag,
+                                             _TextPgmFile_Convert_Information* info);
+    // Writes the complete file of output in one step (through its converted
+    // intermediate copy, which goes again, when it takes conversion) and
+    // empties output. 1 also when no file was begun.
+    int FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_Convert_Information* info);
 
     char m_szCrpFilePath[kPathSize];
     char m_szDefFilePath[kPathSize];
@@ -162,6 +190,13 @@ private:
     int m_nKind;
     const char* m_pszMdlCode;
     int m_bUnmatchMachineType;
+    CString m_strLastError;
+
+    // Starts the error report of a public operation.
+    void ClearError() { m_strLastError.Empty(); }
+    // Notes why the operation fails, unless a step below it already said
+    // (the innermost reason is the most precise), and gives 0.
+    int Fail(const CString& strWhy);
 
     // 1 while CallConverterDLL has the runner loaded, for the whole process:
     // it stops a nested or repeated call, it is no lock.

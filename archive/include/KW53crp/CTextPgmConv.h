@@ -13,6 +13,12 @@
 // EndConvProc, and ExitConvProc after the last file. Records and fields are
 // located from the file image and the file's Record_Information; a record or
 // field that does not lie wholly inside the image is never touched.
+//
+// A text is never changed silently: a character one code page cannot hold,
+// or a zero byte in the file, fails the file. After a failure GetLastError
+// (our addition) names the program file, record, field and character, e.g.
+// "FILE012P.TXT record 7 field 2: U+0625 ARABIC LETTER ALEF WITH HAMZA BELOW
+// cannot be written in IBM 864".
 #pragma once
 
 #include "KW53crp/KW53crpExport.h"
@@ -26,6 +32,8 @@ public:
     typedef int (*PFN_CONVERT)(const char* in, char* out, int* outLength);
     typedef int (*PFN_FORMAT)(const char* in, char* out, int mode);
     typedef void (*PFN_SETREVSPACEFLAG)(int flag);
+    typedef int (*PFN_FINDREFUSEDCHAR)(const char* in, int direction, int* offset, int* codePoint, char* name,
+                                       int nameSize);
 
     // Size of the library's work buffers; a character field of 514 bytes or
     // more does not fit them and is refused.
@@ -42,8 +50,12 @@ public:
     void EndConvProc();
     void ExitConvProc();
 
+    // Why the last EnterConvProc or ConvCommFile failed (empty when it did
+    // not), in words for the user.
+    const CString& GetLastError() const { return m_strLastError; }
+
     // Reads the whole file into a new zero-filled buffer of size + 2 bytes,
-    // which the caller frees with delete[]. 1 when all size bytes were read.
+    // which the caller frees with delete[]. 1 when every byte was read.
     int GetTxtPgmFileData(CString path, char** data, int* size);
     // Replaces the file with size bytes of data. 1 on success; the old file
     // stays whole when writing fails.
@@ -52,6 +64,7 @@ public:
     // the count) and the field positions in a zero-terminated image.
     int GetConvFldInfo(Record_Information* definition, char* text, int size);
     // Converts every character field of every record of the image in place.
+    // A record that the zero terminator cuts short fails the image.
     int ConvData(Record_Information* definition, char* text);
 
     CString m_strSrcPath;
@@ -65,4 +78,19 @@ public:
 
 private:
     void AdjustArabic(unsigned char* text, int width, int* length);
+    // The converted fields of one record; 0 with the reason noted.
+    int ConvRecord(Record_Information* definition, char* record);
+    // Notes why the file fails, for GetLastError, and gives 0.
+    int Fail(const CString& strWhy);
+    // "FILE012P.TXT record 7 field 2: " for a failure in that field.
+    CString Where(const char* record, int nRecordNoWidth, int nField) const;
+    // What the library said about a text it refused.
+    CString Refusal(const char* text, int nCode, bool bFormat) const;
+    // The program file's name for reports: the source when packing, the
+    // target when unpacking (the source is then the intermediate copy).
+    CString ProgramFileName() const;
+
+    PFN_FINDREFUSEDCHAR m_pfnFindRefusedChar;
+    CString m_strLastError;
+    CString m_strLibraryError;  // why EnterConvProc switched conversion off
 };

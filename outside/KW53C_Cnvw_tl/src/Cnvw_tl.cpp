@@ -14,6 +14,7 @@
 #include "PackText.h"
 #include "platform/atomicfile.h"
 #include "platform/shellpath.h"
+#include "platform/wholefile.h"
 #include "platform/winfile.h"
 
 namespace {
@@ -57,32 +58,17 @@ std::string LogPath(const std::string& strDefFile, const std::string& strOutput)
     return strFolder + "ECR.LOG";
 }
 
-enum class ReadResult { Ok, Missing, TooLarge };
+// The input whole, through the platform's reader: ERROR_SUCCESS, or why
+// not (ERROR_FILE_TOO_LARGE past kMaxInputBytes).
+DWORD ReadInput(const std::string& strPath, std::string& out) {
+    return plat::ReadWholeFile(strPath.c_str(), &out, kMaxInputBytes);
+}
 
-ReadResult ReadWholeFile(const std::string& strPath, std::string& out) {
-    HANDLE h = CreateFileA(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) return ReadResult::Missing;
-    DWORD dwHigh = 0;
-    const DWORD dwSize = GetFileSize(h, &dwHigh);
-    if (dwHigh != 0 || dwSize > kMaxInputBytes) {
-        CloseHandle(h);
-        return ReadResult::TooLarge;
-    }
-    out.assign(dwSize, '\0');
-    DWORD dwDone = 0;
-    while (dwDone < dwSize) {
-        DWORD dwRead = 0;
-        if (!ReadFile(h, &out[dwDone], dwSize - dwDone, &dwRead, nullptr)) {
-            CloseHandle(h);
-            return ReadResult::Missing;
-        }
-        if (dwRead == 0) break;
-        dwDone += dwRead;
-    }
-    out.resize(dwDone);
-    CloseHandle(h);
-    return ReadResult::Ok;
+// "cannot open the pack text file "x": no such file", or "... is too large".
+std::string InputProblem(const char* pszWhat, const std::string& strPath, DWORD dwErr) {
+    if (dwErr == ERROR_FILE_TOO_LARGE) return std::string("the ") + pszWhat + " is too large: " + CCnvLog::Quote(strPath, 260);
+    return std::string("cannot open the ") + pszWhat + " " + CCnvLog::Quote(strPath, 260) + ": " +
+           plat::DescribeError(dwErr);
 }
 
 // Ends a call: the closing line, the log file, the result.
@@ -118,11 +104,9 @@ int TextToData(const CNVTEXTTODATA& request, CCnvLog& log, std::string& strLogPa
     CCnvModel model;
     if (!model.Load(strDef.c_str(), log)) return Finish(log, "Cnv_TextToData", strLogPath, {});
     std::string text;
-    const ReadResult read = ReadWholeFile(strPack, text);
-    if (read != ReadResult::Ok) {
-        log.Problem(CNV_ERR_PACK_MISSING, (read == ReadResult::Missing ? "cannot open the pack text file "
-                                                                        : "the pack text file is too large: ") +
-                                              CCnvLog::Quote(strPack, 260));
+    const DWORD dwRead = ReadInput(strPack, text);
+    if (dwRead != ERROR_SUCCESS) {
+        log.Problem(CNV_ERR_PACK_MISSING, InputProblem("pack text file", strPack, dwRead));
         return Finish(log, "Cnv_TextToData", strLogPath, {});
     }
     CnvPack pack;
@@ -146,11 +130,9 @@ void ReadCheckedBinary(const std::string& strDef, const std::string& strBin, CCn
                        CCnvLog& log) {
     if (!model.Load(strDef.c_str(), log)) return;
     std::string bytes;
-    const ReadResult read = ReadWholeFile(strBin, bytes);
-    if (read != ReadResult::Ok) {
-        log.Problem(CNV_ERR_BIN_MISSING, (read == ReadResult::Missing ? "cannot open the binary file "
-                                                                       : "the binary file is too large: ") +
-                                             CCnvLog::Quote(strBin, 260));
+    const DWORD dwRead = ReadInput(strBin, bytes);
+    if (dwRead != ERROR_SUCCESS) {
+        log.Problem(CNV_ERR_BIN_MISSING, InputProblem("binary file", strBin, dwRead));
         return;
     }
     ReadBinary(bytes, FileNameOf(strBin), model, pack, log);

@@ -8,6 +8,7 @@
 
 #include "KW53C_Cnvw_tl/Cnvw_tl.h"
 #include "platform/atomicfile.h"
+#include "platform/wholefile.h"
 #include "platform/winfile.h"
 
 namespace {
@@ -47,18 +48,14 @@ void PutPath(char* pField, const std::string& strPath) {
     std::memcpy(pField, strPath.data(), strPath.size() < 260 ? strPath.size() : 260);
 }
 
-std::string ReadText(const char* pszPath) {
+// The converter's log, which is a few lines; a log that cannot be read is
+// named instead, so the run's own log never claims it was empty.
+std::string ReadConverterLog(const char* pszPath) {
     std::string text;
-    HANDLE h = CreateFileA(pszPath, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-    if (h == INVALID_HANDLE_VALUE) return text;
-    char buf[4096];
-    DWORD dwRead = 0;
-    while (text.size() < (1u << 20) && ReadFile(h, buf, sizeof buf, &dwRead, nullptr) && dwRead > 0) {
-        text.append(buf, dwRead);
-    }
-    CloseHandle(h);
-    return text;
+    const DWORD dwErr = plat::ReadWholeFile(pszPath, &text, 1u << 20);
+    if (dwErr == ERROR_SUCCESS) return text;
+    return std::string("ZLINKW: the converter's log ") + pszPath + " cannot be read: " + plat::DescribeError(dwErr) +
+           "\r\n";
 }
 
 int Run(const std::vector<std::string>& words) {
@@ -123,7 +120,7 @@ extern "C" int InitZLINKW(const char* request, int /*reserved*/) {
         std::string strConverterLog;
         char szLog[261] = {};
         if (bRan && Cnv_GetLogFilePath(szLog, sizeof szLog)) {
-            strConverterLog = ReadText(szLog);
+            strConverterLog = ReadConverterLog(szLog);
             Cnv_DeleteLogFile();
         }
         WriteLog(strRequest, strConverterLog, nResult);

@@ -96,6 +96,8 @@ int CZirvexShaper::Shape(const std::u16string& strLetters, std::u16string& strFo
                      strForms);
     if (nResult != ZIRVEX_OK) return nResult;
 
+    std::vector<bool> freed(strForms.size(), false);
+    std::size_t nFreed = 0;
     for (const ALEF_AFTER_LAM& alef : alefs) {
         const char16_t chDal = strForms[alef.nIndex];
         if (chDal != kDalIsolated && chDal != kDalFinal) {
@@ -108,27 +110,69 @@ int CZirvexShaper::Shape(const std::u16string& strLetters, std::u16string& strFo
             continue;
         }
         // A lam that joins the letter before it makes the final ligature.
-        const char16_t chLigature =
+        strForms[alef.nIndex - 1] =
             static_cast<char16_t>(alef.pAlef->chLigatureIsolated + (chLam == kLamMedial ? 1 : 0));
-        strForms[alef.nIndex - 1] = m_bBlankBefore ? kBlank : chLigature;
-        strForms[alef.nIndex] = m_bBlankBefore ? chLigature : kBlank;
+        freed[alef.nIndex] = true;
+        ++nFreed;
     }
+    if (nFreed == 0) return ZIRVEX_OK;
+    // The freed cells join the field's padding, at its end (or its start
+    // with the reverse-space flag), where Unshape takes them back first. A
+    // blank beside a ligature is then always a real one.
+    std::u16string strPlaced(m_bBlankBefore ? nFreed : 0, kBlank);
+    for (std::size_t i = 0; i < strForms.size(); ++i) {
+        if (!freed[i]) strPlaced.push_back(strForms[i]);
+    }
+    if (!m_bBlankBefore) strPlaced.append(nFreed, kBlank);
+    strForms = std::move(strPlaced);
     return ZIRVEX_OK;
 }
 
 int CZirvexShaper::Unshape(const std::u16string& strForms, std::u16string& strLetters) const {
+    // A ligature gives two letters for one cell and takes a blank for it:
+    // from the padding (the blanks at the end, or at the start with the
+    // reverse-space flag) while there is some, else the blank right beside
+    // it (after it, or before it with the flag), else the text grows by one.
+    // So a real blank after a ligature survives whenever the field is padded.
+    const std::size_t n = strForms.size();
+    std::size_t nPadding = 0;
+    if (m_bBlankBefore) {
+        while (nPadding < n && strForms[nPadding] == kBlank) ++nPadding;
+    } else {
+        while (nPadding < n && strForms[n - 1 - nPadding] == kBlank) ++nPadding;
+    }
+    const std::size_t nPadFirst = m_bBlankBefore ? 0 : n - nPadding;  // the padding is [nPadFirst, nPadLast)
+    const std::size_t nPadLast = m_bBlankBefore ? nPadding : n;
+    std::vector<bool> taken(n, false);
+    std::size_t nFromPadding = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        // With the flag the ligatures are served from the end, as the
+        // padding lies at the start: the mirror of the ordinary case.
+        const std::size_t i = m_bBlankBefore ? n - 1 - k : k;
+        if (FindLigature(strForms[i]) == nullptr) continue;
+        if (nFromPadding < nPadding) {
+            ++nFromPadding;
+            continue;
+        }
+        const std::size_t j = m_bBlankBefore ? i - 1 : i + 1;
+        if ((m_bBlankBefore ? i > 0 : i + 1 < n) && (j < nPadFirst || j >= nPadLast) && strForms[j] == kBlank) {
+            taken[j] = true;
+        }
+    }
+    // The padding blanks taken are those next to the text's edge.
+    const std::size_t nBegin = m_bBlankBefore ? nFromPadding : 0;
+    const std::size_t nEnd = m_bBlankBefore ? n : n - nFromPadding;
     std::u16string strWork;
-    strWork.reserve(strForms.size() + 1);
-    for (std::size_t i = 0; i < strForms.size(); ++i) {
+    strWork.reserve(n + 1);
+    for (std::size_t i = nBegin; i < nEnd; ++i) {
+        if (taken[i]) continue;
         const ALEF_LIGATURE* pAlef = FindLigature(strForms[i]);
         if (pAlef == nullptr) {
             strWork.push_back(strForms[i]);
             continue;
         }
-        if (m_bBlankBefore && !strWork.empty() && strWork.back() == kBlank) strWork.pop_back();
         strWork.push_back(kLam);
         strWork.push_back(pAlef->chAlef);
-        if (!m_bBlankBefore && i + 1 < strForms.size() && strForms[i + 1] == kBlank) ++i;
     }
     return ShapeWithIcu(strWork, U_SHAPE_LETTERS_UNSHAPE | U_SHAPE_LENGTH_GROW_SHRINK | U_SHAPE_TEXT_DIRECTION_LOGICAL,
                         strLetters);

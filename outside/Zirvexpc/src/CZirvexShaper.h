@@ -4,16 +4,19 @@
 // Shape gives every letter the joining form ICU's u_shapeArabic chooses for
 // it and joins lam with a directly following alef (plain, madda, hamza above
 // or below) into one lam-alef ligature. A ligature takes one cell for two
-// letters; the freed cell becomes a blank beside it, so the text keeps its
-// length: after the ligature in logical order, or before it with the
+// letters; the freed cell becomes a blank of the field's padding, so the
+// text keeps its length: at the end of the text, or at its start with the
 // reverse-space flag. A lam and an alef with tashkeel between them are not
 // joined (a ligature would carry the mark to the wrong letter); the alef then
 // takes its own final form.
 //
 // Unshape is the inverse: presentation forms become their letters, and a
-// ligature becomes lam and alef, taking back the blank on the flag's side if
-// there is one (if not, the text grows by one). So Unshape(Shape(t)) == t
-// for every letter text t, whatever forms a code page keeps of the result.
+// ligature becomes lam and alef, taking a blank for the extra letter from
+// the padding (end, or start with the flag) while there is one, else the
+// blank right beside it (after it, or before it with the flag), else the
+// text grows by one. A blank after a ligature in a padded field is kept, so
+// words the register separated stay apart. Unshape(Shape(t)) == t for every
+// letter text t, whatever forms a code page keeps of the result.
 #pragma once
 
 #include <string>

@@ -3,6 +3,8 @@
 // reverse-space flag.
 #include "Zirvexpc/Zirvexpc.h"
 
+#include <unicode/uchar.h>
+
 #include <atomic>
 #include <cstring>
 #include <string>
@@ -101,6 +103,31 @@ int FormatIbm864(const char* in, char* out) {
     return Deliver(strBytes, out, nullptr);
 }
 
+// Each character of in converted alone, until one is refused.
+int FindRefusedChar(const char* in, int nDirection, int* pnOffset, int* pnCodePoint, char* pszName, int nNameSize) {
+    const int nLength = TextLength(in);
+    if (nLength < 0) return ZIRVEX_E_TOOLONG;
+    CZirvexCodePage source(nDirection == 0 ? CZirvexCodePage::kWin1256 : CZirvexCodePage::kIbm864);
+    for (int i = 0; i < nLength; ++i) {
+        const char szOne[2] = {in[i], '\0'};
+        char szOut[ZIRVEX_OUT_SIZE];
+        int nOut = 0;
+        const int nCode = nDirection == 0 ? Win1256ToIbm864(szOne, szOut, &nOut) : Ibm864ToWin1256(szOne, szOut, &nOut);
+        if (nCode == ZIRVEX_OK) continue;
+        if (pnOffset != nullptr) *pnOffset = i;
+        std::u16string strChar;
+        const bool bDefined = source.ToUnicode(szOne, 1, strChar) == ZIRVEX_OK && strChar.size() == 1;
+        if (pnCodePoint != nullptr) *pnCodePoint = bDefined ? static_cast<int>(strChar[0]) : -1;
+        if (pszName != nullptr && nNameSize > 0 && bDefined) {
+            UErrorCode err = U_ZERO_ERROR;
+            u_charName(strChar[0], U_UNICODE_CHAR_NAME, pszName, nNameSize, &err);
+            if (U_FAILURE(err) || err == U_STRING_NOT_TERMINATED_WARNING) pszName[0] = '\0';
+        }
+        return nCode;
+    }
+    return ZIRVEX_OK;
+}
+
 }  // namespace
 
 extern "C" {
@@ -130,6 +157,19 @@ ZIRVEXPC_API int Zirvex_Format_Ibm864(const char* in, char* out, int mode) {
         return FormatIbm864(in, out);
     } catch (...) {
         return Fail(out, nullptr, ZIRVEX_E_INTERNAL);
+    }
+}
+
+ZIRVEXPC_API int Zirvex_FindRefusedChar(const char* in, int direction, int* offset, int* codePoint, char* name,
+                                        int nameSize) {
+    if (offset != nullptr) *offset = -1;
+    if (codePoint != nullptr) *codePoint = -1;
+    if (name != nullptr && nameSize > 0) name[0] = '\0';
+    if (in == nullptr) return ZIRVEX_E_NULLPOINTER;
+    try {
+        return FindRefusedChar(in, direction, offset, codePoint, name, nameSize);
+    } catch (...) {
+        return ZIRVEX_E_INTERNAL;
     }
 }
 

@@ -177,3 +177,40 @@ TEST(ZirvexCodePage, LigatureWithoutItsBlankGrowsByOneOnThePc) {
     const std::string strFull = std::string(ZIRVEX_MAX_TEXT - 1, 'A') + "\x9D";
     EXPECT_EQ(Convert(&Zirvex_Ibm864_to_Win1256, strFull).nCode, ZIRVEX_E_TOOLONG);
 }
+
+TEST(ZirvexRefusedChar, NamesTheCharacterThatStopsAConversion) {
+    const ZIRVEX_PFN_FINDREFUSEDCHAR pfnFind = LoadedZirvex().pfnFindRefusedChar;
+    ASSERT_NE(pfnFind, nullptr);
+    const struct {
+        const char* pszWhat;
+        const char* pszIn;
+        int nDirection;
+        int nCode;
+        int nOffset;
+        int nCodePoint;
+        const char* pszName;
+    } kCases[] = {
+        {"alef with hamza below", "ab\xC5" "c", 0, ZIRVEX_E_NOMAPPING, 2, 0x0625, "ARABIC LETTER ALEF WITH HAMZA BELOW"},
+        {"fatha", "\xE3\xF3", 0, ZIRVEX_E_NOMAPPING, 1, 0x064E, "ARABIC FATHA"},
+        {"euro sign", "5\x80", 0, ZIRVEX_E_NOMAPPING, 1, 0x20AC, "EURO SIGN"},
+        {"a byte IBM 864 does not define", "A\x9B", 1, ZIRVEX_E_UNDEFINED, 1, -1, ""},
+        {"almost equal to", "\x96", 1, ZIRVEX_E_NOMAPPING, 0, 0x2248, "ALMOST EQUAL TO"},
+        {"nothing refused", "abc \xC7", 0, ZIRVEX_OK, -1, -1, ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.pszWhat);
+        int nOffset = 7, nCodePoint = 7;
+        char szName[64] = "x";
+        EXPECT_EQ(pfnFind(c.pszIn, c.nDirection, &nOffset, &nCodePoint, szName, sizeof szName), c.nCode);
+        EXPECT_EQ(nOffset, c.nOffset);
+        EXPECT_EQ(nCodePoint, c.nCodePoint);
+        EXPECT_STREQ(szName, c.pszName);
+    }
+    // A name that does not fit is left out, never cut.
+    char szShort[8] = "x";
+    int nCodePoint = 0;
+    EXPECT_EQ(pfnFind("\xC5", 0, nullptr, &nCodePoint, szShort, sizeof szShort), ZIRVEX_E_NOMAPPING);
+    EXPECT_EQ(nCodePoint, 0x0625);
+    EXPECT_STREQ(szShort, "");
+    EXPECT_EQ(pfnFind(nullptr, 0, nullptr, nullptr, nullptr, 0), ZIRVEX_E_NULLPOINTER);
+}

@@ -37,11 +37,11 @@ const SHAPED kShaped[] = {
     {"AIN final", u"\u0628\u064A\u0639", "\xC8\xEA\xC5"},
     {"GHAIN in its four forms", u"\u063A \u063A\u063A\u063A", "\xEE\x20\xDA\xF7\xED"},
     {"two words", u"\u062E\u0628\u0632 \u0623\u0628\u064A\u0636", "\xCE\xC8\xD2\x20\xC3\xC8\xEA\xEB"},  // white bread
-    {"lam-alef final, blank after", u"\u0633\u0644\u0627\u0645", "\xD3\x9E\x20\xEF"},
+    {"lam-alef final, freed blank at the end", u"\u0633\u0644\u0627\u0645", "\xD3\x9E\xEF\x20"},
     {"lam-alef isolated", u"\u0644\u0627", "\x9D\x20"},
-    {"lam-alef with hamza", u"\u0627\u0644\u0623\u0645\u0644", "\xC7\x99\x20\xE5\xFB"},
+    {"lam-alef with hamza", u"\u0627\u0644\u0623\u0645\u0644", "\xC7\x99\xE5\xFB\x20"},
     {"lam-alef with madda", u"\u0644\u0622", "\xF9\x20"},
-    {"lam-alef from the sample data", u"\u0634\u0648\u0643\u0648\u0644\u0627\u062A\u0629", "\xD4\xE8\xE3\xE8\x9D\x20\xCA\xC9"},
+    {"lam-alef from the sample data", u"\u0634\u0648\u0643\u0648\u0644\u0627\u062A\u0629", "\xD4\xE8\xE3\xE8\x9D\xCA\xC9\x20"},
     {"shadda between lam and alef: no ligature", u"\u062D\u0644\u0651\u0627\u0642", "\xCD\xE4\xF0\xA8\xF8"},
     {"shadda on a letter that joins", u"\u0645\u062D\u0645\u0651\u062F", "\xE5\xCD\xE5\xF0\xCF"},
     {"tatweel joins", u"\u0640\u0639\u0640", "\xE0\xEC\xE0"},
@@ -88,15 +88,16 @@ TEST_F(ZirvexShaping, FormatOfItsOwnResultChangesNothing) {
     }
 }
 
-TEST_F(ZirvexShaping, ReverseSpaceFlagPutsTheFreedBlankBeforeTheLigature) {
+TEST_F(ZirvexShaping, FreedBlanksGoToTheEndOrWithTheReverseSpaceFlagToTheStart) {
     struct PLACED {
         const char16_t* pszWord;
         const char* pszAfter;
         const char* pszBefore;
     } const kPlaced[] = {
-        {u"\u0633\u0644\u0627\u0645", "\xD3\x9E\x20\xEF", "\xD3\x20\x9E\xEF"},
-        {u"\u0644\u0627\u0644\u0627", "\x9D\x20\x9D\x20", "\x20\x9D\x20\x9D"},
-        {u"\u0644\u0627 x", "\x9D\x20\x20x", "\x20\x9D\x20x"},
+        {u"\u0633\u0644\u0627\u0645", "\xD3\x9E\xEF\x20", "\x20\xD3\x9E\xEF"},
+        {u"\u0644\u0627\u0644\u0627", "\x9D\x9D\x20\x20", "\x20\x20\x9D\x9D"},
+        {u"\u0644\u0627 x", "\x9D\x20x\x20", "\x20\x9D\x20x"},
+        {u"  \u0644\u0627 x  ", "  \x9D\x20x\x20\x20\x20", "\x20\x20\x20\x9D\x20x\x20\x20"},
     };
     for (const PLACED& placed : kPlaced) {
         const std::string strWord = Win1256(placed.pszWord);
@@ -111,6 +112,31 @@ TEST_F(ZirvexShaping, ReverseSpaceFlagPutsTheFreedBlankBeforeTheLigature) {
             EXPECT_EQ(HexBytes(unpacked.strText), HexBytes(strWord));
         }
     }
+}
+
+// Texts as the register writes them: a ligature takes one cell and has no
+// freed blank beside it, so a blank after it is a real one.
+TEST_F(ZirvexShaping, RegisterBlankAfterALigatureIsKeptWhenTheFieldIsPadded) {
+    struct REGISTER_TEXT {
+        const char* pszWhat;
+        std::string strIbm864;
+        std::string strWin1256;
+    } const kTexts[] = {
+        {"padded field: the blank comes from the padding", "\x9D\x20\xD4\xEA\xC1\x20\x20",
+         "\xE1\xC7\x20\xD4\xED\xC1\x20"},
+        {"two ligatures, enough padding", "\x9D\x20\x9D\x20\x20", "\xE1\xC7\x20\xE1\xC7"},
+        {"full field: only the blank after it is left", "\x9D\x20\xD4\xEA\xC1", "\xE1\xC7\xD4\xED\xC1"},
+        {"no blank at all: one byte more", "\x9D\xD4\xEA\xC1", "\xE1\xC7\xD4\xED\xC1"},
+    };
+    for (const REGISTER_TEXT& text : kTexts) {
+        SCOPED_TRACE(text.pszWhat);
+        const ZIRVEX_RESULT unpacked = UnpackField(text.strIbm864);
+        ASSERT_EQ(unpacked.nCode, ZIRVEX_OK);
+        EXPECT_EQ(HexBytes(unpacked.strText), HexBytes(text.strWin1256));
+    }
+    // Packed again the words stay apart, the letters in this library's forms
+    // (YEH before HAMZA is final, 0xF6, where the register wrote 0xEA).
+    EXPECT_EQ(HexBytes(PackField("\xE1\xC7\x20\xD4\xED\xC1\x20").strText), HexBytes("\x9D\x20\xD4\xF6\xC1\x20\x20"));
 }
 
 TEST_F(ZirvexShaping, FormatFailuresHaveTheirOwnCodes) {

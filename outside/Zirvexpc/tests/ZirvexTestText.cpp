@@ -15,6 +15,7 @@ const ZIRVEX_ENTRIES& LoadedZirvex() {
         found.pfnIbm864ToWin1256 = plat::GetProc<ZIRVEX_PFN_CONVERT>(hLib, "Zirvex_Ibm864_to_Win1256");
         found.pfnFormat = plat::GetProc<ZIRVEX_PFN_FORMAT>(hLib, "Zirvex_Format_Ibm864");
         found.pfnSetRevSpaceFlag = plat::GetProc<ZIRVEX_PFN_SETREVSPACEFLAG>(hLib, "Zirvex_Format_SetRevSpaceFlag");
+        found.pfnFindRefusedChar = plat::GetProc<ZIRVEX_PFN_FINDREFUSEDCHAR>(hLib, "Zirvex_FindRefusedChar");
         return found;
     }();
     return entries;

@@ -12,6 +12,7 @@ struct ZIRVEX_ENTRIES {
     ZIRVEX_PFN_CONVERT pfnIbm864ToWin1256;
     ZIRVEX_PFN_FORMAT pfnFormat;
     ZIRVEX_PFN_SETREVSPACEFLAG pfnSetRevSpaceFlag;
+    ZIRVEX_PFN_FINDREFUSEDCHAR pfnFindRefusedChar;
 };
 
 // The entry points found through LoadLibraryA("Zirvexpc.dll") and

@@ -43,20 +43,38 @@ enum {
 // in some form of their letter, for Zirvex_Format_Ibm864 to shape.
 ZIRVEXPC_API int Zirvex_Win1256_to_Ibm864(const char* in, char* out, int* outLength);
 // IBM 864 (shaped or not) to Windows-1256: presentation forms become their
-// letters, a lam-alef ligature becomes lam and alef and takes back the
-// blank that shaping freed beside it.
+// letters, a lam-alef ligature becomes lam and alef and takes a blank for
+// the second letter from the text's padding (its trailing blanks) while
+// there is one, else the blank right after it.
 ZIRVEXPC_API int Zirvex_Ibm864_to_Win1256(const char* in, char* out, int* outLength);
 // Shapes an IBM 864 text into the register's presentation forms. Applying it
 // to its own result changes nothing.
 ZIRVEXPC_API int Zirvex_Format_Ibm864(const char* in, char* out, int mode);
-// Which side of a lam-alef ligature the freed blank takes: 0 (the default,
-// and what the archive sets) after the ligature in logical order, any other
-// value before it. Process-wide; packing and unpacking must use the same.
+// Where the blank freed by a lam-alef ligature goes: 0 (the default, and
+// what the archive sets) to the end of the text, any other value to its
+// start; unshaping takes blanks back from the same end first, then from the
+// blank right after (flag 0) or before the ligature. Process-wide; packing
+// and unpacking must use the same.
 ZIRVEXPC_API void Zirvex_Format_SetRevSpaceFlag(int flag);
+
+// Our own addition, for error reports: which character makes the
+// conversion of the given direction (0 Windows-1256 to IBM 864, 1 IBM 864 to
+// Windows-1256) refuse the text in. Fills *offset with its byte offset,
+// *codePoint with its Unicode code point (-1 for a byte the source code page
+// does not define) and name, a buffer of nameSize bytes, with its Unicode
+// name ("ARABIC LETTER ALEF WITH HAMZA BELOW"; empty when it has none).
+// Returns the code the conversion gives that character alone
+// (ZIRVEX_E_NOMAPPING, ZIRVEX_E_UNDEFINED); ZIRVEX_OK when every character
+// converts on its own (the text is refused as a whole, or not at all), with
+// *offset -1. Any output pointer may be null.
+ZIRVEXPC_API int Zirvex_FindRefusedChar(const char* in, int direction, int* offset, int* codePoint, char* name,
+                                        int nameSize);
 
 typedef int (*ZIRVEX_PFN_CONVERT)(const char* in, char* out, int* outLength);
 typedef int (*ZIRVEX_PFN_FORMAT)(const char* in, char* out, int mode);
 typedef void (*ZIRVEX_PFN_SETREVSPACEFLAG)(int flag);
+typedef int (*ZIRVEX_PFN_FINDREFUSEDCHAR)(const char* in, int direction, int* offset, int* codePoint, char* name,
+                                          int nameSize);
 
 #ifdef __cplusplus
 }
