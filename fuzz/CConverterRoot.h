@@ -12,8 +12,8 @@
 #include "CFuzzScratch.h"
 #include "FuzzCheck.h"
 #include "KW53C_Cnvw_tl/Cnvw_tl.h"
-#include "KW53brc/CKW53edbSetup.h"
 #include "KW53rdl/CBasePath.h"
+#include "kw53test/SampleModels.h"
 
 class CConverterRoot {
 public:
@@ -55,11 +55,8 @@ private:
     CConverterRoot() {
         const CFuzzScratch& scratch = CFuzzScratch::Get();
         CBasePath::SetDataRoot((scratch.GetRoot() / "root").string().c_str());
-        CKW53edbSetup setup;
-        KW53_FUZZ_CHECK(setup.CreateDatabase() != EDB_FAILED);
-        KW53_FUZZ_CHECK(setup.AddModelsFromFile(KW53_FUZZ_DATA_DIR "/models/machines.xml") == 1);
-        m_strDefinition = scratch.WriteFile(
-            "DEMO-OES.ini", CFuzzScratch::ReadFile(KW53_FUZZ_DATA_DIR "/models/OES/DEMO-OES/DEMO-OES.ini"));
+        KW53_FUZZ_CHECK(kw53test::InstallSampleModels({&kw53test::kDemoOes}).empty());
+        m_strDefinition = kw53test::DefinitionFile(kw53test::kDemoOes);
     }
 
     static void Copy(char (&field)[260], const std::string& strPath) {

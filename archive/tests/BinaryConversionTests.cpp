@@ -12,13 +12,13 @@
 #include "ArchiveFixture.h"
 #include "ArchiveTestAccess.h"
 #include "KW53C_Cnvw_tl/Cnvw_tl.h"
-#include "KW53brc/CKW53edbSetup.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53ini/CKW53iniOesCF.h"
 #include "KW53ini/CKW53iniOesCRPFILES.h"
 #include "KW53rdl/LangText.h"
 #include "platform/faultyfs.h"
 #include "platform/scripted_driver.h"
+#include "kw53test/SampleModels.h"
 #include "platform/winapp.h"
 #include "platform/winfile.h"
 
@@ -27,13 +27,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Model {
-    const char* pszSide;
-    const char* pszName;
-};
-const Model kReg{"REG", "DEMO-REG"};
-const Model kRegAr{"REG", "DEMO-REG-AR"};
-const Model kOes{"OES", "DEMO-OES"};
+using Model = SampleModel;
+const Model& kReg = kDemoReg;
+const Model& kRegAr = kDemoRegAr;
+const Model& kOes = kDemoOes;
 
 constexpr const char kOldAutoPgm[] = "/old/work folder";
 
@@ -43,25 +40,15 @@ class BinaryConversion : public ArchiveFixture {
 protected:
     void SetUp() override {
         ArchiveFixture::SetUp();
-        CKW53edbSetup setup;
-        ASSERT_EQ(setup.AddModelsFromFile(KW53_SOURCE_DIR "/data/models/machines.xml"), 1)
-            << setup.GetLastError().GetString();
-        for (const Model* m : {&kReg, &kRegAr, &kOes}) {
-            const fs::path to = fs::path(m_root.Path()) / "MODELS" / m->pszSide / m->pszName;
-            fs::create_directories(to);
-            fs::copy(fs::path(KW53_SOURCE_DIR) / "data/models" / m->pszSide / m->pszName, to,
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        ASSERT_EQ(InstallSampleModels(), "");
+        for (const Model* m : kSampleModels) {
             ASSERT_TRUE(CKW53iniOesCF(Def(*m).c_str(), 1).SetPath_FOLDER_AUTOPGM(kOldAutoPgm));
         }
         fs::create_directories(m_root.File("out"));
     }
 
-    std::string Def(const Model& m) const {
-        return m_root.Path() + "/MODELS/" + m.pszSide + "/" + m.pszName + "/" + m.pszName + ".ini";
-    }
-    std::string DefaultFolder(const Model& m) const {
-        return m_root.Path() + "/MODELS/" + m.pszSide + "/" + m.pszName + "/DEFAULT";
-    }
+    std::string Def(const Model& m) const { return DefinitionFile(m); }
+    std::string DefaultFolder(const Model& m) const { return ModelFolder(m) + "/DEFAULT"; }
     // The model's default program files, copied into the program folder.
     void StoreDefaults(const Model& m) const {
         for (const auto& e : fs::directory_iterator(DefaultFolder(m))) {

@@ -9,9 +9,9 @@
 
 #include "ArchiveFixture.h"
 #include "ArchiveTestAccess.h"
-#include "KW53brc/CKW53edbSetup.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "platform/faultyfs.h"
+#include "kw53test/SampleModels.h"
 #include "platform/winapp.h"
 #include "platform/winerror.h"
 
@@ -20,34 +20,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Model {
-    const char* pszSide;
-    const char* pszName;
-    const char* pszIndentName;
-};
-const Model kReg{"REG", "DEMO-REG", "KW-R100"};
-const Model kOes{"OES", "DEMO-OES", "KW-O10"};
+using Model = SampleModel;
+const Model& kReg = kDemoReg;
+const Model& kOes = kDemoOes;
 
 // The archive fixture with the sample machines and models installed.
 class CrpFile : public ArchiveFixture {
 protected:
     void SetUp() override {
         ArchiveFixture::SetUp();
-        CKW53edbSetup setup;
-        ASSERT_EQ(setup.AddModelsFromFile(KW53_SOURCE_DIR "/data/models/machines.xml"), 1)
-            << setup.GetLastError().GetString();
-        for (const Model* m : {&kReg, &kOes}) {
-            const fs::path to = fs::path(m_root.Path()) / "MODELS" / m->pszSide / m->pszName;
-            fs::create_directories(to);
-            fs::copy(fs::path(KW53_SOURCE_DIR) / "data/models" / m->pszSide / m->pszName, to,
-                     fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        }
+        ASSERT_EQ(InstallSampleModels({&kReg, &kOes}), "");
         fs::create_directories(m_root.File("out"));
     }
 
-    std::string Def(const Model& m) const {
-        return m_root.Path() + "/MODELS/" + m.pszSide + "/" + m.pszName + "/" + m.pszName + ".ini";
-    }
+    std::string Def(const Model& m) const { return DefinitionFile(m); }
     std::string Default(const Model& m, const std::string& name) const {
         return m_root.Read(std::string("MODELS/") + m.pszSide + "/" + m.pszName + "/DEFAULT/" + name);
     }

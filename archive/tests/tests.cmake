@@ -13,7 +13,7 @@ if(KW53_BUILD_TESTS)
       tests/PackRoundTripTests.cpp
       tests/BinaryConversionTests.cpp
       tests/CrpFileTests.cpp
-    LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini KW53C_Cnvw_tl platform platform_testkit)
+    LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini KW53C_Cnvw_tl platform platform_testkit kw53_sample_models)
   add_dependencies(KW53crp_tests FakeZirvex FakeZirvexNoFormat Zirvexpc ZLINKW)
   target_compile_definitions(KW53crp_tests PRIVATE
     FAKE_ZIRVEX_PATH="$<TARGET_FILE:FakeZirvex>"

@@ -1,20 +1,14 @@
 #include "ConverterRoot.h"
 
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "KW53C_Cnvw_tl/Cnvw_tl.h"
-#include "KW53brc/CKW53edbSetup.h"
 #include "KW53ini/CKW53iniDefinition.h"
 #include "KW53rdl/CBasePath.h"
 
 namespace cnvtest {
-
-const SampleModel kDemoReg{"REG", "DEMO-REG", 65, "KW-R100"};
-const SampleModel kDemoRegAr{"REG", "DEMO-REG-AR", 66, "KW-R100AR"};
-const SampleModel kDemoOes{"OES", "DEMO-OES", 97, "KW-O10"};
 
 namespace {
 
@@ -34,17 +28,8 @@ void PutField(char* pField, const std::string& str) {
 
 void ConverterRoot::SetUp() {
     CBasePath::SetDataRoot(m_root.Path().c_str());
-    CKW53edbSetup setup;
-    ASSERT_NE(setup.CreateDatabase(), EDB_FAILED) << setup.GetLastError().GetString();
-    ASSERT_EQ(setup.AddModelsFromFile(KW53_SOURCE_DIR "/data/models/machines.xml"), 1)
-        << setup.GetLastError().GetString();
-    namespace fs = std::filesystem;
-    for (const SampleModel* pModel : {&kDemoReg, &kDemoRegAr, &kDemoOes}) {
-        const fs::path from = fs::path(KW53_SOURCE_DIR) / "data/models" / pModel->pszSide / pModel->pszName;
-        const fs::path to = fs::path(m_root.Path()) / "MODELS" / pModel->pszSide / pModel->pszName;
-        fs::create_directories(to);
-        fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
+    const std::string strError = kw53test::InstallSampleModels();
+    ASSERT_EQ(strError, "");
 }
 
 void ConverterRoot::TearDown() {
@@ -52,14 +37,10 @@ void ConverterRoot::TearDown() {
     CBasePath::SetDataRoot(nullptr);
 }
 
-std::string ConverterRoot::DefFile(const SampleModel& model) const {
-    return m_root.Path() + "/MODELS/" + model.pszSide + "/" + model.pszName + "/" + model.pszName + ".ini";
-}
+std::string ConverterRoot::DefFile(const SampleModel& model) const { return kw53test::DefinitionFile(model); }
 
 std::string ConverterRoot::DefaultFile(const SampleModel& model, int nFileNo) const {
-    char szName[32];
-    std::snprintf(szName, sizeof szName, "FILE%03dP.TXT", nFileNo);
-    return ReadDisk(m_root.Path() + "/MODELS/" + model.pszSide + "/" + model.pszName + "/DEFAULT/" + szName);
+    return ReadDisk(kw53test::DefaultFilePath(model, nFileNo));
 }
 
 std::string ConverterRoot::PackOfModel(const SampleModel& model) const {

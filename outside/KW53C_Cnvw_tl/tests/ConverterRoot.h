@@ -9,15 +9,14 @@
 #include <string>
 
 #include "files/tempdir.h"
+#include "kw53test/SampleModels.h"
 
 namespace cnvtest {
 
-struct SampleModel {
-    const char* pszSide;  // "REG" or "OES"
-    const char* pszName;
-    unsigned char byMachineId;  // as data/models/machines.xml gives it
-    const char* pszIndentName;
-};
+using kw53test::SampleModel;
+using kw53test::kDemoReg;
+using kw53test::kDemoRegAr;
+using kw53test::kDemoOes;
 
 class ConverterRoot : public ::testing::Test {
 protected:
@@ -43,9 +42,5 @@ protected:
 
     plat::test::TempDir m_root;
 };
-
-extern const SampleModel kDemoReg;
-extern const SampleModel kDemoRegAr;
-extern const SampleModel kDemoOes;
 
 }  // namespace cnvtest
