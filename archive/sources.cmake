@@ -8,4 +8,5 @@ list(APPEND KW53crp_SOURCES
   src/BinaryConversion.cpp
   src/CrpFile.cpp
   src/ArchiveErrors.cpp
+  src/CArchiveProgress.cpp
 )
