@@ -9,3 +9,7 @@ list(APPEND KW53crp_SOURCES
   src/CrpFile.cpp
   src/ArchiveErrors.cpp
 )
+list(APPEND KW53crp_SOURCES
+  src/CKW53cmnCrp.cpp
+  src/CKW53cmnCrpLogoStub.cpp
+)
