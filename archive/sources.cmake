@@ -11,7 +11,7 @@ list(APPEND KW53crp_SOURCES
 )
 list(APPEND KW53crp_SOURCES
   src/CKW53cmnCrp.cpp
-  src/CKW53cmnCrpLogoStub.cpp
+  src/CKW53cmnCrpLogo.cpp
 )
 list(APPEND KW53crp_SOURCES
   src/ActiveStoreLookup.cpp
