@@ -7,11 +7,13 @@
 // copied; then each new file, and a copy of each file it replaces, is made
 // beside its target; only then are the new files renamed into place, each in
 // one step. A rename that fails puts back what the others replaced, so the
-// folder holds all its old files or all the new ones.
+// folder holds all its old files or all the new ones. Both operations hold
+// the store's lock, as every archive operation of the store does.
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "CStoreLock.h"
 #include "KW53CmnCls/CmnClsMessageBox.h"
 #include "KW53crp/CKW53cmnCrp.h"
 #include "KW53ini/CKW53iniFILEINF.h"
@@ -278,7 +280,8 @@ int CKW53cmnCrp::ReadLogoFile(CString sourceFolder) {
     ClearError();
     char szDefFile[kPathSize] = {};
     char szMainte[kPathSize] = {};
-    if (!LoadActiveStore() || !LoadStorePaths(szDefFile, szMainte)) return 0;
+    CStoreLock lock;
+    if (!LoadActiveStore() || !LoadStorePaths(szDefFile, szMainte) || !LockStore(lock, szMainte)) return 0;
     CKW53txtPgmFile side(m_nStoreNo);
     char szLogo[kPathSize] = {};
     std::vector<std::string> names;
@@ -314,7 +317,8 @@ int CKW53cmnCrp::SaveLogoFile(CString targetFolder, int withThermalPop) {
     ClearError();
     char szDefFile[kPathSize] = {};
     char szMainte[kPathSize] = {};
-    if (!LoadActiveStore() || !LoadStorePaths(szDefFile, szMainte)) return 0;
+    CStoreLock lock;
+    if (!LoadActiveStore() || !LoadStorePaths(szDefFile, szMainte) || !LockStore(lock, szMainte)) return 0;
     CKW53txtPgmFile side(m_nStoreNo);
     char szLogo[kPathSize] = {};
     std::vector<std::string> names;

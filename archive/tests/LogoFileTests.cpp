@@ -13,11 +13,13 @@
 
 #include "ActiveStoreFixture.h"
 #include "KW53crp/CKW53cmnCrp.h"
+#include "KW53crp/CKW53cmnCrz.h"
 #include "KW53rdl/LangText.h"
 #include "kw53test/SampleModels.h"
 #include "platform/faultyfs.h"
 #include "platform/scripted_driver.h"
 #include "platform/winerror.h"
+#include "platform/winfile.h"
 #include "platform/winmsg.h"
 
 namespace kw53test {
@@ -352,6 +354,37 @@ TEST_F(LogoFiles, WithoutAUsableStoreOrFolderNothingIsCopied) {
         Restart();
     }
     EXPECT_TRUE(m_ui.GetMessageBoxes().empty());
+}
+
+}  // namespace
+}  // namespace kw53test
+
+namespace kw53test {
+namespace {
+
+// While another holder has the store's lock, neither the logo operations
+// nor the CRZ save touch anything.
+TEST_F(LogoFiles, AStoreInUseIsLeftAlone) {
+    Put(LogoDir(), Logos("store", {1, 2, 7}));
+    Put(Folder(), Logos("new", {1, 2, 7}));
+    const std::string crz = m_root.File("out/held.crz");
+    HANDLE hHeld = CreateFileA((SideDir(1, false) + "/KW53.LCK").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
+    CKW53cmnCrp doc;
+    EXPECT_EQ(Read(doc), 0);
+    EXPECT_NE(doc.GetLastError().Find("in use"), -1) << doc.GetLastError().GetString();
+    EXPECT_EQ(Save(doc, 1), 0);
+    EXPECT_NE(doc.GetLastError().Find("in use"), -1) << doc.GetLastError().GetString();
+    CKW53cmnCrz crzDoc;
+    EXPECT_EQ(crzDoc.SaveCrzFile(crz.c_str(), 1, 10), 0);
+    EXPECT_NE(crzDoc.GetLastError().Find("in use"), -1) << crzDoc.GetLastError().GetString();
+    CloseHandle(hHeld);
+
+    EXPECT_EQ(Held(LogoDir()), Logos("store", {1, 2, 7}));
+    EXPECT_EQ(Held(Folder()), Logos("new", {1, 2, 7}));
+    EXPECT_FALSE(fs::exists(crz));
+    EXPECT_EQ(Read(doc), 1) << "the lock goes with its holder";
 }
 
 }  // namespace
