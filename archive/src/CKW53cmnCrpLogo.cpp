@@ -35,6 +35,7 @@ constexpr UINT kWarningStyle = 0x30;   // exclamation, OK
 constexpr UINT kQuestionStyle = 0x24;  // question, Yes and No
 
 CString Said(const CString& strWhat, DWORD dwError) { return strWhat + ": " + plat::DescribeError(dwError); }
+CString Text(const std::string& str) { return CString(str); }
 
 // The status of a path; ERROR_SUCCESS or why there is none.
 DWORD StatOf(const std::string& strPath, plat::FileStat* pStat) {
@@ -124,16 +125,16 @@ public:
     // be replaced. Empty when so, else why not.
     CString Check() const {
         plat::FileStat st;
-        if (DWORD dwErr = StatOf(m_strFolder, &st)) return Said(CString("cannot use the folder ") + m_strFolder.c_str(), dwErr);
-        if (!st.bDirectory) return CString(m_strFolder.c_str()) + " is not a folder";
+        if (DWORD dwErr = StatOf(m_strFolder, &st)) return Said("cannot use the folder " + Text(m_strFolder), dwErr);
+        if (!st.bDirectory) return Text(m_strFolder) + " is not a folder";
         for (const CLogoFile& f : m_files) {
-            if (DWORD dwErr = StatOf(f.strSource, &st)) return Said(CString("cannot read ") + f.strSource.c_str(), dwErr);
-            if (st.bDirectory || st.bOther) return Said(CString("cannot read ") + f.strSource.c_str(), ERROR_BAD_FILE_TYPE);
+            if (DWORD dwErr = StatOf(f.strSource, &st)) return Said("cannot read " + Text(f.strSource), dwErr);
+            if (st.bDirectory || st.bOther) return Said("cannot read " + Text(f.strSource), ERROR_BAD_FILE_TYPE);
             const DWORD dwErr = StatOf(f.strTarget, &st);
             if (IsMissing(dwErr)) continue;
-            if (dwErr) return Said(CString("cannot replace ") + f.strTarget.c_str(), dwErr);
-            if (st.bDirectory || st.bOther) return Said(CString("cannot replace ") + f.strTarget.c_str(), ERROR_BAD_FILE_TYPE);
-            if (st.bReadOnly) return CString("cannot replace ") + f.strTarget.c_str() + ": it is read-only";
+            if (dwErr) return Said("cannot replace " + Text(f.strTarget), dwErr);
+            if (st.bDirectory || st.bOther) return Said("cannot replace " + Text(f.strTarget), ERROR_BAD_FILE_TYPE);
+            if (st.bReadOnly) return "cannot replace " + Text(f.strTarget) + ": it is read-only";
         }
         return CString();
     }
@@ -191,8 +192,9 @@ private:
             // A copy keeps its source's read-only attribute; the old file
             // was checked to be writable and goes back over it.
             SetFileAttributesA(it->strTarget.c_str(), FILE_ATTRIBUTE_NORMAL);
-            if (it->strOld.empty() ? RemoveFile(it->strTarget)
-                                   : MoveFileExA(it->strOld.c_str(), it->strTarget.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+            if (it->strOld.empty()
+                    ? RemoveFile(it->strTarget)
+                    : MoveFileExA(it->strOld.c_str(), it->strTarget.c_str(), MOVEFILE_REPLACE_EXISTING)) {
                 it->strOld.clear();
                 it->bReplaced = false;
             } else if (it->strOld.empty()) {
@@ -200,8 +202,8 @@ private:
                                        ::GetLastError());
             } else {
                 // The copy stays: it is the one place the old bytes are left.
-                strLost += "; " + Said(CString("the old ") + it->strTarget.c_str() + " could not be put back (it is in " +
-                                           it->strOld.c_str() + ")",
+                strLost += "; " + Said(CString("the old ") + it->strTarget.c_str() +
+                                           " could not be put back (it is in " + it->strOld.c_str() + ")",
                                        ::GetLastError());
             }
         }
@@ -249,7 +251,8 @@ CString ReadLogoNames(CKW53txtPgmFile& side, const char* pszModelName, std::vect
     for (int i = 0; i < nCount; ++i) {
         int nLogoNo = 0;
         char szName[kNameSize] = {};
-        if (inf.GetLogoFilesValueFromIndex(i, &nLogoNo) == 1 && nLogoNo >= 1) side.CreateLogoBinFileName(nLogoNo, szName, 1, 0);
+        if (inf.GetLogoFilesValueFromIndex(i, &nLogoNo) == 1 && nLogoNo >= 1)
+            side.CreateLogoBinFileName(nLogoNo, szName, 1, 0);
         if (szName[0] == '\0') {
             CString strWhy;
             strWhy.Format("the logo list of model %s is broken: entry %d has no logo number", pszModelName, i + 1);
