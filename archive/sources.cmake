@@ -10,3 +10,16 @@ list(APPEND KW53crp_SOURCES
   src/ArchiveErrors.cpp
   src/CArchiveProgress.cpp
 )
+list(APPEND KW53crp_SOURCES
+  src/CKW53cmnCrp.cpp
+  src/CKW53cmnCrpSave.cpp
+  src/CKW53cmnCrpOpen.cpp
+  src/CMainteSwap.cpp
+  src/CStoreLock.cpp
+  src/CKW53cmnCrpLogo.cpp
+)
+list(APPEND KW53crp_SOURCES
+  src/ActiveStoreLookup.cpp
+  src/CKW53cmnCrz.cpp
+  src/CKW53cmnActiveStoreInfo.cpp
+)
