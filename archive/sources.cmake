@@ -10,3 +10,7 @@ list(APPEND KW53crp_SOURCES
   src/ArchiveErrors.cpp
   src/CArchiveProgress.cpp
 )
+list(APPEND KW53crp_SOURCES
+  src/CKW53cmnCrp.cpp
+  src/CKW53cmnCrpLogoStub.cpp
+)

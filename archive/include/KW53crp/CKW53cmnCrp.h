@@ -1,0 +1,103 @@
+// CKW53cmnCrp: the document operations of the active store's register
+// programming data: save it as a CRP file, open a CRP file into the store,
+// the temporary open for the outside application Varnholm, and the logo set
+// of the store (ReadLogoFile, SaveLogoFile).
+//
+// Callers may rely on:
+// - Results are 1 for success and 0 for failure; no exception leaves an
+//   operation. After a 0, GetLastError says why in words for the user.
+// - Every operation works on one checked store: the active store (a number
+//   of at least 1) whose store record, register model, definition file and
+//   MAINTE folder were all found; otherwise it does nothing and returns 0.
+// - One archive operation per store at a time: save, open and the temporary
+//   open and close hold the store's lock file for their length; another
+//   process or object that holds it makes them return 0 ("store N is in use
+//   by another kw53").
+// - An open is all or nothing: the MAINTE folder holds its old files or the
+//   complete set of the CRP file (with the files it does not carry kept),
+//   never a mix. A CRP file of another machine type is refused before
+//   MAINTE is touched, and IsUnmatchMachineType answers 1 after it.
+// - Between OpenCrpFileFromVarnholm and CloseCrpFileFromVarnholm the real
+//   data lie in the VHTEMP folder beside MAINTE; a second open or a close
+//   without that backup is refused and loses nothing.
+// - A path that does not fit the 260 characters of a path buffer is
+//   refused, never cut.
+#pragma once
+
+#include "KW53brc/CKW53edbModel.h"
+#include "KW53brc/MODEL_EDB.h"
+#include "KW53brc/STORE_EDB.h"
+#include "KW53crp/CRPMODELDATA.h"
+#include "KW53crp/KW53crpExport.h"
+#include "platform/cstring.h"
+
+class CKW53cmnCrpTestAccess;
+
+class KW53CRP_API CKW53cmnCrp {
+public:
+    static constexpr int kPathSize = 261;
+
+    CKW53cmnCrp();
+    CKW53cmnCrp(const CKW53cmnCrp& other);
+    CKW53cmnCrp& operator=(const CKW53cmnCrp& other);
+    ~CKW53cmnCrp();
+
+    // Saves the store's program files (the archive list) as a CRP file.
+    // An empty path asks with the save dialog (".crp" added to a name
+    // without a dot, an existing file only after the overwrite question);
+    // a given path is used as it is.
+    int SaveCrpFile(CString path);
+    // Opens the CRP file path into the store's MAINTE folder; the second
+    // argument has no effect.
+    int OpenCrpFile(CString path, int* pReserved);
+    // Sets the MAINTE folder aside as VHTEMP and opens path into a new
+    // MAINTE folder; CloseCrpFileFromVarnholm puts the old one back.
+    int OpenCrpFileFromVarnholm(CString path);
+    int CloseCrpFileFromVarnholm();
+    // Register machine by rm code into out, filled as the archive fills its
+    // model data; the lookup's result, out untouched when it is 0.
+    int GetCrpModelDataFromRmCode(const char* rmCode, CRPMODELDATA* out);
+    // 1 when the last open failed because the CRP file belongs to another
+    // machine type than the store's model.
+    int IsUnmatchMachineType();
+
+    // The store's logo set from sourceFolder into its LOGO folder, and from
+    // the LOGO folder into targetFolder (the thermal POP logo only when
+    // withThermalPop is not 0).
+    int ReadLogoFile(CString sourceFolder);
+    int SaveLogoFile(CString targetFolder, int withThermalPop);
+
+    // Our addition to the interface: why the last operation failed, for the
+    // host to print (e.g. "store 1 is in use by another kw53 (...)"). Empty
+    // after a success; copied with the object.
+    CString GetLastError() const;
+
+private:
+    friend class CKW53cmnCrpTestAccess;
+
+    // Unpacks m_szCrpFilePath into the store's MAINTE folder and checks that
+    // the result packs again; the first argument has no effect.
+    int CrpFileToEcrDatas(int reserved, const char* indentName);
+
+    // Common set-up of every operation, each step checked: m_nStoreNo from
+    // the active store (at least 1, and the active user's store must be the
+    // same), m_Store and m_Model from the database. 0 with the reason noted.
+    int LoadActiveStore();
+    // The model's definition file and the store's MAINTE folder into
+    // buffers of kPathSize bytes (MAINTE is not created). 0 with the reason.
+    int LoadStorePaths(char* pszDefFilePath, char* pszMaintePath);
+
+    // Starts the error report of a public operation.
+    void ClearError();
+    // Notes why the operation fails, unless a step below it already said,
+    // and gives 0.
+    int Fail(const CString& strWhy);
+
+    int m_nStoreNo;
+    char m_szCrpFilePath[kPathSize];
+    CKW53edbModel m_ModelDb;
+    STORE_EDB m_Store;
+    MODEL_EDB m_Model;
+    int m_bUnmatchMachineType;
+    CString m_strLastError;
+};
