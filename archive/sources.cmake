@@ -14,3 +14,8 @@ list(APPEND KW53crp_SOURCES
   src/CKW53cmnCrp.cpp
   src/CKW53cmnCrpLogoStub.cpp
 )
+list(APPEND KW53crp_SOURCES
+  src/ActiveStoreLookup.cpp
+  src/CKW53cmnCrz.cpp
+  src/CKW53cmnActiveStoreInfo.cpp
+)

@@ -21,3 +21,11 @@ if(KW53_BUILD_TESTS)
     ZIRVEX_PATH="$<TARGET_FILE:Zirvexpc>"
     KW53_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 endif()
+if(KW53_BUILD_TESTS)
+  kw53_add_test(KW53crp_store_tests
+    SOURCES
+      tests/ActiveStoreFixture.cpp
+      tests/CrzAndStoreInfoTests.cpp
+    LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform platform_testkit kw53_sample_models)
+  add_dependencies(KW53crp_store_tests ZLINKW)
+endif()

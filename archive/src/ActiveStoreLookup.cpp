@@ -1,0 +1,120 @@
+#include "ActiveStoreLookup.h"
+
+#include <cstring>
+
+#include "KW53brc/CKW53edbStore.h"
+#include "KW53rdl/CKW53iniReg.h"
+#include "KW53rdl/CUserNo.h"
+#include "KW53txt/CKW53txtRegOesPgmFile.h"
+
+namespace kw53crp {
+namespace {
+
+constexpr std::size_t kPath = 261;
+
+int Refuse(CString* pstrWhy, const CString& strWhy) {
+    if (pstrWhy) *pstrWhy = strWhy;
+    return 0;
+}
+
+CString StoreText(int nStoreNo) {
+    CString s;
+    s.Format("store %d", nStoreNo);
+    return s;
+}
+
+const char* SideText(int isOes) { return isOes ? "order-entry" : "register"; }
+
+}  // namespace
+
+bool FitsPathBuffer(const char* pszPath) { return pszPath && strnlen(pszPath, kPath) < kPath; }
+
+void CopyPath(char* pszTarget, const char* pszPath) {
+    const std::size_t n = strnlen(pszPath, kPath - 1);
+    std::memcpy(pszTarget, pszPath, n);
+    pszTarget[n] = '\0';
+}
+
+int LookUpActiveStore(int* pnStoreNo, STORE_EDB* pStore, CString* pstrWhy) {
+    *pnStoreNo = 0;
+    std::memset(pStore, 0, sizeof *pStore);
+    CUserNo user;
+    int nStoreNo = 0;
+    if (user.GetActiveStoreNo(&nStoreNo) != 1 || nStoreNo < 1) {
+        return Refuse(pstrWhy, user.GetLastError().IsEmpty() ? CString("no store is active") : user.GetLastError());
+    }
+    CKW53edbStore stores;
+    if (stores.GetStoreFromStoreNo(nStoreNo, pStore) != 1) {
+        std::memset(pStore, 0, sizeof *pStore);
+        return Refuse(pstrWhy, stores.GetLastError().IsEmpty() ? StoreText(nStoreNo) + " cannot be read"
+                                                                 : stores.GetLastError());
+    }
+    // A record of another store would point every path at that store.
+    if (pStore->nStoreNo != nStoreNo) {
+        std::memset(pStore, 0, sizeof *pStore);
+        return Refuse(pstrWhy, StoreText(nStoreNo) + ": the store database gave another store's record");
+    }
+    *pnStoreNo = nStoreNo;
+    return 1;
+}
+
+int LookUpModel(CKW53edbModelBase& models, const STORE_EDB& store, int isOes, MODEL_EDB* pModel, CString* pstrWhy) {
+    std::memset(pModel, 0, sizeof *pModel);
+    const int nModelNo = isOes ? store.nOesModelNo : store.nRegModelNo;
+    if (nModelNo == 0) return Refuse(pstrWhy, StoreText(store.nStoreNo) + " has no " + SideText(isOes) + " model");
+    if (models.GetModelFromModelNo(nModelNo, pModel) != 1) {
+        std::memset(pModel, 0, sizeof *pModel);
+        CString strWhy;
+        strWhy.Format("%s: %s model %d cannot be found", StoreText(store.nStoreNo).GetString(), SideText(isOes),
+                      nModelNo);
+        if (!models.GetLastError().IsEmpty()) strWhy += CString(" (") + models.GetLastError() + ")";
+        return Refuse(pstrWhy, strWhy);
+    }
+    // The name keys the definition file and names a folder: it must end
+    // inside its field and be one folder name.
+    const std::size_t nName = strnlen(pModel->szModelName, sizeof pModel->szModelName);
+    if (nName == sizeof pModel->szModelName || !CKW53iniReg::IsUsableModelName(pModel->szModelName)) {
+        std::memset(pModel, 0, sizeof *pModel);
+        CString strWhy;
+        strWhy.Format("%s: %s model %d has no usable name", StoreText(store.nStoreNo).GetString(), SideText(isOes),
+                      nModelNo);
+        return Refuse(pstrWhy, strWhy);
+    }
+    return 1;
+}
+
+int LookUpDefinitionFile(const MODEL_EDB& model, int nStoreNo, int isOes, char* pszPath, CString* pstrWhy) {
+    char szPath[kPath] = {};
+    pszPath[0] = '\0';
+    if (CKW53iniReg(model.szModelName, nStoreNo, isOes ? 1 : 0).GetDbIniFilePath(szPath) != 1 || szPath[0] == '\0' ||
+        !FitsPathBuffer(szPath)) {
+        return Refuse(pstrWhy, CString("the definition file of model ") + model.szModelName + " cannot be named");
+    }
+    CopyPath(pszPath, szPath);
+    return 1;
+}
+
+int LookUpMainteFolder(CKW53txtRegOesPgmFile& side, char* pszPath, CString* pstrWhy) {
+    char szPath[kPath] = {};
+    pszPath[0] = '\0';
+    if (side.GetMaintePath(szPath, 0) != 1 || szPath[0] == '\0') {
+        return Refuse(pstrWhy, StoreText(side.m_nStoreNo) +
+                                   ": the MAINTE folder cannot be named (no data root, or longer than 260 characters)");
+    }
+    CopyPath(pszPath, szPath);
+    return 1;
+}
+
+int LookUpDefaultFolder(CKW53txtRegOesPgmFile& side, char* pszPath, CString* pstrWhy) {
+    char szPath[kPath] = {};
+    pszPath[0] = '\0';
+    side.GetDefaultPath(szPath);
+    if (szPath[0] == '\0') {
+        return Refuse(pstrWhy, CString("the DEFAULT folder of model ") + side.m_Model.szModelName +
+                                   " cannot be named (no model root, or longer than 260 characters)");
+    }
+    CopyPath(pszPath, szPath);
+    return 1;
+}
+
+}  // namespace kw53crp

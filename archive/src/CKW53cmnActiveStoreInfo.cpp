@@ -1,0 +1,84 @@
+#include "KW53crp/CKW53cmnActiveStoreInfo.h"
+
+#include <cstring>
+
+#include "ActiveStoreLookup.h"
+#include "KW53brc/CKW53edbModel.h"
+#include "KW53brc/CKW53edbOesModel.h"
+#include "KW53txt/CKW53txtOesPgmFile.h"
+#include "KW53txt/CKW53txtPgmFile.h"
+
+namespace {
+
+constexpr std::size_t kPath = 261;
+
+// The paths of one side, or why there are none.
+int LookUpSidePaths(CKW53txtRegOesPgmFile& side, const MODEL_EDB& model, int isOes, char (&def)[kPath],
+                    char (&mainte)[kPath], char (&defaults)[kPath], CString* pstrWhy) {
+    return kw53crp::LookUpDefinitionFile(model, side.m_nStoreNo, isOes, def, pstrWhy) &&
+           kw53crp::LookUpMainteFolder(side, mainte, pstrWhy) && kw53crp::LookUpDefaultFolder(side, defaults, pstrWhy);
+}
+
+}  // namespace
+
+CKW53cmnActiveStoreInfo::CKW53cmnActiveStoreInfo()
+    : m_Store{}, m_Model{}, m_OesModel{}, m_bStore(false), m_bModel(false), m_bOesModel(false) {
+    int nStoreNo = 0;
+    m_bStore = kw53crp::LookUpActiveStore(&nStoreNo, &m_Store, &m_strLastError) == 1;
+    if (!m_bStore) {
+        m_strModelError = m_strOesModelError = m_strLastError;
+        return;
+    }
+    CKW53edbModel models;
+    models.InitMemberVariable();
+    m_bModel = kw53crp::LookUpModel(models, m_Store, 0, &m_Model, &m_strModelError) == 1;
+    CKW53edbOesModel oesModels;
+    oesModels.InitMemberVariable();
+    m_bOesModel = kw53crp::LookUpModel(oesModels, m_Store, 1, &m_OesModel, &m_strOesModelError) == 1;
+    // The register side is what most callers ask for: its failure is the
+    // snapshot's.
+    m_strLastError = m_strModelError;
+}
+
+CKW53cmnActiveStoreInfo::CKW53cmnActiveStoreInfo(const CKW53cmnActiveStoreInfo& other) = default;
+CKW53cmnActiveStoreInfo& CKW53cmnActiveStoreInfo::operator=(const CKW53cmnActiveStoreInfo& other) = default;
+CKW53cmnActiveStoreInfo::~CKW53cmnActiveStoreInfo() = default;
+
+CString CKW53cmnActiveStoreInfo::GetMachineIndent() const {
+    if (!m_bModel) return CString();
+    return CString(m_Model.szModelName, static_cast<int>(strnlen(m_Model.szModelName, sizeof m_Model.szModelName)));
+}
+
+int CKW53cmnActiveStoreInfo::GetPathInfo(char* defFile, char* mainteFolder, char* defaultFolder, int orderEntry) {
+    for (char* p : {defFile, mainteFolder, defaultFolder}) {
+        if (p) p[0] = '\0';
+    }
+    m_strLastError.Empty();
+    if (!defFile || !mainteFolder || !defaultFolder) {
+        m_strLastError = "no buffer given for the paths";
+        return 0;
+    }
+    const int isOes = orderEntry != 0 ? 1 : 0;
+    if (!(isOes ? m_bOesModel : m_bModel)) {
+        m_strLastError = isOes ? m_strOesModelError : m_strModelError;
+        return 0;
+    }
+    char def[kPath] = {};
+    char mainte[kPath] = {};
+    char defaults[kPath] = {};
+    int ok = 0;
+    if (isOes) {
+        CKW53txtOesPgmFile side(m_Store.nStoreNo);
+        ok = LookUpSidePaths(side, m_OesModel, 1, def, mainte, defaults, &m_strLastError);
+    } else {
+        CKW53txtPgmFile side(m_Store.nStoreNo);
+        ok = LookUpSidePaths(side, m_Model, 0, def, mainte, defaults, &m_strLastError);
+    }
+    if (!ok) return 0;
+    kw53crp::CopyPath(defFile, def);
+    kw53crp::CopyPath(mainteFolder, mainte);
+    kw53crp::CopyPath(defaultFolder, defaults);
+    return 1;
+}
+
+CString CKW53cmnActiveStoreInfo::GetLastError() const { return m_strLastError; }
