@@ -63,7 +63,7 @@ const HostCommand* FindCommand(const std::string& name) {
 }
 
 int RunCommand(const HostCommand& command, const GlobalOptions& g, CommandArgs& args, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, bool bErrIsTerminal) {
     HostContext ctx;
     ctx.m_strDataRoot = g.m_strDataRoot.empty() ? DefaultDataRoot() : g.m_strDataRoot;
     if (ctx.m_strDataRoot.empty()) throw UsageError{"no home folder for the data root: give --data DIR"};
@@ -73,8 +73,10 @@ int RunCommand(const HostCommand& command, const GlobalOptions& g, CommandArgs& 
     ctx.m_bUtf8 = TerminalIsUtf8();
     ctx.m_pOut = &out;
     ctx.m_pErr = &err;
+    ctx.m_bErrIsTerminal = bErrIsTerminal;
     PrepareLibraries(ctx, std::string(command.m_pszName) != "init");
     HostDriver driver(ctx);
+    ctx.m_pDriver = &driver;
     plat::ScopedUiDriver useDriver(&driver);
     return command.m_run(ctx, args);
 }
@@ -129,7 +131,7 @@ void PrintCommandHelp(const HostCommand& command, std::ostream& out) {
     out << "\nExit status: 0 everything asked was done, 1 something failed, 2 usage error.\n";
 }
 
-int RunHost(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+int RunHost(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err, bool bErrIsTerminal) {
     CommandArgs args(argv);
     try {
         GlobalOptions g = TakeGlobalOptions(args);
@@ -156,7 +158,7 @@ int RunHost(const std::vector<std::string>& argv, std::ostream& out, std::ostrea
             PrintCommandHelp(*command, out);
             return kExitSuccess;
         }
-        return RunCommand(*command, g, args, out, err);
+        return RunCommand(*command, g, args, out, err, bErrIsTerminal);
     } catch (const UsageError& e) {
         err << "kw53: " << e.m_strMessage << "\n";
         return kExitUsage;
