@@ -12,6 +12,10 @@ list(APPEND KW53crp_SOURCES
 )
 list(APPEND KW53crp_SOURCES
   src/CKW53cmnCrp.cpp
+  src/CKW53cmnCrpSave.cpp
+  src/CKW53cmnCrpOpen.cpp
+  src/CMainteSwap.cpp
+  src/CStoreLock.cpp
   src/CKW53cmnCrpLogoStub.cpp
 )
 list(APPEND KW53crp_SOURCES

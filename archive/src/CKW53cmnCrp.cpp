@@ -3,8 +3,36 @@
 
 #include <cstring>
 
-CKW53cmnCrp::CKW53cmnCrp() : m_nStoreNo(0), m_Store{}, m_Model{}, m_bUnmatchMachineType(0)
-{
+#include "CMainteSwap.h"
+#include "CStoreLock.h"
+#include "KW53brc/CKW53edbStore.h"
+#include "KW53crp/CKW53crpArchive.h"
+#include "KW53rdl/CKW53iniReg.h"
+#include "KW53rdl/CMdlInfo.h"
+#include "KW53rdl/CUserNo.h"
+#include "KW53txt/CKW53txtPgmFile.h"
+#include "platform/shellpath.h"
+#include "platform/winfile.h"
+
+namespace {
+
+// Copies a text into a fixed buffer, cut to fit and always terminated; for
+// the model data texts, which the record defines as cut.
+void CopyText(char* dst, std::size_t size, const char* src) {
+    const std::size_t n = src ? strnlen(src, size - 1) : 0;
+    if (n) std::memcpy(dst, src, n);
+    dst[n] = '\0';
+}
+
+CString StoreText(int nStoreNo) {
+    CString str;
+    str.Format("store %d", nStoreNo);
+    return str;
+}
+
+}  // namespace
+
+CKW53cmnCrp::CKW53cmnCrp() : m_nStoreNo(0), m_Store{}, m_Model{}, m_bUnmatchMachineType(0) {
     std::memset(m_szCrpFilePath, 0, sizeof(m_szCrpFilePath));
     m_ModelDb.InitMemberVariable();
 }
@@ -13,64 +41,117 @@ CKW53cmnCrp::CKW53cmnCrp(const CKW53cmnCrp& other) = default;
 CKW53cmnCrp& CKW53cmnCrp::operator=(const CKW53cmnCrp& other) = default;
 CKW53cmnCrp::~CKW53cmnCrp() = default;
 
-int CKW53cmnCrp::SaveCrpFile(CString)
-{
-    return 0;
+int CKW53cmnCrp::GetCrpModelDataFromRmCode(const char* rmCode, CRPMODELDATA* out) {
+    ClearError();
+    Machine_Information info;
+    CMdlInfo mdlInfo;
+    const int result = mdlInfo.GetMcnInfoForRmCode(1, rmCode ? rmCode : "", &info);
+    if (!result) {
+        Fail(mdlInfo.HasDatabaseError() ? mdlInfo.GetLastError()
+                                        : CString("no register machine has the RM code ") + (rmCode ? rmCode : ""));
+        return result;
+    }
+    if (out) {
+        std::memset(out, 0, sizeof *out);
+        out->modelNo = info.modelNo;
+        CopyText(out->indentName, sizeof out->indentName, info.indentName.GetString());
+        CopyText(out->mcnCode, sizeof out->mcnCode, info.mcnCode.GetString());
+        out->mcnValue = info.mcnValue;
+        out->idCode = info.idCode;
+    }
+    return result;
 }
 
-int CKW53cmnCrp::OpenCrpFile(CString, int*)
-{
-    return 0;
+int CKW53cmnCrp::IsUnmatchMachineType() { return m_bUnmatchMachineType; }
+
+int CKW53cmnCrp::LoadActiveStore() {
+    // Nothing of an earlier operation may stand in for a lookup that fails.
+    m_nStoreNo = 0;
+    std::memset(&m_Store, 0, sizeof m_Store);
+    std::memset(&m_Model, 0, sizeof m_Model);
+
+    CUserNo user;
+    int nStoreNo = 0;
+    if (!user.GetActiveStoreNo(&nStoreNo) || nStoreNo < 1) {
+        const CString strWhy = user.GetLastError();
+        return Fail(CString("no store is active") + (strWhy.IsEmpty() ? CString() : ": " + strWhy));
+    }
+    int nUserStoreNo = 0;
+    if (!user.GetActiveUser(nullptr, &nUserStoreNo, nullptr) || nUserStoreNo != nStoreNo) {
+        CString strWhy;
+        strWhy.Format("the active user's store (%d) is not the active store (%d)", nUserStoreNo, nStoreNo);
+        return Fail(strWhy);
+    }
+    CKW53edbStore store;
+    if (store.GetStoreFromStoreNo(nStoreNo, &m_Store) != 1) return Fail(store.GetLastError());
+    if (m_ModelDb.GetModelFromModelNo(m_Store.nRegModelNo, &m_Model) != 1) {
+        CString strWhy;
+        strWhy.Format("store %d: its register model %d cannot be found", nStoreNo, m_Store.nRegModelNo);
+        if (m_ModelDb.HasDatabaseError()) strWhy += ": " + m_ModelDb.GetLastError();
+        return Fail(strWhy);
+    }
+    m_nStoreNo = nStoreNo;
+    return 1;
 }
 
-int CKW53cmnCrp::OpenCrpFileFromVarnholm(CString)
-{
-    return 0;
+int CKW53cmnCrp::LoadMachine(Machine_Information* pMachine) {
+    CMdlInfo mdlInfo;
+    if (mdlInfo.GetMcnInfoForModelNo(1, m_Store.nRegModelNo, pMachine)) return 1;
+    CString strWhy;
+    strWhy.Format("%s: no machine information for its register model %s (%d)", StoreText(m_nStoreNo).GetString(),
+                  m_Model.szModelName, m_Store.nRegModelNo);
+    if (mdlInfo.HasDatabaseError()) strWhy += ": " + mdlInfo.GetLastError();
+    return Fail(strWhy);
 }
 
-int CKW53cmnCrp::CloseCrpFileFromVarnholm()
-{
-    return 0;
+int CKW53cmnCrp::LoadDefinitionPath(char* pszDefFilePath) {
+    pszDefFilePath[0] = '\0';
+    if (CKW53iniReg(m_Model.szModelName, m_nStoreNo, 0).GetDbIniFilePath(pszDefFilePath) != 1) {
+        return Fail(StoreText(m_nStoreNo) + ": no definition file can be named for its model " + m_Model.szModelName);
+    }
+    const DWORD dwAttr = GetFileAttributesA(pszDefFilePath);
+    if (dwAttr == INVALID_FILE_ATTRIBUTES || (dwAttr & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+        return Fail(StoreText(m_nStoreNo) + ": the definition file " + pszDefFilePath + " of its model " +
+                    m_Model.szModelName + " does not exist");
+    }
+    return 1;
 }
 
-int CKW53cmnCrp::GetCrpModelDataFromRmCode(const char*, CRPMODELDATA*)
-{
-    return 0;
+int CKW53cmnCrp::LoadStorePaths(char* pszDefFilePath, char* pszMaintePath) {
+    pszMaintePath[0] = '\0';
+    if (pszDefFilePath && !LoadDefinitionPath(pszDefFilePath)) return 0;
+    if (CKW53txtPgmFile(m_nStoreNo).GetMaintePath(pszMaintePath, 0) != 1 || pszMaintePath[0] == '\0') {
+        return Fail(StoreText(m_nStoreNo) + ": its MAINTE folder cannot be named (is the data root's path too long?)");
+    }
+    return 1;
 }
 
-int CKW53cmnCrp::IsUnmatchMachineType()
-{
-    return m_bUnmatchMachineType;
+int CKW53cmnCrp::LockStore(CStoreLock& lock, const char* pszMaintePath) {
+    char szSide[kPathSize] = {};
+    CopyText(szSide, sizeof szSide, pszMaintePath);
+    PathRemoveFileSpecA(szSide);
+    CString strWhy = lock.Take(m_nStoreNo, szSide);
+    if (strWhy.IsEmpty()) strWhy = CMainteSwap(pszMaintePath).Prepare();
+    return strWhy.IsEmpty() ? 1 : Fail(strWhy);
 }
 
-int CKW53cmnCrp::CrpFileToEcrDatas(int, const char*)
-{
-    return 0;
+int CKW53cmnCrp::SetCrpFilePath(const CString& path) {
+    std::memset(m_szCrpFilePath, 0, sizeof m_szCrpFilePath);
+    if (path.GetLength() >= kPathSize) {
+        CString strWhy;
+        strWhy.Format("the CRP file's path is longer than %d characters: %s", kPathSize - 1, path.GetString());
+        return Fail(strWhy);
+    }
+    if (path.IsEmpty()) return Fail("no CRP file was named");
+    std::memcpy(m_szCrpFilePath, path.GetString(), static_cast<std::size_t>(path.GetLength()));
+    return 1;
 }
 
-int CKW53cmnCrp::LoadActiveStore()
-{
-    return 0;
-}
+CString CKW53cmnCrp::GetLastError() const { return m_strLastError; }
 
-int CKW53cmnCrp::LoadStorePaths(char*, char*)
-{
-    return 0;
-}
+void CKW53cmnCrp::ClearError() { m_strLastError.Empty(); }
 
-CString CKW53cmnCrp::GetLastError() const
-{
-    return m_strLastError;
-}
-
-void CKW53cmnCrp::ClearError()
-{
-    m_strLastError.Empty();
-}
-
-int CKW53cmnCrp::Fail(const CString& strWhy)
-{
-    if (m_strLastError.IsEmpty())
-        m_strLastError = strWhy;
+int CKW53cmnCrp::Fail(const CString& strWhy) {
+    if (m_strLastError.IsEmpty()) m_strLastError = strWhy;
     return 0;
 }

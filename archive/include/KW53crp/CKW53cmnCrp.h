@@ -32,6 +32,9 @@
 #include "platform/cstring.h"
 
 class CKW53cmnCrpTestAccess;
+class CMainteSwap;
+class CStoreLock;
+struct Machine_Information;
 
 class KW53CRP_API CKW53cmnCrp {
 public:
@@ -75,17 +78,32 @@ public:
 private:
     friend class CKW53cmnCrpTestAccess;
 
-    // Unpacks m_szCrpFilePath into the store's MAINTE folder and checks that
-    // the result packs again; the first argument has no effect.
+    // Unpacks m_szCrpFilePath into the store's MAINTE folder through a
+    // staging folder and checks that the result packs again; the first
+    // argument has no effect. Runs under the store's lock.
     int CrpFileToEcrDatas(int reserved, const char* indentName);
 
     // Common set-up of every operation, each step checked: m_nStoreNo from
     // the active store (at least 1, and the active user's store must be the
     // same), m_Store and m_Model from the database. 0 with the reason noted.
     int LoadActiveStore();
-    // The model's definition file and the store's MAINTE folder into
-    // buffers of kPathSize bytes (MAINTE is not created). 0 with the reason.
+    // The machine information of the store's register model.
+    int LoadMachine(Machine_Information* pMachine);
+    // The model's definition file (which must exist; not looked for when
+    // pszDefFilePath is null) and the store's MAINTE folder into buffers of
+    // kPathSize bytes; MAINTE is not created.
     int LoadStorePaths(char* pszDefFilePath, char* pszMaintePath);
+    int LoadDefinitionPath(char* pszDefFilePath);
+    // Takes the store's lock (in the folder that holds pszMaintePath) and
+    // finishes an interrupted swap of its MAINTE folder.
+    int LockStore(CStoreLock& lock, const char* pszMaintePath);
+    // m_szCrpFilePath = path, refused (and emptied) when it does not fit.
+    int SetCrpFilePath(const CString& path);
+    // Refuses a CRP file whose machine ID is not the model's machine's, and
+    // sets m_bUnmatchMachineType then.
+    int CheckMachineId(const Machine_Information& machine);
+    // Unpacks m_szCrpFilePath into the staging folder of swap.
+    int StageCrpFile(CMainteSwap& swap, const char* pszDefFilePath);
 
     // Starts the error report of a public operation.
     void ClearError();

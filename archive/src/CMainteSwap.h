@@ -1,0 +1,67 @@
+// CMainteSwap: replaces a store's MAINTE folder by another folder in steps
+// that never leave a mix of old and new files.
+//
+// The new content is built in a staging folder beside MAINTE (in the same
+// side folder, under a name of its own: MAINTE~S and eight hex digits).
+// The swap renames MAINTE aside (MAINTE~O...), renames the new folder to
+// MAINTE and removes the old one. Callers may rely on:
+// - MAINTE is not touched before a swap; a failed swap puts it back as it
+//   was (when the second rename fails, the first is undone);
+// - a staging folder that was not swapped in is removed when the object
+//   goes;
+// - once the new folder is MAINTE, the swap stands: a failure to remove
+//   the old folder afterwards does not fail it, and Recover removes the
+//   remains at the next operation;
+// - Recover finishes what a process that died during a swap left behind:
+//   staging folders go; an aside folder goes when there is a MAINTE, and
+//   becomes MAINTE again when there is none;
+// - every folder it names leaves room for a program file name within the
+//   260 characters of a path; where that is not so, it refuses to begin.
+// Use it only while holding the store's lock (CStoreLock): two swaps of
+// one store must not run at once. Not copyable.
+#pragma once
+
+#include <string>
+
+#include "platform/cstring.h"
+
+class CMainteSwap {
+public:
+    explicit CMainteSwap(const char* pszMainte);
+    CMainteSwap(const CMainteSwap&) = delete;
+    CMainteSwap& operator=(const CMainteSwap&) = delete;
+    ~CMainteSwap();
+
+    // Recovers an interrupted swap. Empty on success, else why not.
+    CString Prepare();
+    // Makes the empty staging folder (and the side folder when missing);
+    // refused when the names do not fit or MAINTE is not a folder.
+    CString BeginStaging();
+    const char* GetStagingPath() const { return m_strStaging.c_str(); }
+    // Copies every file and folder of MAINTE that the staging folder does
+    // not have yet into it, so that the swap keeps them.
+    CString KeepOtherFiles();
+    // The staging folder becomes MAINTE. The old MAINTE is removed, or, with
+    // pszKeepAs (a folder beside MAINTE that does not exist), kept under
+    // that name; without an old MAINTE an empty folder is made there.
+    CString CommitStaging(const char* pszKeepAs = nullptr);
+    // The folder pszFrom (beside MAINTE) becomes MAINTE; the old MAINTE is
+    // removed. Refused as BeginStaging is.
+    CString PutInPlace(const char* pszFrom);
+
+    // Longest MAINTE path an object takes.
+    static int MaxMainteLength();
+
+private:
+    bool NamesFit() const;
+    CString CheckNames() const;
+    CString Swap(const std::string& strFrom, const std::string& strKeepAs);
+    CString RemoveLeftover(const std::string& strName);
+
+    std::string m_strMainte;
+    std::string m_strSide;
+    std::string m_strName;  // MAINTE's own name
+    std::string m_strStaging;
+    std::string m_strAside;
+    bool m_bStaged = false;
+};
