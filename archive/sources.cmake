@@ -16,7 +16,7 @@ list(APPEND KW53crp_SOURCES
   src/CKW53cmnCrpOpen.cpp
   src/CMainteSwap.cpp
   src/CStoreLock.cpp
-  src/CKW53cmnCrpLogoStub.cpp
+  src/CKW53cmnCrpLogo.cpp
 )
 list(APPEND KW53crp_SOURCES
   src/ActiveStoreLookup.cpp

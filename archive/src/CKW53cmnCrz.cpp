@@ -1,8 +1,11 @@
 #include "KW53crp/CKW53cmnCrz.h"
 
 #include "ActiveStoreLookup.h"
+#include "CMainteSwap.h"
+#include "CStoreLock.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53txt/CKW53txtPgmFile.h"
+#include "platform/shellpath.h"
 
 CKW53cmnCrz::CKW53cmnCrz() : m_nStoreNo(0), m_Store{}, m_Model{} { m_ModelDb.InitMemberVariable(); }
 
@@ -31,6 +34,16 @@ int CKW53cmnCrz::SaveCrzFile(const char* crzFile, int firstRecord, int lastRecor
     }
     CKW53txtPgmFile side(m_nStoreNo);
     if (!kw53crp::LookUpMainteFolder(side, szMainte, &m_strLastError)) return 0;
+    // The store's lock, as for every archive operation of the store: an open
+    // that swaps MAINTE meanwhile would leave a pack of two sets. A swap that
+    // a stopped process left half done is finished first.
+    char szSide[CKW53crpArchive::kPathSize] = {};
+    kw53crp::CopyPath(szSide, szMainte);
+    PathRemoveFileSpecA(szSide);
+    CStoreLock lock;
+    m_strLastError = lock.Take(m_nStoreNo, szSide);
+    if (m_strLastError.IsEmpty()) m_strLastError = CMainteSwap(szMainte).Prepare();
+    if (!m_strLastError.IsEmpty()) return 0;
 
     CKW53crpArchive archive(szDefFile, szMainte, 0);
     if (archive.PackCrzFile(crzFile, m_Model.szModelName, firstRecord, lastRecord) != 1) {

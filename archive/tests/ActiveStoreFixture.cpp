@@ -30,6 +30,13 @@ void ActiveStoreFixture::SetUp() {
 
 void ActiveStoreFixture::TearDown() { CBasePath::SetDataRoot(nullptr); }
 
+void ActiveStoreFixture::Restart() {
+    TearDown();
+    fs::remove_all(m_root.File("data"));
+    fs::remove_all(m_root.File("long"));
+    SetUp();
+}
+
 std::string ActiveStoreFixture::SideDir(int nStoreNo, bool bOes) const {
     char name[32];
     std::snprintf(name, sizeof name, "/ECRDATA/STORE%04d/%s", nStoreNo, bOes ? "OES" : "REG");

@@ -26,6 +26,9 @@ protected:
     std::string LogoDir(int nStoreNo = 1) const { return SideDir(nStoreNo, false) + "/LOGO"; }
     static std::string PgmName(int nFileNo);
 
+    // A fresh data root as SetUp makes it, for a test that runs several
+    // cases that each break the store.
+    void Restart();
     // Runs SQL on the root's database, foreign keys off, to reach states
     // the setup functions refuse.
     void RunSql(const char* pszSql) const;

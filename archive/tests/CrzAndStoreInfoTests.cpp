@@ -99,15 +99,7 @@ TEST_F(Crz, PathLongerThanTheBufferIsRefusedNotCut) {
 
 // The active store in states where it cannot be used: each class that
 // works on it must do nothing and say why.
-class BrokenStores : public Crz {
-protected:
-    void Restart() {
-        TearDown();
-        fs::remove_all(m_root.File("data"));
-        fs::remove_all(m_root.File("long"));
-        SetUp();
-    }
-};
+class BrokenStores : public Crz {};
 
 TEST_F(BrokenStores, EveryLookupMustSucceedOrNothingIsDone) {
     struct Case {

@@ -26,6 +26,7 @@ if(KW53_BUILD_TESTS)
     SOURCES
       tests/ActiveStoreFixture.cpp
       tests/CrzAndStoreInfoTests.cpp
+      tests/LogoFileTests.cpp
     LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform platform_testkit kw53_sample_models)
   add_dependencies(KW53crp_store_tests ZLINKW)
 endif()

@@ -9,6 +9,9 @@
 // - It works on one checked store: the active store (a number of at least
 //   1) whose record, register model, definition file and MAINTE folder were
 //   all found; otherwise it packs nothing and returns 0.
+// - It holds the store's lock for its length, as every archive operation
+//   of the store does: while another holds it, it returns 0 ("store N is in
+//   use by another kw53").
 // - A CRZ path longer than 260 characters is refused, never cut; a failed
 //   save leaves an old file of that path whole (the archive replaces it in
 //   one step).
