@@ -100,15 +100,23 @@ bool ReadProgramFiles(const std::string& folder, FolderFiles* pFiles, std::strin
 }
 
 RecordCount CountRecords(const std::string& path, const std::string& bytes) {
+    // The reader takes the first line that begins like a record number 1
+    // ("00001" also begins "000010"), so it sees only files that do begin
+    // with record 1.
+    const RecordCount lines = CountRecordLines(bytes);
+    const std::string fault = DiagnosePgmBytes(bytes);
     RecordCount count;
-    CKW53txtPgmFileRW reader(path.c_str());
-    if (reader.ReadPgmFile()) {
-        count.nRecords = reader.m_nRecordCount;
-        count.nFirst = count.nRecords > 0 ? 1 : 0;
+    if (lines.nFirst != 1) {
+        if (fault.empty() || fault.rfind("no record line", 0) == 0) return lines;
+        count.strWhy = fault;
         return count;
     }
-    const std::string fault = DiagnosePgmBytes(bytes);
-    if (fault.rfind("no record line", 0) == 0) return CountRecordLines(bytes);
+    CKW53txtPgmFileRW reader(path.c_str());
+    if (fault.empty() && reader.ReadPgmFile()) {
+        count.nRecords = reader.m_nRecordCount;
+        count.nFirst = 1;
+        return count;
+    }
     count.strWhy = fault.empty() ? "the program file reader refuses it" : fault;
     return count;
 }

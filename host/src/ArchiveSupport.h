@@ -45,7 +45,8 @@ bool ReadProgramFiles(const std::string& folder, FolderFiles* pFiles, std::strin
 
 // How many records a program file holds, counted by the program file
 // reader; a file whose records do not start at number 1 (file 4 of a CRZ
-// file) is one the reader does not take, and its record lines are counted.
+// file) is one the reader does not take, and its record lines (those that
+// begin with a digit) are counted.
 struct RecordCount {
     long long nRecords = 0;
     long long nFirst = 0;  // number of the first record; 0 when there is none
