@@ -96,8 +96,9 @@ void PrintHelp(std::ostream& out) {
     out << "usage: kw53 [--data DIR] [--lang CODE] [--yes | --no] COMMAND [ARGS]\n"
            "\n"
            "Runs the operations of the cash register maintenance libraries on a data\n"
-           "root: the store and model database, a store's folders and program files,\n"
-           "default files and logos, the compare check and the update stamp.\n"
+           "root: CRP and CRZ files of a store's register data, logo sets, the store\n"
+           "and model database, a store's folders and program files, default files\n"
+           "and logos, the compare check and the update stamp.\n"
            "\n"
            "Global options:\n"
            "  --data DIR   the data root (default $KW53_DATA, else $XDG_DATA_HOME/kw53,\n"
@@ -120,6 +121,8 @@ void PrintHelp(std::ostream& out) {
             << "      " << c->m_pszSummary << "\n";
     }
     out << "\nCommands on a store work on the active store unless --store NO is given.\n"
+           "On a terminal, long archive operations show their progress on standard\n"
+           "error.\n"
            "Exit status: 0 everything asked was done, 1 something failed (standard\n"
            "error says what and why), 2 usage error.\n";
 }

@@ -1,9 +1,10 @@
 // kw53 logo save|read: the register side's logo set between its LOGO folder
 // and a folder of the user's.
 //
-// The library answers 1 or 0 for the whole set; the host compares every
-// logo afterwards and tells per file what happened: a logo counts as saved
-// (read) only when the target holds the source's bytes.
+// The library copies the set whole or not at all and answers 1 or 0; the
+// host compares every logo afterwards and tells per file what happened: a
+// logo counts as saved (read) only when the target holds the source's
+// bytes, and after a failure it checks that the targets are as they were.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ namespace {
 
 struct Logo {
     std::string strName;
-    std::string strBefore;  // the target's bytes before the call; empty when it had none
+    std::string strBefore;  // the target's bytes before the call
     bool bExisted = false;
 };
 
@@ -72,11 +73,25 @@ bool Copied(const std::string& source, const std::string& target) {
     return WhyUnreadable(source, &from).empty() && WhyUnreadable(target, &to).empty() && from == to;
 }
 
-int LogoSave(HostContext& ctx, CommandArgs& args) {
-    const bool bNoThermalPop = TakeFlag(args, "--no-thermal-pop");
+// The set is copied whole or not at all: after a failure, whether every
+// target is as it was.
+std::string TargetsAfterFailure(const std::string& folder, const std::vector<Logo>& logos) {
+    std::string changed;
+    for (const Logo& logo : logos) {
+        std::string now;
+        const bool bThere = WhyUnreadable(folder + "/" + logo.strName, &now).empty();
+        if (bThere != logo.bExisted || now != logo.strBefore) changed += (changed.empty() ? "" : ", ") + logo.strName;
+    }
+    return changed.empty() ? "no logo in " + folder + " was changed" : "changed nonetheless: " + changed;
+}
+
+// Runs one copy of the set (bSave: LOGO to folder, else folder to LOGO) and
+// tells per logo what it did.
+int CopyLogoSet(HostContext& ctx, CommandArgs& args, bool bSave) {
+    const bool bNoThermalPop = bSave && TakeFlag(args, "--no-thermal-pop");
     const int storeNo = TakeStoreNo(args);
     const CommandArgs words = TakeWords(args);
-    if (words.size() != 1) throw UsageError{"logo save needs one folder"};
+    if (words.size() != 1) throw UsageError{std::string(bSave ? "logo save" : "logo read") + " needs one folder"};
     const std::string& folder = words[0];
     StoreSide side;
     ActiveStoreScope scope(ctx);
@@ -85,74 +100,53 @@ int LogoSave(HostContext& ctx, CommandArgs& args) {
         return kExitFailure;
     }
     const std::string logoFolder = SideFolder(side, "LOGO");
-    NoteTargets(folder, logos);
+    const std::string& from = bSave ? logoFolder : folder;
+    const std::string& to = bSave ? folder : logoFolder;
+    NoteTargets(to, logos);
     if (!scope.Use(side.nStoreNo)) return kExitFailure;
     CKW53cmnCrp crp;
-    const int result = crp.SaveLogoFile(CString(folder.c_str()), bNoThermalPop ? 0 : 1);
+    const int result = bSave ? crp.SaveLogoFile(CString(folder.c_str()), bNoThermalPop ? 0 : 1)
+                             : crp.ReadLogoFile(CString(folder.c_str()));
     bool bAll = scope.Restore();
-    for (std::size_t i = 0; i < logos.size(); ++i) {
-        const Logo& logo = logos[i];
-        const std::string source = logoFolder + "/" + logo.strName;
-        const std::string target = folder + "/" + logo.strName;
-        if (bNoThermalPop && i + 1 == logos.size()) {
-            const bool bThere = FileSize(target) >= 0;
-            *ctx.m_pOut << "  " << logo.strName << ": left out (the thermal POP logo)"
-                        << (!logo.bExisted ? "" : bThere ? "; the one in the folder is kept" : "; the one in the folder was deleted")
-                        << "\n";
-        } else if (Copied(source, target)) {
-            *ctx.m_pOut << "  " << logo.strName << ": saved\n";
-        } else {
-            PrintFailure(ctx, side.Name() + ": " + logo.strName + ": not saved: " + WhyNotWritten(target, source));
-            bAll = false;
-            break;  // the library stops at the first failed copy
-        }
-    }
+    const char* done = bSave ? "saved" : "read";
     if (result != 1) {
         const std::string why = LibText(ctx, crp.GetLastError().GetString());
-        if (!why.empty() || bAll) PrintFailure(ctx, side.Name() + ": logos not saved: " + (why.empty() ? "the library gives no reason" : why));
-        return kExitFailure;
+        return PrintFailure(ctx, side.Name() + ": logos not " + done + ": " +
+                                     (why.empty() ? "the library gives no reason" : why) + "; " +
+                                     TargetsAfterFailure(to, logos));
+    }
+    for (std::size_t i = 0; i < logos.size(); ++i) {
+        const Logo& logo = logos[i];
+        const std::string source = from + "/" + logo.strName;
+        const std::string target = to + "/" + logo.strName;
+        const bool bPop = i + 1 == logos.size();
+        std::string line;
+        if (bPop && bNoThermalPop) {
+            line = std::string("left out (the thermal POP logo)") +
+                   (!logo.bExisted          ? ""
+                    : FileSize(target) >= 0 ? "; the one in the folder is kept"
+                                            : "; the one in the folder was deleted");
+        } else if (bPop && !bSave && !WhyUnreadable(source).empty()) {
+            line = "not in the folder; the thermal POP logo may be left out";
+        } else if (Copied(source, target)) {
+            line = done;
+        } else {
+            PrintFailure(ctx, side.Name() + ": " + logo.strName + ": not " + done + ": the library reported the set " +
+                                  done + ", but " + target + " does not hold " + source);
+            bAll = false;
+            continue;
+        }
+        *ctx.m_pOut << "  " << logo.strName << ": " << line << "\n";
     }
     return bAll ? kExitSuccess : kExitFailure;
 }
 
+int LogoSave(HostContext& ctx, CommandArgs& args) {
+    return CopyLogoSet(ctx, args, true);
+}
+
 int LogoRead(HostContext& ctx, CommandArgs& args) {
-    const int storeNo = TakeStoreNo(args);
-    const CommandArgs words = TakeWords(args);
-    if (words.size() != 1) throw UsageError{"logo read needs one folder"};
-    const std::string& folder = words[0];
-    StoreSide side;
-    ActiveStoreScope scope(ctx);
-    std::vector<Logo> logos;
-    if (!FindStoreSide(ctx, storeNo, false, &side) || !LogoSet(ctx, side, &logos) || !IsFolder(ctx, folder)) {
-        return kExitFailure;
-    }
-    const std::string logoFolder = SideFolder(side, "LOGO");
-    if (!scope.Use(side.nStoreNo)) return kExitFailure;
-    CKW53cmnCrp crp;
-    const int result = crp.ReadLogoFile(CString(folder.c_str()));
-    bool bAll = scope.Restore();
-    for (std::size_t i = 0; i < logos.size(); ++i) {
-        const Logo& logo = logos[i];
-        const std::string source = folder + "/" + logo.strName;
-        const std::string target = logoFolder + "/" + logo.strName;
-        const std::string missing = WhyUnreadable(source);
-        if (i + 1 == logos.size() && !missing.empty() && result == 1) {
-            *ctx.m_pOut << "  " << logo.strName << ": not in the folder; the thermal POP logo may be left out\n";
-        } else if (Copied(source, target)) {
-            *ctx.m_pOut << "  " << logo.strName << ": read\n";
-        } else {
-            PrintFailure(ctx, side.Name() + ": " + logo.strName + ": not read: " +
-                                  (missing.empty() ? WhyNotWritten(target, source) : source + ": " + missing));
-            bAll = false;
-            break;  // the library stops at the first failed copy
-        }
-    }
-    if (result != 1) {
-        const std::string why = LibText(ctx, crp.GetLastError().GetString());
-        if (!why.empty() || bAll) PrintFailure(ctx, side.Name() + ": logos not read: " + (why.empty() ? "the library gives no reason" : why));
-        return kExitFailure;
-    }
-    return bAll ? kExitSuccess : kExitFailure;
+    return CopyLogoSet(ctx, args, false);
 }
 
 int RunLogo(HostContext& ctx, const CommandArgs& argsIn) {
@@ -176,9 +170,9 @@ KW53_HOST_COMMAND(HostCommand{
     "  in DIR already is deleted after the question, answered by --yes/--no.\n"
     "logo read DIR: copies the logo set from DIR into the LOGO folder; a\n"
     "  missing thermal POP logo is only warned about.\n"
-    "Each logo gets one line. Fails (1) at the first logo not copied, with the\n"
-    "reason. --store NO makes store NO the active store for the command's\n"
-    "length.\n",
+    "The set is copied whole or not at all; each logo gets one line. Fails (1)\n"
+    "when the set is not copied, with the reason. --store NO makes store NO\n"
+    "the active store for the command's length.\n",
     RunLogo});
 
 }  // namespace

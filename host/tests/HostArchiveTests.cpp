@@ -264,9 +264,51 @@ TEST_F(HostArchive, LogosGoToAFolderAndComeBack) {
     EXPECT_TRUE(Has(Err(), "-> OK")) << Err();
     EXPECT_EQ(Read(Logo() + "FILE0001.001"), "BM new logo");
     fs::remove(out + "/FILE0001.001");
+    const auto before = Snapshot();
     EXPECT_EQ(Run({"logo", "read", out}), 1);
-    EXPECT_TRUE(Has(Err(), "kw53: logo read: store 1 register: FILE0001.001: not read: ")) << Err();
-    EXPECT_TRUE(Has(Err(), "FILE0001.001: no such file")) << Err();
+    EXPECT_TRUE(Has(Err(), "kw53: logo read: store 1 register: logos not read: ")) << Err();
+    EXPECT_TRUE(Has(Err(), "FILE0001.001")) << Err();
+    EXPECT_TRUE(Has(Err(), "; no logo in " + Logo().substr(0, Logo().size() - 1) + " was changed")) << Err();
+    EXPECT_EQ(ChangesSince(before), "");
+}
+
+// The set goes whole or not at all: a logo that cannot be replaced in the
+// middle of the set leaves the ones before it as they were.
+TEST_F(HostArchive, ALogoSetThatCannotBeSavedWholeChangesNoLogo) {
+    const std::string out = Root() + "/logos";
+    fs::create_directory(out);
+    Write(out + "/FILE0001.001", "old 1");
+    Write(out + "/FILE0002.002", "old 2");
+    MakeReadOnly(out + "/FILE0002.002");
+    const auto before = Files(out);
+    EXPECT_EQ(Run({"logo", "save", out}), 1);
+    EXPECT_TRUE(Has(Err(), "kw53: logo save: store 1 register: logos not saved: ")) << Err();
+    EXPECT_TRUE(Has(Err(), "FILE0002.002")) << Err();
+    EXPECT_TRUE(Has(Err(), "; no logo in " + out + " was changed")) << Err();
+    EXPECT_FALSE(Has(Out(), "saved")) << Out();
+    EXPECT_EQ(Files(out), before);
+}
+
+TEST_F(HostArchive, UsageErrorsSayWhatIsMissing) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    for (const Case& c : std::vector<Case>{
+             {{"crp"}, "crp needs save, open or info"},
+             {{"crp", "load", "x"}, "crp needs save, open or info, not load"},
+             {{"crp", "open"}, "crp open needs one PATH"},
+             {{"crp", "info", "a", "b"}, "crp info needs one PATH"},
+             {{"crp", "info", "a", "--store", "1"}, "unknown option: --store"},
+             {{"crp", "save", "a", "b"}, "crp save takes one PATH"},
+             {{"crz", "load"}, "crz needs save PATH --records FIRST-LAST"},
+             {{"edit", "shut"}, "edit needs open PATH or close, not shut"},
+             {{"logo", "save"}, "logo save needs one folder"},
+             {{"logo", "read", "d", "--no-thermal-pop"}, "unknown option: --no-thermal-pop"},
+         }) {
+        EXPECT_EQ(Run(c.args), 2) << c.message;
+        EXPECT_TRUE(Has(Err(), std::string("kw53: ") + c.message)) << Err();
+    }
 }
 
 // The document classes work on the active store; --store names another

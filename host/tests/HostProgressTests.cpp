@@ -5,6 +5,7 @@
 #include <sstream>
 #include <string>
 
+#include "HostDriver.h"
 #include "ProgressLine.h"
 
 namespace {
@@ -64,6 +65,25 @@ TEST(HostProgress, ALineNeverWrapsAndUnknownTotalsAreLeftOut) {
     EXPECT_EQ(wiped.substr(wiped.size() - wipe.size()), wipe);
     line.Clear();  // nothing is shown: nothing more is written
     EXPECT_EQ(err.str(), wiped);
+}
+
+// A message box shown while the line is up starts at the left margin.
+TEST(HostProgress, AMessageBoxWipesTheLineFirst) {
+    std::ostringstream err;
+    kw53host::HostContext ctx;
+    ctx.m_pErr = &err;
+    ctx.m_bErrIsTerminal = true;
+    kw53host::HostDriver driver(ctx);
+    {
+        kw53host::ProgressScope progress(ctx);
+        CArchiveProgress::Report("pack", "FILE003P.TXT", 0, 8);
+        driver.MessageBox(plat::MessageBoxRequest{nullptr, "Replace it?", "KW53crp", 0x24});
+    }
+    const std::string line = "pack: 0 of 8 files, FILE003P.TXT";
+    EXPECT_EQ(err.str(), "\r" + line + "\r" + std::string(line.size(), ' ') + "\rKW53crp: Replace it? -> Yes\n");
+    // The receiver goes with the scope.
+    CArchiveProgress::Report("pack", "FILE004P.TXT", 1, 8);
+    EXPECT_EQ(err.str().find("FILE004P"), std::string::npos);
 }
 
 }  // namespace
