@@ -103,9 +103,10 @@ int CrpSave(HostContext& ctx, CommandArgs& args) {
     }
     const bool bRestored = scope.Restore();
     if (result != 1) {
-        const std::string why = bDialog && bExisted && ctx.m_answer == Answer::No
-                                    ? "it exists, and the answer to the overwrite question is No"
-                                    : Reason(ctx, crp.GetLastError());
+        std::string why = Reason(ctx, crp.GetLastError());
+        if (bDialog && bExisted && ctx.m_answer == Answer::No) {
+            why += " (the file exists, and the answer to the overwrite question is No)";
+        }
         return PrintFailure(ctx, side.Name() + ": " + target + ": not saved: " + why);
     }
     const long long size = FileSize(target);

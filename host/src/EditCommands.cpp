@@ -14,6 +14,7 @@
 #include "HostText.h"
 #include "ProgressLine.h"
 #include "KW53crp/CKW53cmnCrp.h"
+#include "platform/filesystem.h"
 
 namespace kw53host {
 namespace {
@@ -83,6 +84,12 @@ int EditClose(HostContext& ctx, CommandArgs& args) {
     const bool bRestored = scope.Restore();
     if (result != 1) return PrintFailure(ctx, side.Name() + ": MAINTE not put back: " + Reason(ctx, crp));
     const std::string mainte = SideFolder(side, "MAINTE");
+    plat::FileStat st;
+    if (plat::CurrentFileSystem().Stat(mainte.c_str(), &st) != ERROR_SUCCESS || !st.bDirectory ||
+        plat::CurrentFileSystem().Stat(BackupFolder(mainte).c_str(), &st) == ERROR_SUCCESS) {
+        return PrintFailure(ctx, side.Name() + ": MAINTE not put back: the close reported success, but " +
+                                     BackupFolder(mainte) + " is still there or " + mainte + " is not");
+    }
     *ctx.m_pOut << side.Name() << ": the edited MAINTE removed, MAINTE put back from " << BackupFolder(mainte)
                 << "\n";
     PrintFiles(ctx, mainte);

@@ -93,6 +93,7 @@ TEST_F(HostArchive, SaveWithoutAPathAnswersTheDialogFromFile) {
     EXPECT_TRUE(Has(Err(), "-> No")) << Err();
     EXPECT_TRUE(Has(Err(), "save file: no file was given; cancelled")) << Err();
     EXPECT_TRUE(Has(Err(), "kw53: crp save: store 1 register: " + Crp("dialog.crp") + ": not saved: ")) << Err();
+    EXPECT_TRUE(Has(Err(), "(the file exists, and the answer to the overwrite question is No)")) << Err();
     EXPECT_EQ(Out(), "");
     EXPECT_EQ(Read(Crp("dialog.crp")), old);
     ASSERT_EQ(Run({"--yes", "crp", "save", "--file", Crp("dialog.crp")}), 0) << Err();
