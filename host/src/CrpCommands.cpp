@@ -298,7 +298,7 @@ int RunCrz(HostContext& ctx, const CommandArgs& argsIn) {
 }
 
 KW53_HOST_COMMAND(HostCommand{
-    "crp", "save [PATH] [--file PATH] | open PATH | info PATH [--store NO]",
+    "crp", "save [PATH] [--file PATH] | open PATH | info PATH",
     "CRP files: save the store's register data, open one, look into one",
     "crp save PATH: saves the program files of the model's archive list from\n"
     "  the register side's MAINTE folder into the CRP file PATH, as it is (no\n"
@@ -318,7 +318,8 @@ KW53_HOST_COMMAND(HostCommand{
     "  only: the files are restored into a private temporary folder that goes\n"
     "  again. Fails (1) when the file is missing, too short, of an unknown\n"
     "  machine, or cannot be restored (a checksum that does not match).\n"
-    "--store NO makes store NO the active store for the command's length.\n",
+    "crp save and crp open take --store NO: store NO is made the active store\n"
+    "for the command's length.\n",
     RunCrp});
 KW53_HOST_COMMAND(HostCommand{
     "crz", "save PATH --records FIRST-LAST [--store NO]",
