@@ -23,6 +23,7 @@ void CmnCrpFixture::SetUp() {
     fs::create_directories(Root());
     m_ui.SetFailureSink([](const CString& failure) { ADD_FAILURE() << failure.GetString(); });
     CBasePath::SetDataRoot(Root().c_str());
+    CLangTextTable::Current().SetLanguage("en");
     ASSERT_EQ(InstallSampleModels({&kDemoReg, &kDemoRegAr}), "");
     CKW53edbSetup setup;
     int nStore = 0;
