@@ -9,18 +9,19 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "CBenchChild.h"
 #include "CBenchDataRoot.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "platform/winfile.h"
@@ -152,51 +153,56 @@ void BM_CrpSaveOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_CrpSaveOpen)->ArgName("records")->Arg(100000)->Arg(999999)->Unit(benchmark::kMillisecond);
 
-// Peak memory of one CRP save and open, in a child process of its own: the
-// growth of its peak resident set over what it had at the fork, against the
-// largest program file.
-void BM_CrpSaveOpen_PeakMemory(benchmark::State& state) {
+// Peak memory of one CRP save and open in a fresh process: the growth of
+// its peak resident set over what it held before the save, against the
+// largest program file. The process's times come with it.
+int CrpSaveOpenChild(const std::vector<std::string>& args) {
+    if (args.size() != 1) return 2;
+    CBenchDataRoot::Attach(args[0]);
+    rusage before{};
+    getrusage(RUSAGE_SELF, &before);
+    const CRP_RUN run = SaveAndOpenCrp();
+    rusage after{};
+    getrusage(RUSAGE_SELF, &after);
+    if (!run.strError.IsEmpty()) {
+        std::printf("error %s\n", run.strError.GetString());
+        return 1;
+    }
+    CBenchChild::Print("peak_growth_bytes", static_cast<double>(after.ru_maxrss - before.ru_maxrss) * 1024);
+    CBenchChild::Print("pack_s", run.dPackSeconds);
+    CBenchChild::Print("unpack_s", run.dUnpackSeconds);
+    CBenchChild::Print("minor_faults", static_cast<double>(after.ru_minflt - before.ru_minflt));
+    return 0;
+}
+const CBenchChild g_crpSaveOpenChild("crp-save-open", CrpSaveOpenChild);
+
+void BM_CrpSaveOpen_FreshProcess(benchmark::State& state) {
     if (!PreparePlu(state)) return;
     const STORE_FILES files = ListProgramFiles(MainteFolder());
-    double dGrowthKiB = 0;
+    CBenchChild::FIGURES figures;
+    double dSeconds = 0;
     for (auto _ : state) {
-        int fds[2];
-        if (pipe(fds) != 0) {
-            state.SkipWithError("no pipe");
+        std::string strWhy;
+        if (!CBenchChild::Run("crp-save-open", {CBenchDataRoot::Get().GetPath()}, &figures, &strWhy)) {
+            state.SkipWithError(strWhy.c_str());
             break;
         }
-        const pid_t pid = fork();
-        if (pid == 0) {
-            close(fds[0]);
-            rusage before{};
-            getrusage(RUSAGE_SELF, &before);
-            const CRP_RUN run = SaveAndOpenCrp();
-            rusage after{};
-            getrusage(RUSAGE_SELF, &after);
-            const long nGrowth = run.strError.IsEmpty() ? after.ru_maxrss - before.ru_maxrss : -1;
-            const ssize_t nWritten = write(fds[1], &nGrowth, sizeof nGrowth);
-            _exit(nWritten == static_cast<ssize_t>(sizeof nGrowth) ? 0 : 1);
-        }
-        close(fds[1]);
-        long nGrowth = -1;
-        const ssize_t nRead = pid > 0 ? read(fds[0], &nGrowth, sizeof nGrowth) : -1;
-        close(fds[0]);
-        if (pid > 0) waitpid(pid, nullptr, 0);
-        if (nRead != static_cast<ssize_t>(sizeof nGrowth) || nGrowth < 0) {
-            state.SkipWithError("the child could not save and open the CRP file");
-            break;
-        }
-        dGrowthKiB = static_cast<double>(nGrowth);
+        dSeconds = figures["pack_s"] + figures["unpack_s"];
+        state.SetIterationTime(dSeconds);
     }
-    state.counters["peak_growth_MB"] = dGrowthKiB * 1024 / 1e6;
+    state.counters["pack_ms"] = figures["pack_s"] * 1e3;
+    state.counters["unpack_ms"] = figures["unpack_s"] * 1e3;
+    state.counters["minor_faults"] = figures["minor_faults"];
+    state.counters["peak_growth_MB"] = figures["peak_growth_bytes"] / 1e6;
     state.counters["largest_file_MB"] = static_cast<double>(files.nLargest) / 1e6;
-    state.counters["x_largest"] = dGrowthKiB * 1024 / static_cast<double>(files.nLargest);
+    state.counters["x_largest"] = figures["peak_growth_bytes"] / static_cast<double>(files.nLargest);
 }
-BENCHMARK(BM_CrpSaveOpen_PeakMemory)
+BENCHMARK(BM_CrpSaveOpen_FreshProcess)
     ->ArgName("records")
     ->Arg(100000)
     ->Arg(999999)
-    ->Iterations(1)
+    ->UseManualTime()
+    ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
