@@ -290,6 +290,27 @@ TEST_F(HostArchive, ALogoSetThatCannotBeSavedWholeChangesNoLogo) {
     EXPECT_EQ(Files(out), before);
 }
 
+// Progress of a large file on a terminal; nothing of it elsewhere.
+TEST_F(HostArchive, LongOperationsShowProgressOnATerminalOnly) {
+    // A store 1 made anew with a price look-up file of 25000 records.
+    fs::remove_all(Root() + "/ECRDATA/STORE0001");
+    ASSERT_EQ(Run({"init", "--sample", "--plu-records", "25000"}), 0) << Err();
+    ASSERT_EQ(RunOnTerminal({"crp", "save", Crp("big.crp")}), 0) << Err();
+    EXPECT_TRUE(Has(Out(), "  FILE004P.TXT: 25000 records\n")) << Out();
+    EXPECT_TRUE(Has(Err(), "\rpack: 0 of 8 files, FILE003P.TXT")) << Err();
+    EXPECT_TRUE(Has(Err(), "\rpack: 1 of 8 files, FILE004P.TXT 10000 of 25000 records")) << Err();
+    EXPECT_TRUE(Has(Err(), "\rpack: 8 of 8 files, FILE050P.TXT")) << Err();
+    EXPECT_EQ(Err().back(), '\r') << "the line is wiped at the end";
+    ASSERT_EQ(RunOnTerminal({"crp", "open", Crp("big.crp")}), 0) << Err();
+    EXPECT_TRUE(Has(Err(), "\runpack: 1 of 8 files, FILE004P.TXT 20000 of 25000 records")) << Err();
+    EXPECT_TRUE(Has(Out(), "  FILE004P.TXT: unchanged, 25000 records\n")) << Out();
+
+    ASSERT_EQ(Run({"crp", "open", Crp("big.crp")}), 0) << Err();
+    EXPECT_EQ(Err(), "");
+    ASSERT_EQ(Run({"crp", "info", Crp("big.crp")}), 0) << Err();
+    EXPECT_EQ(Err(), "");
+}
+
 TEST_F(HostArchive, UsageErrorsSayWhatIsMissing) {
     struct Case {
         std::vector<std::string> args;
