@@ -177,7 +177,9 @@ int CrpOpen(HostContext& ctx, CommandArgs& args) {
     const std::string mainte = SideFolder(side, "MAINTE");
     FolderFiles before;
     std::string why;
-    if (!ReadProgramFiles(mainte, &before, &why)) return PrintFailure(ctx, side.Name() + ": " + why + "; nothing opened");
+    if (!ReadProgramFiles(mainte, &before, &why)) {
+        return PrintFailure(ctx, side.Name() + ": " + why + "; nothing opened");
+    }
     if (!scope.Use(side.nStoreNo)) return kExitFailure;
 
     CKW53cmnCrp crp;
@@ -279,7 +281,9 @@ int CrzSave(HostContext& ctx, CommandArgs& args) {
         result = crz.SaveCrzFile(target.c_str(), first, last);
     }
     const bool bRestored = scope.Restore();
-    if (result != 1) return PrintFailure(ctx, side.Name() + ": " + target + ": not saved: " + Reason(ctx, crz.GetLastError()));
+    if (result != 1) {
+        return PrintFailure(ctx, side.Name() + ": " + target + ": not saved: " + Reason(ctx, crz.GetLastError()));
+    }
     const long long size = FileSize(target);
     if (size < 0) return PrintFailure(ctx, side.Name() + ": " + target + ": not saved: the save reported success, "
                                                                         "but there is no such file");
