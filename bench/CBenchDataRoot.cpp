@@ -34,6 +34,14 @@ CBenchDataRoot& CBenchDataRoot::Get() {
     return *g_pRoot;
 }
 
+CBenchDataRoot& CBenchDataRoot::Attach(const std::string& strRoot) {
+    g_pRoot.reset(new CBenchDataRoot());
+    g_pRoot->m_strRoot = strRoot;
+    g_pRoot->m_bOwned = false;
+    CBasePath::SetDataRoot(strRoot.c_str());
+    return *g_pRoot;
+}
+
 void CBenchDataRoot::Release() {
     g_pRoot.reset();
 }
@@ -42,7 +50,7 @@ CBenchDataRoot::CBenchDataRoot() = default;
 
 CBenchDataRoot::~CBenchDataRoot() {
     CBasePath::SetDataRoot(nullptr);
-    if (!m_strRoot.empty() && !PeltDeleteDirectory(m_strRoot.c_str())) {
+    if (m_bOwned && !m_strRoot.empty() && !PeltDeleteDirectory(m_strRoot.c_str())) {
         std::fprintf(stderr, "kw53_bench: could not remove all of %s\n", m_strRoot.c_str());
     }
 }

@@ -21,6 +21,9 @@ public:
     static CBenchDataRoot& Get();
     // Removes the data root with all it holds (at the end of the run).
     static void Release();
+    // For a child process of the run: works on the run's data root at
+    // strRoot, which it neither makes nor removes.
+    static CBenchDataRoot& Attach(const std::string& strRoot);
 
     CBenchDataRoot(const CBenchDataRoot&) = delete;
     CBenchDataRoot& operator=(const CBenchDataRoot&) = delete;
@@ -51,4 +54,5 @@ private:
 
     std::string m_strRoot;
     std::string m_strError;
+    bool m_bOwned = true;
 };

@@ -53,8 +53,9 @@ int CKW53cmnCrp::OpenCrpFile(CString path, int* /*pReserved*/) {
     ClearError();
     m_bUnmatchMachineType = 0;
     Machine_Information machine;
+    char szDef[kPathSize] = {};
     char szMainte[kPathSize] = {};
-    if (!SetCrpFilePath(path) || !LoadActiveStore() || !LoadMachine(&machine) || !LoadStorePaths(nullptr, szMainte)) {
+    if (!SetCrpFilePath(path) || !LoadActiveStore() || !LoadMachine(&machine) || !LoadStorePaths(szDef, szMainte)) {
         return 0;
     }
     CStoreLock lock;

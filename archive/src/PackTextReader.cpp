@@ -2,8 +2,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "ArchiveErrors.h"
+#include "KW53crp/CArchiveProgress.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53crp/CTextPgmConv.h"
 #include "KW53ini/CKW53iniOesFILEINF.h"
@@ -26,6 +28,11 @@ constexpr std::size_t kMaxPackText = 256u * 1024u * 1024u;
 bool StartsWith(const CString& line, const char* prefix) {
     return std::strncmp(line.GetString(), prefix, std::strlen(prefix)) == 0;
 }
+
+bool ViewStartsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
+
+// A large file reports how far it is every this many records.
+constexpr long long kRecordsPerReport = 10000;
 
 bool IsDigit(char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; }
 
@@ -60,16 +67,36 @@ void AddLine(std::string& bytes, const CString& line) {
 }
 
 // Begins a restored program file with its three opening lines: the C line
-// rebuilt from the file number, the header line and the file line.
-void BeginFile(CRestoredPgmFile& output, const CString& path, int fileNo, const CString& headerLine,
-               const CString& fileLine) {
+// rebuilt from the file number, the header line and the file line. Its
+// record lines are the pack's lines that follow.
+void BeginFile(CRestoredPgmFile& output, const CPackTextLines& pack, const CString& path, int fileNo,
+               const CString& headerLine, const CString& fileLine) {
     char cLine[32] = {};
     std::snprintf(cLine, sizeof cLine, "\"C\",\"n:P0%03d:\"", fileNo);
     output.strPath = path;
-    output.bytes.clear();
-    AddLine(output.bytes, cLine);
-    AddLine(output.bytes, headerLine);
-    AddLine(output.bytes, fileLine);
+    output.head.clear();
+    AddLine(output.head, cLine);
+    AddLine(output.head, headerLine);
+    AddLine(output.head, fileLine);
+    output.pText = &pack.GetText();
+    output.nRecordsBegin = output.nRecordsEnd = pack.GetLineEnd();
+    ++output.nBegun;
+    output.strName = PathFindFileNameA(path);
+    output.nRecords = 0;
+    output.nRecordsTotal = pack.CountRecordLinesAhead();
+}
+
+// The line the pack gave last is a record line of the file being restored:
+// it stays where it is in the pack text. Record lines follow their file
+// line without a gap, as every other line ends the file; 0 if one did not.
+int AddRecordLine(CRestoredPgmFile& output, const CPackTextLines& pack) {
+    if (pack.GetLineStart() != output.nRecordsEnd) return 0;
+    output.nRecordsEnd = pack.GetLineEnd();
+    ++output.nRecords;
+    if (output.nRecordsTotal > kRecordsPerReport && output.nRecords % kRecordsPerReport == 0) {
+        CArchiveProgress::Report("unpack", output.strName, output.nRecords, output.nRecordsTotal);
+    }
+    return 1;
 }
 
 CString AtLine(const CPackTextLines& pack, const char* pszWhat) {
@@ -80,25 +107,68 @@ CString AtLine(const CPackTextLines& pack, const char* pszWhat) {
 
 CString FileNameOf(const CString& path) { return CString(PathFindFileNameA(path)); }
 
+// A restored file in one step: its opening lines, then its record lines
+// straight from the pack text.
+DWORD WriteRestoredFile(const CString& path, const CRestoredPgmFile& output) {
+    plat::AtomicFile file(path);
+    DWORD dwErr = file.Begin();
+    if (dwErr == ERROR_SUCCESS) dwErr = file.Write(output.head.data(), output.head.size());
+    if (dwErr == ERROR_SUCCESS && output.pText && output.nRecordsEnd > output.nRecordsBegin) {
+        dwErr = file.Write(output.pText->data() + output.nRecordsBegin, output.nRecordsEnd - output.nRecordsBegin);
+    }
+    if (dwErr == ERROR_SUCCESS) dwErr = file.Commit();
+    return dwErr;
+}
+
 }  // namespace
 
-bool CPackTextLines::Split(const std::string& text) {
-    m_lines.clear();
+bool CPackTextLines::Split(std::string&& text) {
+    m_text = std::move(text);
+    m_lineEnds.clear();
     m_nNext = 0;
-    std::size_t pos = 0;
-    while (pos < text.size()) {
-        const std::size_t end = text.find("\r\n", pos);
-        if (end == std::string::npos) return false;
-        m_lines.emplace_back(text, pos, end - pos);
-        pos = end + 2;
+    m_nFileLines = 0;
+    const char* const pBegin = m_text.data();
+    const char* const pEnd = pBegin + m_text.size();
+    const char* pLine = pBegin;
+    for (const char* p = pBegin; p < pEnd;) {
+        const auto* pCr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(pEnd - p)));
+        if (!pCr || pCr + 1 >= pEnd) return false;
+        p = pCr + 1;
+        if (*p != '\n') continue;
+        ++p;
+        if (pEnd - pLine >= 4 && (std::memcmp(pLine, "\"F\",", 4) == 0 || std::memcmp(pLine, "\"f\",", 4) == 0)) {
+            ++m_nFileLines;
+        }
+        m_lineEnds.push_back(static_cast<std::uint32_t>(p - pBegin));
+        pLine = p;
     }
     return true;
 }
 
-bool CPackTextLines::Next(CString& line) {
-    if (m_nNext >= m_lines.size()) return false;
-    line = CString(m_lines[m_nNext++]);
+bool CPackTextLines::NextInPlace(std::size_t* pnStart, std::size_t* pnLength) {
+    if (m_nNext >= m_lineEnds.size()) return false;
+    *pnStart = m_nNext == 0 ? 0 : m_lineEnds[m_nNext - 1];
+    *pnLength = m_lineEnds[m_nNext] - 2 - *pnStart;
+    ++m_nNext;
     return true;
+}
+
+bool CPackTextLines::Next(CString& line) {
+    std::size_t nStart = 0;
+    std::size_t nLength = 0;
+    if (!NextInPlace(&nStart, &nLength)) return false;
+    line = CString(std::string_view(m_text.data() + nStart, nLength));
+    return true;
+}
+
+long long CPackTextLines::CountRecordLinesAhead() const {
+    long long n = 0;
+    for (std::size_t i = m_nNext; i < m_lineEnds.size(); ++i, ++n) {
+        const std::size_t nStart = i == 0 ? 0 : m_lineEnds[i - 1];
+        const unsigned char ch = static_cast<unsigned char>(m_text[nStart]);
+        if (ch < '0' || ch > '9') break;
+    }
+    return n;
 }
 
 int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
@@ -110,7 +180,9 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
     }
     CPackTextLines pack;
     // A cut pack is refused before any program file is touched.
-    if (!pack.Split(text)) return Fail(CString("the pack text file ") + m_szPackFilePath + " ends inside a line");
+    if (!pack.Split(std::move(text))) {
+        return Fail(CString("the pack text file ") + m_szPackFilePath + " ends inside a line");
+    }
     CString line;
     if (!pack.Next(line)) return Fail(CString("the pack text file ") + m_szPackFilePath + " is empty");
 
@@ -130,7 +202,25 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
         CString headerLine;
         int newFileFlag = 0;
         bool bLowerCase = false;
-        while (result == 1 && pack.Next(line)) {
+        const int nFiles = pack.GetFileLineCount();
+        int nFilesDone = 0;
+        std::size_t nStart = 0;
+        std::size_t nLength = 0;
+        while (result == 1 && pack.NextInPlace(&nStart, &nLength)) {
+            const std::string_view view(pack.GetText().data() + nStart, nLength);
+            const bool bUpperHeader = ViewStartsWith(view, "\"H\",");
+            const bool bLowerHeader = ViewStartsWith(view, "\"h\",");
+            // A record line of the file being restored goes to it as it
+            // stands, as the handlers would put it; every other line goes
+            // to its handler.
+            if (!bUpperHeader && !bLowerHeader && !(bLowerCase && ViewStartsWith(view, "\"f\",")) &&
+                !output.strPath.IsEmpty()) {
+                if (!AddRecordLine(output, pack)) result = Fail(AtLine(pack, "a record line out of its file's place"));
+                continue;
+            }
+            line = CString(view);
+            const int nBegunBefore = output.nBegun;
+            const CString strNameBefore = output.strName;
             int handled = 0;
             if (StartsWith(line, "\"H\",")) {
                 bLowerCase = false;
@@ -145,10 +235,17 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
                 handled = ConvertPackTextFileToPgmFile_OldType(pack, output, line, &info);
             }
             if (!handled) result = 0;
+            // A handler that began a file finished the one before it.
+            if (handled && output.nBegun != nBegunBefore) {
+                if (nBegunBefore > 0) CArchiveProgress::Report("unpack", strNameBefore, ++nFilesDone, nFiles);
+                CArchiveProgress::Report("unpack", output.strName, nFilesDone, nFiles);
+            }
         }
         // The last file is written when the pack is done; after a failure
         // it is incomplete and its program file keeps what it held.
+        const bool bAny = !output.strPath.IsEmpty();
         if (result == 1 && !FinishRestoredFile(output, &info)) result = 0;
+        if (result == 1 && bAny) CArchiveProgress::Report("unpack", output.strName, ++nFilesDone, nFiles);
     } catch (CException* e) {
         e->Delete();
         result = Fail("the pack text cannot be restored");
@@ -162,22 +259,23 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
 
 int CKW53crpArchive::FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_Convert_Information* info) {
     if (output.strPath.IsEmpty()) return 1;
+    if (output.nRecordsTotal > kRecordsPerReport && output.nRecords % kRecordsPerReport != 0) {
+        CArchiveProgress::Report("unpack", output.strName, output.nRecords, output.nRecordsTotal);
+    }
     const CString path = output.strPath;
-    const std::string bytes = std::move(output.bytes);
     output.strPath.Empty();
-    output.bytes.clear();
     const bool bConvert = info->bConvert != 0;
     info->bConvert = 0;  // done, whatever comes of it: it is never converted twice
 
     if (!bConvert) {
-        const DWORD dwErr = plat::AtomicWriteFile(path, bytes.data(), bytes.size());
+        const DWORD dwErr = WriteRestoredFile(path, output);
         if (dwErr == ERROR_SUCCESS) return 1;
         return Fail(kw53crp::StepFailed("cannot write " + FileNameOf(path), dwErr));
     }
     // The register's data go to the intermediate copy, which is converted
     // into the program file (replacing it in one step) and then removed,
     // also when the conversion fails: the old program file then stays.
-    const DWORD dwErr = plat::AtomicWriteFile(info->strTempPath, bytes.data(), bytes.size());
+    const DWORD dwErr = WriteRestoredFile(info->strTempPath, output);
     if (dwErr != ERROR_SUCCESS) return Fail(kw53crp::StepFailed("cannot write " + FileNameOf(info->strTempPath), dwErr));
     info->pConv->StartConvProc(info->strTempPath, info->strPgmPath);
     const int converted = info->pConv->ConvCommFile(&info->recInfo);
@@ -190,8 +288,7 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, 
     if (!StartsWith(line, "\"H\",")) {
         // A line with no file to go to (before the first header line) is refused.
         if (output.strPath.IsEmpty()) return Fail(AtLine(pack, "a line before the first header line"));
-        AddLine(output.bytes, line);
-        return 1;
+        return AddRecordLine(output, pack) ? 1 : Fail(AtLine(pack, "a record line out of its file's place"));
     }
 
     // A converted lower-case file may come before this one.
@@ -206,7 +303,7 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, 
     }
     const CString path = FolderFile(m_szPgmFolder, szName);
     if (path.IsEmpty()) return Fail(CString("the path is too long in ") + m_szPgmFolder);
-    BeginFile(output, path, fileNo, line, fileLine);
+    BeginFile(output, pack, path, fileNo, line, fileLine);
     return 1;
 }
 
@@ -215,8 +312,7 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, 
                                                           _TextPgmFile_Convert_Information* info) {
     if (!StartsWith(line, "\"h\",") && !StartsWith(line, "\"f\",")) {
         if (output.strPath.IsEmpty()) return Fail(AtLine(pack, "a line before the first header line"));
-        AddLine(output.bytes, line);
-        return 1;
+        return AddRecordLine(output, pack) ? 1 : Fail(AtLine(pack, "a record line out of its file's place"));
     }
 
     if (!FinishRestoredFile(output, info)) return 0;
@@ -255,6 +351,6 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, 
         info->strTempPath = FolderFile(m_szPgmFolder, szTempName);
         if (info->strTempPath.IsEmpty()) return Fail(CString("the path is too long in ") + m_szPgmFolder);
     }
-    BeginFile(output, path, fileNo, headerLine, fileLine);
+    BeginFile(output, pack, path, fileNo, headerLine, fileLine);
     return 1;
 }

@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ArchiveErrors.h"
+#include "KW53crp/CArchiveProgress.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53crp/CTextPgmConv.h"
 #include "KW53ini/CKW53iniOesCRPFILES.h"
@@ -35,23 +37,80 @@ int JoinPath(char* path, const char* folder, const char* name) {
 
 // Program files larger than this are no register's programming data.
 constexpr std::size_t kMaxProgramFile = 256u * 1024u * 1024u;
+// A large file reports how far it is every this many records.
+constexpr long long kRecordsPerReport = 10000;
 
-// Writes one line with its CR LF and flushes, as every line read is.
-// Throws what the file class throws.
-void WriteLine(CFile& pack, const char* pLine, std::size_t nLength) {
-    std::string line(pLine, nLength);
-    line += "\r\n";
-    pack.Write(line.data(), static_cast<UINT>(line.size()));
-    pack.Flush();
+// The start of the line after the one at pos: behind its CR LF, or the end
+// of the bytes when the line has none. Only CR LF ends a line.
+std::size_t NextLine(const std::string& bytes, std::size_t pos) {
+    const char* const pBegin = bytes.data();
+    const char* const pEnd = pBegin + bytes.size();
+    for (const char* p = pBegin + pos; p < pEnd;) {
+        const auto* pCr = static_cast<const char*>(std::memchr(p, '\r', static_cast<std::size_t>(pEnd - p)));
+        if (!pCr || pCr + 1 >= pEnd) break;
+        if (pCr[1] == '\n') return static_cast<std::size_t>(pCr - pBegin) + 2;
+        p = pCr + 1;
+    }
+    return bytes.size();
+}
+
+// The lines of one program file that go into the pack, as byte ranges of
+// the file: its header and file lines, and its records (all, or those of
+// the range). A line that ends with CR LF in the file is its pack line byte
+// for byte, so each range is written as it stands. recordStarts holds the
+// start of every kRecordsPerReport-th record, for the progress reports.
+struct PACKED_LINES {
+    std::size_t nHeadStart = 0;
+    std::size_t nHeadEnd = 0;
+    std::size_t nRecordsEnd = 0;
+    long long nRecords = 0;
+    std::vector<std::size_t> recordStarts;
+};
+
+// Finds the lines from the second on: line 0 from there is the header line,
+// line 1 the file line, line i >= 2 record i - 1. With a range, a record
+// goes in only when firstRecord and lastRecord are both above 0 and it lies
+// between them; the file is not read on behind lastRecord.
+PACKED_LINES FindPackedLines(const std::string& bytes, std::size_t nSecondLine, bool bRange, int firstRecord,
+                             int lastRecord) {
+    PACKED_LINES lines;
+    lines.nHeadStart = nSecondLine;
+    std::size_t pos = nSecondLine;
+    for (int i = 0; i < 2 && pos < bytes.size(); ++i) pos = NextLine(bytes, pos);
+    lines.nHeadEnd = pos;
+    lines.nRecordsEnd = pos;
+    if (bRange && (firstRecord <= 0 || lastRecord <= 0 || firstRecord > lastRecord)) return lines;
+    if (bRange) {
+        for (int recordNo = 1; recordNo < firstRecord && pos < bytes.size(); ++recordNo) pos = NextLine(bytes, pos);
+    }
+    const long long nWanted = bRange ? static_cast<long long>(lastRecord) - firstRecord + 1 : -1;
+    while (pos < bytes.size() && lines.nRecords != nWanted) {
+        if (lines.nRecords % kRecordsPerReport == 0) lines.recordStarts.push_back(pos);
+        pos = NextLine(bytes, pos);
+        ++lines.nRecords;
+    }
+    lines.nRecordsEnd = pos;
+    return lines;
+}
+
+void WriteBytes(CStdioFile& pack, const std::string& bytes, std::size_t nBegin, std::size_t nEnd) {
+    if (nEnd > nBegin) pack.Write(bytes.data() + nBegin, static_cast<UINT>(nEnd - nBegin));
 }
 
 // Copies the lines of one program file from its second line on. firstRecord
 // and lastRecord limit the records when bRange is set. The file is read
 // whole and split at CR LF by hand: a Ctrl-Z or a zero byte is data like
-// any other byte, and a last line without its CR LF still counts. 0 with
-// *pWhy when the file cannot be read or has no first line; a write error
-// throws.
-int CopyProgramFileLines(CFile& pack, const char* path, bool bRange, int firstRecord, int lastRecord, CString* pWhy) {
+// any other byte, and a last line without its CR LF still counts (it gets
+// one in the pack). A file of many records reports its progress under
+// pszReportName. 0 with *pWhy when the file cannot be read or has no first
+// line; a write error throws.
+//
+// The lines go to the pack's stream as they are read, and are handed to the
+// system a buffer at a time and when the file is done: handing over every
+// line on its own would cost a system call per record. A line that cannot
+// be written still fails the pack, at the latest when it is closed.
+int CopyProgramFileLines(CStdioFile& pack, const char* path, const char* pszReportName, bool bRange, int firstRecord,
+                         int lastRecord, CString* pWhy) {
     std::string bytes;
     const CString strName = PathFindFileNameA(path);
     // Read exclusively: a file that another program holds is not packed.
@@ -64,26 +123,24 @@ int CopyProgramFileLines(CFile& pack, const char* path, bool bRange, int firstRe
         *pWhy = strName + " is empty";
         return 0;
     }
-    std::size_t pos = bytes.find("\r\n");
-    if (pos == std::string::npos) return 1;  // one line: nothing after it
-    pos += 2;
-    for (int i = 0; pos < bytes.size(); ++i) {
-        std::size_t end = bytes.find("\r\n", pos);
-        const std::size_t next = end == std::string::npos ? bytes.size() : end + 2;
-        if (end == std::string::npos) end = bytes.size();
-        bool bWrite = true;
-        if (i >= 2 && bRange) {
-            const int recordNo = i - 1;
-            if (recordNo > lastRecord) break;
-            bWrite = firstRecord > 0 && lastRecord > 0 && firstRecord <= recordNo;
+    const std::size_t nSecondLine = NextLine(bytes, 0);
+    if (nSecondLine >= bytes.size()) return 1;  // one line: nothing after it
+    const PACKED_LINES lines = FindPackedLines(bytes, nSecondLine, bRange, firstRecord, lastRecord);
+
+    WriteBytes(pack, bytes, lines.nHeadStart, lines.nHeadEnd);
+    const bool bReport = lines.nRecords > kRecordsPerReport;
+    for (std::size_t k = 0; k < lines.recordStarts.size(); ++k) {
+        const bool bLast = k + 1 == lines.recordStarts.size();
+        WriteBytes(pack, bytes, lines.recordStarts[k], bLast ? lines.nRecordsEnd : lines.recordStarts[k + 1]);
+        if (bReport) {
+            const long long nDone = bLast ? lines.nRecords : static_cast<long long>(k + 1) * kRecordsPerReport;
+            CArchiveProgress::Report("pack", pszReportName, nDone, lines.nRecords);
         }
-        if (bWrite) {
-            WriteLine(pack, bytes.data() + pos, end - pos);
-        } else {
-            pack.Flush();
-        }
-        pos = next;
     }
+    // Only the file's last line can lack its CR LF.
+    const bool bOpenEnd = bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0;
+    if (lines.nRecordsEnd == bytes.size() && bOpenEnd) pack.Write("\r\n", 2);
+    pack.Flush();
     return 1;
 }
 
@@ -96,9 +153,11 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
     CreateTextPackFilePath(m_szPackFilePath);
     if (m_szPackFilePath[0] == '\0') return Fail("the temporary folder cannot be told");
     DeleteFileA(m_szPackFilePath);
-    CFile pack;
+    // Binary: the lines carry their own CR LF.
+    CStdioFile pack;
     CFileException openError;
-    if (!pack.Open(m_szPackFilePath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &openError)) {
+    if (!pack.Open(m_szPackFilePath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary,
+                   &openError)) {
         return Fail(kw53crp::StepFailed(CString("cannot write the pack text file ") + m_szPackFilePath, &openError));
     }
     plat::CFileGuard guard(pack);
@@ -174,6 +233,7 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
                 break;
             }
 
+            CArchiveProgress::Report("pack", szName, index, count);
             const char* pszCopy = szPgmPath;
             if (bConvert) {
                 char szTempName[32] = {};
@@ -193,8 +253,10 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
 
             try {
                 CString strWhy;
-                if (!CopyProgramFileLines(pack, pszCopy, bRange, targetFirst, targetLast, &strWhy)) {
+                if (!CopyProgramFileLines(pack, pszCopy, szName, bRange, targetFirst, targetLast, &strWhy)) {
                     result = Fail(strWhy);
+                } else {
+                    CArchiveProgress::Report("pack", szName, index + 1, count);
                 }
             } catch (CFileException* e) {
                 result = Fail(kw53crp::StepFailed(CString("cannot write the pack text file ") + m_szPackFilePath, e));

@@ -3,9 +3,11 @@
 #include <filesystem>
 #include <map>
 #include <ostream>
+#include <utility>
 
 #include "ArchiveFixture.h"
 #include "ArchiveTestAccess.h"
+#include "KW53crp/CArchiveProgress.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "platform/faultyfs.h"
 
@@ -252,6 +254,58 @@ TEST_F(PackTextReader, ConvertedFileWithoutRecordsConvertsNothing) {
     ASSERT_EQ(Unpack(kHeader92 + Tail(ProgramFile(4, true, {"  AB"})) + bare12), 1);
     EXPECT_EQ(ReadPgm("FILE004P.TXT"), ProgramFile(4, true, {"AB!!"}));
     EXPECT_EQ(ReadPgm("FILE012P.TXT"), "\"C\",\"n:P0012:\"\r\n" + bare12);
+}
+
+}  // namespace
+}  // namespace kw53test
+
+namespace kw53test {
+namespace {
+
+// Keeps every progress report of an operation.
+class CRecordedProgress : public CArchiveProgress {
+public:
+    CRecordedProgress() : m_pBefore(CArchiveProgress::Set(this)) {}
+    ~CRecordedProgress() override { CArchiveProgress::Set(m_pBefore); }
+    void OnProgress(const char* pszStep, const char* pszFile, long long nDone, long long nTotal) override {
+        m_reports.push_back(std::string(pszStep) + " " + pszFile + " " + std::to_string(nDone) + "/" +
+                            std::to_string(nTotal));
+    }
+    std::vector<std::string> Take() { return std::exchange(m_reports, {}); }
+
+private:
+    CArchiveProgress* m_pBefore;
+    std::vector<std::string> m_reports;
+};
+
+TEST_F(PackTextReader, PackAndUnpackReportEachFileAndEveryTenThousandRecords) {
+    std::string file4 = "\"C\",\"n:P0004:\"\r\n\"H\",\"ARCH\",\"V1\"\r\n\"F\",\"FILE004\",\"T4\"\r\n";
+    for (int i = 1; i <= 25000; ++i) {
+        char line[32];
+        std::snprintf(line, sizeof line, "%06d,\"rec \",\"01\"\r\n", i);
+        file4 += line;
+    }
+    WritePgm("FILE003P.TXT", ProgramFile(3, false, {"A"}));
+    WritePgm("FILE012P.TXT", ProgramFile(12, true, {"B"}));
+    WritePgm("FILE004P.TXT", file4);
+    CRecordedProgress progress;
+    CKW53crpArchive packer(DefFile().c_str(), PgmFolder().c_str(), 0);
+    ASSERT_EQ(Access::Pack(packer, -1), 1);
+    EXPECT_EQ(progress.Take(), (std::vector<std::string>{
+                                   "pack FILE003P.TXT 0/3", "pack FILE003P.TXT 1/3", "pack FILE012P.TXT 1/3",
+                                   "pack FILE012P.TXT 2/3", "pack FILE004P.TXT 2/3", "pack FILE004P.TXT 10000/25000",
+                                   "pack FILE004P.TXT 20000/25000", "pack FILE004P.TXT 25000/25000",
+                                   "pack FILE004P.TXT 3/3"}));
+
+    fs::create_directories(m_root.File("back"));
+    CKW53crpArchive unpacker(DefFile().c_str(), m_root.File("back").c_str(), 0);
+    ASSERT_EQ(Access::Unpack(unpacker), 1);
+    EXPECT_EQ(progress.Take(),
+              (std::vector<std::string>{"unpack FILE003P.TXT 0/3", "unpack FILE003P.TXT 1/3", "unpack FILE012P.TXT 1/3",
+                                        "unpack FILE012P.TXT 2/3", "unpack FILE004P.TXT 2/3",
+                                        "unpack FILE004P.TXT 10000/25000", "unpack FILE004P.TXT 20000/25000",
+                                        "unpack FILE004P.TXT 25000/25000", "unpack FILE004P.TXT 3/3"}));
+    EXPECT_EQ(m_root.Read("back/FILE004P.TXT"), file4);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@ const std::string kHeader92 = "\"C\",\"n:P0092:\"\r\n";
 
 class PackTextWriter : public ArchiveFixture {
 protected:
+    std::string m_strError;
     void SetUp() override {
         ArchiveFixture::SetUp();
         WritePgm("FILE003P.TXT", m_file3);
@@ -244,27 +245,44 @@ TEST_F(PackTextWriter, ProgramFileHeldByAnotherOpenFails) {
 namespace kw53test {
 namespace {
 
-TEST_F(PackTextWriter, WriteErrorsStopThePack) {
-    struct Case {
-        const char* name;
-        plat::Op op;
-        unsigned n;
-        std::string expected;  // the pack afterwards
-    };
-    const Case cases[] = {
-        {"header line", plat::Op::Write, 1, ""},
-        {"first file line", plat::Op::Write, 2, kHeader92},
-        {"flush in the second file", plat::Op::Flush, 5, kHeader92 + Tail(m_file3) + "\"H\",\"ARCH\",\"V1\"\r\n"},
-    };
-    for (const Case& c : cases) {
-        plat::FaultyFileSystem fs;
-        plat::ScopedFileSystem use(&fs);
-        fs.FailNth(c.op, c.n, ERROR_DISK_FULL, "PgmFile.txt");
-        CKW53crpArchive archive = Archive();
-        EXPECT_EQ(Access::Pack(archive, -1), 0) << c.name;
-        EXPECT_EQ(fs.Failures(c.op), 1u) << c.name;
-        EXPECT_EQ(PackText(), c.expected) << c.name;
-    }
+TEST_F(PackTextWriter, WriteErrorsStopThePackWhereverTheyHappen) {
+    // A file 4 that takes several buffers of the pack's stream.
+    std::string file4 = ProgramFile(4, false, {});
+    for (int i = 1; i <= 9999; ++i) file4 += Record(4, i, "rec");
+    WritePgm("FILE004P.TXT", file4);
+    const std::string full = kHeader92 + Tail(m_file3) + Tail(m_file12) + Tail(file4);
+    const int nPoints = WalkFailurePoints(
+        {plat::Op::Write, plat::Op::Close}, "PgmFile.txt",
+        [&] {
+            CKW53crpArchive archive = Archive();
+            const int result = Access::Pack(archive, -1);
+            m_strError = archive.GetLastError().GetString();
+            return result;
+        },
+        [&](plat::Op, unsigned, int result) {
+            EXPECT_EQ(result, 0);
+            EXPECT_NE(m_strError.find("cannot write the pack text file"), std::string::npos) << m_strError;
+            EXPECT_NE(m_strError.find("disk full"), std::string::npos) << m_strError;
+            // What was handed over before the failure, and nothing after it.
+            const std::string packed = PackText();
+            EXPECT_LT(packed.size(), full.size());
+            EXPECT_EQ(full.compare(0, packed.size(), packed), 0);
+        });
+    EXPECT_GE(nPoints, 4);
+}
+
+TEST_F(PackTextWriter, LinesGoToTheSystemABufferAtATimeAndNeverForceTheDisk) {
+    std::string file4 = ProgramFile(4, false, {});
+    for (int i = 1; i <= 9999; ++i) file4 += Record(4, i, "rec");
+    WritePgm("FILE004P.TXT", file4);
+    plat::FaultyFileSystem fs;
+    plat::ScopedFileSystem use(&fs);
+    CKW53crpArchive archive = Archive();
+    ASSERT_EQ(Access::Pack(archive, -1), 1);
+    EXPECT_EQ(PackText(), kHeader92 + Tail(m_file3) + Tail(m_file12) + Tail(file4));
+    // Ten thousand lines: a flush to disk or a write per line would show.
+    EXPECT_EQ(fs.Count(plat::Op::Flush), 0u);
+    EXPECT_LE(fs.Count(plat::Op::Write), 8u);
 }
 
 }  // namespace

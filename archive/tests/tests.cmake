@@ -29,4 +29,21 @@ if(KW53_BUILD_TESTS)
       tests/LogoFileTests.cpp
     LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform platform_testkit kw53_sample_models)
   add_dependencies(KW53crp_store_tests ZLINKW)
+  # Holds a store's lock from a second process.
+  add_executable(KW53crp_lockhelper tests/StoreLockHelper.cpp src/CStoreLock.cpp src/ArchiveErrors.cpp)
+  target_include_directories(KW53crp_lockhelper PRIVATE src)
+  target_link_libraries(KW53crp_lockhelper PRIVATE KW53rdl platform)
+  find_package(ZLIB REQUIRED)
+  kw53_add_test(KW53crp_cmncrp_tests
+    SOURCES
+      tests/CmnCrpFixture.cpp
+      tests/CmnCrpOpenTests.cpp
+      tests/CmnCrpSaveTests.cpp
+      tests/CmnCrpVarnholmTests.cpp
+      tests/CmnCrpStoreTests.cpp
+    LINKS KW53crp KW53txt KW53brc KW53rdl KW53ini KW53C_Cnvw_tl platform platform_testkit kw53_sample_models ZLIB::ZLIB)
+  add_dependencies(KW53crp_cmncrp_tests Zirvexpc ZLINKW KW53crp_lockhelper)
+  target_compile_definitions(KW53crp_cmncrp_tests PRIVATE
+    ZIRVEX_PATH="$<TARGET_FILE:Zirvexpc>"
+    LOCK_HELPER_PATH="$<TARGET_FILE:KW53crp_lockhelper>")
 endif()

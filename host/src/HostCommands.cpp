@@ -63,7 +63,7 @@ const HostCommand* FindCommand(const std::string& name) {
 }
 
 int RunCommand(const HostCommand& command, const GlobalOptions& g, CommandArgs& args, std::ostream& out,
-               std::ostream& err) {
+               std::ostream& err, bool bErrIsTerminal) {
     HostContext ctx;
     ctx.m_strDataRoot = g.m_strDataRoot.empty() ? DefaultDataRoot() : g.m_strDataRoot;
     if (ctx.m_strDataRoot.empty()) throw UsageError{"no home folder for the data root: give --data DIR"};
@@ -73,8 +73,10 @@ int RunCommand(const HostCommand& command, const GlobalOptions& g, CommandArgs& 
     ctx.m_bUtf8 = TerminalIsUtf8();
     ctx.m_pOut = &out;
     ctx.m_pErr = &err;
+    ctx.m_bErrIsTerminal = bErrIsTerminal;
     PrepareLibraries(ctx, std::string(command.m_pszName) != "init");
     HostDriver driver(ctx);
+    ctx.m_pDriver = &driver;
     plat::ScopedUiDriver useDriver(&driver);
     return command.m_run(ctx, args);
 }
@@ -94,8 +96,9 @@ void PrintHelp(std::ostream& out) {
     out << "usage: kw53 [--data DIR] [--lang CODE] [--yes | --no] COMMAND [ARGS]\n"
            "\n"
            "Runs the operations of the cash register maintenance libraries on a data\n"
-           "root: the store and model database, a store's folders and program files,\n"
-           "default files and logos, the compare check and the update stamp.\n"
+           "root: CRP and CRZ files of a store's register data, logo sets, the store\n"
+           "and model database, a store's folders and program files, default files\n"
+           "and logos, the compare check and the update stamp.\n"
            "\n"
            "Global options:\n"
            "  --data DIR   the data root (default $KW53_DATA, else $XDG_DATA_HOME/kw53,\n"
@@ -118,6 +121,8 @@ void PrintHelp(std::ostream& out) {
             << "      " << c->m_pszSummary << "\n";
     }
     out << "\nCommands on a store work on the active store unless --store NO is given.\n"
+           "On a terminal, long archive operations show their progress on standard\n"
+           "error.\n"
            "Exit status: 0 everything asked was done, 1 something failed (standard\n"
            "error says what and why), 2 usage error.\n";
 }
@@ -129,7 +134,7 @@ void PrintCommandHelp(const HostCommand& command, std::ostream& out) {
     out << "\nExit status: 0 everything asked was done, 1 something failed, 2 usage error.\n";
 }
 
-int RunHost(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err) {
+int RunHost(const std::vector<std::string>& argv, std::ostream& out, std::ostream& err, bool bErrIsTerminal) {
     CommandArgs args(argv);
     try {
         GlobalOptions g = TakeGlobalOptions(args);
@@ -156,7 +161,7 @@ int RunHost(const std::vector<std::string>& argv, std::ostream& out, std::ostrea
             PrintCommandHelp(*command, out);
             return kExitSuccess;
         }
-        return RunCommand(*command, g, args, out, err);
+        return RunCommand(*command, g, args, out, err, bErrIsTerminal);
     } catch (const UsageError& e) {
         err << "kw53: " << e.m_strMessage << "\n";
         return kExitUsage;

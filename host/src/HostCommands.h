@@ -32,7 +32,8 @@ const std::vector<HostCommand>& Commands();
 
 // Runs kw53 with argv (without the program name): global options anywhere
 // before "--", then the command and its arguments. Returns the exit status.
-int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// bErrIsTerminal: err is a terminal, which then shows progress.
+int RunHost(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, bool bErrIsTerminal = false);
 
 void PrintHelp(std::ostream& out);
 void PrintCommandHelp(const HostCommand& command, std::ostream& out);

@@ -8,6 +8,9 @@
 
 namespace kw53host {
 
+class HostDriver;
+class ProgressLine;
+
 enum class Answer { Default, Yes, No };
 
 struct HostContext {
@@ -19,6 +22,13 @@ struct HostContext {
     // The terminal takes UTF-8: texts of the libraries (ANSI code page) are
     // converted before they are printed.
     bool m_bUtf8 = false;
+    // Standard error is a terminal: long operations show their progress on
+    // it, on one line that is rewritten.
+    bool m_bErrIsTerminal = false;
+    // The user of this run, for commands that answer a file dialog.
+    HostDriver* m_pDriver = nullptr;
+    // The progress line of the library call that runs, if any.
+    ProgressLine* m_pProgress = nullptr;
     std::ostream* m_pOut = nullptr;
     std::ostream* m_pErr = nullptr;
 };

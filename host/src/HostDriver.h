@@ -3,6 +3,8 @@
 // answered by saying where the manual is.
 #pragma once
 
+#include <string>
+
 #include "HostContext.h"
 #include "platform/answering_driver.h"
 
@@ -12,6 +14,11 @@ class HostDriver : public plat::AnsweringDriver {
 public:
     explicit HostDriver(HostContext& ctx);
     void ShowHelp(const plat::HelpRequest& request) override;
+
+    // The first file dialog gets path; any later one (the dialog that comes
+    // again after No to an overwrite question) has no answer and is
+    // cancelled, so that a question answered No can never loop.
+    void AnswerFileDialogOnce(const std::string& path);
 
 private:
     HostContext& m_ctx;

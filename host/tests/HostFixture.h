@@ -32,10 +32,15 @@ protected:
         args.insert(args.begin(), {"--data", m_root.Path()});
         return RunBare(args);
     }
-    int RunBare(const std::vector<std::string>& args) {
+    int RunBare(const std::vector<std::string>& args, bool bErrIsTerminal = false) {
         m_out.str("");
         m_err.str("");
-        return kw53host::RunHost(args, m_out, m_err);
+        return kw53host::RunHost(args, m_out, m_err, bErrIsTerminal);
+    }
+    // As Run, with standard error taken for a terminal.
+    int RunOnTerminal(std::vector<std::string> args) {
+        args.insert(args.begin(), {"--data", m_root.Path()});
+        return RunBare(args, true);
     }
     std::string Out() const { return m_out.str(); }
     std::string Err() const { return m_err.str(); }

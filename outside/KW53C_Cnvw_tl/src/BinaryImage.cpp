@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <set>
+#include <vector>
 
 #include "KW53C_Cnvw_tl/CnvBinLayout.h"
 #include "KW53C_Cnvw_tl/CnvResult.h"
@@ -40,7 +41,7 @@ std::string Fixed(const char* p, std::size_t n) { return std::string(p, strnlen(
 
 }  // namespace
 
-std::string BuildBinary(const CnvPack& pack, const CnvMachine& machine) {
+std::string BuildBinary(CnvPack& pack, const CnvMachine& machine) {
     CNVBINHEADER header{};
     std::memcpy(header.szMagic, kCnvBinMagic, sizeof header.szMagic);
     header.wVersion = kCnvBinVersion;
@@ -61,16 +62,9 @@ std::string BuildBinary(const CnvPack& pack, const CnvMachine& machine) {
     block.dwConvFlags = static_cast<std::uint32_t>(machine.dwConvFlags);
     block.byMachineId = machine.byMachineId;
 
-    std::string table;
-    std::string data;
     std::size_t nOffset = header.dwDataOffset;
+    std::vector<CNVFILEENTRY> table;
     for (const CnvFile& file : pack.files) {
-        std::string blk;
-        PutU16(blk, file.strHeaderLine.size());
-        blk += file.strHeaderLine;
-        PutU16(blk, file.strFileLine.size());
-        blk += file.strFileLine;
-        blk += file.records;
         CNVFILEENTRY entry{};
         entry.dwFileNo = static_cast<std::uint32_t>(file.nFileNo);
         entry.dwFlags = file.dwFlags;
@@ -79,17 +73,26 @@ std::string BuildBinary(const CnvPack& pack, const CnvMachine& machine) {
         entry.wNumberWidth = static_cast<std::uint16_t>(file.nNumberWidth);
         entry.wRecordSize = static_cast<std::uint16_t>(file.nRecordSize);
         entry.dwBlockOffset = static_cast<std::uint32_t>(nOffset);
-        entry.dwBlockSize = static_cast<std::uint32_t>(blk.size());
-        table.append(reinterpret_cast<const char*>(&entry), sizeof entry);
-        data += blk;
-        nOffset += blk.size();
+        entry.dwBlockSize =
+            static_cast<std::uint32_t>(2 + file.strHeaderLine.size() + 2 + file.strFileLine.size() + file.records.size());
+        table.push_back(entry);
+        nOffset += entry.dwBlockSize;
     }
     header.dwFileSize = static_cast<std::uint32_t>(nOffset);
 
-    std::string out(reinterpret_cast<const char*>(&header), sizeof header);
+    std::string out;
+    out.reserve(nOffset);
+    out.append(reinterpret_cast<const char*>(&header), sizeof header);
     out.append(reinterpret_cast<const char*>(&block), sizeof block);
-    out += table;
-    out += data;
+    out.append(reinterpret_cast<const char*>(table.data()), table.size() * sizeof(CNVFILEENTRY));
+    for (CnvFile& file : pack.files) {
+        PutU16(out, file.strHeaderLine.size());
+        out += file.strHeaderLine;
+        PutU16(out, file.strFileLine.size());
+        out += file.strFileLine;
+        out += file.records;
+        std::string().swap(file.records);
+    }
     const std::uint32_t crc = Crc(out);
     std::memcpy(&out[offsetof(CNVBINHEADER, dwCrc32)], &crc, sizeof crc);
     return out;

@@ -9,7 +9,10 @@
 #include "CnvModel.h"
 #include "CnvPack.h"
 
-std::string BuildBinary(const CnvPack& pack, const CnvMachine& machine);
+// The binary data of a checked pack. The records go into the binary data as
+// it is built: the pack's records are empty afterwards, so the two are
+// never held twice.
+std::string BuildBinary(CnvPack& pack, const CnvMachine& machine);
 
 // Reads bytes into pack; every problem goes to the log ("name(offset): ...").
 // The pack is complete only when the log has none.

@@ -111,21 +111,24 @@ int TextToData(const CNVTEXTTODATA& request, CCnvLog& log, std::string& strLogPa
     }
     CnvPack pack;
     ReadPackText(text, FileNameOf(strPack), model.GetDefinition(), pack, log);
+    // The text is done with: the peak is the records and the binary data.
+    std::string().swap(text);
     if (log.HasProblems()) return Finish(log, "Cnv_TextToData", strLogPath, {});
 
+    int nRecords = 0;
+    for (const CnvFile& file : pack.files) nRecords += file.nRecordCount;
     const std::string bytes = BuildBinary(pack, model.GetMachine());
     if (plat::AtomicWriteFile(strBin.c_str(), bytes.data(), bytes.size()) != ERROR_SUCCESS) {
         log.Problem(CNV_ERR_OUTPUT, "cannot write the binary file " + CCnvLog::Quote(strBin, 260));
         return Finish(log, "Cnv_TextToData", strLogPath, {});
     }
-    int nRecords = 0;
-    for (const CnvFile& file : pack.files) nRecords += file.nRecordCount;
     return Finish(log, "Cnv_TextToData", strLogPath,
                   std::to_string(pack.files.size()) + " files, " + std::to_string(nRecords) + " records, machine " +
                       model.GetMachine().strIndentName);
 }
 
 // Reads and checks a binary file; the pack is complete when the log has no problem.
+// The bytes are let go before the pack text is made from the records.
 void ReadCheckedBinary(const std::string& strDef, const std::string& strBin, CCnvModel& model, CnvPack& pack,
                        CCnvLog& log) {
     if (!model.Load(strDef.c_str(), log)) return;

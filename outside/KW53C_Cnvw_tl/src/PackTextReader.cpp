@@ -1,5 +1,8 @@
 #include <cstdio>
+#include <cstring>
 #include <set>
+#include <string_view>
+#include <vector>
 
 #include "CnvModel.h"
 #include "KW53C_Cnvw_tl/CnvBinLayout.h"
@@ -8,11 +11,21 @@
 
 namespace {
 
-bool StartsWith(const std::string& s, const char* pszPrefix) { return s.rfind(pszPrefix, 0) == 0; }
+bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
 int HexValue(char c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
+
+std::string Text(std::string_view s) { return std::string(s); }
+
+// Where the fields of one file's record lines sit for one record number
+// width: worked out once per file, not per record.
+struct RECORD_LAYOUT {
+    int nNumberWidth = -1;
+    std::size_t nLineLength = 0;  // without CR LF
+    std::vector<std::size_t> columns;
+};
 
 class CPackTextReader {
 public:
@@ -27,7 +40,9 @@ private:
     }
     bool ReadHeader(const std::string& line);
     void BeginFile(const std::string& strHeader, bool bLower, bool bShared, const std::string& strFileLine);
-    void ReadRecord(const std::string& line);
+    void ReadRecord(std::string_view line);
+    // The field columns for record numbers of nWidth digits.
+    const RECORD_LAYOUT& Layout(int nWidth);
 
     std::string m_strName;
     const CKW53iniDefinition& m_def;
@@ -41,6 +56,8 @@ private:
     bool m_bLowerMode = false;      // the last header line was an "h", line
     int m_nExpectedRecordNo = 0;
     std::set<int> m_seen;
+    RECORD_LAYOUT m_layout;
+    std::size_t m_nBytesLeft = 0;  // of the text, from the line being read
 };
 
 void CPackTextReader::Read(const std::string& text) {
@@ -48,19 +65,22 @@ void CPackTextReader::Read(const std::string& text) {
     std::string pendingHeader;  // an "H", / "h", line that waits for its file line
     bool bPendingLower = false;
     bool bHavePending = false;
+    const char* const pText = text.data();
     while (pos < text.size()) {
         ++m_nLine;
-        const std::size_t nl = text.find('\n', pos);
+        const auto* pNl = static_cast<const char*>(std::memchr(pText + pos, '\n', text.size() - pos));
+        const std::size_t nl = pNl ? static_cast<std::size_t>(pNl - pText) : std::string::npos;
         if (nl == std::string::npos || nl == pos || text[nl - 1] != '\r') {
             Problem(CNV_ERR_PACK_LINE_END, nl == std::string::npos ? "the last line has no CR LF (trailing bytes)"
                                                                     : "a line ended by LF alone");
             return;  // the line structure is lost; nothing after it can be placed
         }
-        const std::string line = text.substr(pos, nl - 1 - pos);
+        const std::string_view line(pText + pos, nl - 1 - pos);
+        m_nBytesLeft = text.size() - pos;
         pos = nl + 1;
 
         if (m_nLine == 1) {
-            if (!ReadHeader(line)) return;
+            if (!ReadHeader(Text(line))) return;
             continue;
         }
         if (bHavePending) {
@@ -68,30 +88,30 @@ void CPackTextReader::Read(const std::string& text) {
             const char* pszFilePrefix = bPendingLower ? "\"f\"," : "\"F\",";
             if (!StartsWith(line, pszFilePrefix)) {
                 Problem(CNV_ERR_PACK_FILE_LINE, std::string("a header line must be followed by its file line (") +
-                                                    pszFilePrefix + "...), not " + CCnvLog::Quote(line));
+                                                    pszFilePrefix + "...), not " + CCnvLog::Quote(Text(line)));
                 m_pFile = nullptr;
                 m_bSkipping = true;
                 continue;
             }
-            BeginFile(pendingHeader, bPendingLower, false, line);
+            BeginFile(pendingHeader, bPendingLower, false, Text(line));
             continue;
         }
         if (StartsWith(line, "\"H\",") || StartsWith(line, "\"h\",")) {
             bPendingLower = line[1] == 'h';
             m_bLowerMode = bPendingLower;
-            if (line.size() > kPackMaxLineBytes || line.find('\r') != std::string::npos) {
+            if (line.size() > kPackMaxLineBytes || line.find('\r') != std::string_view::npos) {
                 Problem(CNV_ERR_PACK_LINE_END, "header line too long or with a CR inside");
                 m_pFile = nullptr;
                 m_bSkipping = true;
                 m_bLowerMode = false;  // no usable "h", line to share
                 continue;
             }
-            pendingHeader = line;
+            pendingHeader = Text(line);
             bHavePending = true;
             continue;
         }
         if (StartsWith(line, "\"f\",") && m_bLowerMode) {
-            BeginFile(std::string(), true, true, line);
+            BeginFile(std::string(), true, true, Text(line));
             continue;
         }
         if (StartsWith(line, "\"f\",")) {
@@ -103,7 +123,7 @@ void CPackTextReader::Read(const std::string& text) {
         if (m_pFile) {
             ReadRecord(line);
         } else if (!m_bSkipping) {
-            Problem(CNV_ERR_PACK_ORPHAN, "a line before the first header line: " + CCnvLog::Quote(line));
+            Problem(CNV_ERR_PACK_ORPHAN, "a line before the first header line: " + CCnvLog::Quote(Text(line)));
             m_bSkipping = true;
         }
     }
@@ -171,71 +191,95 @@ void CPackTextReader::BeginFile(const std::string& strHeader, bool bLower, bool 
     m_pFileDef = pDef;
     m_bSkipping = false;
     m_nExpectedRecordNo = 0;
+    m_layout = RECORD_LAYOUT();
 }
 
-void CPackTextReader::ReadRecord(const std::string& line) {
-    const std::string strWhere = "file " + std::to_string(m_pFile->nFileNo) + ": ";
+const RECORD_LAYOUT& CPackTextReader::Layout(int nWidth) {
+    if (m_layout.nNumberWidth != nWidth) {
+        m_layout.nNumberWidth = nWidth;
+        m_layout.nLineLength = static_cast<std::size_t>(m_pFileDef->GetRecordLength(nWidth)) - 2;
+        m_layout.columns.clear();
+        for (std::size_t k = 0; k < m_pFileDef->fields.size(); ++k) {
+            m_layout.columns.push_back(static_cast<std::size_t>(m_pFileDef->GetFieldColumn(k, nWidth)));
+        }
+    }
+    return m_layout;
+}
+
+void CPackTextReader::ReadRecord(std::string_view line) {
+    // The texts of a report are made only when there is one to make.
+    const auto where = [this] { return "file " + std::to_string(m_pFile->nFileNo) + ": "; };
     std::size_t nDigits = 0;
     while (nDigits < line.size() && line[nDigits] >= '0' && line[nDigits] <= '9') ++nDigits;
     if (nDigits == 0 || nDigits >= line.size() || line[nDigits] != ',') {
-        Problem(CNV_ERR_PACK_RECORD, strWhere + "not a record line: " + CCnvLog::Quote(line));
+        Problem(CNV_ERR_PACK_RECORD, where() + "not a record line: " + CCnvLog::Quote(Text(line)));
         return;
     }
     if (nDigits < 4 || nDigits > 6 || (m_pFile->nNumberWidth != 0 && static_cast<int>(nDigits) != m_pFile->nNumberWidth)) {
-        Problem(CNV_ERR_PACK_RECORD_NO, strWhere + "record number of " + std::to_string(nDigits) + " digits" +
+        Problem(CNV_ERR_PACK_RECORD_NO, where() + "record number of " + std::to_string(nDigits) + " digits" +
                                             (m_pFile->nNumberWidth ? " where the file's first record has " +
                                                                          std::to_string(m_pFile->nNumberWidth)
                                                                    : std::string(" (4, 5 or 6 are taken)")));
         return;
     }
-    const int nRecordNo = std::stoi(line.substr(0, nDigits));
+    int nRecordNo = 0;
+    for (std::size_t i = 0; i < nDigits; ++i) nRecordNo = nRecordNo * 10 + (line[i] - '0');
     const int nExpected = m_nExpectedRecordNo;
     m_nExpectedRecordNo = nRecordNo + 1;
     if (nRecordNo == 0 || (nExpected != 0 && nRecordNo != nExpected)) {
-        Problem(CNV_ERR_PACK_RECORD_NO, strWhere + "record number " + line.substr(0, nDigits) +
+        Problem(CNV_ERR_PACK_RECORD_NO, where() + "record number " + Text(line.substr(0, nDigits)) +
                                             (nExpected ? " where " + std::to_string(nExpected) + " comes next"
                                                        : std::string(" (records count from 1)")));
         return;
     }
     const int nWidth = static_cast<int>(nDigits);
-    const std::size_t nLength = static_cast<std::size_t>(m_pFileDef->GetRecordLength(nWidth)) - 2;
-    if (line.size() != nLength) {
-        Problem(CNV_ERR_PACK_RECORD, strWhere + "record " + std::to_string(nRecordNo) + " is " +
+    const RECORD_LAYOUT& layout = Layout(nWidth);
+    if (line.size() != layout.nLineLength) {
+        Problem(CNV_ERR_PACK_RECORD, where() + "record " + std::to_string(nRecordNo) + " is " +
                                          std::to_string(line.size()) + " bytes long where the definition gives " +
-                                         std::to_string(nLength));
+                                         std::to_string(layout.nLineLength));
         return;
     }
-    std::string record;
-    record.reserve(static_cast<std::size_t>(m_pFile->nRecordSize));
+    std::string& records = m_pFile->records;
+    if (m_pFile->nRecordCount == 0) {
+        // As many records as the rest of the text can hold: pages never
+        // written to cost nothing, and the records grow without copies.
+        records.reserve(m_nBytesLeft / (layout.nLineLength + 2) * static_cast<std::size_t>(m_pFile->nRecordSize));
+    }
+    const std::size_t nRecordStart = records.size();
     for (std::size_t k = 0; k < m_pFileDef->fields.size(); ++k) {
         const auto& field = m_pFileDef->fields[k];
-        const std::size_t col = static_cast<std::size_t>(m_pFileDef->GetFieldColumn(k, nWidth));
+        const std::size_t col = layout.columns[k];
         const std::size_t lw = static_cast<std::size_t>(field.GetLineWidth());
-        const std::string strField = strWhere + "record " + std::to_string(nRecordNo) + ", field " +
-                                     std::to_string(field.nFieldNo) + ": ";
+        const auto fieldWhere = [&] {
+            return where() + "record " + std::to_string(nRecordNo) + ", field " + std::to_string(field.nFieldNo) + ": ";
+        };
         if (line[col - 2] != ',' || line[col - 1] != '"' || line[col + lw] != '"') {
-            Problem(CNV_ERR_PACK_RECORD, strField + "commas and quotes out of place near column " +
+            records.resize(nRecordStart);
+            Problem(CNV_ERR_PACK_RECORD, fieldWhere() + "commas and quotes out of place near column " +
                                              std::to_string(col - 1) + ": " +
-                                             CCnvLog::Quote(line.substr(col - 2, lw + 3)));
+                                             CCnvLog::Quote(Text(line.substr(col - 2, lw + 3))));
             return;
         }
+        const char* pValue = line.data() + col;
         if (field.nKind == CKW53iniDefinition::FIELD_CHAR) {
-            const std::string value = line.substr(col, lw);
-            if (value.find('\r') != std::string::npos) {
-                Problem(CNV_ERR_PACK_RECORD, strField + "a CR inside a character field");
+            if (std::memchr(pValue, '\r', lw)) {
+                records.resize(nRecordStart);
+                Problem(CNV_ERR_PACK_RECORD, fieldWhere() + "a CR inside a character field");
                 return;
             }
-            record += value;
+            records.append(pValue, lw);
         } else {
             for (std::size_t d = 0; d < lw; d += 2) {
-                const char hi = line[col + d];
-                const char lo = line[col + d + 1];
+                const char hi = pValue[d];
+                const char lo = pValue[d + 1];
                 if (!IsUpperHex(hi) || !IsUpperHex(lo)) {
-                    Problem(CNV_ERR_PACK_HEX, strField + "data field holds " + CCnvLog::Quote(line.substr(col, lw)) +
+                    records.resize(nRecordStart);
+                    Problem(CNV_ERR_PACK_HEX, fieldWhere() + "data field holds " + CCnvLog::Quote(Text(line.substr(col, lw))) +
                                                   ", not upper-case hexadecimal digits");
                     return;
                 }
-                record += static_cast<char>(HexValue(hi) * 16 + HexValue(lo));
+                records += static_cast<char>(HexValue(hi) * 16 + HexValue(lo));
             }
         }
     }
@@ -244,7 +288,6 @@ void CPackTextReader::ReadRecord(const std::string& line) {
         m_pFile->nNumberWidth = nWidth;
     }
     ++m_pFile->nRecordCount;
-    m_pFile->records += record;
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 // CFile is binary and sits on the Win32 file API (winfile.h), so share modes
 // and fault injection apply to it. A write that does not write every byte
 // throws (diskFull or hardIO): a caller never goes on past a short write.
-// CStdioFile adds lines and the Windows text mode.
+// CStdioFile adds lines, the Windows text mode and a stream buffer.
 #pragma once
 
 #include "platform/cobject.h"
@@ -19,6 +19,8 @@
 #include "platform/wintime.h"
 #include "platform/wintypes.h"
 
+#include <cstddef>
+#include <string>
 #include <vector>
 
 // The framework's exception base. Exceptions thrown by the framework are
@@ -145,6 +147,7 @@ public:
     // The position ends at the new length.
     virtual void SetLength(ULONGLONG dwNewLen);
     virtual ULONGLONG GetPosition() const;
+    // Forces what was written to stable storage (FlushFileBuffers, an fsync).
     virtual void Flush();
     // Throws when closing reports an error; the object is closed either way.
     virtual void Close();
@@ -178,11 +181,21 @@ protected:
     CString m_strFileName;
 };
 
-// A CFile with lines. In text mode (the default; typeBinary turns it off)
-// a "\n" is written as CR LF and a CR LF is read back as "\n", a lone CR is
-// kept, and a Ctrl-Z ends the file on reading, as the Windows C runtime
-// does; in binary mode bytes pass as they are. Reads are buffered, writes
-// go out at once, so a failed write throws from the call that made it.
+// A CFile with lines, buffered as the C runtime's streams are. In text mode
+// (the default; typeBinary turns it off) a "\n" is written as CR LF and a
+// CR LF is read back as "\n", a lone CR is kept, and a Ctrl-Z ends the file
+// on reading, as the Windows C runtime does; in binary mode bytes pass as
+// they are.
+//
+// Written bytes gather in the stream's buffer and go to the system when it
+// is full, on Flush, Seek, SetLength, a read and Close. So a failed write
+// throws from the call that hands the buffer over, not always from the
+// Write that made the bytes: a writer learns of it at the latest from Close
+// (which closes the file either way), and must close its file before it
+// commits it. Flush hands the buffer to the system and no more; the flush
+// to disk is CFile::Flush (FlushFileBuffers), and the atomic writer makes it
+// once before its rename. Abort and the destructor hand the buffer over too
+// and ignore every error.
 class PLATFORM_API CStdioFile : public CFile {
 public:
     CStdioFile();
@@ -202,7 +215,11 @@ public:
 
     UINT Read(void* lpBuf, UINT nCount) override;
     void Write(const void* lpBuf, UINT nCount) override;
+    // Hands the buffered bytes to the system; throws when that write fails.
+    void Flush() override;
     ULONGLONG Seek(LONGLONG lOff, UINT nFrom) override;
+    // With the buffered bytes counted.
+    ULONGLONG GetLength() const override;
     ULONGLONG GetPosition() const override;
     void SetLength(ULONGLONG dwNewLen) override;
     void Close() override;
@@ -217,13 +234,26 @@ private:
     // The next byte of the text view: CR LF as '\n' in text mode.
     int GetTextByte();
     bool FillBuffer();
+    // Appends up to nMax bytes of the current line to rLine, its "\n" (CR LF
+    // in text mode) included when it fits; *pbEnded tells whether it did.
+    // False when nothing was left to read.
+    bool ReadLine(std::string& rLine, std::size_t nMax, bool* pbEnded);
     // Gives unread buffered bytes back to the file, so that the file
     // position is the logical one again.
     void DropReadBuffer();
+    // Appends bytes to the write buffer, handing it over when full.
+    void PutBytes(const char* pch, std::size_t nCount);
+    // Hands the write buffer to the system. The buffer is empty afterwards,
+    // also when the write throws: bytes that failed are not tried again.
+    void FlushWriteBuffer();
+    // Hands the write buffer over and ignores a failure.
+    void FlushWriteBufferQuietly();
 
     bool m_bText = true;
     bool m_bAtEnd = false;  // a Ctrl-Z was read in text mode
     std::vector<char> m_readBuf;
     std::size_t m_nReadPos = 0;
     std::size_t m_nReadLen = 0;
+    std::vector<char> m_writeBuf;
+    std::size_t m_nWriteLen = 0;
 };

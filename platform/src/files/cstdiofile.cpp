@@ -1,10 +1,13 @@
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "platform/cfile.h"
 
 namespace {
-constexpr std::size_t kReadBufferSize = 16 * 1024;
+// Both buffers: large enough that a big file costs a write or read call per
+// 64 KiB, small enough for the many small files the system writes.
+constexpr std::size_t kBufferSize = 64 * 1024;
 constexpr int kCtrlZ = 0x1A;
 }  // namespace
 
@@ -15,10 +18,16 @@ CStdioFile::CStdioFile(LPCSTR lpszFileName, UINT nOpenFlags) {
     if (!Open(lpszFileName, nOpenFlags, &e)) AfxThrowFileException(e.m_cause, e.m_lOsError, e.m_strFileName);
 }
 
-CStdioFile::~CStdioFile() = default;
+// As the C runtime closes a stream: what is buffered goes out, and nothing
+// is thrown from here.
+CStdioFile::~CStdioFile() {
+    if (m_hFile != hFileNull) FlushWriteBufferQuietly();
+}
 
 BOOL CStdioFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
+    if (m_hFile != hFileNull) Abort();
     m_nReadPos = m_nReadLen = 0;
+    m_nWriteLen = 0;
     m_bAtEnd = false;
     m_bText = (nOpenFlags & typeBinary) == 0;
     return CFile::Open(lpszFileName, nOpenFlags & ~static_cast<UINT>(typeText | typeBinary), pError);
@@ -26,7 +35,8 @@ BOOL CStdioFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pErr
 
 bool CStdioFile::FillBuffer() {
     if (m_bAtEnd) return false;
-    if (m_readBuf.size() < kReadBufferSize) m_readBuf.resize(kReadBufferSize);
+    FlushWriteBuffer();
+    if (m_readBuf.size() < kBufferSize) m_readBuf.resize(kBufferSize);
     m_nReadPos = 0;
     m_nReadLen = CFile::Read(m_readBuf.data(), static_cast<UINT>(m_readBuf.size()));
     return m_nReadLen > 0;
@@ -64,34 +74,102 @@ void CStdioFile::DropReadBuffer() {
     m_nReadPos = m_nReadLen = 0;
 }
 
+void CStdioFile::PutBytes(const char* pch, std::size_t nCount) {
+    if (nCount == 0) return;
+    if (m_nWriteLen + nCount > kBufferSize) {
+        FlushWriteBuffer();
+        // Too large to gather: it goes out as it is.
+        if (nCount >= kBufferSize) {
+            CFile::Write(pch, static_cast<UINT>(nCount));
+            return;
+        }
+    }
+    if (m_writeBuf.size() < kBufferSize) m_writeBuf.resize(kBufferSize);
+    std::memcpy(m_writeBuf.data() + m_nWriteLen, pch, nCount);
+    m_nWriteLen += nCount;
+}
+
+void CStdioFile::FlushWriteBuffer() {
+    if (m_nWriteLen == 0) return;
+    const std::size_t nCount = m_nWriteLen;
+    m_nWriteLen = 0;
+    CFile::Write(m_writeBuf.data(), static_cast<UINT>(nCount));
+}
+
+void CStdioFile::FlushWriteBufferQuietly() {
+    try {
+        FlushWriteBuffer();
+    } catch (CException* e) {
+        e->Delete();
+    }
+}
+
 void CStdioFile::WriteString(LPCSTR lpsz) {
     if (!lpsz) AfxThrowFileException(CFileException::genericException, -1, m_strFileName);
     Write(lpsz, static_cast<UINT>(std::strlen(lpsz)));
 }
 
+bool CStdioFile::ReadLine(std::string& rLine, std::size_t nMax, bool* pbEnded) {
+    *pbEnded = false;
+    bool bAny = false;
+    std::size_t nTaken = 0;
+    while (nTaken < nMax) {
+        if (m_nReadPos >= m_nReadLen && !FillBuffer()) break;
+        // The bytes up to the next one that needs a look: a line end, and in
+        // text mode a CR (of CR LF?) or a Ctrl-Z.
+        const char* pBuf = m_readBuf.data();
+        const std::size_t nStop = std::min(m_nReadLen, m_nReadPos + (nMax - nTaken));
+        std::size_t i = m_nReadPos;
+        while (i < nStop) {
+            const char ch = pBuf[i];
+            if (ch == '\n' || (m_bText && (ch == '\r' || ch == kCtrlZ))) break;
+            ++i;
+        }
+        if (i > m_nReadPos) {
+            rLine.append(pBuf + m_nReadPos, i - m_nReadPos);
+            nTaken += i - m_nReadPos;
+            bAny = true;
+            m_nReadPos = i;
+        }
+        if (i == nStop) continue;
+        if (pBuf[i] == '\n') {
+            ++m_nReadPos;
+            rLine += '\n';
+            *pbEnded = true;
+            return true;
+        }
+        if (pBuf[i] == kCtrlZ) {
+            m_bAtEnd = true;
+            break;
+        }
+        // A CR: its LF may lie in the next buffer.
+        const int ch = GetTextByte();
+        bAny = true;
+        ++nTaken;
+        rLine += static_cast<char>(ch);
+        if (ch == '\n') {
+            *pbEnded = true;
+            return true;
+        }
+    }
+    return bAny;
+}
+
 LPSTR CStdioFile::ReadString(LPSTR lpsz, UINT nMax) {
     if (!lpsz || nMax == 0) return nullptr;
-    UINT n = 0;
-    while (n + 1 < nMax) {
-        int ch = GetTextByte();
-        if (ch < 0) break;
-        lpsz[n++] = static_cast<char>(ch);
-        if (ch == '\n') break;
-    }
-    lpsz[n] = 0;
-    return (n == 0 && nMax > 1) ? nullptr : lpsz;
+    std::string strLine;
+    bool bEnded = false;
+    ReadLine(strLine, nMax - 1, &bEnded);
+    std::memcpy(lpsz, strLine.data(), strLine.size());
+    lpsz[strLine.size()] = 0;
+    return (strLine.empty() && nMax > 1) ? nullptr : lpsz;
 }
 
 BOOL CStdioFile::ReadString(CString& rString) {
     std::string strLine;
-    bool bAny = false;
-    for (;;) {
-        int ch = GetTextByte();
-        if (ch < 0) break;
-        bAny = true;
-        if (ch == '\n') break;
-        strLine += static_cast<char>(ch);
-    }
+    bool bEnded = false;
+    const bool bAny = ReadLine(strLine, std::string::npos, &bEnded);
+    if (bEnded) strLine.pop_back();
     rString = CString(strLine);
     return bAny ? TRUE : FALSE;
 }
@@ -99,6 +177,7 @@ BOOL CStdioFile::ReadString(CString& rString) {
 UINT CStdioFile::Read(void* lpBuf, UINT nCount) {
     auto* pch = static_cast<char*>(lpBuf);
     UINT n = 0;
+    FlushWriteBuffer();
     if (m_bText) {
         while (n < nCount) {
             int ch = GetTextByte();
@@ -118,31 +197,46 @@ UINT CStdioFile::Read(void* lpBuf, UINT nCount) {
 
 void CStdioFile::Write(const void* lpBuf, UINT nCount) {
     DropReadBuffer();
+    const auto* pch = static_cast<const char*>(lpBuf);
     if (!m_bText) {
-        CFile::Write(lpBuf, nCount);
+        PutBytes(pch, nCount);
         return;
     }
-    // One write per call, so that a failure is reported by the call that
-    // made it and nothing half-translated stays behind in a buffer.
-    const auto* pch = static_cast<const char*>(lpBuf);
-    std::string strOut;
-    strOut.reserve(nCount + nCount / 16 + 2);
-    for (UINT i = 0; i < nCount; ++i) {
-        if (pch[i] == '\n') strOut += '\r';
-        strOut += pch[i];
+    const char* const pEnd = pch + nCount;
+    while (pch < pEnd) {
+        const auto* pNewLine = static_cast<const char*>(std::memchr(pch, '\n', static_cast<std::size_t>(pEnd - pch)));
+        const char* pStop = pNewLine ? pNewLine : pEnd;
+        PutBytes(pch, static_cast<std::size_t>(pStop - pch));
+        if (!pNewLine) break;
+        PutBytes("\r\n", 2);
+        pch = pNewLine + 1;
     }
-    CFile::Write(strOut.data(), static_cast<UINT>(strOut.size()));
+}
+
+void CStdioFile::Flush() {
+    if (m_hFile == hFileNull) return;
+    FlushWriteBuffer();
 }
 
 ULONGLONG CStdioFile::Seek(LONGLONG lOff, UINT nFrom) {
+    FlushWriteBuffer();
     DropReadBuffer();
     m_bAtEnd = false;
     return CFile::Seek(lOff, nFrom);
 }
 
-ULONGLONG CStdioFile::GetPosition() const { return CFile::GetPosition() - (m_nReadLen - m_nReadPos); }
+ULONGLONG CStdioFile::GetLength() const {
+    // Buffered bytes go at the file position, so they lengthen the file only
+    // past its end.
+    return std::max(CFile::GetLength(), CFile::GetPosition() + m_nWriteLen);
+}
+
+ULONGLONG CStdioFile::GetPosition() const {
+    return CFile::GetPosition() - (m_nReadLen - m_nReadPos) + m_nWriteLen;
+}
 
 void CStdioFile::SetLength(ULONGLONG dwNewLen) {
+    FlushWriteBuffer();
     DropReadBuffer();
     m_bAtEnd = false;
     CFile::SetLength(dwNewLen);
@@ -151,11 +245,19 @@ void CStdioFile::SetLength(ULONGLONG dwNewLen) {
 void CStdioFile::Close() {
     m_nReadPos = m_nReadLen = 0;
     m_bAtEnd = false;
+    try {
+        FlushWriteBuffer();
+    } catch (CFileException*) {
+        CFile::Abort();
+        throw;
+    }
     CFile::Close();
 }
 
 void CStdioFile::Abort() {
     m_nReadPos = m_nReadLen = 0;
     m_bAtEnd = false;
+    if (m_hFile != hFileNull) FlushWriteBufferQuietly();
+    m_nWriteLen = 0;
     CFile::Abort();
 }

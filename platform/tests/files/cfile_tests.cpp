@@ -111,6 +111,91 @@ TEST(StdioFile, WriteAfterReadGoesToTheReadPosition) {
     EXPECT_EQ(dir.Read("t"), "one\r\nTWO\r\n");
 }
 
+TEST(StdioFile, WritesGoOutInBlocksAndFlushDoesNotForceTheDisk) {
+    TempDir dir;
+    plat::FaultyFileSystem fs;
+    plat::ScopedFileSystem use(&fs);
+    CStdioFile f(dir.File("t").c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+    std::string strExpected;
+    for (int i = 0; i < 1000; ++i) {
+        f.WriteString("0123456789\n");
+        strExpected += "0123456789\r\n";
+    }
+    EXPECT_EQ(fs.Count(plat::Op::Write), 0u);
+    EXPECT_EQ(f.GetPosition(), strExpected.size());
+    EXPECT_EQ(f.GetLength(), strExpected.size());
+    f.Flush();  // handed to the system, not forced to the disk
+    EXPECT_EQ(fs.Count(plat::Op::Write), 1u);
+    EXPECT_EQ(fs.Count(plat::Op::Flush), 0u);
+    EXPECT_EQ(dir.Read("t"), strExpected);
+    f.CFile::Flush();  // the flush to disk
+    EXPECT_EQ(fs.Count(plat::Op::Flush), 1u);
+    // More than a buffer's worth in one call goes out whole.
+    const std::string strBig(200 * 1024, 'b');
+    f.WriteString(strBig.c_str());
+    f.Close();
+    EXPECT_EQ(fs.Count(plat::Op::Write), 2u);
+    EXPECT_EQ(dir.Read("t"), strExpected + strBig);
+}
+
+TEST(StdioFile, ReadsSeeWhatWasJustWritten) {
+    TempDir dir;
+    dir.Write("t", "0123456789");
+    CStdioFile f(dir.File("t").c_str(), CFile::modeReadWrite | CFile::typeBinary);
+    f.Seek(8, CFile::begin);
+    f.Write("abcd", 4);  // past the end, still buffered
+    EXPECT_EQ(f.GetLength(), 12u);
+    EXPECT_EQ(f.GetPosition(), 12u);
+    f.SeekToBegin();
+    CString str;
+    ASSERT_TRUE(f.ReadString(str));
+    EXPECT_STREQ(str, "01234567abcd");
+    f.Seek(2, CFile::begin);
+    f.Write("X", 1);
+    char buf[4] = {};
+    EXPECT_EQ(f.Read(buf, 3), 3u);  // after the byte written
+    EXPECT_STREQ(buf, "345");
+    f.SetLength(5);
+    f.Close();
+    EXPECT_EQ(dir.Read("t"), "01X34");
+}
+
+TEST(StdioFile, AbortAndTheDestructorWriteWhatIsBufferedAndThrowNothing) {
+    TempDir dir;
+    {
+        CStdioFile f(dir.File("a").c_str(), CFile::modeCreate | CFile::modeWrite);
+        f.WriteString("aborted\n");
+        f.Abort();
+    }
+    EXPECT_EQ(dir.Read("a"), "aborted\r\n");
+    plat::FaultyFileSystem fs;
+    plat::ScopedFileSystem use(&fs);
+    fs.FailAll(plat::Op::Write, ERROR_DISK_FULL);
+    {
+        CStdioFile f(dir.File("b").c_str(), CFile::modeCreate | CFile::modeWrite);
+        f.WriteString("lost\n");
+    }
+    EXPECT_EQ(dir.Read("b"), "");
+}
+
+TEST(StdioFile, LongLinesAndLineEndsAcrossTheReadBuffer) {
+    TempDir dir;
+    // A line longer than the buffer, a CR LF split by the buffer's end (64
+    // KiB), a lone CR, a last line without its end.
+    const std::string strLong(70000, 'l');
+    const std::string strFill(65536 - 70000 % 65536 - 3, 'f');
+    dir.Write("t", strLong + "\r\n" + strFill + "\r\n" + "a\rb\r\n" + "end");
+    for (const bool bText : {true, false}) {
+        CStdioFile f(dir.File("t").c_str(), CFile::modeRead | (bText ? CFile::typeText : CFile::typeBinary));
+        std::string strLines;
+        CString str;
+        while (f.ReadString(str)) strLines += std::to_string(str.GetLength()) + "|";
+        EXPECT_EQ(strLines, bText ? "70000|" + std::to_string(strFill.size()) + "|3|3|"
+                                  : "70001|" + std::to_string(strFill.size() + 1) + "|4|3|")
+            << (bText ? "text" : "binary");
+    }
+}
+
 TEST(File, CreateTruncatesUnlessNoTruncate) {
     TempDir dir;
     dir.Write("f", "old content");
@@ -211,11 +296,15 @@ TEST_P(FileWriteFault, FailedWriteThrowsWithTheCause) {
     plat::ScopedFileSystem use(&fs);
     CStdioFile f(dir.File("f").c_str(), CFile::modeCreate | CFile::modeWrite);
     f.WriteString("kept\n");
+    f.Flush();
     fs.FailNth(plat::Op::Write, 1, GetParam().dwError);
+    // Buffered: the failure comes with the call that hands the bytes over,
+    // at the latest Close, which closes the file all the same.
+    f.WriteString("lost\n");
     LONG nOsError = 0;
-    EXPECT_EQ(CauseOf([&] { f.WriteString("lost\n"); }, nullptr, &nOsError), GetParam().nCause);
+    EXPECT_EQ(CauseOf([&] { f.Close(); }, nullptr, &nOsError), GetParam().nCause);
     EXPECT_EQ(nOsError, static_cast<LONG>(GetParam().dwError));
-    f.Close();
+    EXPECT_EQ(f.m_hFile, CFile::hFileNull);
     EXPECT_EQ(dir.Read("f"), "kept\r\n");
 }
 
@@ -230,14 +319,14 @@ TEST(File, TextWriterOnAnAtomicFileLeavesNoPartialFile) {
     dir.Write("out.txt", "old\r\n");
     plat::FaultyFileSystem fs;
     plat::ScopedFileSystem use(&fs);
-    fs.FailNth(plat::Op::Write, 2, ERROR_DISK_FULL);
+    fs.FailNth(plat::Op::Write, 1, ERROR_DISK_FULL);
     int nCause = CauseOf([&] {
         plat::AtomicFile file(dir.File("out.txt").c_str());
         ASSERT_EQ(file.Begin(false), static_cast<DWORD>(ERROR_SUCCESS));
         CStdioFile out(file.GetTempPath().c_str(), CFile::modeCreate | CFile::modeWrite);
         out.WriteString("line 1\n");
-        out.WriteString("line 2\n");  // the disk is full here
-        out.Close();
+        out.WriteString("line 2\n");
+        out.Close();  // the buffer goes out here, onto a full disk
         file.Commit();
     });
     EXPECT_EQ(nCause, CFileException::diskFull);

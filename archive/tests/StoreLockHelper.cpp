@@ -1,0 +1,18 @@
+// Holds a store's lock as a second kw53 would, for the lock tests:
+// KW53crp_lockhelper SIDEFOLDER
+// Prints "locked" or why not on a line, then keeps the lock until its
+// standard input closes.
+#include <cstdio>
+
+#include "CStoreLock.h"
+
+int main(int argc, char** argv) {
+    if (argc < 2) return 2;
+    CStoreLock lock;
+    const CString strWhy = lock.Take(1, argv[1]);
+    std::printf("%s\n", strWhy.IsEmpty() ? "locked" : strWhy.GetString());
+    std::fflush(stdout);
+    while (std::getchar() != EOF) {
+    }
+    return strWhy.IsEmpty() ? 0 : 1;
+}

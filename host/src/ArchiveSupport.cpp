@@ -1,0 +1,174 @@
+#include "ArchiveSupport.h"
+
+#include <cctype>
+#include <cstdio>
+
+#include "FileReasons.h"
+#include "HostText.h"
+#include "PgmFileCheck.h"
+#include "KW53ini/CKW53iniOesCRPFILES.h"
+#include "KW53rdl/CBasePath.h"
+#include "KW53rdl/CUserNo.h"
+#include "KW53txt/CKW53txtPgmFileRW.h"
+#include "platform/filesystem.h"
+#include "platform/wholefile.h"
+
+namespace kw53host {
+namespace {
+
+// FILEnnnP.TXT: the one name a restored program file can have.
+bool IsProgramFileName(const std::string& name) {
+    if (name.size() != 12 || name.compare(0, 4, "FILE") != 0 || name.compare(7, 5, "P.TXT") != 0) return false;
+    for (std::size_t i = 4; i < 7; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
+    }
+    return true;
+}
+
+// The record lines of bytes (those that begin with a digit, as a record
+// number does; preamble lines begin with a quote), for a file whose records
+// start at another number than 1.
+RecordCount CountRecordLines(const std::string& bytes) {
+    RecordCount count;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", pos);
+        if (end == std::string::npos) end = bytes.size();
+        if (std::isdigit(static_cast<unsigned char>(bytes[pos]))) {
+            if (count.nRecords++ == 0) {
+                for (std::size_t i = pos; i < end && std::isdigit(static_cast<unsigned char>(bytes[i])); ++i) {
+                    count.nFirst = count.nFirst * 10 + (bytes[i] - '0');
+                }
+            }
+        }
+        pos = end + 2;
+    }
+    return count;
+}
+
+}  // namespace
+
+bool ActiveStoreScope::Use(int nStoreNo) {
+    CUserNo user;
+    int before = 0;
+    user.GetActiveStoreNo(&before);
+    if (before == nStoreNo) return true;
+    if (!user.SetActiveStoreNo(nStoreNo)) {
+        PrintFailure(m_ctx, "store " + std::to_string(nStoreNo) +
+                                " cannot be made the active store for this command: " +
+                                LibText(m_ctx, user.GetLastError().GetString()));
+        return false;
+    }
+    m_nBefore = before;
+    m_bSwitched = true;
+    return true;
+}
+
+bool ActiveStoreScope::Restore() {
+    if (!m_bSwitched) return true;
+    m_bSwitched = false;
+    if (m_nBefore < 1) {
+        PrintWarning(m_ctx, "no store was active before; the store of this command stays the active one");
+        return true;
+    }
+    CUserNo user;
+    if (user.SetActiveStoreNo(m_nBefore)) return true;
+    PrintFailure(m_ctx, "store " + std::to_string(m_nBefore) + " could not be made the active store again: " +
+                            LibText(m_ctx, user.GetLastError().GetString()));
+    return false;
+}
+
+bool ReadProgramFiles(const std::string& folder, FolderFiles* pFiles, std::string* pWhy) {
+    pFiles->clear();
+    std::vector<plat::DirEntry> entries;
+    const DWORD e = plat::CurrentFileSystem().ListDir(folder.c_str(), &entries);
+    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return true;
+    if (e) {
+        *pWhy = folder + ": " + plat::DescribeError(e);
+        return false;
+    }
+    for (const plat::DirEntry& entry : entries) {
+        if (entry.bDirectory || !IsProgramFileName(entry.strName)) continue;
+        std::string bytes;
+        if (std::string why = WhyUnreadable(folder + "/" + entry.strName, &bytes); !why.empty()) {
+            *pWhy = entry.strName + ": " + why;
+            return false;
+        }
+        (*pFiles)[entry.strName].swap(bytes);
+    }
+    return true;
+}
+
+RecordCount CountRecords(const std::string& path, const std::string& bytes) {
+    // The reader takes the first line that begins like a record number 1
+    // ("00001" also begins "000010"), so it sees only files that do begin
+    // with record 1.
+    const RecordCount lines = CountRecordLines(bytes);
+    const std::string fault = DiagnosePgmBytes(bytes);
+    RecordCount count;
+    if (lines.nFirst != 1) {
+        if (fault.empty() || fault.rfind("no record line", 0) == 0) return lines;
+        count.strWhy = fault;
+        return count;
+    }
+    CKW53txtPgmFileRW reader(path.c_str());
+    if (fault.empty() && reader.ReadPgmFile()) {
+        count.nRecords = reader.m_nRecordCount;
+        count.nFirst = 1;
+        return count;
+    }
+    count.strWhy = fault.empty() ? "the program file reader refuses it" : fault;
+    return count;
+}
+
+std::string DescribeRecords(const RecordCount& count) {
+    if (!count.strWhy.empty()) return "not a program file: " + count.strWhy;
+    if (count.nRecords == 0) return "no records";
+    std::string text = std::to_string(count.nRecords) + (count.nRecords == 1 ? " record" : " records");
+    if (count.nFirst != 1) {
+        text += " (" + std::to_string(count.nFirst) + " to " + std::to_string(count.nFirst + count.nRecords - 1) + ")";
+    }
+    return text;
+}
+
+bool ArchiveFileList(const HostContext& ctx, const StoreSide& side, std::vector<int>* pFiles, std::string* pWhy) {
+    CKW53iniOesCRPFILES list(side.model.szModelName, side.nStoreNo, side.bOes ? 1 : 0);
+    if (!list.IsLoaded()) {
+        *pWhy = std::string("the definition of model ") + side.model.szModelName + " cannot be read: " +
+                LibText(ctx, list.GetErrorText());
+        return false;
+    }
+    pFiles->clear();
+    for (int i = 0; i < list.GetValueCount(); ++i) {
+        int fileNo = 0;
+        if (list.GetValueFromIndex(i, &fileNo)) pFiles->push_back(fileNo);
+    }
+    return true;
+}
+
+std::string SideFolder(const StoreSide& side, const char* last) {
+    SideLocation location(side, true);
+    char path[KW53_PATH_BUFFER] = {};
+    if (!location.Get().GetSideFolderPath(path, last) || !IsFolderOf(side, path, last)) return std::string();
+    return path;
+}
+
+std::string PgmFileName(int fileNo) {
+    char name[16];
+    std::snprintf(name, sizeof name, "FILE%03dP.TXT", fileNo);
+    return name;
+}
+
+std::string WithCrpExtension(const std::string& path) {
+    const std::size_t sep = path.find_last_of("/\\");
+    const std::string last = sep == std::string::npos ? path : path.substr(sep + 1);
+    return last.find('.') == std::string::npos ? path + ".crp" : path;
+}
+
+long long FileSize(const std::string& path) {
+    plat::FileStat st;
+    if (plat::CurrentFileSystem().Stat(path.c_str(), &st) != ERROR_SUCCESS || st.bDirectory || st.bOther) return -1;
+    return static_cast<long long>(st.nSize);
+}
+
+}  // namespace kw53host

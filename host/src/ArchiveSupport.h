@@ -1,0 +1,78 @@
+// What the archive commands (crp, crz, edit, logo) share: the active store
+// the document classes work on, the program files of a folder with their
+// record counts, and how a CRP file's name is completed.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "HostContext.h"
+#include "HostStore.h"
+
+namespace kw53host {
+
+// The document classes work on the active store alone. A command given
+// --store makes that store the active one for its length and puts the one
+// before back when it ends, so that "--store 2" means what it means for the
+// other commands. Only a store other than the active one is switched.
+class ActiveStoreScope {
+public:
+    explicit ActiveStoreScope(const HostContext& ctx) : m_ctx(ctx) {}
+    ActiveStoreScope(const ActiveStoreScope&) = delete;
+    ActiveStoreScope& operator=(const ActiveStoreScope&) = delete;
+    ~ActiveStoreScope() { Restore(); }
+
+    // Makes nStoreNo the active store; false with the failure told.
+    bool Use(int nStoreNo);
+    // Puts the store that was active before Use back; false with the
+    // failure told (the store used stays active then). True when there is
+    // nothing to put back.
+    bool Restore();
+
+private:
+    const HostContext& m_ctx;
+    int m_nBefore = 0;
+    bool m_bSwitched = false;
+};
+
+// The program files of a folder, by name, with their bytes.
+using FolderFiles = std::map<std::string, std::string>;
+
+// The regular files named FILEnnnP.TXT in folder; an empty map when there
+// is no folder. False with *pWhy when one cannot be read.
+bool ReadProgramFiles(const std::string& folder, FolderFiles* pFiles, std::string* pWhy);
+
+// How many records a program file holds, counted by the program file
+// reader; a file whose records do not start at number 1 (file 4 of a CRZ
+// file) is one the reader does not take, and its record lines (those that
+// begin with a digit) are counted.
+struct RecordCount {
+    long long nRecords = 0;
+    long long nFirst = 0;  // number of the first record; 0 when there is none
+    std::string strWhy;    // why the bytes are no program file; empty when they are
+};
+RecordCount CountRecords(const std::string& path, const std::string& bytes);
+
+// "no records", "1 record", "12 records", "10 records (5 to 14)".
+std::string DescribeRecords(const RecordCount& count);
+
+// The program file numbers of the side's archive list, in packing order;
+// false with *pWhy when the definition cannot be read.
+bool ArchiveFileList(const HostContext& ctx, const StoreSide& side, std::vector<int>* pFiles, std::string* pWhy);
+
+// The side's folder last ("MAINTE", "LOGO"), found without creating it;
+// empty when it cannot be made (FindStoreSide has refused such a side).
+std::string SideFolder(const StoreSide& side, const char* last);
+
+// The name of program file fileNo, FILEnnnP.TXT.
+std::string PgmFileName(int fileNo);
+
+// The path the save dialog makes of a chosen path: ".crp" is added when its
+// last component (after the last / or \) has no dot.
+std::string WithCrpExtension(const std::string& path);
+
+// The size of a file, or -1 when it is not a regular file.
+long long FileSize(const std::string& path);
+
+}  // namespace kw53host

@@ -1,0 +1,339 @@
+// kw53 crp save|open|info and kw53 crz save: the register programming data
+// of a store as a CRP file (or a CRZ file, with program file 4 limited to a
+// range of records), and a look into such a file.
+//
+// The document classes answer 1 or 0 and say why in GetLastError; the host
+// tells per program file what the operation did, from the store's MAINTE
+// folder as it was saved or as the open left it.
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "ArchiveSupport.h"
+#include "CrpContents.h"
+#include "FileReasons.h"
+#include "HostCommands.h"
+#include "HostDriver.h"
+#include "HostStore.h"
+#include "HostText.h"
+#include "ProgressLine.h"
+#include "KW53crp/CKW53cmnCrp.h"
+#include "KW53crp/CKW53cmnCrz.h"
+#include "KW53crp/CKW53crpArchive.h"
+#include "KW53rdl/CMdlInfo.h"
+
+namespace kw53host {
+namespace {
+
+constexpr int kPluFile = 4;
+constexpr int kMaxRecordNo = 999999;  // record numbers have at most six digits
+
+std::string Reason(const HostContext& ctx, const CString& why) {
+    const std::string text = LibText(ctx, why.GetString());
+    return text.empty() ? "the library gives no reason" : text;
+}
+
+// The files of the archive list as MAINTE holds them, one line each; file 4
+// of a CRZ file limited to records first..last (first 0: no range).
+void PrintSavedFiles(const HostContext& ctx, const std::string& mainte, const std::vector<int>& list,
+                     const FolderFiles& files, int first = 0, int last = 0) {
+    for (int fileNo : list) {
+        const std::string name = PgmFileName(fileNo);
+        auto it = files.find(name);
+        if (it == files.end()) continue;  // the pack would have failed without it
+        RecordCount count = CountRecords(mainte + "/" + name, it->second);
+        std::string text = DescribeRecords(count);
+        if (first > 0 && fileNo == kPluFile && count.strWhy.empty()) {
+            const long long all = count.nRecords;
+            const long long to = std::min<long long>(last, count.nFirst + all - 1);
+            count.nFirst = first;
+            count.nRecords = std::max<long long>(0, to - first + 1);
+            text = DescribeRecords(count) + " of " + std::to_string(all);
+        }
+        *ctx.m_pOut << "  " << name << ": " << text << "\n";
+    }
+}
+
+// What the side's store needs before a save: the archive list and the
+// MAINTE files it names.
+bool ReadSaveSource(const HostContext& ctx, const StoreSide& side, std::string* pMainte, std::vector<int>* pList,
+                    FolderFiles* pFiles) {
+    std::string why;
+    *pMainte = SideFolder(side, "MAINTE");
+    if (!ArchiveFileList(ctx, side, pList, &why) || !ReadProgramFiles(*pMainte, pFiles, &why)) {
+        PrintFailure(ctx, side.Name() + ": " + why + "; nothing saved");
+        return false;
+    }
+    return true;
+}
+
+// The register side of the store asked for, made the active store.
+bool TakeRegisterSide(const HostContext& ctx, int storeNo, ActiveStoreScope& scope, StoreSide* pSide) {
+    return FindStoreSide(ctx, storeNo, false, pSide) && scope.Use(pSide->nStoreNo);
+}
+
+int CrpSave(HostContext& ctx, CommandArgs& args) {
+    std::string answer;
+    const bool bDialog = TakeOption(args, "--file", answer);
+    const int storeNo = TakeStoreNo(args);
+    const CommandArgs words = TakeWords(args);
+    if (words.size() > 1) throw UsageError{"crp save takes one PATH"};
+    if (bDialog && !words.empty()) throw UsageError{"crp save takes PATH or --file PATH, not both"};
+    if (!bDialog && words.empty()) {
+        throw UsageError{"crp save needs PATH, or --file PATH to answer its save dialog (a terminal has no file "
+                         "dialog)"};
+    }
+    const std::string target = bDialog ? WithCrpExtension(answer) : words[0];
+
+    StoreSide side;
+    ActiveStoreScope scope(ctx);
+    if (!TakeRegisterSide(ctx, storeNo, scope, &side)) return kExitFailure;
+    std::string mainte;
+    std::vector<int> list;
+    FolderFiles files;
+    if (!ReadSaveSource(ctx, side, &mainte, &list, &files)) return kExitFailure;
+
+    const bool bExisted = FileSize(target) >= 0;
+    if (bDialog) ctx.m_pDriver->AnswerFileDialogOnce(answer);
+    CKW53cmnCrp crp;
+    int result = 0;
+    {
+        ProgressScope progress(ctx);
+        result = crp.SaveCrpFile(bDialog ? CString() : CString(target.c_str()));
+    }
+    const bool bRestored = scope.Restore();
+    if (result != 1) {
+        std::string why = Reason(ctx, crp.GetLastError());
+        if (bDialog && bExisted && ctx.m_answer == Answer::No) {
+            why += " (the file exists, and the answer to the overwrite question is No)";
+        }
+        return PrintFailure(ctx, side.Name() + ": " + target + ": not saved: " + why);
+    }
+    const long long size = FileSize(target);
+    if (size < 0) return PrintFailure(ctx, side.Name() + ": " + target + ": not saved: the save reported success, "
+                                                                        "but there is no such file");
+    *ctx.m_pOut << side.Name() << ": saved " << target << " (" << size << " bytes)\n";
+    PrintSavedFiles(ctx, mainte, list, files);
+    return bRestored ? kExitSuccess : kExitFailure;
+}
+
+// The machine a CRP file's ID byte names, for a refusal: "KW-R100AR (ID 66)".
+std::string MachineOfFile(const std::string& path) {
+    unsigned char id = 0;
+    if (!CKW53crpArchive().GetNextMacID(path.c_str(), &id)) return "an unknown machine";
+    Machine_Information info;
+    const bool known = CMdlInfo().GetMcnInfoForIDCode(1, id, &info) != 0;
+    return (known ? std::string(info.indentName.GetString()) + " " : std::string("machine ")) + "(ID " +
+           std::to_string(id) + ")";
+}
+
+std::string MachineOfSide(const StoreSide& side) {
+    Machine_Information info;
+    if (!CMdlInfo().GetMcnInfoForModelNo(1, side.model.nModelNo, &info)) return side.model.szIndentName;
+    return std::string(info.indentName.GetString()) + " (ID " + std::to_string(info.idCode) + ")";
+}
+
+// One line per program file of MAINTE after an open: replaced, unchanged
+// or added, with its records.
+void PrintOpenedFiles(const HostContext& ctx, const std::string& mainte, const FolderFiles& before,
+                      const FolderFiles& after) {
+    for (const auto& [name, bytes] : after) {
+        auto it = before.find(name);
+        const char* what = it == before.end() ? "added" : it->second == bytes ? "unchanged" : "replaced";
+        *ctx.m_pOut << "  " << name << ": " << what << ", " << DescribeRecords(CountRecords(mainte + "/" + name, bytes))
+                    << "\n";
+    }
+    for (const auto& entry : before) {
+        if (!after.count(entry.first)) *ctx.m_pOut << "  " << entry.first << ": gone\n";
+    }
+}
+
+// After a failed open: whether MAINTE still holds what it held.
+std::string MainteAfterFailure(const std::string& mainte, const FolderFiles& before) {
+    FolderFiles after;
+    std::string why;
+    if (!ReadProgramFiles(mainte, &after, &why)) return "MAINTE cannot be read back: " + why;
+    if (after == before) return "MAINTE is as it was";
+    std::string changed;
+    for (const auto& [name, bytes] : after) {
+        auto it = before.find(name);
+        if (it == before.end() || it->second != bytes) changed += (changed.empty() ? "" : ", ") + name;
+    }
+    return "MAINTE was changed: " + (changed.empty() ? std::string("files are gone") : changed);
+}
+
+int CrpOpen(HostContext& ctx, CommandArgs& args) {
+    const int storeNo = TakeStoreNo(args);
+    const CommandArgs words = TakeWords(args);
+    if (words.size() != 1) throw UsageError{"crp open needs one PATH"};
+    const std::string& path = words[0];
+
+    StoreSide side;
+    ActiveStoreScope scope(ctx);
+    if (!FindStoreSide(ctx, storeNo, false, &side)) return kExitFailure;
+    if (std::string why = WhyUnreadable(path); !why.empty()) {
+        return PrintFailure(ctx, path + ": " + why + "; nothing opened");
+    }
+    const std::string mainte = SideFolder(side, "MAINTE");
+    FolderFiles before;
+    std::string why;
+    if (!ReadProgramFiles(mainte, &before, &why)) {
+        return PrintFailure(ctx, side.Name() + ": " + why + "; nothing opened");
+    }
+    if (!scope.Use(side.nStoreNo)) return kExitFailure;
+
+    CKW53cmnCrp crp;
+    int result = 0;
+    {
+        ProgressScope progress(ctx);
+        result = crp.OpenCrpFile(CString(path.c_str()), nullptr);
+    }
+    const bool bRestored = scope.Restore();
+    if (result != 1) {
+        const std::string reason = crp.IsUnmatchMachineType()
+                                       ? "it holds the data of another machine type: " + MachineOfFile(path) +
+                                             ", not " + MachineOfSide(side) + " of model " + side.model.szModelName
+                                       : Reason(ctx, crp.GetLastError());
+        return PrintFailure(ctx, side.Name() + ": " + path + ": not opened: " + reason + "; " +
+                                     MainteAfterFailure(mainte, before));
+    }
+    FolderFiles after;
+    if (!ReadProgramFiles(mainte, &after, &why)) {
+        return PrintFailure(ctx, side.Name() + ": " + path + ": opened, but MAINTE cannot be read back: " + why);
+    }
+    *ctx.m_pOut << side.Name() << ": opened " << path << " into " << mainte << "\n";
+    PrintOpenedFiles(ctx, mainte, before, after);
+    return bRestored ? kExitSuccess : kExitFailure;
+}
+
+int CrpInfo(HostContext& ctx, CommandArgs& args) {
+    const CommandArgs words = TakeWords(args);
+    if (words.size() != 1) throw UsageError{"crp info needs one PATH"};
+    const std::string& path = words[0];
+    if (const std::string problem = StoreDatabaseProblem(ctx); !problem.empty()) return PrintFailure(ctx, problem);
+
+    CrpContents contents;
+    std::string why;
+    const bool ok = ReadCrpContents(ctx, path, &contents, &why);
+    if (!contents.bMachineKnown) return PrintFailure(ctx, path + ": " + why);
+    std::ostream& out = *ctx.m_pOut;
+    out << "file            " << path << "\n"
+        << "file size       " << FileSize(path) << "\n"
+        << "machine ID      " << static_cast<int>(contents.byMachineId) << "\n"
+        << "machine         " << contents.machine.indentName.GetString() << " ("
+        << LibText(ctx, contents.machine.mcnName.GetString()) << ")\n"
+        << "model           " << contents.model.szModelName << (contents.bOes ? ", order entry" : ", register")
+        << "\n"
+        << "checksum        " << DescribeChecksum(contents.checksum) << "\n";
+    if (!ok) return PrintFailure(ctx, path + ": " + why);
+    out << "program files   " << contents.files.size() << "\n";
+    for (const auto& [name, count] : contents.files) out << "  " << name << "  " << DescribeRecords(count) << "\n";
+    return kExitSuccess;
+}
+
+int RunCrp(HostContext& ctx, const CommandArgs& argsIn) {
+    CommandArgs args(argsIn);
+    const char* usage = "crp needs save, open or info";
+    if (args.empty() || args.front() == "--") throw UsageError{usage};
+    const std::string verb = args.front();
+    args.erase(args.begin());
+    ctx.m_strCommand = "crp " + verb;
+    if (verb == "save") return CrpSave(ctx, args);
+    if (verb == "open") return CrpOpen(ctx, args);
+    if (verb == "info") return CrpInfo(ctx, args);
+    throw UsageError{std::string(usage) + ", not " + verb};
+}
+
+// "FIRST-LAST", each 1 to 999999, FIRST not above LAST.
+void ParseRecordRange(const std::string& text, int* pFirst, int* pLast) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string::npos || dash == 0) {
+        throw UsageError{"--records must be FIRST-LAST (for instance 1-10), not \"" + text + "\""};
+    }
+    *pFirst = ParseNumber(text.substr(0, dash), "the first record", 1, kMaxRecordNo);
+    *pLast = ParseNumber(text.substr(dash + 1), "the last record", 1, kMaxRecordNo);
+    if (*pFirst > *pLast) throw UsageError{"--records " + text + ": the first record comes after the last"};
+}
+
+int CrzSave(HostContext& ctx, CommandArgs& args) {
+    std::string range;
+    if (!TakeOption(args, "--records", range)) throw UsageError{"crz save needs --records FIRST-LAST"};
+    int first = 0;
+    int last = 0;
+    ParseRecordRange(range, &first, &last);
+    const int storeNo = TakeStoreNo(args);
+    const CommandArgs words = TakeWords(args);
+    if (words.size() != 1) throw UsageError{"crz save needs one PATH"};
+    const std::string& target = words[0];
+
+    StoreSide side;
+    ActiveStoreScope scope(ctx);
+    if (!TakeRegisterSide(ctx, storeNo, scope, &side)) return kExitFailure;
+    std::string mainte;
+    std::vector<int> list;
+    FolderFiles files;
+    if (!ReadSaveSource(ctx, side, &mainte, &list, &files)) return kExitFailure;
+
+    CKW53cmnCrz crz;
+    int result = 0;
+    {
+        ProgressScope progress(ctx);
+        result = crz.SaveCrzFile(target.c_str(), first, last);
+    }
+    const bool bRestored = scope.Restore();
+    if (result != 1) {
+        return PrintFailure(ctx, side.Name() + ": " + target + ": not saved: " + Reason(ctx, crz.GetLastError()));
+    }
+    const long long size = FileSize(target);
+    if (size < 0) return PrintFailure(ctx, side.Name() + ": " + target + ": not saved: the save reported success, "
+                                                                        "but there is no such file");
+    *ctx.m_pOut << side.Name() << ": saved " << target << " (" << size << " bytes; file 4 records " << first << " to "
+                << last << ")\n";
+    PrintSavedFiles(ctx, mainte, list, files, first, last);
+    return bRestored ? kExitSuccess : kExitFailure;
+}
+
+int RunCrz(HostContext& ctx, const CommandArgs& argsIn) {
+    CommandArgs args(argsIn);
+    if (args.empty() || args.front() != "save") throw UsageError{"crz needs save PATH --records FIRST-LAST"};
+    args.erase(args.begin());
+    ctx.m_strCommand = "crz save";
+    return CrzSave(ctx, args);
+}
+
+KW53_HOST_COMMAND(HostCommand{
+    "crp", "save [PATH] [--file PATH] | open PATH | info PATH",
+    "CRP files: save the store's register data, open one, look into one",
+    "crp save PATH: saves the program files of the model's archive list from\n"
+    "  the register side's MAINTE folder into the CRP file PATH, as it is (no\n"
+    "  extension added, an existing file replaced without a question).\n"
+    "crp save --file PATH: the save dialog, answered with PATH: \".crp\" is\n"
+    "  added to a name without a dot, and an existing file is replaced only\n"
+    "  after the overwrite question (--yes: replace; --no: the dialog comes\n"
+    "  again, has no answer, and nothing is saved). A terminal has no file\n"
+    "  dialog: without PATH or --file, crp save is a usage error (2).\n"
+    "  Prints the file saved and each program file with its records.\n"
+    "crp open PATH: opens the CRP file into the register side's MAINTE folder\n"
+    "  (all files or none) and prints each program file: replaced, unchanged\n"
+    "  or added. Fails (1) when PATH cannot be read, holds the data of another\n"
+    "  machine type, or the library refuses it (the reason is printed).\n"
+    "crp info PATH: the machine of the file (by its machine ID), its model,\n"
+    "  the checksum verdict and each program file with its records. Reads\n"
+    "  only: the files are restored into a private temporary folder that goes\n"
+    "  again. Fails (1) when the file is missing, too short, of an unknown\n"
+    "  machine, or cannot be restored (a checksum that does not match).\n"
+    "crp save and crp open take --store NO: store NO is made the active store\n"
+    "for the command's length.\n",
+    RunCrp});
+KW53_HOST_COMMAND(HostCommand{
+    "crz", "save PATH --records FIRST-LAST [--store NO]",
+    "save the register data as a CRZ file, file 4 limited to records",
+    "Saves the program files of the model's archive list as a CRP file does,\n"
+    "but program file 4 (price look-up) only with its records FIRST to LAST\n"
+    "(1 to 999999). PATH is used as it is. Prints the file saved and each\n"
+    "program file with its records. --store NO makes store NO the active\n"
+    "store for the command's length.\n",
+    RunCrz});
+
+}  // namespace
+}  // namespace kw53host

@@ -1,0 +1,177 @@
+#include "CrpContents.h"
+
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "FileReasons.h"
+#include "HostText.h"
+#include "ProgressLine.h"
+#include "KW53brc/CKW53edbModel.h"
+#include "KW53brc/CKW53edbOesModel.h"
+#include "KW53crp/CKW53crpArchive.h"
+#include "KW53rdl/CBasePath.h"
+#include "KW53rdl/CKW53iniReg.h"
+#include "KW53rdl/CMdlInfo.h"
+#include "KW53rdl/PeltPath.h"
+#include "platform/filesystem.h"
+#include "platform/wholefile.h"
+
+namespace kw53host {
+namespace {
+
+constexpr int kRegisterFamily = 1;
+constexpr int kOesFamily = 0;
+
+// The converter's results for binary data that it turned down before its
+// checksum was compared, and for a checksum that does not match; every
+// other failure comes after the checksum was found good.
+bool IsBeforeChecksum(int result) {
+    return result == 9030 || result == 9031 || result == 9032 || result == 9033 || result == 9035;
+}
+constexpr int kChecksumMismatch = 9034;
+
+// The converter's result that the archive's report names ("... (result
+// 9034) ..."); 0 when it names none, as when the converter was never called.
+int ConverterResult(const std::string& report) {
+    const std::string tag = "(result ";
+    const std::size_t at = report.find(tag);
+    return at == std::string::npos ? 0 : std::atoi(report.c_str() + at + tag.size());
+}
+
+// A folder of our own in the temporary folder, made new for one call and
+// removed with all it holds when the object goes.
+class PrivateFolder {
+public:
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+    PrivateFolder() {
+        std::string temp;
+        plat::FileSystem& fs = plat::CurrentFileSystem();
+        if (DWORD e = fs.GetSpecialDir(plat::SpecialDir::Temp, &temp)) {
+            m_strWhy = "the temporary folder cannot be told: " + plat::DescribeError(e);
+            return;
+        }
+        const std::string base = temp + "/kw53-crp-" + std::to_string(::getpid()) + "-";
+        for (int n = 0; n < 1000; ++n) {
+            const std::string path = base + std::to_string(n);
+            const DWORD e = fs.MakeDir(path.c_str());
+            if (e == ERROR_SUCCESS) {
+                m_strPath = path;
+                return;
+            }
+            if (e != ERROR_ALREADY_EXISTS && e != ERROR_FILE_EXISTS) {
+                m_strWhy = "cannot make a folder in " + temp + ": " + plat::DescribeError(e);
+                return;
+            }
+        }
+        m_strWhy = "cannot make a folder of its own in " + temp + ": every name is taken";
+    }
+    ~PrivateFolder() {
+        if (!m_strPath.empty()) PeltDeleteDirectory(m_strPath.c_str());
+    }
+    const std::string& Path() const { return m_strPath; }
+    const std::string& Why() const { return m_strWhy; }
+
+private:
+    std::string m_strPath;
+    std::string m_strWhy;
+};
+
+// The machine of the ID byte and its model, registers first. False with
+// *pWhy when the store database knows neither.
+bool FindMachine(HostContext& ctx, CrpContents* pContents, std::string* pWhy) {
+    CMdlInfo info;
+    if (info.GetMcnInfoForIDCode(kRegisterFamily, pContents->byMachineId, &pContents->machine)) {
+        pContents->bOes = false;
+    } else if (!info.HasDatabaseError() &&
+               info.GetMcnInfoForIDCode(kOesFamily, pContents->byMachineId, &pContents->machine)) {
+        pContents->bOes = true;
+    } else {
+        *pWhy = info.HasDatabaseError() ? LibText(ctx, info.GetLastError().GetString())
+                                        : "machine ID " + std::to_string(pContents->byMachineId) +
+                                              " is no machine of the store database: not a CRP file of a known model";
+        return false;
+    }
+    pContents->bMachineKnown = true;
+    CKW53edbModel regModels;
+    CKW53edbOesModel oesModels;
+    CKW53edbModelBase& models = pContents->bOes ? static_cast<CKW53edbModelBase&>(oesModels) : regModels;
+    models.InitMemberVariable();
+    if (!models.GetModelFromModelNo(pContents->machine.modelNo, &pContents->model)) {
+        *pWhy = "machine " + std::string(pContents->machine.indentName.GetString()) + " has model number " +
+                std::to_string(pContents->machine.modelNo) + ", which is not in the store database";
+        return false;
+    }
+    return true;
+}
+
+// Restores the file into folder with an archive object on the model's
+// definition file, and notes the checksum verdict of the converter.
+bool Restore(HostContext& ctx, const std::string& path, const std::string& folder, CrpContents* pContents,
+             std::string* pWhy) {
+    char defFile[KW53_PATH_BUFFER] = {};
+    if (CKW53iniReg(pContents->model.szModelName, 0, pContents->bOes ? 1 : 0).GetDbIniFilePath(defFile) != 1) {
+        *pWhy = std::string("model ") + pContents->model.szModelName + " has no definition file path";
+        return false;
+    }
+    CKW53crpArchive archive(defFile, folder.c_str(), 0);
+    int result = 0;
+    {
+        ProgressScope progress(ctx);
+        result = archive.UnPackCrpFile(path.c_str());
+    }
+    if (result == 1) {
+        pContents->checksum = CrpContents::Checksum::Good;
+        return true;
+    }
+    const std::string report = LibText(ctx, archive.GetLastError().GetString());
+    const int converter = ConverterResult(report);
+    pContents->checksum = converter == kChecksumMismatch ? CrpContents::Checksum::Bad
+                          : converter == 0 || IsBeforeChecksum(converter) ? CrpContents::Checksum::NotChecked
+                                                                          : CrpContents::Checksum::Good;
+    *pWhy = report.empty() ? "the archive cannot restore its program files" : report;
+    return false;
+}
+
+}  // namespace
+
+bool ReadCrpContents(HostContext& ctx, const std::string& path, CrpContents* pContents, std::string* pWhy) {
+    if (std::string why = WhyUnreadable(path); !why.empty()) {
+        *pWhy = why;
+        return false;
+    }
+    CKW53crpArchive probe;
+    if (!probe.GetNextMacID(path.c_str(), &pContents->byMachineId)) {
+        *pWhy = "too short to be a CRP file: it ends before its machine ID (byte 380)";
+        return false;
+    }
+    if (!FindMachine(ctx, pContents, pWhy)) return false;
+
+    PrivateFolder folder;
+    if (folder.Path().empty()) {
+        *pWhy = folder.Why();
+        return false;
+    }
+    if (!Restore(ctx, path, folder.Path(), pContents, pWhy)) return false;
+    FolderFiles files;
+    if (!ReadProgramFiles(folder.Path(), &files, pWhy)) return false;
+    for (const auto& [name, bytes] : files) {
+        pContents->files.emplace_back(name, CountRecords(folder.Path() + "/" + name, bytes));
+    }
+    pContents->bRestored = true;
+    return true;
+}
+
+const char* DescribeChecksum(CrpContents::Checksum checksum) {
+    switch (checksum) {
+        case CrpContents::Checksum::Good:
+            return "good";
+        case CrpContents::Checksum::Bad:
+            return "does not match";
+        default:
+            return "not checked";
+    }
+}
+
+}  // namespace kw53host
