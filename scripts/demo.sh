@@ -42,7 +42,9 @@ mainte2="$("$kw53" path mainte --store 2)"
 
 section "Save both stores as CRP files"
 run crp save "$work/store1.crp"
-run crp save "$work/store2.crp" --store 2
+run store use 2
+run crp save "$work/store2.crp"
+run store use 1
 cp -r "$mainte1" "$work/saved1"
 cp -r "$mainte2" "$work/saved2"
 
@@ -68,10 +70,13 @@ if ! LC_ALL=C grep -qF "$name" "$work/store2.crp"; then
   echo "(store2.crp does not hold these Windows-1256 bytes: its texts are in IBM 864)"
 fi
 rm "$dept"
-run crp open "$work/store2.crp" --store 2
+run store use 2
+run crp open "$work/store2.crp"
 echo "department 1 after:  $(sed -n 4p "$dept" | iconv -f CP1256 -t UTF-8)"
 same_files "$work/saved2" "$mainte2"
 echo
+
+run store use 1
 
 section "A CRZ file: file 4 limited to records 1 to 10, and what it holds"
 run crz save "$work/ten.crz" --records 1-10

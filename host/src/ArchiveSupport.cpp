@@ -49,33 +49,13 @@ RecordCount CountRecordLines(const std::string& bytes) {
 }  // namespace
 
 bool ActiveStoreScope::Use(int nStoreNo) {
-    CUserNo user;
-    int before = 0;
-    user.GetActiveStoreNo(&before);
-    if (before == nStoreNo) return true;
-    if (!user.SetActiveStoreNo(nStoreNo)) {
-        PrintFailure(m_ctx, "store " + std::to_string(nStoreNo) +
-                                " cannot be made the active store for this command: " +
-                                LibText(m_ctx, user.GetLastError().GetString()));
-        return false;
-    }
-    m_nBefore = before;
-    m_bSwitched = true;
-    return true;
-}
-
-bool ActiveStoreScope::Restore() {
-    if (!m_bSwitched) return true;
-    m_bSwitched = false;
-    if (m_nBefore < 1) {
-        PrintWarning(m_ctx, "no store was active before; the store of this command stays the active one");
-        return true;
-    }
-    CUserNo user;
-    if (user.SetActiveStoreNo(m_nBefore)) return true;
-    PrintFailure(m_ctx, "store " + std::to_string(m_nBefore) + " could not be made the active store again: " +
-                            LibText(m_ctx, user.GetLastError().GetString()));
-    return false;
+    int active = 0;
+    CUserNo().GetActiveStoreNo(&active);
+    if (active == nStoreNo) return true;
+    (void)m_ctx;
+    throw UsageError{"the archive commands work on the active store (store " + std::to_string(active) +
+                     "); make store " + std::to_string(nStoreNo) + " active first: kw53 store use " +
+                     std::to_string(nStoreNo)};
 }
 
 bool ReadProgramFiles(const std::string& folder, FolderFiles* pFiles, std::string* pWhy) {

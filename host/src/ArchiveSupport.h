@@ -12,28 +12,23 @@
 
 namespace kw53host {
 
-// The document classes work on the active store alone. A command given
-// --store makes that store the active one for its length and puts the one
-// before back when it ends, so that "--store 2" means what it means for the
-// other commands. Only a store other than the active one is switched.
+// The document classes work on the active store alone, and a kw53 must not
+// change which store that is behind another one's back (a second kw53
+// without --store would then save or open the wrong store). So --store of
+// an archive command may only name the active store; another one is a
+// usage error that says how to make it active.
 class ActiveStoreScope {
 public:
     explicit ActiveStoreScope(const HostContext& ctx) : m_ctx(ctx) {}
     ActiveStoreScope(const ActiveStoreScope&) = delete;
     ActiveStoreScope& operator=(const ActiveStoreScope&) = delete;
-    ~ActiveStoreScope() { Restore(); }
 
-    // Makes nStoreNo the active store; false with the failure told.
+    // True when nStoreNo is the active store; throws UsageError when it is
+    // another one.
     bool Use(int nStoreNo);
-    // Puts the store that was active before Use back; false with the
-    // failure told (the store used stays active then). True when there is
-    // nothing to put back.
-    bool Restore();
 
 private:
     const HostContext& m_ctx;
-    int m_nBefore = 0;
-    bool m_bSwitched = false;
 };
 
 // The program files of a folder, by name, with their bytes.

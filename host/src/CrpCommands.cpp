@@ -101,7 +101,6 @@ int CrpSave(HostContext& ctx, CommandArgs& args) {
         ProgressScope progress(ctx);
         result = crp.SaveCrpFile(bDialog ? CString() : CString(target.c_str()));
     }
-    const bool bRestored = scope.Restore();
     if (result != 1) {
         std::string why = Reason(ctx, crp.GetLastError());
         if (bDialog && bExisted && ctx.m_answer == Answer::No) {
@@ -114,7 +113,7 @@ int CrpSave(HostContext& ctx, CommandArgs& args) {
                                                                         "but there is no such file");
     *ctx.m_pOut << side.Name() << ": saved " << target << " (" << size << " bytes)\n";
     PrintSavedFiles(ctx, mainte, list, files);
-    return bRestored ? kExitSuccess : kExitFailure;
+    return kExitSuccess;
 }
 
 // The machine a CRP file's ID byte names, for a refusal: "KW-R100AR (ID 66)".
@@ -188,7 +187,6 @@ int CrpOpen(HostContext& ctx, CommandArgs& args) {
         ProgressScope progress(ctx);
         result = crp.OpenCrpFile(CString(path.c_str()), nullptr);
     }
-    const bool bRestored = scope.Restore();
     if (result != 1) {
         const std::string reason = crp.IsUnmatchMachineType()
                                        ? "it holds the data of another machine type: " + MachineOfFile(path) +
@@ -203,7 +201,7 @@ int CrpOpen(HostContext& ctx, CommandArgs& args) {
     }
     *ctx.m_pOut << side.Name() << ": opened " << path << " into " << mainte << "\n";
     PrintOpenedFiles(ctx, mainte, before, after);
-    return bRestored ? kExitSuccess : kExitFailure;
+    return kExitSuccess;
 }
 
 int CrpInfo(HostContext& ctx, CommandArgs& args) {
@@ -280,7 +278,6 @@ int CrzSave(HostContext& ctx, CommandArgs& args) {
         ProgressScope progress(ctx);
         result = crz.SaveCrzFile(target.c_str(), first, last);
     }
-    const bool bRestored = scope.Restore();
     if (result != 1) {
         return PrintFailure(ctx, side.Name() + ": " + target + ": not saved: " + Reason(ctx, crz.GetLastError()));
     }
@@ -290,7 +287,7 @@ int CrzSave(HostContext& ctx, CommandArgs& args) {
     *ctx.m_pOut << side.Name() << ": saved " << target << " (" << size << " bytes; file 4 records " << first << " to "
                 << last << ")\n";
     PrintSavedFiles(ctx, mainte, list, files, first, last);
-    return bRestored ? kExitSuccess : kExitFailure;
+    return kExitSuccess;
 }
 
 int RunCrz(HostContext& ctx, const CommandArgs& argsIn) {

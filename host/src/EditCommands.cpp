@@ -64,13 +64,12 @@ int EditOpen(HostContext& ctx, CommandArgs& args) {
         ProgressScope progress(ctx);
         result = crp.OpenCrpFileFromVarnholm(CString(path.c_str()));
     }
-    const bool bRestored = scope.Restore();
     if (result != 1) return PrintFailure(ctx, side.Name() + ": " + path + ": not opened: " + Reason(ctx, crp));
     const std::string mainte = SideFolder(side, "MAINTE");
     *ctx.m_pOut << side.Name() << ": MAINTE set aside as " << BackupFolder(mainte) << "; opened " << path
                 << " into " << mainte << " (kw53 edit close puts the old MAINTE back)\n";
     PrintFiles(ctx, mainte);
-    return bRestored ? kExitSuccess : kExitFailure;
+    return kExitSuccess;
 }
 
 int EditClose(HostContext& ctx, CommandArgs& args) {
@@ -81,7 +80,6 @@ int EditClose(HostContext& ctx, CommandArgs& args) {
     if (!FindStoreSide(ctx, storeNo, false, &side) || !scope.Use(side.nStoreNo)) return kExitFailure;
     CKW53cmnCrp crp;
     const int result = crp.CloseCrpFileFromVarnholm();
-    const bool bRestored = scope.Restore();
     if (result != 1) return PrintFailure(ctx, side.Name() + ": MAINTE not put back: " + Reason(ctx, crp));
     const std::string mainte = SideFolder(side, "MAINTE");
     plat::FileStat st;
@@ -93,7 +91,7 @@ int EditClose(HostContext& ctx, CommandArgs& args) {
     *ctx.m_pOut << side.Name() << ": the edited MAINTE removed, MAINTE put back from " << BackupFolder(mainte)
                 << "\n";
     PrintFiles(ctx, mainte);
-    return bRestored ? kExitSuccess : kExitFailure;
+    return kExitSuccess;
 }
 
 int RunEdit(HostContext& ctx, const CommandArgs& argsIn) {

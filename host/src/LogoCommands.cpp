@@ -107,7 +107,7 @@ int CopyLogoSet(HostContext& ctx, CommandArgs& args, bool bSave) {
     CKW53cmnCrp crp;
     const int result = bSave ? crp.SaveLogoFile(CString(folder.c_str()), bNoThermalPop ? 0 : 1)
                              : crp.ReadLogoFile(CString(folder.c_str()));
-    bool bAll = scope.Restore();
+    bool bAll = true;
     const char* done = bSave ? "saved" : "read";
     if (result != 1) {
         const std::string why = LibText(ctx, crp.GetLastError().GetString());

@@ -25,9 +25,14 @@ protected:
         return files;
     }
 
-    // Saves a store as a CRP file; fails the test when it is not saved.
+    // Saves a store as a CRP file, with store 1 the active store again
+    // afterwards; fails the test when it is not saved.
     void SaveCrp(const std::string& path, const char* store = "1") {
-        ASSERT_EQ(Run({"crp", "save", path, "--store", store}), 0) << Err();
+        ASSERT_EQ(Run({"store", "use", store}), 0) << Err();
+        ASSERT_EQ(Run({"crp", "save", path}), 0) << Err();
+        const std::string out = Out();
+        ASSERT_EQ(Run({"store", "use", "1"}), 0) << Err();
+        m_out.str(out);
     }
 
     // Replaces byte offset of a file.
@@ -66,7 +71,8 @@ TEST_F(HostArchive, ArabicTextsSurviveTheRoundTrip) {
     const auto saved = Files(Mainte2());
     ASSERT_NE(saved.at("FILE012P.TXT").find("\xE3\xCE\xC8\xE6\xD2\xC7\xCA"), std::string::npos);  // bakery
     fs::remove(Mainte2() + "FILE012P.TXT");
-    ASSERT_EQ(Run({"crp", "open", crp, "--store", "2"}), 0) << Err();
+    ASSERT_EQ(Run({"store", "use", "2"}), 0) << Err();
+    ASSERT_EQ(Run({"crp", "open", crp}), 0) << Err();
     EXPECT_TRUE(Has(Out(), "  FILE012P.TXT: added, 20 records\n")) << Out();
     EXPECT_EQ(Files(Mainte2()), saved);
 }
@@ -333,15 +339,20 @@ TEST_F(HostArchive, UsageErrorsSayWhatIsMissing) {
     }
 }
 
-// The document classes work on the active store; --store names another
-// for the command alone.
-TEST_F(HostArchive, StoreOptionUsesThatStoreAndLeavesTheActiveOne) {
-    SaveCrp(Crp("two.crp"), "2");
-    EXPECT_TRUE(Has(Out(), "store 2 register: saved ")) << Out();
-    ASSERT_EQ(Run({"crp", "info", Crp("two.crp")}), 0) << Err();
-    EXPECT_TRUE(Has(Out(), "KW-R100AR")) << Out();
+// The document classes work on the active store; --store may name it, and
+// never makes another one active behind the back of a second kw53.
+TEST_F(HostArchive, StoreOptionMayOnlyNameTheActiveStore) {
+    ASSERT_EQ(Run({"crp", "save", Crp("one.crp"), "--store", "1"}), 0) << Err();
+    EXPECT_TRUE(Has(Out(), "store 1 register: saved ")) << Out();
+    const auto unchanged = Snapshot();
+    EXPECT_EQ(Run({"crp", "save", Crp("two.crp"), "--store", "2"}), 2);
+    EXPECT_TRUE(Has(Err(), "kw53 store use 2")) << Err();
+    EXPECT_EQ(ChangesSince(unchanged), "");
     ASSERT_EQ(Run({"store", "list"}), 0);
     EXPECT_TRUE(Has(Out(), "*    1")) << Out();
+    SaveCrp(Crp("two.crp"), "2");
+    ASSERT_EQ(Run({"crp", "info", Crp("two.crp")}), 0) << Err();
+    EXPECT_TRUE(Has(Out(), "KW-R100AR")) << Out();
 
     const auto before = Snapshot();
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
