@@ -67,7 +67,7 @@ bool ReadSaveSource(const HostContext& ctx, const StoreSide& side, std::string* 
     return true;
 }
 
-// The register side of the store asked for, made the active store.
+// The register side of the store asked for, which must be the active one.
 bool TakeRegisterSide(const HostContext& ctx, int storeNo, ActiveStoreScope& scope, StoreSide* pSide) {
     return FindStoreSide(ctx, storeNo, false, pSide) && scope.Use(pSide->nStoreNo);
 }
@@ -319,8 +319,8 @@ KW53_HOST_COMMAND(HostCommand{
     "  only: the files are restored into a private temporary folder that goes\n"
     "  again. Fails (1) when the file is missing, too short, of an unknown\n"
     "  machine, or cannot be restored (a checksum that does not match).\n"
-    "crp save and crp open take --store NO: store NO is made the active store\n"
-    "for the command's length.\n",
+    "crp save and crp open work on the active store; their --store NO may only\n"
+    "name it (choose another with kw53 store use NO).\n",
     RunCrp});
 KW53_HOST_COMMAND(HostCommand{
     "crz", "save PATH --records FIRST-LAST [--store NO]",

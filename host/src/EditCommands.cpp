@@ -115,7 +115,8 @@ KW53_HOST_COMMAND(HostCommand{
     "edit close: removes that MAINTE folder and puts the one set aside back.\n"
     "Calls out of that order (open twice, close without open) are refused by\n"
     "the library (1) with its reason, and the data set aside are kept.\n"
-    "--store NO makes store NO the active store for the command's length.\n",
+    "They work on the active store; --store NO may only name it (choose\n"
+    "another with kw53 store use NO).\n",
     RunEdit});
 
 }  // namespace

@@ -171,8 +171,8 @@ KW53_HOST_COMMAND(HostCommand{
     "logo read DIR: copies the logo set from DIR into the LOGO folder; a\n"
     "  missing thermal POP logo is only warned about.\n"
     "The set is copied whole or not at all; each logo gets one line. Fails (1)\n"
-    "when the set is not copied, with the reason. --store NO makes store NO\n"
-    "the active store for the command's length.\n",
+    "when the set is not copied, with the reason. It works on the active\n"
+    "store; --store NO may only name it (kw53 store use NO chooses another).\n",
     RunLogo});
 
 }  // namespace
