@@ -40,6 +40,7 @@ void CmnCrpFixture::SetUp() {
         // As every operation before has left it.
         WriteFile(Side(nStore) + "/KW53.LCK", "");
     }
+    WriteFile(Tmp() + "/KW53crp.LCK", "");
     UseStore(1);
 }
 
