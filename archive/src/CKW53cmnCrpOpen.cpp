@@ -11,6 +11,7 @@
 
 #include "CMainteSwap.h"
 #include "CStoreLock.h"
+#include "CmnCrpGuard.h"
 #include "KW53crp/CKW53cmnCrp.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53rdl/CBasePath.h"
@@ -50,17 +51,19 @@ CString CheckPacksAgain(const char* pszDefFile, const char* pszFolder, const cha
 }  // namespace
 
 int CKW53cmnCrp::OpenCrpFile(CString path, int* /*pReserved*/) {
-    ClearError();
-    m_bUnmatchMachineType = 0;
-    Machine_Information machine;
-    char szDef[kPathSize] = {};
-    char szMainte[kPathSize] = {};
-    if (!SetCrpFilePath(path) || !LoadActiveStore() || !LoadMachine(&machine) || !LoadStorePaths(szDef, szMainte)) {
-        return 0;
-    }
-    CStoreLock lock;
-    if (!LockStore(lock, szMainte) || !CheckMachineId(machine)) return 0;
-    return CrpFileToEcrDatas(0, machine.indentName.GetString());
+    return kw53crp::Guarded(m_strLastError, [&] {
+        ClearError();
+        m_bUnmatchMachineType = 0;
+        Machine_Information machine;
+        char szDef[kPathSize] = {};
+        char szMainte[kPathSize] = {};
+        if (!SetCrpFilePath(path) || !LoadActiveStore() || !LoadMachine(&machine) || !LoadStorePaths(szDef, szMainte)) {
+            return 0;
+        }
+        CStoreLock lock;
+        if (!LockStore(lock, szMainte) || !CheckMachineId(machine)) return 0;
+        return CrpFileToEcrDatas(0, machine.indentName.GetString());
+    });
 }
 
 int CKW53cmnCrp::CrpFileToEcrDatas(int /*reserved*/, const char* indentName) {
@@ -78,49 +81,53 @@ int CKW53cmnCrp::CrpFileToEcrDatas(int /*reserved*/, const char* indentName) {
 }
 
 int CKW53cmnCrp::OpenCrpFileFromVarnholm(CString path) {
-    ClearError();
-    m_bUnmatchMachineType = 0;
-    Machine_Information machine;
-    char szDef[kPathSize] = {};
-    char szMainte[kPathSize] = {};
-    if (!SetCrpFilePath(path) || !LoadActiveStore() || !LoadMachine(&machine) || !LoadStorePaths(szDef, szMainte)) {
-        return 0;
-    }
-    CStoreLock lock;
-    if (!LockStore(lock, szMainte)) return 0;
-    // A backup holds the store's real data: a second open must not touch it.
-    const std::string strBackup = BackupPathOf(szMainte);
-    if (Exists(strBackup)) {
-        CString strWhy;
-        strWhy.Format("store %d is opened for Varnholm already: its own data are in %s until the close", m_nStoreNo,
-                      strBackup.c_str());
-        return Fail(strWhy);
-    }
-    if (!CheckMachineId(machine)) return 0;
-    CMainteSwap swap(szMainte);
-    if (!StageCrpFile(swap, szDef)) return 0;
-    const CString strWhy = swap.CommitStaging(strBackup.c_str());
-    return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+    return kw53crp::Guarded(m_strLastError, [&] {
+        ClearError();
+        m_bUnmatchMachineType = 0;
+        Machine_Information machine;
+        char szDef[kPathSize] = {};
+        char szMainte[kPathSize] = {};
+        if (!SetCrpFilePath(path) || !LoadActiveStore() || !LoadMachine(&machine) || !LoadStorePaths(szDef, szMainte)) {
+            return 0;
+        }
+        CStoreLock lock;
+        if (!LockStore(lock, szMainte)) return 0;
+        // A backup holds the store's real data: a second open must not touch it.
+        const std::string strBackup = BackupPathOf(szMainte);
+        if (Exists(strBackup)) {
+            CString strWhy;
+            strWhy.Format("store %d is opened for Varnholm already: its own data are in %s until the close", m_nStoreNo,
+                          strBackup.c_str());
+            return Fail(strWhy);
+        }
+        if (!CheckMachineId(machine)) return 0;
+        CMainteSwap swap(szMainte);
+        if (!StageCrpFile(swap, szDef)) return 0;
+        const CString strWhy = swap.CommitStaging(strBackup.c_str());
+        return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+    });
 }
 
 int CKW53cmnCrp::CloseCrpFileFromVarnholm() {
-    ClearError();
-    // The close needs no definition file and no machine: nothing may stand
-    // between the store and its own data.
-    char szMainte[kPathSize] = {};
-    if (!LoadActiveStore() || !LoadStorePaths(nullptr, szMainte)) return 0;
-    CStoreLock lock;
-    if (!LockStore(lock, szMainte)) return 0;
-    const std::string strBackup = BackupPathOf(szMainte);
-    if (!IsFolder(strBackup)) {
-        CString strWhy;
-        strWhy.Format("store %d has no open for Varnholm to close (%s is not there); MAINTE is left as it is",
-                      m_nStoreNo, strBackup.c_str());
-        return Fail(strWhy);
-    }
-    CMainteSwap swap(szMainte);
-    const CString strWhy = swap.PutInPlace(strBackup.c_str());
-    return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+    return kw53crp::Guarded(m_strLastError, [&] {
+        ClearError();
+        // The close needs no definition file and no machine: nothing may stand
+        // between the store and its own data.
+        char szMainte[kPathSize] = {};
+        if (!LoadActiveStore() || !LoadStorePaths(nullptr, szMainte)) return 0;
+        CStoreLock lock;
+        if (!LockStore(lock, szMainte)) return 0;
+        const std::string strBackup = BackupPathOf(szMainte);
+        if (!IsFolder(strBackup)) {
+            CString strWhy;
+            strWhy.Format("store %d has no open for Varnholm to close (%s is not there); MAINTE is left as it is",
+                          m_nStoreNo, strBackup.c_str());
+            return Fail(strWhy);
+        }
+        CMainteSwap swap(szMainte);
+        const CString strWhy = swap.PutInPlace(strBackup.c_str());
+        return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+    });
 }
 
 int CKW53cmnCrp::CheckMachineId(const Machine_Information& machine) {

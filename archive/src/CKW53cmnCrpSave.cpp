@@ -3,6 +3,7 @@
 #include <string>
 
 #include "CStoreLock.h"
+#include "CmnCrpGuard.h"
 #include "KW53CmnCls/CmnClsMessageBox.h"
 #include "KW53crp/CKW53cmnCrp.h"
 #include "KW53crp/CKW53crpArchive.h"
@@ -78,19 +79,21 @@ CString AskCrpFilePath() {
 
 int CKW53cmnCrp::SaveCrpFile(CString path) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    ClearError();
-    // The store comes first: without one there is nothing to ask a file for.
-    char szDef[kPathSize] = {};
-    char szMainte[kPathSize] = {};
-    if (!LoadActiveStore() || !LoadStorePaths(szDef, szMainte)) return 0;
-    if (path.IsEmpty()) {
-        path = AskCrpFilePath();
-        if (path.IsEmpty()) return Fail("the save was cancelled");
-    }
-    CStoreLock lock;
-    if (!SetCrpFilePath(path) || !LockStore(lock, szMainte)) return 0;
-    CKW53crpArchive archive(szDef, szMainte, 0);
-    archive.SetMdlCode(kMdlCode);
-    if (archive.PackCrpFile(m_szCrpFilePath, m_Model.szModelName, -1) == 1) return 1;
-    return Fail(CString("cannot save ") + m_szCrpFilePath + ": " + archive.GetLastError());
+    return kw53crp::Guarded(m_strLastError, [&] {
+        ClearError();
+        // The store comes first: without one there is nothing to ask a file for.
+        char szDef[kPathSize] = {};
+        char szMainte[kPathSize] = {};
+        if (!LoadActiveStore() || !LoadStorePaths(szDef, szMainte)) return 0;
+        if (path.IsEmpty()) {
+            path = AskCrpFilePath();
+            if (path.IsEmpty()) return Fail("the save was cancelled");
+        }
+        CStoreLock lock;
+        if (!SetCrpFilePath(path) || !LockStore(lock, szMainte)) return 0;
+        CKW53crpArchive archive(szDef, szMainte, 0);
+        archive.SetMdlCode(kMdlCode);
+        if (archive.PackCrpFile(m_szCrpFilePath, m_Model.szModelName, -1) == 1) return 1;
+        return Fail(CString("cannot save ") + m_szCrpFilePath + ": " + archive.GetLastError());
+    });
 }

@@ -1,8 +1,9 @@
 #include "CMainteSwap.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
-#include <unistd.h>
 #include <vector>
 
 #include "ArchiveErrors.h"
@@ -60,7 +61,8 @@ bool ListNames(const std::string& strFolder, std::vector<std::pair<std::string, 
 CString CopyMissing(const std::string& strFrom, const std::string& strTo, int nDepth) {
     if (nDepth > kMaxDepth) return CString("the folders in ") + strFrom.c_str() + " go too deep to keep";
     std::vector<std::pair<std::string, bool>> names;
-    if (!ListNames(strFrom, &names)) return kw53crp::StepFailed(CString("cannot list ") + strFrom.c_str(), ::GetLastError());
+    if (!ListNames(strFrom, &names))
+        return kw53crp::StepFailed(CString("cannot list ") + strFrom.c_str(), ::GetLastError());
     for (const auto& [strName, bFolder] : names) {
         const std::string strSource = strFrom + "/" + strName;
         const std::string strTarget = strTo + "/" + strName;
@@ -71,9 +73,8 @@ CString CopyMissing(const std::string& strFrom, const std::string& strTo, int nD
             const CString strWhy = CopyMissing(strSource, strTarget, nDepth + 1);
             if (!strWhy.IsEmpty()) return strWhy;
         } else if (!Exists(strTarget) && !CopyFileA(strSource.c_str(), strTarget.c_str(), TRUE)) {
-            return kw53crp::StepFailed(CString("cannot keep ") + strSource.c_str() + " (copy to " +
-                                           strTarget.c_str() + ")",
-                                       ::GetLastError());
+            return kw53crp::StepFailed(
+                CString("cannot keep ") + strSource.c_str() + " (copy to " + strTarget.c_str() + ")", ::GetLastError());
         }
     }
     return CString();
@@ -118,12 +119,14 @@ CString CMainteSwap::Prepare() {
     // can be there.
     if (!NamesFit()) return CString();
     std::vector<std::pair<std::string, bool>> names;
-    if (!ListNames(m_strSide, &names)) return kw53crp::StepFailed(CString("cannot list ") + m_strSide.c_str(), ::GetLastError());
+    if (!ListNames(m_strSide, &names))
+        return kw53crp::StepFailed(CString("cannot list ") + m_strSide.c_str(), ::GetLastError());
     // Staging folders first: an aside folder may have to become MAINTE.
     for (const char* pszMark : {kStagingMark, kAsideMark}) {
         const std::string strPrefix = m_strName + pszMark;
         for (const auto& [strName, bFolder] : names) {
-            if (!bFolder || strName.size() != strPrefix.size() + 8 || strName.compare(0, strPrefix.size(), strPrefix) != 0) {
+            if (!bFolder || strName.size() != strPrefix.size() + 8 ||
+                strName.compare(0, strPrefix.size(), strPrefix) != 0) {
                 continue;
             }
             const CString strWhy = RemoveLeftover(strName);
@@ -154,8 +157,7 @@ CString CMainteSwap::BeginStaging() {
         return kw53crp::StepFailed(CString("cannot make the folder ") + m_strSide.c_str(), ::GetLastError());
     }
     if (!CreateDirectoryA(m_strStaging.c_str(), nullptr)) {
-        return kw53crp::StepFailed(CString("cannot make the staging folder ") + m_strStaging.c_str(),
-                                   ::GetLastError());
+        return kw53crp::StepFailed(CString("cannot make the staging folder ") + m_strStaging.c_str(), ::GetLastError());
     }
     m_bStaged = true;
     return CString();

@@ -3,34 +3,65 @@
 #include <string>
 
 #include "ArchiveErrors.h"
+#include "KW53rdl/CBasePath.h"
 #include "KW53rdl/PeltPath.h"
 #include "platform/winerror.h"
 #include "platform/winfile.h"
 
-CStoreLock::~CStoreLock() {
-    if (m_hLock != INVALID_HANDLE_VALUE) CloseHandle(m_hLock);
+namespace {
+
+// Opens pszPath as a lock: no sharing, read access too, since only a
+// readable handle takes the locks that other processes see.
+HANDLE OpenLock(const std::string& strPath) {
+    return CreateFileA(strPath.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                       nullptr);
+}
+
+}  // namespace
+
+CStoreLock::~CStoreLock() { Drop(); }
+
+void CStoreLock::Drop() {
+    if (m_hTemp != INVALID_HANDLE_VALUE) CloseHandle(m_hTemp);
+    if (m_hStore != INVALID_HANDLE_VALUE) CloseHandle(m_hStore);
+    m_hTemp = INVALID_HANDLE_VALUE;
+    m_hStore = INVALID_HANDLE_VALUE;
 }
 
 CString CStoreLock::Take(int nStoreNo, const char* pszSideFolder) {
-    const std::string strLock = std::string(pszSideFolder) + "/" + kFileName;
+    Drop();
     CString strStore;
     strStore.Format("store %d", nStoreNo);
     if (PeltMakeDirectoryEx(pszSideFolder) != 1) {
         return kw53crp::StepFailed("cannot lock " + strStore + ": cannot make the folder " + pszSideFolder,
                                    ::GetLastError());
     }
-    // Read access too: only a readable handle takes the locks that other
-    // processes see.
-    HANDLE h = CreateFileA(strLock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
+    const std::string strLock = std::string(pszSideFolder) + "/" + kFileName;
+    m_hStore = OpenLock(strLock);
+    if (m_hStore == INVALID_HANDLE_VALUE) {
         const DWORD dwErr = ::GetLastError();
         if (dwErr == ERROR_SHARING_VIOLATION) {
             return strStore + " is in use by another kw53 (" + strLock.c_str() + " is held)";
         }
         return kw53crp::StepFailed("cannot lock " + strStore + " with " + strLock.c_str(), dwErr);
     }
-    if (m_hLock != INVALID_HANDLE_VALUE) CloseHandle(m_hLock);
-    m_hLock = h;
+
+    char szTemp[KW53_PATH_BUFFER] = {};
+    const DWORD nTemp = GetTempPathA(sizeof szTemp, szTemp);
+    if (nTemp == 0 || nTemp >= sizeof szTemp) {
+        Drop();
+        return "cannot lock " + strStore + ": the temporary folder cannot be told";
+    }
+    const std::string strTempLock = std::string(szTemp) + kTempFileName;
+    m_hTemp = OpenLock(strTempLock);
+    if (m_hTemp == INVALID_HANDLE_VALUE) {
+        const DWORD dwErr = ::GetLastError();
+        Drop();
+        if (dwErr == ERROR_SHARING_VIOLATION) {
+            return "another kw53 is packing or opening program data (" + CString(strTempLock.c_str()) +
+                   " is held); try again when it is done";
+        }
+        return kw53crp::StepFailed("cannot lock the temporary folder with " + CString(strTempLock.c_str()), dwErr);
+    }
     return CString();
 }

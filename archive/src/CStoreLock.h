@@ -1,13 +1,18 @@
-// CStoreLock: one archive operation per store at a time.
+// CStoreLock: one archive operation per store at a time, and one at a time
+// on the archive's intermediate files.
 //
-// The lock is the file KW53.LCK in the store's side folder (the folder that
+// The store's lock is the file KW53.LCK in its side folder (the folder that
 // holds MAINTE), held open with no sharing for the length of an operation.
-// Callers may rely on: while one CStoreLock holds a store, a second one in
-// this process or in another process of this system is refused at once
-// (never waits); the lock goes with the object, and with the process if it
-// dies, since the operating system drops the file's locks then. The file
-// itself stays: removing it could let two processes hold two different
-// files of the same name. Not copyable.
+// The archive's intermediate files have fixed names in the temporary folder
+// (PgmFile.txt, PgmFile.bin, PgmFile.ini), so two operations on two stores
+// would still mix their data there: the lock also holds KW53crp.LCK in the
+// temporary folder. Callers may rely on: while one CStoreLock holds a
+// store, a second one in this process or in another process of this system
+// is refused at once (never waits), and so is any second one while another
+// holds the temporary folder; the locks go with the object, and with the
+// process if it dies, since the operating system drops the file's locks
+// then. The files themselves stay: removing one could let two processes
+// hold two different files of the same name. Not copyable.
 #pragma once
 
 #include "platform/cstring.h"
@@ -20,14 +25,18 @@ public:
     CStoreLock& operator=(const CStoreLock&) = delete;
     ~CStoreLock();
 
-    // Takes the lock of store nStoreNo in pszSideFolder, made when missing.
-    // Empty on success, else why not: "store 1 is in use by another kw53
-    // (<lock file> is held)" when another holder has it.
+    // Takes the lock of store nStoreNo in pszSideFolder (made when missing)
+    // and of the temporary folder. Empty on success, else why not: "store 1
+    // is in use by another kw53 (<lock file> is held)" when another holder
+    // has the store.
     CString Take(int nStoreNo, const char* pszSideFolder);
-    bool IsHeld() const { return m_hLock != INVALID_HANDLE_VALUE; }
 
     static constexpr const char* kFileName = "KW53.LCK";
+    static constexpr const char* kTempFileName = "KW53crp.LCK";
 
 private:
-    HANDLE m_hLock = INVALID_HANDLE_VALUE;
+    void Drop();
+
+    HANDLE m_hStore = INVALID_HANDLE_VALUE;
+    HANDLE m_hTemp = INVALID_HANDLE_VALUE;
 };

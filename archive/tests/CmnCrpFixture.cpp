@@ -40,6 +40,7 @@ void CmnCrpFixture::SetUp() {
         // As every operation before has left it.
         WriteFile(Side(nStore) + "/KW53.LCK", "");
     }
+    WriteFile(Tmp() + "/KW53crp.LCK", "");
     UseStore(1);
 }
 
@@ -127,15 +128,24 @@ std::string CmnCrpFixture::PackStore(int nStoreNo, const std::string& strName, i
 
 const char* OpName(plat::Op op) {
     switch (op) {
-        case plat::Op::Write: return "write";
-        case plat::Op::Rename: return "rename";
-        case plat::Op::Remove: return "remove";
-        case plat::Op::RemoveDir: return "remove folder";
-        case plat::Op::Copy: return "copy";
-        case plat::Op::MakeDir: return "make folder";
-        case plat::Op::Open: return "open";
-        case plat::Op::OpenForWrite: return "open for writing";
-        default: return "other";
+        case plat::Op::Write:
+            return "write";
+        case plat::Op::Rename:
+            return "rename";
+        case plat::Op::Remove:
+            return "remove";
+        case plat::Op::RemoveDir:
+            return "remove folder";
+        case plat::Op::Copy:
+            return "copy";
+        case plat::Op::MakeDir:
+            return "make folder";
+        case plat::Op::Open:
+            return "open";
+        case plat::Op::OpenForWrite:
+            return "open for writing";
+        default:
+            return "other";
     }
 }
 

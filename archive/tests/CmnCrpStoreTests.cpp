@@ -1,9 +1,8 @@
 // One archive operation per store at a time (a second process, a second
 // object), the repair of an interrupted swap, and one checked store for the
 // whole of an operation.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -105,7 +104,8 @@ protected:
             SCOPED_TRACE(op.pszName);
             CKW53cmnCrp crp;
             EXPECT_EQ(op.run(crp), 0);
-            EXPECT_NE(crp.GetLastError().Find("store 1 is in use by another kw53"), -1) << crp.GetLastError().GetString();
+            EXPECT_NE(crp.GetLastError().Find("store 1 is in use by another kw53"), -1)
+                << crp.GetLastError().GetString();
         }
         EXPECT_TRUE(Take(Mainte(1)) == before);
         EXPECT_EQ(Names(Side(1)), side);
@@ -125,8 +125,12 @@ TEST_F(CmnCrpStore, AStoreThatAnotherProcessWorksOnIsRefusedUntilItEnds) {
     LockHolder other(Side(1));
     ASSERT_EQ(other.Said(), "locked");
     ExpectEveryOperationRefused();
+    // Another store shares the temporary files of the archive.
     UseStore(2);
-    EXPECT_EQ(CKW53cmnCrp().SaveCrpFile(Out("store2.crp").c_str()), 1) << "another store is free";
+    CKW53cmnCrp store2;
+    EXPECT_EQ(store2.SaveCrpFile(Out("store2.crp").c_str()), 0);
+    EXPECT_NE(store2.GetLastError().Find("another kw53 is packing or opening"), -1)
+        << store2.GetLastError().GetString();
     UseStore(1);
     other.Release();
     EXPECT_EQ(Open(), 1);
@@ -148,6 +152,17 @@ TEST_F(CmnCrpStore, AnotherHolderInThisProcessIsRefusedToo) {
                            FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     ExpectEveryOperationRefused();
+    CloseHandle(h);
+    EXPECT_EQ(Open(), 1);
+
+    // The temporary folder's lock held here, as by an operation on another
+    // store.
+    h = CreateFileA((Tmp() + "/KW53crp.LCK").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(h, INVALID_HANDLE_VALUE);
+    CKW53cmnCrp crp;
+    EXPECT_EQ(crp.OpenCrpFile(m_strCrp.c_str(), nullptr), 0);
+    EXPECT_NE(crp.GetLastError().Find("another kw53 is packing or opening"), -1) << crp.GetLastError().GetString();
     CloseHandle(h);
     EXPECT_EQ(Open(), 1);
 }

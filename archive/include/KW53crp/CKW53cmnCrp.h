@@ -12,14 +12,19 @@
 // - One archive operation per store at a time: save, open and the temporary
 //   open and close hold the store's lock file for their length; another
 //   process or object that holds it makes them return 0 ("store N is in use
-//   by another kw53").
+//   by another kw53"). Since the archive's intermediate files have fixed
+//   names, they also hold the temporary folder's lock, so an operation on
+//   another store in the meantime is refused as well ("another kw53 is
+//   packing or opening program data").
 // - An open is all or nothing: the MAINTE folder holds its old files or the
 //   complete set of the CRP file (with the files it does not carry kept),
 //   never a mix. A CRP file of another machine type is refused before
 //   MAINTE is touched, and IsUnmatchMachineType answers 1 after it.
 // - Between OpenCrpFileFromVarnholm and CloseCrpFileFromVarnholm the real
 //   data lie in the VHTEMP folder beside MAINTE; a second open or a close
-//   without that backup is refused and loses nothing.
+//   without that backup is refused and loses nothing. The temporary open
+//   gives MAINTE the CRP file's files alone; the close brings back the
+//   folder as it was (an empty one for a store that had none).
 // - A path that does not fit the 260 characters of a path buffer is
 //   refused, never cut.
 #pragma once
