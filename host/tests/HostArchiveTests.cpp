@@ -150,7 +150,8 @@ TEST_F(HostArchive, InfoTellsMachineFilesAndChecksumAndChangesNothing) {
     EXPECT_TRUE(Has(Out(), "  FILE004P.TXT  10 records (5 to 14)\n")) << Out();
     EXPECT_TRUE(Has(Out(), "  FILE012P.TXT  20 records\n")) << Out();
     EXPECT_EQ(ChangesSince(before), "");
-    EXPECT_TRUE(m_tmp.List().empty()) << m_tmp.List().front();
+    // Only the archive's lock file stays in the temporary folder.
+    EXPECT_EQ(m_tmp.List(), std::vector<std::string>{"KW53crp.LCK"});
 }
 
 TEST_F(HostArchive, InfoOfWhatIsNoGoodCrpFileFails) {

@@ -14,6 +14,13 @@ bool IsFolder(const std::string& strPath) {
     return dwAttr != INVALID_FILE_ATTRIBUTES && (dwAttr & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// A folder path longer than the family's path buffer is refused by the
+// callers below, never cut: a cut path names another folder, and deleting
+// that one would lose data that was never asked for.
+bool FitsPathBuffer(const char* pszFolder) {
+    return kw53rdl::BoundedLength(pszFolder, KW53_PATH_BUFFER) < static_cast<std::size_t>(KW53_PATH_BUFFER);
+}
+
 std::string Normalised(const char* pszFolder) {
     std::string str(pszFolder, kw53rdl::BoundedLength(pszFolder, KW53_PATH_BUFFER));
     for (char& ch : str) {
@@ -55,7 +62,7 @@ bool DeleteTree(const std::string& strFolder, int nDepth) {
 }  // namespace
 
 int PeltMakeDirectoryEx(const char* pszFolder) {
-    if (pszFolder == nullptr || *pszFolder == '\0') return 0;
+    if (pszFolder == nullptr || *pszFolder == '\0' || !FitsPathBuffer(pszFolder)) return 0;
     const std::string strFolder = Normalised(pszFolder);
     if (IsFolder(strFolder)) return 1;
     // Make each missing folder from the top down.
@@ -74,7 +81,7 @@ int PeltMakeDirectoryEx(const char* pszFolder) {
 }
 
 int PeltDeleteDirectory(const char* pszFolder) {
-    if (pszFolder == nullptr || *pszFolder == '\0') return 0;
+    if (pszFolder == nullptr || *pszFolder == '\0' || !FitsPathBuffer(pszFolder)) return 0;
     const std::string strFolder = Normalised(pszFolder);
     if (!PathFileExistsA(strFolder.c_str())) return 1;
     if (!IsFolder(strFolder)) return 0;

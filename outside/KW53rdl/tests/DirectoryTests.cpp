@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -40,6 +41,23 @@ TEST_F(DirectoryTest, MakeDirectoryWithParents) {
     EXPECT_TRUE(fs::is_regular_file(Path("file")));
     EXPECT_EQ(PeltMakeDirectoryEx(""), 0);
     EXPECT_EQ(PeltMakeDirectoryEx(nullptr), 0);
+}
+
+// A path longer than 260 characters cut to the buffer names another folder:
+// here the first 261 bytes of "<folder>/sub" are <folder> itself.
+TEST_F(DirectoryTest, PathsTooLongForTheBufferAreRefusedNeverCut) {
+    std::string strFolder = Path("");
+    while (strFolder.size() + 5 <= 255) strFolder += "/dddd";
+    strFolder += "/" + std::string(KW53_PATH_BUFFER - strFolder.size() - 1, 'e');
+    ASSERT_EQ(strFolder.size(), static_cast<std::size_t>(KW53_PATH_BUFFER));
+    fs::create_directories(strFolder);
+    std::ofstream(strFolder + "/keep.txt") << "x";
+    ASSERT_TRUE(fs::exists(strFolder + "/keep.txt"));
+    const std::string strTooLong = strFolder + "/sub";
+    EXPECT_EQ(PeltDeleteDirectory(strTooLong.c_str()), 0);
+    EXPECT_TRUE(fs::exists(strFolder + "/keep.txt"));
+    EXPECT_EQ(PeltMakeDirectoryEx(strTooLong.c_str()), 0);
+    EXPECT_FALSE(fs::exists(strTooLong));
 }
 
 TEST_F(DirectoryTest, DeleteDirectoryRemovesEverythingInside) {

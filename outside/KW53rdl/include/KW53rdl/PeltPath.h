@@ -18,13 +18,14 @@ KW53RDL_API int PeltAddPath(char* pszPath, const char* pszPart);
 
 // Makes the folder with all missing parents. 1 when the folder exists
 // afterwards (also when it existed before), 0 otherwise (a file in the way,
-// no permission, empty path).
+// no permission, empty path, a path longer than 260 characters).
 KW53RDL_API int PeltMakeDirectoryEx(const char* pszFolder);
 
 // Removes the folder with everything in it. 1 when it is gone afterwards (or
 // never was there), 0 when something could not be removed (what could be
 // removed is gone). Symbolic links are removed, never followed: a link to a
-// folder, inside or given itself, loses only the link.
+// folder, inside or given itself, loses only the link. A path longer than
+// 260 characters is refused (0) and nothing is removed.
 KW53RDL_API int PeltDeleteDirectory(const char* pszFolder);
 
 // The store data root (CBasePath::GetEcrDatasPath) into a KW53_PATH_BUFFER
