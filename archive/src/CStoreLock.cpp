@@ -46,17 +46,22 @@ CString CStoreLock::Take(int nStoreNo, const char* pszSideFolder) {
         return kw53crp::StepFailed("cannot lock " + strStore + " with " + strLock.c_str(), dwErr);
     }
 
+    const CString strTemp = TakeTemp();
+    if (!strTemp.IsEmpty()) {
+        Drop();
+        return strTemp;
+    }
+    return CString();
+}
+
+CString CStoreLock::TakeTemp() {
     char szTemp[KW53_PATH_BUFFER] = {};
     const DWORD nTemp = GetTempPathA(sizeof szTemp, szTemp);
-    if (nTemp == 0 || nTemp >= sizeof szTemp) {
-        Drop();
-        return "cannot lock " + strStore + ": the temporary folder cannot be told";
-    }
+    if (nTemp == 0 || nTemp >= sizeof szTemp) return "the temporary folder cannot be told";
     const std::string strTempLock = std::string(szTemp) + kTempFileName;
     m_hTemp = OpenLock(strTempLock);
     if (m_hTemp == INVALID_HANDLE_VALUE) {
         const DWORD dwErr = ::GetLastError();
-        Drop();
         if (dwErr == ERROR_SHARING_VIOLATION) {
             return "another kw53 is packing or opening program data (" + CString(strTempLock.c_str()) +
                    " is held); try again when it is done";

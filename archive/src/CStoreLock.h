@@ -31,6 +31,10 @@ public:
     // has the store.
     CString Take(int nStoreNo, const char* pszSideFolder);
 
+    // Takes the temporary folder's lock alone (for callers that drive an
+    // archive object themselves). Empty on success, else why not.
+    CString TakeTemp();
+
     static constexpr const char* kFileName = "KW53.LCK";
     static constexpr const char* kTempFileName = "KW53crp.LCK";
 

@@ -10,6 +10,7 @@
 #include "KW53brc/CKW53edbModel.h"
 #include "KW53brc/CKW53edbOesModel.h"
 #include "KW53crp/CKW53crpArchive.h"
+#include "KW53crp/CKW53crpWorkLock.h"
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/CKW53iniReg.h"
 #include "KW53rdl/CMdlInfo.h"
@@ -113,6 +114,13 @@ bool Restore(HostContext& ctx, const std::string& path, const std::string& folde
     char defFile[KW53_PATH_BUFFER] = {};
     if (CKW53iniReg(pContents->model.szModelName, 0, pContents->bOes ? 1 : 0).GetDbIniFilePath(defFile) != 1) {
         *pWhy = std::string("model ") + pContents->model.szModelName + " has no definition file path";
+        return false;
+    }
+    // The archive's intermediate files are shared with every other archive
+    // operation: a save running meanwhile must not get this file's data.
+    CKW53crpWorkLock lock;
+    if (const CString busy = lock.Take(); !busy.IsEmpty()) {
+        *pWhy = LibText(ctx, busy.GetString());
         return false;
     }
     CKW53crpArchive archive(defFile, folder.c_str(), 0);

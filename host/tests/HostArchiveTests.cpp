@@ -3,6 +3,8 @@
 // was, and crp info only looks.
 #include "HostFixture.h"
 #include "files/scopedenv.h"
+#include "platform/scoped.h"
+#include "platform/winfile.h"
 
 namespace kw53test {
 namespace {
@@ -152,6 +154,23 @@ TEST_F(HostArchive, InfoTellsMachineFilesAndChecksumAndChangesNothing) {
     EXPECT_EQ(ChangesSince(before), "");
     // Only the archive's lock file stays in the temporary folder.
     EXPECT_EQ(m_tmp.List(), std::vector<std::string>{"KW53crp.LCK"});
+}
+
+// Info restores through the archive's shared intermediate files, so it
+// waits for no one and mixes with no one: another holder means a refusal.
+TEST_F(HostArchive, InfoIsRefusedWhileAnotherArchiveOperationRuns) {
+    SaveCrp(Crp("store1.crp"));
+    const std::string lockFile = m_tmp.File("KW53crp.LCK");
+    {
+        plat::ScopedHandle held(CreateFileA(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(held.IsValid());
+        EXPECT_EQ(Run({"crp", "info", Crp("store1.crp")}), 1);
+        EXPECT_TRUE(Has(Err(), "another kw53 is packing or opening program data")) << Err();
+        EXPECT_EQ(Run({"crp", "save", Crp("again.crp")}), 1);
+        EXPECT_FALSE(fs::exists(Crp("again.crp")));
+    }
+    EXPECT_EQ(Run({"crp", "info", Crp("store1.crp")}), 0) << Err();
 }
 
 TEST_F(HostArchive, InfoOfWhatIsNoGoodCrpFileFails) {
