@@ -2,7 +2,8 @@
 // reading the same program files with nothing else done.
 //
 // Anchor: every program file of store 1's register MAINTE folder read twice
-// through plain POSIX open/read into one 128 KiB buffer (what "cat" does),
+// through plain POSIX open/read into one page-aligned 128 KiB buffer (what
+// "cat" does),
 // with a zlib crc32 over the bytes of the second pass: the least any pack
 // and unpack of those files can cost (they are read once to pack and written
 // once when restored).
@@ -55,7 +56,7 @@ STORE_FILES ListProgramFiles(const std::string& folder) {
 }
 
 // The anchor's work: both passes, the crc of the second. 0 on a read error.
-std::uint32_t CatTwiceCrc(const STORE_FILES& files, std::vector<unsigned char>& buffer) {
+std::uint32_t CatTwiceCrc(const STORE_FILES& files, ALIGNED_BUFFER& buffer) {
     std::uint32_t crc = 0;
     for (int pass = 0; pass < 2; ++pass) {
         crc = static_cast<std::uint32_t>(crc32(0L, Z_NULL, 0));
@@ -63,8 +64,8 @@ std::uint32_t CatTwiceCrc(const STORE_FILES& files, std::vector<unsigned char>& 
             const int fd = open(path.c_str(), O_RDONLY);
             if (fd < 0) return 0;
             ssize_t n = 0;
-            while ((n = read(fd, buffer.data(), buffer.size())) > 0) {
-                if (pass == 1) crc = static_cast<std::uint32_t>(crc32(crc, buffer.data(), static_cast<uInt>(n)));
+            while ((n = read(fd, buffer.p, buffer.nSize)) > 0) {
+                if (pass == 1) crc = static_cast<std::uint32_t>(crc32(crc, buffer.p, static_cast<uInt>(n)));
             }
             close(fd);
             if (n < 0) return 0;
@@ -90,7 +91,7 @@ void SetStoreCounters(benchmark::State& state, const STORE_FILES& files) {
 void BM_Anchor_CatTwiceCrc32(benchmark::State& state) {
     if (!PreparePlu(state)) return;
     const STORE_FILES files = ListProgramFiles(MainteFolder());
-    std::vector<unsigned char> buffer(128 * 1024);
+    ALIGNED_BUFFER buffer(128 * 1024);
     for (auto _ : state) {
         if (CatTwiceCrc(files, buffer) == 0) {
             state.SkipWithError("the store's program files cannot be read");

@@ -7,9 +7,23 @@
 // output, one "name value" per line, and returns 0 on success.
 #pragma once
 
+#include <cstddef>
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
+
+// A page-aligned buffer, as "cat" reads into: the system copies a file
+// several times faster into memory aligned as the page cache is.
+struct ALIGNED_BUFFER {
+    explicit ALIGNED_BUFFER(std::size_t n) : nSize(n), p(static_cast<unsigned char*>(std::aligned_alloc(4096, n))) {}
+    ALIGNED_BUFFER(const ALIGNED_BUFFER&) = delete;
+    ALIGNED_BUFFER& operator=(const ALIGNED_BUFFER&) = delete;
+    ~ALIGNED_BUFFER() { std::free(p); }
+    std::size_t nSize;
+    unsigned char* p;
+};
 
 class CBenchChild {
 public:

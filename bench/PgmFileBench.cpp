@@ -1,9 +1,15 @@
 // The program file reader and writer on file 4 of a large store.
 #include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
-#include <string>
+#include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "CBenchChild.h"
 #include "CBenchDataRoot.h"
 #include "KW53txt/CKW53txtPgmFileRW.h"
 #include "PluSizes.h"
@@ -86,5 +92,73 @@ void BM_WritePgmFile(benchmark::State& state) {
     SetCounters(state, nSize);
 }
 BENCHMARK(BM_WritePgmFile)->Apply(PluSizes);
+
+// The same in a fresh process, as a user's command meets it: the buffer is
+// memory the process never had, against what "cat" of the file costs (read
+// through one page-aligned 128 KiB buffer). Both timed in the child, the start of the
+// process left out; minor page faults counted with getrusage.
+double Seconds(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+long MinorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
+int ReadPgmFileChild(const std::vector<std::string>& args) {
+    if (args.size() != 1) return 2;
+    const long nFaults = MinorFaults();
+    const auto t0 = std::chrono::steady_clock::now();
+    CKW53txtPgmFileRW file(args[0].c_str());
+    if (!file.ReadPgmFile()) return 1;
+    CBenchChild::Print("seconds", Seconds(t0));
+    CBenchChild::Print("minor_faults", static_cast<double>(MinorFaults() - nFaults));
+    return 0;
+}
+const CBenchChild g_readPgmFileChild("read-pgm-file", ReadPgmFileChild);
+
+int CatChild(const std::vector<std::string>& args) {
+    if (args.size() != 1) return 2;
+    const long nFaults = MinorFaults();
+    const auto t0 = std::chrono::steady_clock::now();
+    ALIGNED_BUFFER buffer(128 * 1024);
+    const int fd = open(args[0].c_str(), O_RDONLY);
+    if (fd < 0 || !buffer.p) return 1;
+    ssize_t n = 0;
+    std::size_t nTotal = 0;
+    while ((n = read(fd, buffer.p, buffer.nSize)) > 0) nTotal += static_cast<std::size_t>(n);
+    close(fd);
+    if (n < 0 || nTotal == 0) return 1;
+    CBenchChild::Print("seconds", Seconds(t0));
+    CBenchChild::Print("minor_faults", static_cast<double>(MinorFaults() - nFaults));
+    return 0;
+}
+const CBenchChild g_catChild("cat", CatChild);
+
+void RunFresh(benchmark::State& state, const char* pszTask) {
+    std::uint64_t nSize = 0;
+    if (!PreparePlu(state, &nSize)) return;
+    CBenchChild::FIGURES figures;
+    double dFaults = 0;
+    for (auto _ : state) {
+        std::string strWhy;
+        if (!CBenchChild::Run(pszTask, {CBenchDataRoot::Get().GetPluPath()}, &figures, &strWhy)) {
+            state.SkipWithError(strWhy.c_str());
+            break;
+        }
+        state.SetIterationTime(figures["seconds"]);
+        dFaults += figures["minor_faults"];
+    }
+    state.counters["minor_faults"] = benchmark::Counter(dFaults, benchmark::Counter::kAvgIterations);
+    SetCounters(state, nSize);
+}
+
+void BM_ReadPgmFile_FreshProcess(benchmark::State& state) { RunFresh(state, "read-pgm-file"); }
+BENCHMARK(BM_ReadPgmFile_FreshProcess)->Apply(PluSizes)->UseManualTime()->Iterations(20);
+
+void BM_Cat_FreshProcess(benchmark::State& state) { RunFresh(state, "cat"); }
+BENCHMARK(BM_Cat_FreshProcess)->Apply(PluSizes)->UseManualTime()->Iterations(20);
 
 }  // namespace

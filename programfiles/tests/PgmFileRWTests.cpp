@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -159,6 +160,41 @@ TEST_F(PgmFileRW, WriteAfterReadRewritesByteForByteAndChangesInPlace) {
     std::string changed = bytes;
     changed[kPreamble.size() + 15 + 6] = 'Z';
     EXPECT_EQ(Read(path), changed);
+}
+
+TEST_F(PgmFileRW, LargeFileIsReadWholeAndAFailedReadInsideItFails) {
+    // More than the 1 MiB blocks a large file is read in, and not a whole
+    // number of them.
+    std::string bytes = kPreamble;
+    for (int i = 1; i <= 60000; ++i) {
+        char line[40];
+        std::snprintf(line, sizeof line, "%06d,\"name %05d\",\"%04X\"\r\n", i, i % 100000, i & 0xFFFF);
+        bytes += line;
+    }
+    bytes += "END\r\n";
+    const std::string path = Write(bytes);
+    CKW53txtPgmFileRW file(path.c_str());
+    ASSERT_EQ(file.ReadPgmFile(), 1);
+    EXPECT_EQ(file.m_nFileSize, bytes.size());
+    EXPECT_EQ(file.m_nRecordCount, 60000u);
+    EXPECT_EQ(std::string(file.m_pBuffer, file.m_nFileSize), bytes);
+    EXPECT_EQ(file.m_pBuffer[file.m_nFileSize], '\0');
+
+    // Every read of the file fails in turn.
+    unsigned n = 1;
+    for (;; ++n) {
+        plat::FaultyFileSystem fs;
+        plat::ScopedFileSystem use(&fs);
+        fs.FailNth(plat::Op::Read, n, ERROR_READ_FAULT);
+        CKW53txtPgmFileRW failed(path.c_str());
+        const int result = failed.ReadPgmFile();
+        if (fs.Failures(plat::Op::Read) == 0) break;
+        EXPECT_EQ(result, 0) << "read " << n;
+        EXPECT_EQ(failed.WritePgmFile(), 0) << "read " << n;
+        EXPECT_EQ(failed.m_pBuffer[0], '\0') << "read " << n;
+    }
+    EXPECT_GE(n, 3u) << "the file takes more than one read";
+    EXPECT_EQ(Read(path), bytes);
 }
 
 TEST_F(PgmFileRW, CopiesOwnTheirBuffers) {

@@ -257,3 +257,15 @@ private:
     std::vector<char> m_writeBuf;
     std::size_t m_nWriteLen = 0;
 };
+
+namespace plat {
+
+// Our addition for readers of large files: readies a buffer of nSize bytes
+// that the caller is about to fill whole (a file read into it), so that its
+// memory comes from the system in large pages, not a page fault per 4 KiB
+// as it is first written: fresh memory page-faulted in that way costs
+// several times the read itself on a large file. Does nothing below a few
+// MiB or where the system cannot; the buffer's bytes stay as they are.
+PLATFORM_API void PrepareLargeBuffer(void* pBuffer, std::size_t nSize);
+
+}  // namespace plat

@@ -1,3 +1,7 @@
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstring>
 
 #include "fsdetail.h"
@@ -222,3 +226,23 @@ void CFile::Rename(LPCSTR lpszOldName, LPCSTR lpszNewName) {
 void CFile::Remove(LPCSTR lpszFileName) {
     if (!DeleteFileA(lpszFileName)) CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), lpszFileName);
 }
+
+namespace plat {
+
+void PrepareLargeBuffer(void* pBuffer, std::size_t nSize) {
+    // Below this the page faults cost less than the advice.
+    constexpr std::size_t kLarge = 4u << 20;
+    if (!pBuffer || nSize < kLarge) return;
+    const auto nPage = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto nBegin = (reinterpret_cast<std::uintptr_t>(pBuffer) + nPage - 1) & ~(nPage - 1);
+    const auto nEnd = (reinterpret_cast<std::uintptr_t>(pBuffer) + nSize) & ~(nPage - 1);
+    if (nEnd <= nBegin) return;
+    void* pPages = reinterpret_cast<void*>(nBegin);
+    const std::size_t nLength = nEnd - nBegin;
+    // Large pages where the system hands them out on request: a fault per
+    // 2 MiB instead of per 4 KiB. The advice changes no byte, and a system
+    // without large pages ignores it.
+    madvise(pPages, nLength, MADV_HUGEPAGE);
+}
+
+}  // namespace plat
