@@ -137,6 +137,7 @@ int CKW53crpArchive::ConvertPackTextFileToBinaryFile(const char* binFile) {
     PutRequestPath(request.szBinFile, m_szBinFilePath);
     UseDefinitionAsProfile(m_szDefFilePath);
     const int result = Cnv_TextToData(request);
+    m_nLastConverterResult = result;
     if (result != 0) return Fail(ConverterProblem("turn the pack text into binary data", result));
     Cnv_DeleteLogFile();
     return 1;
@@ -166,6 +167,7 @@ int CKW53crpArchive::ConvertBinaryFileToPackTextFile() {
     PutRequestPath(request.szPackFile, m_szPackFilePath);
     UseDefinitionAsProfile(m_szDefFilePath);
     const int result = Cnv_DataToText(request, 0);
+    m_nLastConverterResult = result;
     if (result == kOtherMachine) {
         m_bUnmatchMachineType = 1;
         return Fail(CString(m_szBinFilePath) + " holds the data of another machine type than the model of " +

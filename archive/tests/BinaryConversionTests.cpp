@@ -127,16 +127,21 @@ TEST_F(BinaryConversion, BinaryOfAnotherMachineTypeIsRefusedUntilAGoodUnpack) {
         CKW53crpArchive archive(Def(*other).c_str(), PgmFolder().c_str(), 0);
         EXPECT_EQ(archive.UnPackBinFile(regBin.c_str(), -1), 0);
         EXPECT_EQ(archive.IsUnmatchMachineType(), 1);
+        EXPECT_EQ(archive.GetLastConverterResult(), CNV_ERR_OTHER_MACHINE);
         EXPECT_TRUE(PgmNames().empty()) << "nothing restored from foreign data";
         EXPECT_TRUE(m_root.Exists("out/ECR.LOG")) << "the failed call's log stays in the binary's folder";
         EXPECT_EQ(AutoPgm(*other), kOldAutoPgm);
 
         EXPECT_EQ(archive.UnPackBinFile(m_root.File("out/Cut.bin").c_str(), -1), 0);
         EXPECT_EQ(archive.IsUnmatchMachineType(), 0) << "another failure is no machine type verdict";
+        EXPECT_GT(archive.GetLastConverterResult(), 0);
+        EXPECT_EQ(archive.UnPackBinFile(m_root.File("out/Missing.bin").c_str(), -1), 0);
+        EXPECT_NE(archive.GetLastConverterResult(), 0);
 
         CKW53crpArchiveTestAccess::SetUnmatch(archive, 1);
         EXPECT_EQ(archive.UnPackBinFile(otherBin.c_str(), 4), 1);
         EXPECT_EQ(archive.IsUnmatchMachineType(), 0);
+        EXPECT_EQ(archive.GetLastConverterResult(), CNV_OK);
         EXPECT_FALSE(PgmNames().empty());
         ClearPgmFolder();
         fs::remove(m_root.File("out/ECR.LOG"));

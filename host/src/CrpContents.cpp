@@ -32,14 +32,6 @@ bool IsBeforeChecksum(int result) {
 }
 constexpr int kChecksumMismatch = 9034;
 
-// The converter's result that the archive's report names ("... (result
-// 9034) ..."); 0 when it names none, as when the converter was never called.
-int ConverterResult(const std::string& report) {
-    const std::string tag = "(result ";
-    const std::size_t at = report.find(tag);
-    return at == std::string::npos ? 0 : std::atoi(report.c_str() + at + tag.size());
-}
-
 // A folder of our own in the temporary folder, made new for one call and
 // removed with all it holds when the object goes.
 class PrivateFolder {
@@ -134,9 +126,9 @@ bool Restore(HostContext& ctx, const std::string& path, const std::string& folde
         return true;
     }
     const std::string report = LibText(ctx, archive.GetLastError().GetString());
-    const int converter = ConverterResult(report);
+    const int converter = archive.GetLastConverterResult();
     pContents->checksum = converter == kChecksumMismatch ? CrpContents::Checksum::Bad
-                          : converter == 0 || IsBeforeChecksum(converter) ? CrpContents::Checksum::NotChecked
+                          : converter <= 0 || IsBeforeChecksum(converter) ? CrpContents::Checksum::NotChecked
                                                                           : CrpContents::Checksum::Good;
     *pWhy = report.empty() ? "the archive cannot restore its program files" : report;
     return false;

@@ -122,6 +122,10 @@ public:
     // LETTER ALEF WITH HAMZA BELOW cannot be written in IBM 864". Empty after
     // a success; copied with the object.
     CString GetLastError() const;
+    // The result of the last converter call of the current operation: 0 on
+    // success, else the converter's code (KW53C_Cnvw_tl/CnvResult.h, e.g.
+    // CNV_ERR_BIN_CHECKSUM); -1 when the operation made no converter call.
+    int GetLastConverterResult() const { return m_nLastConverterResult; }
 
     // The object's model data (zero unless a lookup filled it).
     CRPMODELDATA* GetCrpModelData();
@@ -191,9 +195,13 @@ private:
     const char* m_pszMdlCode;
     int m_bUnmatchMachineType;
     CString m_strLastError;
+    int m_nLastConverterResult = -1;
 
     // Starts the error report of a public operation.
-    void ClearError() { m_strLastError.Empty(); }
+    void ClearError() {
+        m_strLastError.Empty();
+        m_nLastConverterResult = -1;
+    }
     // Notes why the operation fails, unless a step below it already said
     // (the innermost reason is the most precise), and gives 0.
     int Fail(const CString& strWhy);
