@@ -273,16 +273,16 @@ bool CBinaryReader::ReadEntry(std::size_t nIndex, const CNVFILEENTRY& entry, std
     for (std::uint64_t r = 0; r < nCount; ++r) {
         std::size_t at = pos + static_cast<std::size_t>(r) * static_cast<std::size_t>(nRecordSize);
         for (const auto& field : pDef->fields) {
-            if (field.nKind == CKW53iniDefinition::FIELD_CHAR) {
-                for (int i = 0; i < field.nWidth; ++i) {
-                    const char c = m_bytes[at + static_cast<std::size_t>(i)];
-                    if (c == '\r' || c == '\n') {
-                        Problem(CNV_ERR_BIN_LAYOUT, at + static_cast<std::size_t>(i),
-                                strFile + "record " + std::to_string(entry.dwFirstRecordNo + r) + ", field " +
-                                    std::to_string(field.nFieldNo) + ": a line break in a character field");
-                        return false;
-                    }
-                }
+            const char* pField = m_bytes.data() + at;
+            const std::size_t nWidth = static_cast<std::size_t>(field.nWidth);
+            if (field.nKind == CKW53iniDefinition::FIELD_CHAR &&
+                (std::memchr(pField, '\r', nWidth) || std::memchr(pField, '\n', nWidth))) {
+                std::size_t i = 0;
+                while (pField[i] != '\r' && pField[i] != '\n') ++i;
+                Problem(CNV_ERR_BIN_LAYOUT, at + i,
+                        strFile + "record " + std::to_string(entry.dwFirstRecordNo + r) + ", field " +
+                            std::to_string(field.nFieldNo) + ": a line break in a character field");
+                return false;
             }
             at += static_cast<std::size_t>(field.nWidth);
         }
