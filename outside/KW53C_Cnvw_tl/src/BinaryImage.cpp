@@ -9,6 +9,7 @@
 #include "KW53C_Cnvw_tl/CnvBinLayout.h"
 #include "KW53C_Cnvw_tl/CnvResult.h"
 #include "PackText.h"
+#include "platform/cfile.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ std::string BuildBinary(CnvPack& pack, const CnvMachine& machine) {
 
     std::string out;
     out.reserve(nOffset);
+    plat::PrepareLargeBuffer(out.data(), out.capacity());
     out.append(reinterpret_cast<const char*>(&header), sizeof header);
     out.append(reinterpret_cast<const char*>(&block), sizeof block);
     out.append(reinterpret_cast<const char*>(table.data()), table.size() * sizeof(CNVFILEENTRY));
@@ -268,7 +270,9 @@ bool CBinaryReader::ReadEntry(std::size_t nIndex, const CNVFILEENTRY& entry, std
         Problem(CNV_ERR_BIN_LAYOUT, pos, strFile + "the records do not fill the block");
         return false;
     }
-    file.records = m_bytes.substr(pos, nEnd - pos);
+    file.records.reserve(nEnd - pos);
+    plat::PrepareLargeBuffer(file.records.data(), file.records.capacity());
+    file.records.assign(m_bytes, pos, nEnd - pos);
     // Character fields become text again: a CR or LF there would break the line.
     for (std::uint64_t r = 0; r < nCount; ++r) {
         std::size_t at = pos + static_cast<std::size_t>(r) * static_cast<std::size_t>(nRecordSize);

@@ -8,6 +8,7 @@
 #include "KW53C_Cnvw_tl/CnvBinLayout.h"
 #include "KW53C_Cnvw_tl/CnvResult.h"
 #include "PackText.h"
+#include "platform/cfile.h"
 
 namespace {
 
@@ -262,6 +263,7 @@ void CPackTextReader::ReadRecord(std::string_view line) {
         // As many records as the rest of the text can hold: pages never
         // written to cost nothing, and the records grow without copies.
         records.reserve(m_nBytesLeft / (layout.nLineLength + 2) * static_cast<std::size_t>(m_pFile->nRecordSize));
+        plat::PrepareLargeBuffer(records.data(), records.capacity());
     }
     // The record goes in place; a faulty one is taken out again.
     const std::size_t nRecordStart = records.size();
