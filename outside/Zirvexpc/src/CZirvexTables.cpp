@@ -21,13 +21,10 @@ constexpr int kMaxLetters = 2 * ZIRVEX_MAX_TEXT + 2;
 }  // namespace
 
 const CZirvexTables* CZirvexTables::Get() {
-    static const CZirvexTables* const s_pTables = [] {
-        auto* pTables = new CZirvexTables();
-        if (pTables->Build()) return static_cast<const CZirvexTables*>(pTables);
-        delete pTables;
-        return static_cast<const CZirvexTables*>(nullptr);
-    }();
-    return s_pTables;
+    // Objects of the library: they go when it is unloaded.
+    static CZirvexTables s_tables;
+    static const bool s_bBuilt = s_tables.Build();
+    return s_bBuilt ? &s_tables : nullptr;
 }
 
 std::uint16_t CZirvexTables::AddLetter(char16_t ch) {
