@@ -224,6 +224,11 @@ int CTextPgmConv::ConvData(Record_Information* definition, char* text) {
     // wholly inside it, whatever the definition record still holds.
     const long long imageSize = static_cast<long long>(std::strlen(text));
     if (definition->recordLength <= 0 || definition->dataOffset < 0) return 1;
+    // The two work buffers, zeroed once for the image: every text the
+    // library gives back is zero-terminated, and what a field leaves in
+    // them is never read by the next.
+    char a[kWorkBufferSize] = {};
+    char b[kWorkBufferSize] = {};
     for (int r = 0; r < definition->recordCount; ++r) {
         const long long start = definition->dataOffset + static_cast<long long>(r) * definition->recordLength;
         // Counts left from another file name records beyond this image.
@@ -234,14 +239,12 @@ int CTextPgmConv::ConvData(Record_Information* definition, char* text) {
             strWhy.Format("record %d is cut short", r + 1);
             return Fail(ProgramFileName() + " " + strWhy);
         }
-        if (!ConvRecord(definition, record)) return 0;
+        if (!ConvRecord(definition, record, a, b)) return 0;
     }
     return 1;
 }
 
-int CTextPgmConv::ConvRecord(Record_Information* definition, char* record) {
-    char a[kWorkBufferSize];
-    char b[kWorkBufferSize];
+int CTextPgmConv::ConvRecord(Record_Information* definition, char* record, char* a, char* b) {
     for (INT_PTR i = 0; i < definition->fields.GetSize(); ++i) {
         const Field_Information& field = definition->fields[i];
         if (field.kind != 1) continue;
@@ -256,13 +259,13 @@ int CTextPgmConv::ConvRecord(Record_Information* definition, char* record) {
         std::memcpy(a, record + field.offset, static_cast<std::size_t>(width));
         a[width] = '\0';
         if (m_nDirection != 0) {
-            std::memset(b, 0, sizeof b);
+            b[0] = '\0';
             if (const int code = m_pfnFormat(a, b, kFormatMode)) {
                 return Fail(Where(record, definition->recordNoWidth, nField) + Refusal(a, code, true));
             }
             CopyBack(a, b);
         }
-        std::memset(b, 0, sizeof b);
+        b[0] = '\0';
         int length = 0;
         if (const int code = m_pfnConvert(a, b, &length)) {
             return Fail(Where(record, definition->recordNoWidth, nField) + Refusal(a, code, false));
@@ -270,7 +273,7 @@ int CTextPgmConv::ConvRecord(Record_Information* definition, char* record) {
         length = std::clamp(length, 0, kWorkBufferSize - 1);
         if (length > width) AdjustArabic(reinterpret_cast<unsigned char*>(b), width, &length);
         if (m_nDirection == 0) {
-            std::memset(a, 0, sizeof a);
+            a[0] = '\0';
             if (const int code = m_pfnFormat(b, a, kFormatMode)) {
                 return Fail(Where(record, definition->recordNoWidth, nField) + Refusal(b, code, true));
             }
@@ -278,7 +281,7 @@ int CTextPgmConv::ConvRecord(Record_Information* definition, char* record) {
         }
         // Never more than the text holds: a zero byte must not reach
         // the record line.
-        const int copy = std::min({length, width, static_cast<int>(strnlen(b, sizeof b))});
+        const int copy = std::min({length, width, static_cast<int>(strnlen(b, kWorkBufferSize))});
         std::memset(record + field.offset, ' ', static_cast<std::size_t>(width));
         std::memcpy(record + field.offset, b, static_cast<std::size_t>(copy));
     }

@@ -16,7 +16,9 @@
 
 namespace {
 
-constexpr UINT kBlock = 1024;
+// Copies go in blocks of 64 KiB: in 1 KiB blocks a CRP file of a large
+// store took a system call per 1 KiB each way.
+constexpr UINT kBlock = 64 * 1024;
 constexpr LONGLONG kMacIdBlock = 256;
 constexpr UINT kMacIdBlockSize = 128;
 constexpr UINT kMacIdPosition = 123;
@@ -52,7 +54,8 @@ CString CopyInto(const char* pszPath, plat::AtomicFile& out, ULONGLONG nLimit = 
         return kw53crp::StepFailed(CString("cannot read ") + pszPath, &error);
     }
     plat::CFileGuard guard(source);
-    unsigned char buf[kBlock];
+    // Aligned: the system copies into memory aligned as its pages fastest.
+    alignas(64) unsigned char buf[kBlock];
     try {
         while (nLimit > 0) {
             const UINT n = source.Read(buf, nLimit < kBlock ? static_cast<UINT>(nLimit) : kBlock);

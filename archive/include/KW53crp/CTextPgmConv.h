@@ -78,8 +78,9 @@ public:
 
 private:
     void AdjustArabic(unsigned char* text, int width, int* length);
-    // The converted fields of one record; 0 with the reason noted.
-    int ConvRecord(Record_Information* definition, char* record);
+    // The converted fields of one record through the two work buffers a and
+    // b (kWorkBufferSize bytes each); 0 with the reason noted.
+    int ConvRecord(Record_Information* definition, char* record, char* a, char* b);
     // Notes why the file fails, for GetLastError, and gives 0.
     int Fail(const CString& strWhy);
     // "FILE012P.TXT record 7 field 2: " for a failure in that field.

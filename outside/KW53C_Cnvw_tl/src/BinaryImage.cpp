@@ -9,6 +9,7 @@
 #include "KW53C_Cnvw_tl/CnvBinLayout.h"
 #include "KW53C_Cnvw_tl/CnvResult.h"
 #include "PackText.h"
+#include "platform/cfile.h"
 
 namespace {
 
@@ -82,6 +83,7 @@ std::string BuildBinary(CnvPack& pack, const CnvMachine& machine) {
 
     std::string out;
     out.reserve(nOffset);
+    plat::PrepareLargeBuffer(out.data(), out.capacity());
     out.append(reinterpret_cast<const char*>(&header), sizeof header);
     out.append(reinterpret_cast<const char*>(&block), sizeof block);
     out.append(reinterpret_cast<const char*>(table.data()), table.size() * sizeof(CNVFILEENTRY));
@@ -268,21 +270,23 @@ bool CBinaryReader::ReadEntry(std::size_t nIndex, const CNVFILEENTRY& entry, std
         Problem(CNV_ERR_BIN_LAYOUT, pos, strFile + "the records do not fill the block");
         return false;
     }
-    file.records = m_bytes.substr(pos, nEnd - pos);
+    file.records.reserve(nEnd - pos);
+    plat::PrepareLargeBuffer(file.records.data(), file.records.capacity());
+    file.records.assign(m_bytes, pos, nEnd - pos);
     // Character fields become text again: a CR or LF there would break the line.
     for (std::uint64_t r = 0; r < nCount; ++r) {
         std::size_t at = pos + static_cast<std::size_t>(r) * static_cast<std::size_t>(nRecordSize);
         for (const auto& field : pDef->fields) {
-            if (field.nKind == CKW53iniDefinition::FIELD_CHAR) {
-                for (int i = 0; i < field.nWidth; ++i) {
-                    const char c = m_bytes[at + static_cast<std::size_t>(i)];
-                    if (c == '\r' || c == '\n') {
-                        Problem(CNV_ERR_BIN_LAYOUT, at + static_cast<std::size_t>(i),
-                                strFile + "record " + std::to_string(entry.dwFirstRecordNo + r) + ", field " +
-                                    std::to_string(field.nFieldNo) + ": a line break in a character field");
-                        return false;
-                    }
-                }
+            const char* pField = m_bytes.data() + at;
+            const std::size_t nWidth = static_cast<std::size_t>(field.nWidth);
+            if (field.nKind == CKW53iniDefinition::FIELD_CHAR &&
+                (std::memchr(pField, '\r', nWidth) || std::memchr(pField, '\n', nWidth))) {
+                std::size_t i = 0;
+                while (pField[i] != '\r' && pField[i] != '\n') ++i;
+                Problem(CNV_ERR_BIN_LAYOUT, at + i,
+                        strFile + "record " + std::to_string(entry.dwFirstRecordNo + r) + ", field " +
+                            std::to_string(field.nFieldNo) + ": a line break in a character field");
+                return false;
             }
             at += static_cast<std::size_t>(field.nWidth);
         }

@@ -152,8 +152,14 @@ int DataToText(const CNVDATATOTEXT& request, CCnvLog& log, std::string& strLogPa
     CnvPack pack;
     ReadCheckedBinary(strDef, strBin, model, pack, log);
     if (log.HasProblems()) return Finish(log, "Cnv_DataToText", strLogPath, {});
-    const std::string text = WritePackText(pack, model.GetDefinition());
-    if (plat::AtomicWriteFile(strPack.c_str(), text.data(), text.size()) != ERROR_SUCCESS) {
+    // Written a block at a time as it is made, and only complete: a
+    // failure leaves no partial file, and an old one as it was.
+    plat::AtomicFile out(strPack.c_str());
+    bool bWritten = out.Begin() == ERROR_SUCCESS;
+    bWritten = bWritten && WritePackText(pack, model.GetDefinition(), [&out](const char* pBytes, std::size_t nCount) {
+        return out.Write(pBytes, nCount) == ERROR_SUCCESS;
+    });
+    if (!bWritten || out.Commit() != ERROR_SUCCESS) {
         log.Problem(CNV_ERR_OUTPUT, "cannot write the pack text file " + CCnvLog::Quote(strPack, 260));
         return Finish(log, "Cnv_DataToText", strLogPath, {});
     }

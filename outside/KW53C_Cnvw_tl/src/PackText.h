@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "CnvLog.h"
@@ -21,8 +22,10 @@ void ReadPackText(const std::string& text, const std::string& strName, const CKW
                   CCnvLog& log);
 
 // The pack text of a pack whose files the definition has (as the binary
-// reader leaves it).
-std::string WritePackText(const CnvPack& pack, const CKW53iniDefinition& def);
+// reader leaves it), handed to put a piece at a time, so that a large pack
+// text is never held whole; false as soon as put gives false.
+bool WritePackText(const CnvPack& pack, const CKW53iniDefinition& def,
+                   const std::function<bool(const char* pBytes, std::size_t nCount)>& put);
 
 // The pack header line without its CR LF: "C","n:P0" + %03d + :"
 std::string PackHeaderLine(int nFileNo);

@@ -8,23 +8,38 @@
 #include "KW53C_Cnvw_tl/CnvBinLayout.h"
 #include "KW53C_Cnvw_tl/CnvResult.h"
 #include "PackText.h"
+#include "platform/cfile.h"
 
 namespace {
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
-bool IsUpperHex(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+// The value of an upper-case hexadecimal digit, -1 for any other byte.
+struct HEX_DIGITS {
+    signed char value[256];
+    constexpr HEX_DIGITS() : value() {
+        for (int c = 0; c < 256; ++c) value[c] = -1;
+        for (int c = '0'; c <= '9'; ++c) value[c] = static_cast<signed char>(c - '0');
+        for (int c = 'A'; c <= 'F'; ++c) value[c] = static_cast<signed char>(c - 'A' + 10);
+    }
+};
+constexpr HEX_DIGITS kHexDigits;
 
-int HexValue(char c) { return c <= '9' ? c - '0' : c - 'A' + 10; }
+int HexValue(char c) { return kHexDigits.value[static_cast<unsigned char>(c)]; }
 
 std::string Text(std::string_view s) { return std::string(s); }
 
 // Where the fields of one file's record lines sit for one record number
 // width: worked out once per file, not per record.
 struct RECORD_LAYOUT {
+    struct FIELD {
+        std::size_t nColumn;     // of the value, behind its opening quote
+        std::size_t nLineWidth;  // of the value in the line
+        bool bChar;
+    };
     int nNumberWidth = -1;
     std::size_t nLineLength = 0;  // without CR LF
-    std::vector<std::size_t> columns;
+    std::vector<FIELD> fields;
 };
 
 class CPackTextReader {
@@ -198,9 +213,12 @@ const RECORD_LAYOUT& CPackTextReader::Layout(int nWidth) {
     if (m_layout.nNumberWidth != nWidth) {
         m_layout.nNumberWidth = nWidth;
         m_layout.nLineLength = static_cast<std::size_t>(m_pFileDef->GetRecordLength(nWidth)) - 2;
-        m_layout.columns.clear();
+        m_layout.fields.clear();
         for (std::size_t k = 0; k < m_pFileDef->fields.size(); ++k) {
-            m_layout.columns.push_back(static_cast<std::size_t>(m_pFileDef->GetFieldColumn(k, nWidth)));
+            const auto& field = m_pFileDef->fields[k];
+            m_layout.fields.push_back({static_cast<std::size_t>(m_pFileDef->GetFieldColumn(k, nWidth)),
+                                       static_cast<std::size_t>(field.GetLineWidth()),
+                                       field.nKind == CKW53iniDefinition::FIELD_CHAR});
         }
     }
     return m_layout;
@@ -245,14 +263,19 @@ void CPackTextReader::ReadRecord(std::string_view line) {
         // As many records as the rest of the text can hold: pages never
         // written to cost nothing, and the records grow without copies.
         records.reserve(m_nBytesLeft / (layout.nLineLength + 2) * static_cast<std::size_t>(m_pFile->nRecordSize));
+        plat::PrepareLargeBuffer(records.data(), records.capacity());
     }
+    // The record goes in place; a faulty one is taken out again.
     const std::size_t nRecordStart = records.size();
-    for (std::size_t k = 0; k < m_pFileDef->fields.size(); ++k) {
-        const auto& field = m_pFileDef->fields[k];
-        const std::size_t col = layout.columns[k];
-        const std::size_t lw = static_cast<std::size_t>(field.GetLineWidth());
+    records.resize(nRecordStart + static_cast<std::size_t>(m_pFile->nRecordSize));
+    char* pOut = records.data() + nRecordStart;
+    for (std::size_t k = 0; k < layout.fields.size(); ++k) {
+        const RECORD_LAYOUT::FIELD& field = layout.fields[k];
+        const std::size_t col = field.nColumn;
+        const std::size_t lw = field.nLineWidth;
         const auto fieldWhere = [&] {
-            return where() + "record " + std::to_string(nRecordNo) + ", field " + std::to_string(field.nFieldNo) + ": ";
+            return where() + "record " + std::to_string(nRecordNo) + ", field " +
+                   std::to_string(m_pFileDef->fields[k].nFieldNo) + ": ";
         };
         if (line[col - 2] != ',' || line[col - 1] != '"' || line[col + lw] != '"') {
             records.resize(nRecordStart);
@@ -262,24 +285,25 @@ void CPackTextReader::ReadRecord(std::string_view line) {
             return;
         }
         const char* pValue = line.data() + col;
-        if (field.nKind == CKW53iniDefinition::FIELD_CHAR) {
+        if (field.bChar) {
             if (std::memchr(pValue, '\r', lw)) {
                 records.resize(nRecordStart);
                 Problem(CNV_ERR_PACK_RECORD, fieldWhere() + "a CR inside a character field");
                 return;
             }
-            records.append(pValue, lw);
+            std::memcpy(pOut, pValue, lw);
+            pOut += lw;
         } else {
             for (std::size_t d = 0; d < lw; d += 2) {
-                const char hi = pValue[d];
-                const char lo = pValue[d + 1];
-                if (!IsUpperHex(hi) || !IsUpperHex(lo)) {
+                const int hi = HexValue(pValue[d]);
+                const int lo = HexValue(pValue[d + 1]);
+                if (hi < 0 || lo < 0) {
                     records.resize(nRecordStart);
                     Problem(CNV_ERR_PACK_HEX, fieldWhere() + "data field holds " + CCnvLog::Quote(Text(line.substr(col, lw))) +
                                                   ", not upper-case hexadecimal digits");
                     return;
                 }
-                records += static_cast<char>(HexValue(hi) * 16 + HexValue(lo));
+                *pOut++ = static_cast<char>(hi * 16 + lo);
             }
         }
     }

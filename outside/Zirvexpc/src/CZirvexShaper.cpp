@@ -32,6 +32,8 @@ constexpr ALEF_LIGATURE kAlefs[] = {
     {0x0627, 0xFE8D, 0xFEFB},
 };
 
+static_assert(sizeof kAlefs / sizeof kAlefs[0] == CZirvexShaper::kAlefKinds);
+
 const ALEF_LIGATURE* FindAlef(char16_t ch) {
     for (const ALEF_LIGATURE& alef : kAlefs) {
         if (alef.chAlef == ch) return &alef;
@@ -46,7 +48,6 @@ const ALEF_LIGATURE* FindLigature(char16_t ch) {
     return nullptr;
 }
 
-bool IsTashkeel(char16_t ch) { return ch >= 0x064B && ch <= 0x0652; }
 
 int ShapeWithIcu(const std::u16string& strSource, uint32_t nOptions, std::u16string& strResult) {
     strResult.clear();
@@ -74,6 +75,22 @@ struct ALEF_AFTER_LAM {
 };
 
 }  // namespace
+
+char16_t CZirvexShaper::AlefOf(int nKind) { return kAlefs[nKind].chAlef; }
+
+int CZirvexShaper::AlefKind(char16_t ch) {
+    const ALEF_LIGATURE* pAlef = FindAlef(ch);
+    return pAlef ? static_cast<int>(pAlef - kAlefs) : -1;
+}
+
+char16_t CZirvexShaper::LigatureOf(int nKind, bool bFinal) {
+    return static_cast<char16_t>(kAlefs[nKind].chLigatureIsolated + (bFinal ? 1 : 0));
+}
+
+int CZirvexShaper::LigatureKind(char16_t ch) {
+    const ALEF_LIGATURE* pAlef = FindLigature(ch);
+    return pAlef ? static_cast<int>(pAlef - kAlefs) : -1;
+}
 
 int CZirvexShaper::Shape(const std::u16string& strLetters, std::u16string& strForms) const {
     // Every alef after a lam goes to ICU as a dal, so that ICU chooses the

@@ -30,6 +30,19 @@ public:
     int Shape(const std::u16string& strLetters, std::u16string& strForms) const;
     int Unshape(const std::u16string& strForms, std::u16string& strLetters) const;
 
+    // The alefs that join lam into a ligature, by kind 0 to kAlefKinds - 1
+    // (with madda above, with hamza above, with hamza below, plain).
+    static constexpr int kAlefKinds = 4;
+    static char16_t AlefOf(int nKind);
+    // The kind of an alef that joins lam, or -1 for any other character.
+    static int AlefKind(char16_t ch);
+    // The lam-alef ligature of an alef kind, isolated or final.
+    static char16_t LigatureOf(int nKind, bool bFinal);
+    // The alef kind of a lam-alef ligature (either form), or -1.
+    static int LigatureKind(char16_t ch);
+    // The marks (fathatan to sukun) that stand between a lam and its alef.
+    static bool IsTashkeel(char16_t ch) { return ch >= 0x064B && ch <= 0x0652; }
+
 private:
     bool m_bBlankBefore;
 };

@@ -1,162 +1,66 @@
-// The entry points of Zirvexpc. Each opens the ICU converters it needs for
-// the call, so that calls from several threads share nothing but the
-// reverse-space flag.
+// The entry points of Zirvexpc. Texts go through the lookup tables, made
+// once through ICU (CZirvexTables); a text the tables cannot take, or a
+// process where ICU could not make them, goes the ICU way (ZirvexReference),
+// which gives the same result. Calls from several threads share nothing but
+// the tables, which are only read, and the reverse-space flag.
 #include "Zirvexpc/Zirvexpc.h"
 
-#include <unicode/uchar.h>
-
 #include <atomic>
-#include <cstring>
-#include <string>
 
-#include "CZirvexCodePage.h"
-#include "CZirvexShaper.h"
+#include "CZirvexTables.h"
+#include "ZirvexReference.h"
 
 namespace {
 
 std::atomic<int> g_nRevSpaceFlag{0};
 
-CZirvexShaper CurrentShaper() { return CZirvexShaper(g_nRevSpaceFlag.load() != 0); }
-
-// The length of a zero-terminated text, reading no more than one out
-// buffer of it; -1 when it is longer than the longest text.
-int TextLength(const char* in) {
-    const std::size_t nLength = strnlen(in, ZIRVEX_OUT_SIZE);
-    return nLength > ZIRVEX_MAX_TEXT ? -1 : static_cast<int>(nLength);
-}
-
-int Fail(char* out, int* outLength, int nCode) {
-    if (out != nullptr) out[0] = '\0';
-    if (outLength != nullptr) *outLength = 0;
-    return nCode;
-}
-
-int Deliver(const std::string& strResult, char* out, int* outLength) {
-    if (strResult.size() > ZIRVEX_MAX_TEXT) return Fail(out, outLength, ZIRVEX_E_TOOLONG);
-    std::memcpy(out, strResult.data(), strResult.size());
-    out[strResult.size()] = '\0';
-    if (outLength != nullptr) *outLength = static_cast<int>(strResult.size());
-    return ZIRVEX_OK;
-}
-
-// IBM 864 bytes to the letters they stand for, in logical order.
-int ReadIbm864(CZirvexCodePage& ibm864, const CZirvexShaper& shaper, const char* pBytes, int nLength,
-               std::u16string& strLetters) {
-    std::u16string strForms;
-    const int nResult = ibm864.ToUnicode(pBytes, nLength, strForms);
-    if (nResult != ZIRVEX_OK) return nResult;
-    return shaper.Unshape(strForms, strLetters);
-}
-
-int Win1256ToIbm864(const char* in, char* out, int* outLength) {
-    const int nLength = TextLength(in);
-    if (nLength < 0) return Fail(out, outLength, ZIRVEX_E_TOOLONG);
-    CZirvexCodePage win1256(CZirvexCodePage::kWin1256);
-    CZirvexCodePage ibm864(CZirvexCodePage::kIbm864);
-    std::u16string strText;
-    int nResult = win1256.ToUnicode(in, nLength, strText);
-    std::string strBytes;
-    if (nResult == ZIRVEX_OK) nResult = ibm864.FromUnicode(strText, strBytes);
-    // A fallback that lands on another letter or sign (U+0625 ALEF WITH
-    // HAMZA BELOW on plain ALEF) would come back changed: refuse it.
-    std::u16string strBack;
-    if (nResult == ZIRVEX_OK) nResult = ReadIbm864(ibm864, CurrentShaper(), strBytes.data(),
-                                                   static_cast<int>(strBytes.size()), strBack);
-    if (nResult == ZIRVEX_OK && strBack != strText) nResult = ZIRVEX_E_NOMAPPING;
-    if (nResult != ZIRVEX_OK) return Fail(out, outLength, nResult);
-    return Deliver(strBytes, out, outLength);
-}
-
-int Ibm864ToWin1256(const char* in, char* out, int* outLength) {
-    const int nLength = TextLength(in);
-    if (nLength < 0) return Fail(out, outLength, ZIRVEX_E_TOOLONG);
-    CZirvexCodePage win1256(CZirvexCodePage::kWin1256);
-    CZirvexCodePage ibm864(CZirvexCodePage::kIbm864);
-    std::u16string strLetters;
-    int nResult = ReadIbm864(ibm864, CurrentShaper(), in, nLength, strLetters);
-    std::string strBytes;
-    if (nResult == ZIRVEX_OK) nResult = win1256.FromUnicode(strLetters, strBytes);
-    if (nResult != ZIRVEX_OK) return Fail(out, outLength, nResult);
-    return Deliver(strBytes, out, outLength);
-}
-
-int FormatIbm864(const char* in, char* out) {
-    const int nLength = TextLength(in);
-    if (nLength < 0) return Fail(out, nullptr, ZIRVEX_E_TOOLONG);
-    CZirvexCodePage ibm864(CZirvexCodePage::kIbm864);
-    const CZirvexShaper shaper = CurrentShaper();
-    // Shaping starts from the letters, not from the forms the text has, so
-    // a text that is already formatted comes out as it went in.
-    std::u16string strLetters;
-    int nResult = ReadIbm864(ibm864, shaper, in, nLength, strLetters);
-    std::u16string strForms;
-    if (nResult == ZIRVEX_OK) nResult = shaper.Shape(strLetters, strForms);
-    std::string strBytes;
-    if (nResult == ZIRVEX_OK) nResult = ibm864.FromUnicode(strForms, strBytes);
-    // The register's text must read back as the same letters; a form that
-    // IBM 864 could only hold as another letter would break that.
-    std::u16string strBack;
-    if (nResult == ZIRVEX_OK)
-        nResult = ReadIbm864(ibm864, shaper, strBytes.data(), static_cast<int>(strBytes.size()), strBack);
-    if (nResult == ZIRVEX_OK && strBack != strLetters) nResult = ZIRVEX_E_INTERNAL;
-    if (nResult != ZIRVEX_OK) return Fail(out, nullptr, nResult);
-    return Deliver(strBytes, out, nullptr);
-}
-
-// Each character of in converted alone, until one is refused.
-int FindRefusedChar(const char* in, int nDirection, int* pnOffset, int* pnCodePoint, char* pszName, int nNameSize) {
-    const int nLength = TextLength(in);
-    if (nLength < 0) return ZIRVEX_E_TOOLONG;
-    CZirvexCodePage source(nDirection == 0 ? CZirvexCodePage::kWin1256 : CZirvexCodePage::kIbm864);
-    for (int i = 0; i < nLength; ++i) {
-        const char szOne[2] = {in[i], '\0'};
-        char szOut[ZIRVEX_OUT_SIZE];
-        int nOut = 0;
-        const int nCode = nDirection == 0 ? Win1256ToIbm864(szOne, szOut, &nOut) : Ibm864ToWin1256(szOne, szOut, &nOut);
-        if (nCode == ZIRVEX_OK) continue;
-        if (pnOffset != nullptr) *pnOffset = i;
-        std::u16string strChar;
-        const bool bDefined = source.ToUnicode(szOne, 1, strChar) == ZIRVEX_OK && strChar.size() == 1;
-        if (pnCodePoint != nullptr) *pnCodePoint = bDefined ? static_cast<int>(strChar[0]) : -1;
-        if (pszName != nullptr && nNameSize > 0 && bDefined) {
-            UErrorCode err = U_ZERO_ERROR;
-            u_charName(strChar[0], U_UNICODE_CHAR_NAME, pszName, nNameSize, &err);
-            if (U_FAILURE(err) || err == U_STRING_NOT_TERMINATED_WARNING) pszName[0] = '\0';
-        }
-        return nCode;
-    }
-    return ZIRVEX_OK;
-}
+bool BlankBefore() { return g_nRevSpaceFlag.load() != 0; }
 
 }  // namespace
 
 extern "C" {
 
 ZIRVEXPC_API int Zirvex_Win1256_to_Ibm864(const char* in, char* out, int* outLength) {
-    if (in == nullptr || out == nullptr || outLength == nullptr) return Fail(out, outLength, ZIRVEX_E_NULLPOINTER);
+    if (in == nullptr || out == nullptr || outLength == nullptr) {
+        return zirvex::Fail(out, outLength, ZIRVEX_E_NULLPOINTER);
+    }
     try {
-        return Win1256ToIbm864(in, out, outLength);
+        if (const CZirvexTables* pTables = CZirvexTables::Get()) {
+            const int nCode = pTables->Win1256ToIbm864(in, out, outLength, BlankBefore());
+            if (nCode != CZirvexTables::kUseReference) return nCode;
+        }
+        return zirvex::ReferenceWin1256ToIbm864(in, out, outLength, BlankBefore());
     } catch (...) {
-        return Fail(out, outLength, ZIRVEX_E_INTERNAL);
+        return zirvex::Fail(out, outLength, ZIRVEX_E_INTERNAL);
     }
 }
 
 ZIRVEXPC_API int Zirvex_Ibm864_to_Win1256(const char* in, char* out, int* outLength) {
-    if (in == nullptr || out == nullptr || outLength == nullptr) return Fail(out, outLength, ZIRVEX_E_NULLPOINTER);
+    if (in == nullptr || out == nullptr || outLength == nullptr) {
+        return zirvex::Fail(out, outLength, ZIRVEX_E_NULLPOINTER);
+    }
     try {
-        return Ibm864ToWin1256(in, out, outLength);
+        if (const CZirvexTables* pTables = CZirvexTables::Get()) {
+            const int nCode = pTables->Ibm864ToWin1256(in, out, outLength, BlankBefore());
+            if (nCode != CZirvexTables::kUseReference) return nCode;
+        }
+        return zirvex::ReferenceIbm864ToWin1256(in, out, outLength, BlankBefore());
     } catch (...) {
-        return Fail(out, outLength, ZIRVEX_E_INTERNAL);
+        return zirvex::Fail(out, outLength, ZIRVEX_E_INTERNAL);
     }
 }
 
 ZIRVEXPC_API int Zirvex_Format_Ibm864(const char* in, char* out, int mode) {
-    if (in == nullptr || out == nullptr) return Fail(out, nullptr, ZIRVEX_E_NULLPOINTER);
-    if (mode != ZIRVEX_FORMAT_REGISTER) return Fail(out, nullptr, ZIRVEX_E_BADMODE);
+    if (in == nullptr || out == nullptr) return zirvex::Fail(out, nullptr, ZIRVEX_E_NULLPOINTER);
+    if (mode != ZIRVEX_FORMAT_REGISTER) return zirvex::Fail(out, nullptr, ZIRVEX_E_BADMODE);
     try {
-        return FormatIbm864(in, out);
+        if (const CZirvexTables* pTables = CZirvexTables::Get()) {
+            const int nCode = pTables->FormatIbm864(in, out, BlankBefore());
+            if (nCode != CZirvexTables::kUseReference) return nCode;
+        }
+        return zirvex::ReferenceFormatIbm864(in, out, BlankBefore());
     } catch (...) {
-        return Fail(out, nullptr, ZIRVEX_E_INTERNAL);
+        return zirvex::Fail(out, nullptr, ZIRVEX_E_INTERNAL);
     }
 }
 
@@ -167,7 +71,8 @@ ZIRVEXPC_API int Zirvex_FindRefusedChar(const char* in, int direction, int* offs
     if (name != nullptr && nameSize > 0) name[0] = '\0';
     if (in == nullptr) return ZIRVEX_E_NULLPOINTER;
     try {
-        return FindRefusedChar(in, direction, offset, codePoint, name, nameSize);
+        // Only for the report of a refused text: the reference is quick enough.
+        return zirvex::FindRefusedChar(in, direction, offset, codePoint, name, nameSize, BlankBefore());
     } catch (...) {
         return ZIRVEX_E_INTERNAL;
     }
