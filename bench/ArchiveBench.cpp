@@ -156,20 +156,37 @@ BENCHMARK(BM_CrpSaveOpen)->ArgName("records")->Arg(100000)->Arg(999999)->Unit(be
 
 // Peak memory of one CRP save and open in a fresh process: the growth of
 // its peak resident set over what it held before the save, against the
-// largest program file. The process's times come with it.
+// largest program file. The peak is the process's VmHWM: its ru_maxrss
+// would start at the benchmark's own peak, which an exec carries over. The
+// process's times come with it.
+long PeakResidentKiB() {
+    std::FILE* pStatus = std::fopen("/proc/self/status", "r");
+    if (!pStatus) return -1;
+    char line[256];
+    long nKiB = -1;
+    while (std::fgets(line, sizeof line, pStatus)) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &nKiB) == 1) break;
+    }
+    std::fclose(pStatus);
+    return nKiB;
+}
+
 int CrpSaveOpenChild(const std::vector<std::string>& args) {
     if (args.size() != 1) return 2;
     CBenchDataRoot::Attach(args[0]);
     rusage before{};
     getrusage(RUSAGE_SELF, &before);
+    const long nPeakBefore = PeakResidentKiB();
     const CRP_RUN run = SaveAndOpenCrp();
+    const long nPeakAfter = PeakResidentKiB();
     rusage after{};
     getrusage(RUSAGE_SELF, &after);
     if (!run.strError.IsEmpty()) {
         std::printf("error %s\n", run.strError.GetString());
         return 1;
     }
-    CBenchChild::Print("peak_growth_bytes", static_cast<double>(after.ru_maxrss - before.ru_maxrss) * 1024);
+    if (nPeakBefore < 0 || nPeakAfter < 0) return 1;
+    CBenchChild::Print("peak_growth_bytes", static_cast<double>(nPeakAfter - nPeakBefore) * 1024);
     CBenchChild::Print("pack_s", run.dPackSeconds);
     CBenchChild::Print("unpack_s", run.dUnpackSeconds);
     CBenchChild::Print("minor_faults", static_cast<double>(after.ru_minflt - before.ru_minflt));

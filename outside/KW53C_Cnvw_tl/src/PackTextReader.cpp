@@ -14,6 +14,12 @@ namespace {
 
 bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
+// A header or file line: "X", with X the letter. Record lines begin with a
+// digit, so most lines are told by their first byte.
+bool IsTagLine(std::string_view s, char chTag) {
+    return s.size() >= 4 && s[0] == '"' && s[1] == chTag && s[2] == '"' && s[3] == ',';
+}
+
 // The value of an upper-case hexadecimal digit, -1 for any other byte.
 struct HEX_DIGITS {
     signed char value[256];
@@ -111,7 +117,7 @@ void CPackTextReader::Read(const std::string& text) {
             BeginFile(pendingHeader, bPendingLower, false, Text(line));
             continue;
         }
-        if (StartsWith(line, "\"H\",") || StartsWith(line, "\"h\",")) {
+        if (IsTagLine(line, 'H') || IsTagLine(line, 'h')) {
             bPendingLower = line[1] == 'h';
             m_bLowerMode = bPendingLower;
             if (line.size() > kPackMaxLineBytes || line.find('\r') != std::string_view::npos) {
@@ -125,11 +131,11 @@ void CPackTextReader::Read(const std::string& text) {
             bHavePending = true;
             continue;
         }
-        if (StartsWith(line, "\"f\",") && m_bLowerMode) {
+        if (IsTagLine(line, 'f') && m_bLowerMode) {
             BeginFile(std::string(), true, true, Text(line));
             continue;
         }
-        if (StartsWith(line, "\"f\",")) {
+        if (IsTagLine(line, 'f')) {
             Problem(CNV_ERR_PACK_ORPHAN, "a file line \"f\", with no \"h\", header line before it");
             m_pFile = nullptr;
             m_bSkipping = true;
