@@ -122,8 +122,8 @@ void PrintHelp(std::ostream& out) {
     }
     out << "\nCommands on a store work on the active store unless --store NO is given;\n"
            "the archive commands (crp, crz, edit, logo) work on the active store only\n"
-           "(kw53 store use NO chooses it). On a terminal, long archive operations show their progress on standard\n"
-           "error.\n"
+           "(kw53 store use NO chooses it). On a terminal, long archive operations\n"
+           "show their progress on standard error.\n"
            "Exit status: 0 everything asked was done, 1 something failed (standard\n"
            "error says what and why), 2 usage error.\n";
 }
