@@ -12,6 +12,8 @@
 #include "files/scopedenv.h"
 #include "files/tempdir.h"
 #include "platform/codepage.h"
+#include "platform/faultyfs.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -164,6 +166,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ScsvLayout, EntriesAreHeadThenPaddedText) {
     plat::test::TempDir dir;
     CsvFile file(dir, "ab,,c\r\n");
+    // Asking again does not move on.
+    ASSERT_EQ(Scsv_GetColumnCnt(file.Handle()), 3);
     ASSERT_EQ(Scsv_GetColumnCnt(file.Handle()), 3);
     // "ab": 12 + 6 -> 8 bytes of data; "": 12 + 4; "c": 12 + 4; end: 12.
     ASSERT_EQ(Scsv_GetLineSize(file.Handle()), 20 + 16 + 16 + 12);
@@ -244,6 +248,18 @@ TEST(ScsvOpen, RefusesWhatCannotBeRead) {
     EXPECT_EQ(CsvFile::OpenPath(dir.File("bad8.csv")), -1);
     Scsv_GetLastError(-1, szError, sizeof szError);
     EXPECT_NE(std::string(szError).find("UTF-8"), std::string::npos);
+}
+
+TEST(ScsvOpen, FailedReadIsRefusedWithWhatTheSystemSaid) {
+    plat::test::TempDir dir;
+    dir.Write("a.csv", "a,b\r\n");
+    plat::FaultyFileSystem fs;
+    plat::ScopedFileSystem use(&fs);
+    fs.FailNth(plat::Op::Read, 1, ERROR_READ_FAULT);
+    EXPECT_EQ(CsvFile::OpenPath(dir.File("a.csv")), -1);
+    char szError[200];
+    Scsv_GetLastError(-1, szError, sizeof szError);
+    EXPECT_EQ(std::string(szError), dir.File("a.csv") + ": " + plat::DescribeError(ERROR_READ_FAULT));
 }
 
 TEST(ScsvOpen, RefusesOtherSettings) {
