@@ -1,2 +1,269 @@
-// KW53ScsvUni: CSV parser.
-#include "KW53ScsvUni/KW53ScsvUniExport.h"
+// KW53ScsvUni: the exported calls of the CSV parser, its table of open
+// files, and the decoding of a file into UTF-16 text.
+#include "KW53ScsvUni/KW53ScsvUni.h"
+
+#include <array>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "CScsvParser.h"
+#include "platform/codepage.h"
+#include "platform/wholefile.h"
+
+namespace {
+
+struct OPEN_FILE {
+    std::unique_ptr<CScsvParser> pParser;
+    std::string strError;
+};
+
+std::mutex g_mutex;
+std::array<std::unique_ptr<OPEN_FILE>, SCSV_MAX_OPEN> g_files;
+std::string g_strOpenError;
+
+OPEN_FILE* FindFile(long nHandle) {
+    if (nHandle < 0 || nHandle >= SCSV_MAX_OPEN) return nullptr;
+    return g_files[static_cast<std::size_t>(nHandle)].get();
+}
+
+long OpenFailed(const std::string& strWhy) {
+    g_strOpenError = strWhy;
+    return -1;
+}
+
+std::u16string DecodeUtf16(const std::string& strBytes, std::size_t nStart, bool bBigEndian) {
+    std::u16string strText;
+    strText.reserve((strBytes.size() - nStart) / 2);
+    for (std::size_t i = nStart; i + 1 < strBytes.size(); i += 2) {
+        const unsigned nLow = static_cast<unsigned char>(strBytes[i + (bBigEndian ? 1 : 0)]);
+        const unsigned nHigh = static_cast<unsigned char>(strBytes[i + (bBigEndian ? 0 : 1)]);
+        strText.push_back(static_cast<char16_t>(nHigh << 8 | nLow));
+    }
+    return strText;
+}
+
+// UTF-8 is decoded strictly: a file that says it is UTF-8 and is not is
+// refused, not read with substitutes.
+bool DecodeUtf8(const std::string& strBytes, std::u16string* pText) {
+    const std::string_view bytes(strBytes.data() + 3, strBytes.size() - 3);
+    pText->clear();
+    if (bytes.empty()) return true;
+    std::vector<WCHAR> wide(bytes.size());
+    const int nUnits = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, bytes.data(), static_cast<int>(bytes.size()),
+                                           wide.data(), static_cast<int>(wide.size()));
+    if (nUnits <= 0) return false;
+    pText->reserve(static_cast<std::size_t>(nUnits));
+    for (int i = 0; i < nUnits; ++i) {
+        const auto nCode = static_cast<std::uint32_t>(wide[static_cast<std::size_t>(i)]);
+        if (nCode >= 0x10000) {
+            pText->push_back(static_cast<char16_t>(0xD800 + ((nCode - 0x10000) >> 10)));
+            pText->push_back(static_cast<char16_t>(0xDC00 + ((nCode - 0x10000) & 0x3FF)));
+        } else {
+            pText->push_back(static_cast<char16_t>(nCode));
+        }
+    }
+    return true;
+}
+
+bool StartsWith(const std::string& strBytes, const char* pszMark, std::size_t nLength) {
+    return strBytes.size() >= nLength && std::memcmp(strBytes.data(), pszMark, nLength) == 0;
+}
+
+// The text of the file: by its byte order mark, else the ANSI code page.
+bool Decode(const std::string& strBytes, std::u16string* pText, std::string* pstrWhy) {
+    if (StartsWith(strBytes, "\xEF\xBB\xBF", 3)) {
+        if (!DecodeUtf8(strBytes, pText)) *pstrWhy = "not valid UTF-8 after its byte order mark";
+        return pstrWhy->empty();
+    }
+    const bool bLittle = StartsWith(strBytes, "\xFF\xFE", 2);
+    if (bLittle || StartsWith(strBytes, "\xFE\xFF", 2)) {
+        if (strBytes.size() % 2 != 0) {
+            *pstrWhy = "odd number of bytes in a UTF-16 file";
+            return false;
+        }
+        *pText = DecodeUtf16(strBytes, 2, !bLittle);
+        return true;
+    }
+    *pText = plat::AnsiToUtf16(strBytes);
+    return true;
+}
+
+bool SettingsFit(const Scsv_DefsTag& defs) {
+    return defs.wSeparator == 0x002C && defs.wQuote == 0x0022 && defs.wLineEnd == 0x0D0A;
+}
+
+// The path as the reader had it: UTF-16 back into the ANSI code page.
+bool PathFromUtf16(const char16_t* pszPath, std::string* pstrPath) {
+    std::size_t nLength = 0;
+    while (pszPath[nLength] != 0) {
+        if (++nLength > 4096) return false;
+    }
+    if (nLength == 0) return false;
+    bool bUsedDefault = false;
+    *pstrPath = plat::Utf16ToAnsi(std::u16string_view(pszPath, nLength), '?', &bUsedDefault);
+    return !bUsedDefault && !pstrPath->empty();
+}
+
+long OpenLocked(const Scsv_DefsTag* pDefs) {
+    if (pDefs == nullptr || pDefs->pszPath == nullptr) return OpenFailed("no settings or no path");
+    if (!SettingsFit(*pDefs)) return OpenFailed("settings other than comma, double quote and CR LF");
+    std::string strPath;
+    if (!PathFromUtf16(pDefs->pszPath, &strPath)) return OpenFailed("path cannot be used in the ANSI code page");
+    std::size_t nSlot = 0;
+    while (nSlot < g_files.size() && g_files[nSlot]) ++nSlot;
+    if (nSlot == g_files.size()) return OpenFailed(strPath + ": too many open CSV files");
+
+    std::string strBytes;
+    const DWORD dwErr = plat::ReadWholeFile(strPath.c_str(), &strBytes, SCSV_MAX_FILE_BYTES);
+    if (dwErr != ERROR_SUCCESS) return OpenFailed(strPath + ": " + plat::DescribeError(dwErr));
+    std::u16string strText;
+    std::string strWhy;
+    if (!Decode(strBytes, &strText, &strWhy)) return OpenFailed(strPath + ": " + strWhy);
+
+    auto pFile = std::make_unique<OPEN_FILE>();
+    pFile->pParser = std::make_unique<CScsvParser>(std::move(strText));
+    g_files[nSlot] = std::move(pFile);
+    g_strOpenError.clear();
+    return static_cast<long>(nSlot);
+}
+
+// The waiting record of an open file, parsed if need be; null on failure
+// with the file's error text set.
+CScsvParser* PeekLocked(long nHandle) {
+    OPEN_FILE* pFile = FindFile(nHandle);
+    if (pFile == nullptr) return nullptr;
+    if (!pFile->pParser->Peek()) {
+        pFile->strError = pFile->pParser->GetError();
+        return nullptr;
+    }
+    return pFile->pParser.get();
+}
+
+char* PutEntry(char* pOut, std::uint32_t nNotEmpty, std::uint32_t nBytes, std::uint32_t nKind) {
+    const Scsv_EntryHead head{nNotEmpty, nBytes, nKind};
+    std::memcpy(pOut, &head, sizeof head);
+    return pOut + sizeof head;
+}
+
+int ReadLocked(long nHandle, char* pBuffer, long nSize, long* pSize) {
+    OPEN_FILE* pFile = FindFile(nHandle);
+    CScsvParser* pParser = PeekLocked(nHandle);
+    if (pParser == nullptr) return -1;
+    const long nNeeded = pParser->GetEntryBytes();
+    if (pBuffer == nullptr || nSize < nNeeded) {
+        pFile->strError = "record buffer smaller than the record";
+        return -1;
+    }
+    char* pOut = pBuffer;
+    if (!pParser->IsAtEnd()) {
+        for (const std::u16string& strField : pParser->GetFields()) {
+            const std::size_t nData = CScsvParser::EntryDataBytes(strField.size());
+            pOut = PutEntry(pOut, strField.empty() ? 0 : 1, static_cast<std::uint32_t>(nData), SCSV_KIND_TEXT);
+            std::memset(pOut, 0, nData);
+            std::memcpy(pOut, strField.data(), strField.size() * 2);
+            pOut += nData;
+        }
+    }
+    pOut = PutEntry(pOut, 0, 0, SCSV_KIND_END);
+    if (pSize != nullptr) *pSize = static_cast<long>(pOut - pBuffer);
+    pFile->strError.clear();
+    if (pParser->IsAtEnd()) return 0;
+    pParser->Consume();
+    return 1;
+}
+
+}  // namespace
+
+extern "C" {
+
+long Scsv_Open(Scsv_DefsTag* pDefs, unsigned int /*nFlags*/) {
+    try {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        return OpenLocked(pDefs);
+    } catch (...) {
+        return OpenFailed("not enough memory");
+    }
+}
+
+long Scsv_GetColumnCnt(long nHandle) {
+    try {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        const CScsvParser* pParser = PeekLocked(nHandle);
+        if (pParser == nullptr) return -1;
+        return pParser->IsAtEnd() ? 0 : static_cast<long>(pParser->GetFields().size());
+    } catch (...) {
+        return -1;
+    }
+}
+
+long Scsv_GetLineSize(long nHandle) {
+    try {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        const CScsvParser* pParser = PeekLocked(nHandle);
+        return pParser == nullptr ? -1 : pParser->GetEntryBytes();
+    } catch (...) {
+        return -1;
+    }
+}
+
+int Scsv_Read(long nHandle, char* pBuffer, long nSize, long* pSize) {
+    try {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        return ReadLocked(nHandle, pBuffer, nSize, pSize);
+    } catch (...) {
+        return -1;
+    }
+}
+
+int Scsv_Close(long nHandle) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (FindFile(nHandle) == nullptr) return -1;
+    g_files[static_cast<std::size_t>(nHandle)].reset();
+    return 0;
+}
+
+int nAllocBuffer(void* /*hHeap*/, Scsv_Buffer_tag* pBuffer, unsigned long nSize) {
+    if (pBuffer == nullptr) return -1;
+    if (nSize == 0) nSize = 1;
+    if (pBuffer->pMemory != nullptr && pBuffer->nSize >= nSize) return 0;
+    void* pMemory = std::realloc(pBuffer->pMemory, nSize);
+    if (pMemory == nullptr) return -1;
+    pBuffer->pMemory = static_cast<char*>(pMemory);
+    pBuffer->nSize = nSize;
+    return 0;
+}
+
+void Scsv_FreeBuffer(Scsv_Buffer_tag* pBuffer) {
+    if (pBuffer == nullptr) return;
+    std::free(pBuffer->pMemory);
+    pBuffer->pMemory = nullptr;
+    pBuffer->nSize = 0;
+}
+
+int Scsv_GetLastError(long nHandle, char* pszBuffer, int nSize) {
+    try {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        std::string strError;
+        if (nHandle == -1) {
+            strError = g_strOpenError;
+        } else if (const OPEN_FILE* pFile = FindFile(nHandle)) {
+            strError = pFile->strError;
+        } else {
+            strError = "no such CSV handle";
+        }
+        if (pszBuffer != nullptr && nSize > 0) {
+            const std::size_t nCopy = std::min(strError.size(), static_cast<std::size_t>(nSize - 1));
+            std::memcpy(pszBuffer, strError.data(), nCopy);
+            pszBuffer[nCopy] = '\0';
+        }
+        return static_cast<int>(strError.size());
+    } catch (...) {
+        return -1;
+    }
+}
+
+}  // extern "C"

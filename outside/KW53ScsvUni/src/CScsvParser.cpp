@@ -1,0 +1,135 @@
+// CScsvParser: RFC 4180 records out of UTF-16 text.
+#include "CScsvParser.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "KW53ScsvUni/KW53ScsvUni.h"
+
+CScsvParser::CScsvParser(std::u16string strText) : m_strText(std::move(strText)) {}
+
+std::size_t CScsvParser::EntryDataBytes(std::size_t nChars) {
+    // The text and its zero, padded so the next head stays 4-byte aligned.
+    return ((nChars + 1) * 2 + 3) & ~static_cast<std::size_t>(3);
+}
+
+long CScsvParser::GetEntryBytes() const {
+    std::size_t nBytes = SCSV_ENTRY_HEAD;
+    if (m_bAtEnd) return static_cast<long>(nBytes);
+    for (const std::u16string& strField : m_fields) nBytes += SCSV_ENTRY_HEAD + EntryDataBytes(strField.size());
+    return static_cast<long>(nBytes);
+}
+
+bool CScsvParser::Peek() {
+    if (m_bFailed) return false;
+    if (m_bHaveRecord || m_bAtEnd) return true;
+    if (m_nPos >= m_strText.size()) {
+        m_bAtEnd = true;
+        return true;
+    }
+    if (!ParseRecord()) {
+        m_bFailed = true;
+        return false;
+    }
+    m_bHaveRecord = true;
+    return true;
+}
+
+bool CScsvParser::Fail(std::size_t nPos, const char* pszWhat) {
+    // Lines and columns are 1-based; a column counts UTF-16 units.
+    char szError[160];
+    std::snprintf(szError, sizeof szError, "line %zu, column %zu: %s", m_nLine, nPos - m_nLineStart + 1, pszWhat);
+    m_strError = szError;
+    return false;
+}
+
+void CScsvParser::NewLine(std::size_t nPosAfterLf) {
+    ++m_nLine;
+    m_nLineStart = nPosAfterLf;
+}
+
+bool CScsvParser::AppendChar(char16_t ch, std::size_t nPos) {
+    // A zero would end the text early in its entry, and a Ctrl-Z is an old
+    // end-of-file mark: neither is a field text we can hand on truthfully.
+    if (ch == u'\0') return Fail(nPos, "zero character in the text");
+    if (ch == u'\x1A') return Fail(nPos, "Ctrl-Z character in the text");
+    if (m_nRecordBytes + 2 * SCSV_ENTRY_HEAD + EntryDataBytes(m_strField.size() + 1) > SCSV_MAX_RECORD_BYTES)
+        return Fail(nPos, "record larger than the 16 MiB limit");
+    m_strField.push_back(ch);
+    return true;
+}
+
+bool CScsvParser::EndField() {
+    if (m_fields.size() >= SCSV_MAX_COLUMNS) return Fail(m_nPos, "more than 16384 columns");
+    m_nRecordBytes += SCSV_ENTRY_HEAD + EntryDataBytes(m_strField.size());
+    m_fields.push_back(std::move(m_strField));
+    m_strField.clear();
+    return true;
+}
+
+bool CScsvParser::ParseRecord() {
+    m_fields.clear();
+    m_strField.clear();
+    m_nRecordBytes = 0;
+    State state = State::FieldStart;
+    std::size_t nQuoteLine = 0, nQuoteColumn = 0;
+    const std::size_t nSize = m_strText.size();
+    while (m_nPos < nSize) {
+        const std::size_t nPos = m_nPos;
+        const char16_t ch = m_strText[nPos];
+        ++m_nPos;
+        const bool bLineEnd = ch == u'\n' || (ch == u'\r' && m_nPos < nSize && m_strText[m_nPos] == u'\n');
+        switch (state) {
+        case State::FieldStart:
+        case State::Unquoted:
+            if (ch == u'"' && state == State::FieldStart) {
+                state = State::Quoted;
+                nQuoteLine = m_nLine;
+                nQuoteColumn = nPos - m_nLineStart + 1;
+            } else if (ch == u',') {
+                if (!EndField()) return false;
+                state = State::FieldStart;
+            } else if (bLineEnd) {
+                if (ch == u'\r') ++m_nPos;
+                NewLine(m_nPos);
+                return EndField();
+            } else {
+                // A quotation mark inside an unquoted field is plain text.
+                if (!AppendChar(ch, nPos)) return false;
+                state = State::Unquoted;
+            }
+            break;
+        case State::Quoted:
+            if (ch == u'"') {
+                state = State::QuoteInQuoted;
+            } else {
+                if (!AppendChar(ch, nPos)) return false;
+                if (ch == u'\n') NewLine(m_nPos);
+            }
+            break;
+        case State::QuoteInQuoted:
+            if (ch == u'"') {
+                if (!AppendChar(ch, nPos)) return false;
+                state = State::Quoted;
+            } else if (ch == u',') {
+                if (!EndField()) return false;
+                state = State::FieldStart;
+            } else if (bLineEnd) {
+                if (ch == u'\r') ++m_nPos;
+                NewLine(m_nPos);
+                return EndField();
+            } else {
+                return Fail(nPos, "text after a closing quote");
+            }
+            break;
+        }
+    }
+    if (state == State::Quoted) {
+        char szError[160];
+        std::snprintf(szError, sizeof szError, "line %zu, column %zu: quote never closed", nQuoteLine, nQuoteColumn);
+        m_strError = szError;
+        return false;
+    }
+    // The last line had no line end.
+    return EndField();
+}

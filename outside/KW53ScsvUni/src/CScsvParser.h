@@ -1,0 +1,51 @@
+// CScsvParser: the tokenizer of the CSV parser, one state machine over the
+// decoded UTF-16 text of a whole file. It takes records off the front of
+// the text one at a time; a malformed record stops it for good, with the
+// line and column of the fault.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+class CScsvParser {
+public:
+    explicit CScsvParser(std::u16string strText);
+    CScsvParser(const CScsvParser&) = delete;
+    CScsvParser& operator=(const CScsvParser&) = delete;
+
+    // Parses the next record into m_fields unless one is waiting. true with
+    // a record or at the end (IsAtEnd); false on a malformed record, with
+    // GetError() saying where and why.
+    bool Peek();
+    bool IsAtEnd() const { return m_bAtEnd; }
+    const std::vector<std::u16string>& GetFields() const { return m_fields; }
+    // Bytes of column entries the waiting record needs, its end entry too.
+    long GetEntryBytes() const;
+    // The waiting record has been handed out; the next Peek parses on.
+    void Consume() { m_bHaveRecord = false; }
+    const std::string& GetError() const { return m_strError; }
+
+    static std::size_t EntryDataBytes(std::size_t nChars);
+
+private:
+    enum class State { FieldStart, Unquoted, Quoted, QuoteInQuoted };
+
+    bool ParseRecord();
+    bool Fail(std::size_t nPos, const char* pszWhat);
+    bool EndField();
+    bool AppendChar(char16_t ch, std::size_t nPos);
+    void NewLine(std::size_t nPosAfterLf);
+
+    std::u16string m_strText;
+    std::size_t m_nPos = 0;
+    std::size_t m_nLine = 1;
+    std::size_t m_nLineStart = 0;
+    std::vector<std::u16string> m_fields;
+    std::u16string m_strField;
+    std::size_t m_nRecordBytes = 0;
+    bool m_bHaveRecord = false;
+    bool m_bAtEnd = false;
+    bool m_bFailed = false;
+    std::string m_strError;
+};
