@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "CStoreLock.h"
+#include "CmnCrpGuard.h"
 #include "KW53CmnCls/CmnClsMessageBox.h"
 #include "KW53crp/CKW53cmnCrp.h"
 #include "KW53ini/CKW53iniFILEINF.h"
@@ -280,78 +281,84 @@ bool FileFound(const std::string& strPath) {
 }  // namespace
 
 int CKW53cmnCrp::ReadLogoFile(CString sourceFolder) {
-    ClearError();
-    char szDefFile[kPathSize] = {};
-    char szMainte[kPathSize] = {};
-    CStoreLock lock;
-    if (!LoadActiveStore() || !LoadStorePaths(szDefFile, szMainte) || !LockStore(lock, szMainte)) return 0;
-    CKW53txtPgmFile side(m_nStoreNo);
-    char szLogo[kPathSize] = {};
-    std::vector<std::string> names;
-    CString strWhy = FindLogoFolder(side, szLogo);
-    if (strWhy.IsEmpty()) strWhy = ReadLogoNames(side, m_Model.szModelName, &names);
-    if (!strWhy.IsEmpty()) return Fail(strWhy);
+    // No exception leaves an operation: a failed allocation is a failure.
+    return kw53crp::Guarded(m_strLastError, [&]() -> int {
+        ClearError();
+        char szDefFile[kPathSize] = {};
+        char szMainte[kPathSize] = {};
+        CStoreLock lock;
+        if (!LoadActiveStore() || !LoadStorePaths(szDefFile, szMainte) || !LockStore(lock, szMainte)) return 0;
+        CKW53txtPgmFile side(m_nStoreNo);
+        char szLogo[kPathSize] = {};
+        std::vector<std::string> names;
+        CString strWhy = FindLogoFolder(side, szLogo);
+        if (strWhy.IsEmpty()) strWhy = ReadLogoNames(side, m_Model.szModelName, &names);
+        if (!strWhy.IsEmpty()) return Fail(strWhy);
 
-    CLogoSetCopy set(szLogo);
-    std::string strMissingPop;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        std::string strSource;
-        std::string strTarget;
-        if (!JoinPath(sourceFolder, names[i].c_str(), &strSource)) return Fail(PathTooLong(sourceFolder, names[i]));
-        if (!JoinPath(szLogo, names[i].c_str(), &strTarget)) return Fail(PathTooLong(szLogo, names[i]));
-        // Only the thermal POP logo may be missing, and only missing: one
-        // that is there and cannot be copied fails the set like any other.
-        plat::FileStat st;
-        if (i + 1 == names.size() && IsMissing(StatOf(strSource, &st))) {
-            strMissingPop = strTarget;
-            continue;
+        CLogoSetCopy set(szLogo);
+        std::string strMissingPop;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            std::string strSource;
+            std::string strTarget;
+            if (!JoinPath(sourceFolder, names[i].c_str(), &strSource)) return Fail(PathTooLong(sourceFolder, names[i]));
+            if (!JoinPath(szLogo, names[i].c_str(), &strTarget)) return Fail(PathTooLong(szLogo, names[i]));
+            // Only the thermal POP logo may be missing, and only missing: one
+            // that is there and cannot be copied fails the set like any other.
+            plat::FileStat st;
+            if (i + 1 == names.size() && IsMissing(StatOf(strSource, &st))) {
+                strMissingPop = strTarget;
+                continue;
+            }
+            set.Add(strSource, strTarget);
         }
-        set.Add(strSource, strTarget);
-    }
-    strWhy = set.Check();
-    if (strWhy.IsEmpty()) strWhy = set.Stage();
-    if (strWhy.IsEmpty()) strWhy = set.Commit();
-    if (!strWhy.IsEmpty()) return Fail(strWhy);
-    if (!strMissingPop.empty()) ShowBox("CRDS_WRN_NOTHERMALPOP", strMissingPop, kWarningStyle);
-    return 1;
+        strWhy = set.Check();
+        if (strWhy.IsEmpty()) strWhy = set.Stage();
+        if (strWhy.IsEmpty()) strWhy = set.Commit();
+        if (!strWhy.IsEmpty()) return Fail(strWhy);
+        if (!strMissingPop.empty()) ShowBox("CRDS_WRN_NOTHERMALPOP", strMissingPop, kWarningStyle);
+        return 1;
+    });
 }
 
 int CKW53cmnCrp::SaveLogoFile(CString targetFolder, int withThermalPop) {
-    ClearError();
-    char szDefFile[kPathSize] = {};
-    char szMainte[kPathSize] = {};
-    CStoreLock lock;
-    if (!LoadActiveStore() || !LoadStorePaths(szDefFile, szMainte) || !LockStore(lock, szMainte)) return 0;
-    CKW53txtPgmFile side(m_nStoreNo);
-    char szLogo[kPathSize] = {};
-    std::vector<std::string> names;
-    CString strWhy = FindLogoFolder(side, szLogo);
-    if (strWhy.IsEmpty()) strWhy = ReadLogoNames(side, m_Model.szModelName, &names);
-    if (!strWhy.IsEmpty()) return Fail(strWhy);
-    if (targetFolder.IsEmpty()) return Fail(PathTooLong(targetFolder, std::string()));
+    // No exception leaves an operation: a failed allocation is a failure.
+    return kw53crp::Guarded(m_strLastError, [&]() -> int {
+        ClearError();
+        char szDefFile[kPathSize] = {};
+        char szMainte[kPathSize] = {};
+        CStoreLock lock;
+        if (!LoadActiveStore() || !LoadStorePaths(szDefFile, szMainte) || !LockStore(lock, szMainte)) return 0;
+        CKW53txtPgmFile side(m_nStoreNo);
+        char szLogo[kPathSize] = {};
+        std::vector<std::string> names;
+        CString strWhy = FindLogoFolder(side, szLogo);
+        if (strWhy.IsEmpty()) strWhy = ReadLogoNames(side, m_Model.szModelName, &names);
+        if (!strWhy.IsEmpty()) return Fail(strWhy);
+        if (targetFolder.IsEmpty()) return Fail(PathTooLong(targetFolder, std::string()));
 
-    CLogoSetCopy set(targetFolder);
-    std::string strLeftOutPop;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        std::string strSource;
-        std::string strTarget;
-        if (!JoinPath(szLogo, names[i].c_str(), &strSource)) return Fail(PathTooLong(szLogo, names[i]));
-        if (!JoinPath(targetFolder, names[i].c_str(), &strTarget)) return Fail(PathTooLong(targetFolder, names[i]));
-        if (withThermalPop == 0 && i + 1 == names.size()) {
-            strLeftOutPop = strTarget;
-            continue;
+        CLogoSetCopy set(targetFolder);
+        std::string strLeftOutPop;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            std::string strSource;
+            std::string strTarget;
+            if (!JoinPath(szLogo, names[i].c_str(), &strSource)) return Fail(PathTooLong(szLogo, names[i]));
+            if (!JoinPath(targetFolder, names[i].c_str(), &strTarget)) return Fail(PathTooLong(targetFolder, names[i]));
+            if (withThermalPop == 0 && i + 1 == names.size()) {
+                strLeftOutPop = strTarget;
+                continue;
+            }
+            set.Add(strSource, strTarget);
         }
-        set.Add(strSource, strTarget);
-    }
-    strWhy = set.Check();
-    if (strWhy.IsEmpty()) strWhy = set.Stage();
-    if (strWhy.IsEmpty()) strWhy = set.Commit();
-    if (!strWhy.IsEmpty()) return Fail(strWhy);
-    // An older thermal POP logo in the folder would pass for this set's.
-    if (!strLeftOutPop.empty() && FileFound(strLeftOutPop) &&
-        ShowBox("CRDS_MSG_C_DELETETHERMALPOP", strLeftOutPop, kQuestionStyle) == IDYES &&
-        !DeleteFileA(strLeftOutPop.c_str())) {
-        return Fail(Said(CString("cannot delete ") + strLeftOutPop.c_str(), ::GetLastError()));
-    }
-    return 1;
+        strWhy = set.Check();
+        if (strWhy.IsEmpty()) strWhy = set.Stage();
+        if (strWhy.IsEmpty()) strWhy = set.Commit();
+        if (!strWhy.IsEmpty()) return Fail(strWhy);
+        // An older thermal POP logo in the folder would pass for this set's.
+        if (!strLeftOutPop.empty() && FileFound(strLeftOutPop) &&
+            ShowBox("CRDS_MSG_C_DELETETHERMALPOP", strLeftOutPop, kQuestionStyle) == IDYES &&
+            !DeleteFileA(strLeftOutPop.c_str())) {
+            return Fail(Said(CString("cannot delete ") + strLeftOutPop.c_str(), ::GetLastError()));
+        }
+        return 1;
+    });
 }

@@ -2,6 +2,7 @@
 
 #include "ActiveStoreLookup.h"
 #include "CMainteSwap.h"
+#include "CmnCrpGuard.h"
 #include "CStoreLock.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53txt/CKW53txtPgmFile.h"
@@ -14,44 +15,47 @@ CKW53cmnCrz& CKW53cmnCrz::operator=(const CKW53cmnCrz& other) = default;
 CKW53cmnCrz::~CKW53cmnCrz() = default;
 
 int CKW53cmnCrz::SaveCrzFile(const char* crzFile, int firstRecord, int lastRecord) {
-    m_strLastError.Empty();
-    if (!crzFile || crzFile[0] == '\0') {
-        m_strLastError = "no CRZ file given";
-        return 0;
-    }
-    // The archive keeps the path in a buffer of 261 bytes: a longer one
-    // would name another file once cut.
-    if (!kw53crp::FitsPathBuffer(crzFile)) {
-        m_strLastError = CString("the path is longer than 260 characters: ") + crzFile;
-        return 0;
-    }
-    char szDefFile[CKW53crpArchive::kPathSize] = {};
-    char szMainte[CKW53crpArchive::kPathSize] = {};
-    if (!kw53crp::LookUpActiveStore(&m_nStoreNo, &m_Store, &m_strLastError) ||
-        !kw53crp::LookUpModel(m_ModelDb, m_Store, 0, &m_Model, &m_strLastError) ||
-        !kw53crp::LookUpDefinitionFile(m_Model, m_nStoreNo, 0, szDefFile, &m_strLastError)) {
-        return 0;
-    }
-    CKW53txtPgmFile side(m_nStoreNo);
-    if (!kw53crp::LookUpMainteFolder(side, szMainte, &m_strLastError)) return 0;
-    // The store's lock, as for every archive operation of the store: an open
-    // that swaps MAINTE meanwhile would leave a pack of two sets. A swap that
-    // a stopped process left half done is finished first.
-    char szSide[CKW53crpArchive::kPathSize] = {};
-    kw53crp::CopyPath(szSide, szMainte);
-    PathRemoveFileSpecA(szSide);
-    CStoreLock lock;
-    m_strLastError = lock.Take(m_nStoreNo, szSide);
-    if (m_strLastError.IsEmpty()) m_strLastError = CMainteSwap(szMainte).Prepare();
-    if (!m_strLastError.IsEmpty()) return 0;
+    // No exception leaves the operation: a failed allocation is a failure.
+    return kw53crp::Guarded(m_strLastError, [&]() -> int {
+        m_strLastError.Empty();
+        if (!crzFile || crzFile[0] == '\0') {
+            m_strLastError = "no CRZ file given";
+            return 0;
+        }
+        // The archive keeps the path in a buffer of 261 bytes: a longer one
+        // would name another file once cut.
+        if (!kw53crp::FitsPathBuffer(crzFile)) {
+            m_strLastError = CString("the path is longer than 260 characters: ") + crzFile;
+            return 0;
+        }
+        char szDefFile[CKW53crpArchive::kPathSize] = {};
+        char szMainte[CKW53crpArchive::kPathSize] = {};
+        if (!kw53crp::LookUpActiveStore(&m_nStoreNo, &m_Store, &m_strLastError) ||
+            !kw53crp::LookUpModel(m_ModelDb, m_Store, 0, &m_Model, &m_strLastError) ||
+            !kw53crp::LookUpDefinitionFile(m_Model, m_nStoreNo, 0, szDefFile, &m_strLastError)) {
+            return 0;
+        }
+        CKW53txtPgmFile side(m_nStoreNo);
+        if (!kw53crp::LookUpMainteFolder(side, szMainte, &m_strLastError)) return 0;
+        // The store's lock, as for every archive operation of the store: an open
+        // that swaps MAINTE meanwhile would leave a pack of two sets. A swap that
+        // a stopped process left half done is finished first.
+        char szSide[CKW53crpArchive::kPathSize] = {};
+        kw53crp::CopyPath(szSide, szMainte);
+        PathRemoveFileSpecA(szSide);
+        CStoreLock lock;
+        m_strLastError = lock.Take(m_nStoreNo, szSide);
+        if (m_strLastError.IsEmpty()) m_strLastError = CMainteSwap(szMainte).Prepare();
+        if (!m_strLastError.IsEmpty()) return 0;
 
-    CKW53crpArchive archive(szDefFile, szMainte, 0);
-    if (archive.PackCrzFile(crzFile, m_Model.szModelName, firstRecord, lastRecord) != 1) {
-        m_strLastError = archive.GetLastError();
-        if (m_strLastError.IsEmpty()) m_strLastError = CString("the CRZ file could not be written: ") + crzFile;
-        return 0;
-    }
-    return 1;
+        CKW53crpArchive archive(szDefFile, szMainte, 0);
+        if (archive.PackCrzFile(crzFile, m_Model.szModelName, firstRecord, lastRecord) != 1) {
+            m_strLastError = archive.GetLastError();
+            if (m_strLastError.IsEmpty()) m_strLastError = CString("the CRZ file could not be written: ") + crzFile;
+            return 0;
+        }
+        return 1;
+    });
 }
 
 CString CKW53cmnCrz::GetLastError() const { return m_strLastError; }
