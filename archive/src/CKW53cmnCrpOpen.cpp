@@ -72,7 +72,8 @@ int CKW53cmnCrp::CrpFileToEcrDatas(int /*reserved*/, const char* indentName) {
     if (!LoadStorePaths(szDef, szMainte)) return 0;
     CMainteSwap swap(szMainte);
     if (!StageCrpFile(swap, szDef)) return 0;
-    CString strWhy = swap.KeepOtherFiles();
+    CString strWhy = swap.CheckReplaceable();
+    if (strWhy.IsEmpty()) strWhy = swap.KeepOtherFiles();
     if (!strWhy.IsEmpty()) return Fail(strWhy);
     strWhy = CheckPacksAgain(szDef, swap.GetStagingPath(), indentName);
     if (!strWhy.IsEmpty()) return Fail(CString("the data of ") + m_szCrpFilePath + " do not pack again: " + strWhy);

@@ -163,6 +163,24 @@ CString CMainteSwap::BeginStaging() {
     return CString();
 }
 
+CString CMainteSwap::CheckReplaceable() const {
+    if (!IsFolder(m_strMainte)) return CString();
+    WIN32_FIND_DATAA found{};
+    HANDLE hFind = FindFirstFileA((m_strStaging + "/*").c_str(), &found);
+    if (hFind == INVALID_HANDLE_VALUE) return CString();
+    CString strWhy;
+    do {
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+        const std::string strOld = m_strMainte + "/" + found.cFileName;
+        const DWORD dwAttr = GetFileAttributesA(strOld.c_str());
+        if (dwAttr != INVALID_FILE_ATTRIBUTES && (dwAttr & FILE_ATTRIBUTE_READONLY)) {
+            strWhy = CString(strOld.c_str()) + " is read-only: it is not replaced, and nothing is opened";
+        }
+    } while (strWhy.IsEmpty() && FindNextFileA(hFind, &found));
+    FindClose(hFind);
+    return strWhy;
+}
+
 CString CMainteSwap::KeepOtherFiles() {
     if (!IsFolder(m_strMainte)) return CString();
     return CopyMissing(m_strMainte, m_strStaging, 0);

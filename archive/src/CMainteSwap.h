@@ -38,6 +38,10 @@ public:
     // refused when the names do not fit or MAINTE is not a folder.
     CString BeginStaging();
     const char* GetStagingPath() const { return m_strStaging.c_str(); }
+    // Refuses the swap when a file of MAINTE that the staging folder would
+    // replace is read-only: the swap would pass over what the user
+    // protected, which no write to the file itself could do.
+    CString CheckReplaceable() const;
     // Copies every file and folder of MAINTE that the staging folder does
     // not have yet into it, so that the swap keeps them.
     CString KeepOtherFiles();
