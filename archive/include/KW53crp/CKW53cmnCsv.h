@@ -1,0 +1,52 @@
+// CKW53cmnCsv: runs a CSV import with the archive check: the imported
+// program file is converted to binary form, and the import is undone when
+// that fails.
+//
+// Callers may rely on: the archive is built from the import's own store and
+// model (the active store, or the store the four-argument constructor
+// names), so the check converts the very file the import wrote; 0 without
+// importing when that store's definition file or MAINTE folder cannot be
+// had. The store's lock is held for the length of the import. Result and
+// GetErrorText as CKW53csvImport's.
+#pragma once
+
+#include <cstdint>
+
+#include "KW53brc/CKW53edbModel.h"
+#include "KW53brc/MODEL_EDB.h"
+#include "KW53brc/STORE_EDB.h"
+#include "KW53crp/KW53crpExport.h"
+#include "platform/cstring.h"
+
+class CErrDataInfo;
+
+class KW53CRP_API CKW53cmnCsv {
+public:
+    CKW53cmnCsv(int fileNo = -1, int isOes = 0);
+    // path: a target path of the interface; only that store's MAINTE file
+    // of fileNo (or an empty path) is accepted, anything else is refused.
+    CKW53cmnCsv(int fileNo, int storeNo, const char* path, int isOes);
+    CKW53cmnCsv(const CKW53cmnCsv& other);
+    CKW53cmnCsv& operator=(const CKW53cmnCsv& other);
+    virtual ~CKW53cmnCsv();
+
+    int ImportExecute();
+
+    // Our additions: the error list handed to the import (not owned), why
+    // the last ImportExecute gave 0 (empty for a cancel), the file imported.
+    void SetErrDataInfo(CErrDataInfo* errors) { m_pErrors = errors; }
+    const CString& GetErrorText() const { return m_strError; }
+    int GetFileNo() const { return m_nFileNo; }
+
+private:
+    std::int32_t m_nActiveStoreNo;
+    CKW53edbModel m_ModelReader;
+    STORE_EDB m_Store;
+    MODEL_EDB m_Model;
+    std::int32_t m_bOes;
+    std::int32_t m_nFileNo;
+    std::int32_t m_nStoreNo;
+    char m_szPath[261];
+    CErrDataInfo* m_pErrors = nullptr;
+    CString m_strError;
+};

@@ -1,0 +1,62 @@
+// CKW53csvImport: brings one CSV file back into one program file of a store.
+//
+// The CSV file is rewritten into the row form of a program file in a
+// temporary file, checked against the model's record layout, and merged
+// through CKW53txtImport (range dialog, backup, restore). With an archive
+// attached, the imported program file is then converted to binary form as
+// a check and the import is undone when that fails.
+//
+// Callers may rely on:
+// - 1 only when the program file was imported (and converted, with an
+//   archive); 0 on a cancel or a failure. After any 0 the program file is
+//   byte for byte as before and no backup or temporary file is left.
+// - The user's CSV file is never written.
+// - Every failure is shown in one message box (through the UI driver) and
+//   GetErrorText says why: the CSV line, the field, what was wrong.
+// - With an error list attached (SetErrDataInfo), every record the import
+//   cannot take is added to it as an error entry (line, field, reason).
+#pragma once
+
+#include <cstdint>
+
+#include "KW53brc/MODEL_EDB.h"
+#include "KW53csv/KW53csvExport.h"
+#include "platform/cstring.h"
+
+class CKW53csvArchiveBase;
+class CErrDataInfo;
+
+class KW53CSV_API CKW53csvImport {
+public:
+    // Target: the active store's MAINTE file; fileNo -1 lets the user pick.
+    CKW53csvImport(int fileNo = -1, int isOes = 0);
+    // Target store storeNo. path is kept for the interface; the target is
+    // always that store's MAINTE file.
+    CKW53csvImport(int fileNo, int storeNo, const char* path, int isOes);
+
+    // Not owned; must stay alive while ImportExecute runs.
+    void SetArchiveBase(CKW53csvArchiveBase* archive);
+    // Our addition: where the records that cannot be taken are listed; not
+    // owned, may be null.
+    void SetErrDataInfo(CErrDataInfo* errors);
+
+    int ImportExecute();
+
+    // Our addition: why the last ImportExecute gave 0; empty for a cancel.
+    const CString& GetErrorText() const;
+    int GetFileNo() const { return m_nFileNo; }
+
+private:
+    std::int32_t m_nFileNo;
+    std::int32_t m_nStoreNo;
+    std::int32_t m_nModelNo;
+    char m_szMaintePath[261];
+    MODEL_EDB m_Model;
+    CKW53csvArchiveBase* m_pArchiveBase;
+    std::int32_t m_bOes;
+    CErrDataInfo* m_pErrors = nullptr;
+    CString m_strError;
+
+    int SelectSourceFile(char* path);
+    int ConvertCsvFile(CString csvPath, CString outPath);
+};

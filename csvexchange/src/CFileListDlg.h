@@ -1,0 +1,34 @@
+// CFileListDlg: the modal list in which the user picks the program file to
+// export or import when the host named none.
+//
+// It lists, for the store's register or order-entry model, the file numbers
+// the model's definitions allow for CSV export (mode 1) or import (mode 0),
+// each with its title, in definition order. Callers switch to this
+// library's module state, set m_nMode, m_nStoreNo and m_bOes, run DoModal
+// and read m_nSelectFileNo after IDOK.
+#pragma once
+
+#include "KW53brc/MODEL_EDB.h"
+#include "KW53brc/STORE_EDB.h"
+#include "KW53CmnCls/CColorBtn.h"
+#include "platform/dialog.h"
+#include "platform/listctrl.h"
+
+class CFileListDlg : public CDialog {
+public:
+    enum { IDD = 16000 };
+
+    explicit CFileListDlg(CWnd* pParent = nullptr);
+    ~CFileListDlg() override;
+
+    CListCtrl m_List;
+    CColorBtn m_BtnOk;
+    CColorBtn m_BtnCancel;
+    int m_nMode = 0;
+    int m_nStoreNo = 0;
+    int m_nSelectFileNo = -1;
+    int m_bOes = 0;
+    CString m_strCaption;
+    STORE_EDB m_Store{};
+    MODEL_EDB m_Model{};
+};

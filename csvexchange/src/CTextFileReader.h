@@ -1,0 +1,49 @@
+// CTextFileReader: reads a CSV file record by record through the parser
+// library, for the conversion step of the CSV import.
+//
+// Callers may rely on:
+// - ReadRecord gives 1 with a record, 0 at the end of the data, and a
+//   negative result for every failure (never taken as the end: a parser
+//   that fails at row 300 is a failure, not a file of 299 rows); the error
+//   text then says what the parser said, with line and column.
+// - SplitRecord turns the column entries of the last record into ANSI
+//   field texts and never reads past the line size the parser gave, however
+//   the entries' byte counts and terminators look.
+// - The record buffer is reused and only grows; it is released when the
+//   reader is destroyed.
+#pragma once
+
+#include "KW53ScsvUni/KW53ScsvUni.h"
+#include "platform/cobject.h"
+#include "platform/cstring.h"
+
+class CTextFileReader {
+public:
+    CTextFileReader();
+    CTextFileReader(const CTextFileReader&) = delete;
+    CTextFileReader& operator=(const CTextFileReader&) = delete;
+    virtual ~CTextFileReader();
+
+    // The parser handle, or -1 (error text set) when the file cannot be opened.
+    long Open(const char* path);
+    // 1 a record was read, 0 the end of the data, negative a failure. Each
+    // out-pointer may be null.
+    int ReadRecord(char** ppEntries, int* pColumns);
+    void Close();
+    CString GetErrorText() const;
+
+    // Our addition: the fields of the record that the last ReadRecord
+    // delivered, converted to the ANSI code page. 1, or 0 with the error
+    // text set (an entry that passes the line size, a text the code page
+    // cannot hold).
+    int SplitRecord(CStringArray& fields);
+
+private:
+    void* m_hHeap;
+    long m_nHandle;
+    Scsv_Buffer_tag m_Buffer;
+    CString m_strError;
+    // Columns and bytes of the record in the buffer.
+    long m_nColumns = 0;
+    long m_nLineSize = 0;
+};

@@ -1,0 +1,42 @@
+// CKW53txtDbImport: takes one program file over from another store of the
+// store database.
+//
+// The user picks the source store in the store selection; that store's
+// MAINTE copy of the same file number is merged into this store's program
+// file through CKW53txtImport (with its range dialog and its backup: a
+// failed merge leaves the destination as it was and no backup behind).
+//
+// Callers may rely on: 1 only when the merge was done; 0 on a cancel (store
+// selection or range dialog) or a failure, and GetErrorText then says why
+// (empty for a cancel). No exception leaves an operation.
+#pragma once
+
+#include <cstdint>
+
+#include "KW53txt/KW53txtExport.h"
+#include "platform/cstring.h"
+
+class KW53TXT_API CKW53txtDbImport {
+public:
+    // Destination: the active store's MAINTE file of fileNo.
+    CKW53txtDbImport(int fileNo, int isOes);
+    // Destination: dstPath in store storeNo. A path longer than 260
+    // characters is kept empty and the import refuses, never cut.
+    CKW53txtDbImport(int fileNo, int storeNo, const char* dstPath, int isOes);
+
+    int ImportExecute();
+
+    // Our addition: why the last ImportExecute failed; empty after a
+    // success or a cancel.
+    const CString& GetErrorText() const;
+
+private:
+    std::int32_t m_bOes;
+    std::int32_t m_nFileNo;
+    std::int32_t m_nStoreNo;
+    std::int32_t m_nModelNo;
+    char m_szDstPath[261];
+    CString m_strError;
+
+    int SelectSourceFile(char* srcPath);
+};

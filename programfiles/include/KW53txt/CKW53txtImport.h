@@ -1,0 +1,88 @@
+// CKW53txtImport: merges one program file (the source) into another of the
+// same file number (the destination), with the backup that lets its caller
+// undo a failed merge.
+//
+// The user chooses in the range dialog whether whole records (all range) or
+// only the base fields of the model's import definition (base range) are
+// taken over. The destination keeps its preamble lines, size and record
+// count; only record bytes change. For a data file (copyWhole 1) the source
+// replaces the destination as a whole.
+//
+// Callers may rely on:
+// - Calling order: construct; ImportCreateBkup; if it succeeded,
+//   ImportExecute; on success ImportDeleteBkup; on a cancel (detail 1)
+//   ImportDeleteBkup; on any other failure ImportRecoverBkup.
+// - The destination is replaced in one step (atomic writer), so a failed
+//   write leaves it as it was; ImportRecoverBkup renames the backup over it
+//   in one step and removes the backup only after that succeeded.
+// - ImportCreateBkup refuses (0) when the destination does not exist or the
+//   backup path would not fit; it never leaves a half-written backup.
+// - Before anything is written every source record is checked: the record
+//   line length, CR LF at its end and the record number i+1 at record i;
+//   the first bad line fails the merge with detail 2 and GetErrorText names
+//   it.
+// - No dialog but the range dialog, no message box, no exception.
+#pragma once
+
+#include <cstdint>
+
+#include "KW53txt/KW53txtExport.h"
+#include "platform/cstring.h"
+
+// One base field of the destination's record layout.
+struct BASEFIELDINFO {
+    std::int32_t nFieldNo;  // field number of the field definition
+    std::int32_t nOffset;   // column of the value in a destination record line
+    std::int32_t nLength;   // width of the value in bytes
+};
+
+class KW53TXT_API CKW53txtImport {
+public:
+    // Detail results of ImportExecute.
+    enum {
+        IMPORT_DONE = 0,
+        IMPORT_CANCELLED = 1,    // range dialog cancelled; nothing changed
+        IMPORT_LAYOUT = 2,       // source records do not fit the destination's layout
+        IMPORT_FAILED = 3        // a file could not be read or written, no base field, a path did not fit
+    };
+
+    // A path longer than 260 characters is kept empty (every later operation
+    // then fails with detail 3 and says so), never cut.
+    CKW53txtImport(int fileNo, int copyWhole, int storeNo, const char* modelName, const char* srcPath,
+                   const char* dstPath, int isOes);
+    CKW53txtImport(const CKW53txtImport& other);
+    CKW53txtImport& operator=(const CKW53txtImport& other);
+    ~CKW53txtImport();
+
+    int ImportCreateBkup();
+    int ImportDeleteBkup();
+    int ImportRecoverBkup();
+    // Asks for the range and merges; 1 exactly when the detail result is 0.
+    int ImportExecute();
+    int GetDetailResult() const;
+
+    // Our addition: why the last operation failed, in words for the user
+    // (which file, which line, what was wrong, what the system said); empty
+    // after a success or a cancel.
+    const CString& GetErrorText() const;
+
+private:
+    std::int32_t m_nFileNo;
+    std::int32_t m_bCopyWhole;
+    std::int32_t m_nStoreNo;
+    std::int32_t m_nBaseFieldCount;
+    std::int32_t m_nDetailResult;
+    char m_szModelName[21];
+    char m_szSrcPath[261];
+    char m_szDstPath[261];
+    BASEFIELDINFO* m_pBaseFields;
+    std::int32_t m_bOes;
+    CString m_strError;
+
+    int SelectRange(int& range);
+    int IsRangeAllOnly();
+    int ImportFile(int range, const char* src, const char* dst);
+    int ReadAllRange(const char* src, const char* dst);
+    int ReadBaseRange(const char* src, const char* dst);
+    int CreateBaseFieldInfo(unsigned long numberWidth);
+};
