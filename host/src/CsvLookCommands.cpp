@@ -27,28 +27,54 @@ namespace {
 constexpr int kDataIntegrationFileNo = 92;
 constexpr std::size_t kTitleBuffer = 257;
 
-// text as a JSON string: quotes, backslashes and control characters escaped
-// (the short forms where JSON has them), everything else as it is.
-void AppendJsonString(std::string& out, const std::string& text) {
+// One code point as UTF-8.
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// A UTF-16 text as a JSON string in UTF-8: quotes, backslashes and control
+// characters escaped (the short forms where JSON has them), an unpaired
+// surrogate as U+FFFD, everything else as it is.
+void AppendJsonString(std::string& out, const char16_t* text, std::size_t n) {
     out += '"';
-    for (unsigned char c : text) {
+    for (std::size_t i = 0; i < n; ++i) {
+        char32_t c = text[i];
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\b': out += "\\b"; break;
-        case '\f': out += "\\f"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        case '\t': out += "\\t"; break;
-        default:
-            if (c < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                out += escaped;
-            } else {
-                out += static_cast<char>(c);
-            }
+        case u'"': out += "\\\""; continue;
+        case u'\\': out += "\\\\"; continue;
+        case u'\b': out += "\\b"; continue;
+        case u'\f': out += "\\f"; continue;
+        case u'\n': out += "\\n"; continue;
+        case u'\r': out += "\\r"; continue;
+        case u'\t': out += "\\t"; continue;
+        default: break;
         }
+        if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
+            out += escaped;
+            continue;
+        }
+        if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
+        } else if (c >= 0xD800 && c < 0xE000) {
+            c = 0xFFFD;
+        }
+        AppendUtf8(out, c);
     }
     out += '"';
 }
@@ -126,15 +152,15 @@ private:
             }
             const long data = offset + SCSV_ENTRY_HEAD;
             if (head.nBytes > static_cast<unsigned long>(size - data)) break;
-            std::u16string text;
+            // The text up to its zero, never past its byte count; the
+            // buffer's entries are 4-byte aligned.
+            const auto* units = reinterpret_cast<const char16_t*>(m_buffer.pMemory + data);
+            std::size_t n = 0;
             if (head.nNotEmpty != 0 && head.nKind == SCSV_KIND_TEXT) {
-                const auto* units = reinterpret_cast<const char16_t*>(m_buffer.pMemory + data);
-                std::size_t n = 0;
                 while (n < head.nBytes / 2 && units[n] != 0) ++n;
-                text.assign(units, n);
             }
             if (count++ > 0) *pLine += ',';
-            AppendJsonString(*pLine, plat::FromUtf16(CP_UTF8, text));
+            AppendJsonString(*pLine, units, n);
             offset = data + static_cast<long>(head.nBytes);
         }
         *pWhy = "the parser's record buffer does not hold the " + std::to_string(columns) + " columns it announced";

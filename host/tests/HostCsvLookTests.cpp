@@ -61,6 +61,8 @@ TEST_F(HostCsvLook, DumpFollowsRfc4180) {
         {"spaces are kept", "000001,\"WHITE BREAD     \", 32 \r\n", "[\"000001\",\"WHITE BREAD     \",\" 32 \"]\n", true},
         {"UTF-8 byte order mark", "\xEF\xBB\xBFname,caf\xC3\xA9\r\n", "[\"name\",\"caf\xC3\xA9\"]\n", true},
         {"UTF-16 LE byte order mark", std::string("\xFF\xFE" "a\0,\0\xE9\0\r\0\n\0", 12), "[\"a\",\"\xC3\xA9\"]\n", true},
+        {"a character outside the BMP", "\xEF\xBB\xBF\xF0\x9F\x98\x80,x\r\n", "[\"\xF0\x9F\x98\x80\",\"x\"]\n", true},
+        {"an unpaired surrogate", std::string("\xFF\xFE\x00\xD8,\0x\0", 8), "[\"\xEF\xBF\xBD\",\"x\"]\n", true},
         {"ANSI code page without a mark", "caf\xE9\r\n", "[\"caf\xC3\xA9\"]\n", true},
         {"an empty file has no records", "", "", true},
         // RFC 4180 leaves an empty line open: the parser takes it for a
