@@ -16,6 +16,8 @@
 #include "KW53txt/KW53txtExport.h"
 #include "platform/cstring.h"
 
+class CKW53iniRegOesFILEINF;
+
 class KW53TXT_API CKW53txtDbImport {
 public:
     // Destination: the active store's MAINTE file of fileNo.
@@ -37,6 +39,18 @@ private:
     std::int32_t m_nModelNo;
     char m_szDstPath[261];
     CString m_strError;
+    // Why the constructor could not set the destination; empty when it did.
+    CString m_strRefused;
 
     int SelectSourceFile(char* srcPath);
+
+    // The model name of the destination's model into a 21-byte buffer; 0
+    // with the reason noted when the model cannot be found.
+    int LookUpModelName(char* pszModelName);
+    // Whether the file is a data file of the model; 0 with the reason noted
+    // when the definitions cannot be read.
+    int LookUpDataFile(const char* pszModelName, int* pbDataFile);
+    int AnswerDataFile(const CKW53iniRegOesFILEINF& info, const char* pszModelName, int* pbDataFile);
+    // The merge between its backup and the removal or restore of it.
+    int MergeWithBackup(const char* pszModelName, int bDataFile, const char* pszSrcPath);
 };

@@ -29,6 +29,8 @@
 #include "KW53txt/KW53txtExport.h"
 #include "platform/cstring.h"
 
+class CKW53txtPgmFileRW;
+
 // One base field of the destination's record layout.
 struct BASEFIELDINFO {
     std::int32_t nFieldNo;  // field number of the field definition
@@ -79,10 +81,25 @@ private:
     std::int32_t m_bOes;
     CString m_strError;
 
+    // Why the constructor kept a path or the model name empty; empty when
+    // everything fitted.
+    CString m_strRefused;
+
     int SelectRange(int& range);
     int IsRangeAllOnly();
     int ImportFile(int range, const char* src, const char* dst);
     int ReadAllRange(const char* src, const char* dst);
     int ReadBaseRange(const char* src, const char* dst);
     int CreateBaseFieldInfo(unsigned long numberWidth);
+
+    // Notes why the import failed and returns 0.
+    int Fail(int nDetail, const CString& strWhy);
+    // The backup's path into a 261-byte buffer; false (and the reason
+    // noted) when the destination was refused or the path would not fit.
+    bool GetBackupPath(char* pszBackup);
+    // Reads a file for a merge; false with the reason noted.
+    bool ReadForMerge(CKW53txtPgmFileRW& file);
+    // Every base field inside the record lines of both files at the columns
+    // the merge uses; false with detail 2 and the field named.
+    bool CheckBaseColumns(const CKW53txtPgmFileRW& src, const CKW53txtPgmFileRW& dst, bool bPacked);
 };
