@@ -5,4 +5,6 @@ kw53_add_test(KW53txt_tests
     tests/LocationTests.cpp
     tests/DefaultCopyTests.cpp
     tests/StampTests.cpp
+    tests/ImportFixture.cpp
+    tests/ImportTests.cpp
   LINKS KW53txt KW53brc KW53rdl KW53CmnCls KW53ini platform platform_testkit)
