@@ -7,4 +7,5 @@ kw53_add_test(KW53txt_tests
     tests/StampTests.cpp
     tests/ImportFixture.cpp
     tests/ImportTests.cpp
+    tests/DbImportTests.cpp
   LINKS KW53txt KW53brc KW53rdl KW53CmnCls KW53ini platform platform_testkit)
