@@ -51,7 +51,7 @@ protected:
         ui.ExpectDialog(kRangeDlg)
             .Run([this, strBackup, strBefore](CDialog&) { EXPECT_EQ(ReadFile(strBackup), strBefore); }, "backup")
             .Click(nRange)
-            .Click(nRange == kCancel ? kCancel : kOk);
+            .Click(kOk);
     }
     // The MAINTE folder of store 1 holds exactly the program files written,
     // no backup, no temporary file.
