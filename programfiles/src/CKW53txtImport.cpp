@@ -7,6 +7,8 @@
 
 #include "CRangeDlg.h"
 #include "ImportText.h"
+#include "KW53txt/CKW53txtPgmFileRW.h"
+#include "RecordCheck.h"
 #include "frame/LibraryFrame.h"
 #include "platform/modulestate.h"
 #include "platform/winerror.h"
@@ -42,14 +44,16 @@ CKW53txtImport::CKW53txtImport(int fileNo, int copyWhole, int storeNo, const cha
       m_szDstPath{},
       m_pBaseFields(nullptr),
       m_bOes(isOes != 0 ? 1 : 0) {
-    if (!CopyFitting(m_szModelName, sizeof m_szModelName, modelName)) {
-        m_strRefused = "The model name is longer than 20 characters.";
-    }
-    if (!CopyFitting(m_szSrcPath, sizeof m_szSrcPath, srcPath)) {
-        m_strRefused.Format("The source path is longer than 260 characters: %s", srcPath);
-    }
-    if (!CopyFitting(m_szDstPath, sizeof m_szDstPath, dstPath)) {
-        m_strRefused.Format("The destination path is longer than 260 characters: %s", dstPath);
+    const bool bModel = CopyFitting(m_szModelName, sizeof m_szModelName, modelName);
+    const bool bSource = CopyFitting(m_szSrcPath, sizeof m_szSrcPath, srcPath);
+    const bool bTarget = CopyFitting(m_szDstPath, sizeof m_szDstPath, dstPath);
+    try {
+        if (!bModel) m_strRefused = "The model name is longer than 20 characters.";
+        if (!bSource) m_strRefused.Format("The source path is longer than 260 characters: %s", srcPath);
+        if (!bTarget) m_strRefused.Format("The destination path is longer than 260 characters: %s", dstPath);
+    } catch (...) {
+        // Without its words the refusal still holds.
+        m_szDstPath[0] = '\0';
     }
 }
 
@@ -235,6 +239,12 @@ int CKW53txtImport::SelectRange(int& range) {
 
 int CKW53txtImport::ImportFile(int range, const char* src, const char* dst) {
     if (m_bCopyWhole == 1) {
+        // A data file is taken whole, but only a sound one: an empty file
+        // or one with shifted records would replace the data as it is.
+        CKW53txtPgmFileRW source(src);
+        if (!ReadForMerge(source)) return 0;
+        const CString strRecords = kw53txt::CheckRecords(source, source.m_nRecordLength, source.m_nNumberWidth);
+        if (!strRecords.IsEmpty()) return Fail(IMPORT_LAYOUT, CString(src) + ": " + strRecords + ".");
         // The platform's copy writes beside the destination and renames.
         if (CopyFileA(src, dst, FALSE)) return 1;
         CString strWhy;

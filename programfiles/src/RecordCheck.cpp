@@ -83,6 +83,50 @@ bool LooksLikeRecord(const CKW53txtPgmFileRW& file, std::uint32_t nAt) {
     return n > nAt && n < file.m_nFileSize && file.m_pBuffer[n] == ',';
 }
 
+// The record number expected next, counted up in its decimal digits: a
+// large file 4 is checked without printing a million numbers.
+class CNumberCounter {
+public:
+    explicit CNumberCounter(int nWidth) : m_nWidth(nWidth) {
+        std::memset(m_szDigits, '0', sizeof m_szDigits);
+        if (nWidth < 1 || nWidth >= static_cast<int>(sizeof m_szDigits)) m_bOverflow = true;
+        else m_szDigits[nWidth - 1] = '1';
+    }
+    // Past the largest number of the width no record is sound.
+    void Next() {
+        for (int n = m_nWidth - 1; n >= 0; --n) {
+            if (m_szDigits[n] != '9') {
+                ++m_szDigits[n];
+                return;
+            }
+            m_szDigits[n] = '0';
+        }
+        m_bOverflow = true;
+    }
+    // The number and its comma at the start of the line.
+    bool IsAt(const char* pLine) const {
+        return !m_bOverflow && std::memcmp(pLine, m_szDigits, static_cast<std::size_t>(m_nWidth)) == 0 &&
+               pLine[m_nWidth] == ',';
+    }
+    std::uint32_t Width() const { return static_cast<std::uint32_t>(m_nWidth); }
+
+private:
+    int m_nWidth;
+    char m_szDigits[16];
+    bool m_bOverflow = false;
+};
+
+// The quick test of the record line at nAt, which lies wholly inside the
+// file; DescribeLine says what is wrong when it fails.
+bool IsSoundRecord(const CKW53txtPgmFileRW& file, std::uint32_t nAt, std::uint32_t nLength,
+                   const CNumberCounter& number) {
+    const char* pLine = file.m_pBuffer + nAt;
+    const std::size_t nBody = nLength - 2;
+    return nLength >= number.Width() + 3 && number.IsAt(pLine) &&
+           FindCrLf(file.m_pBuffer, nAt, nAt + nLength) == nAt + nBody && std::memchr(pLine, '\0', nBody) == nullptr &&
+           std::memchr(pLine, kCtrlZ, nBody) == nullptr;
+}
+
 CString AtLine(std::uint64_t nLine, const CString& strWhy) {
     CString strText;
     strText.Format("line %llu: %s", static_cast<unsigned long long>(nLine), strWhy.GetString());
@@ -105,10 +149,13 @@ CString CheckRecords(const CKW53txtPgmFileRW& file, std::uint32_t nLength, int n
         if (strWhy.IsEmpty()) strWhy.Format("record length %u, expected %u", file.m_nRecordLength, nLength);
         return AtLine(nFirstLine, strWhy);
     }
+    CNumberCounter number(nNumberWidth);
     std::uint32_t nAt = file.m_nDataOffset;
-    for (std::uint32_t i = 0; i < file.m_nRecordCount; ++i, nAt += nLength) {
-        const CString strWhy = DescribeLine(file, nAt, nLength, nNumberWidth, i + 1);
-        if (!strWhy.IsEmpty()) return AtLine(nFirstLine + i, strWhy);
+    for (std::uint32_t i = 0; i < file.m_nRecordCount; ++i, nAt += nLength, number.Next()) {
+        if (IsSoundRecord(file, nAt, nLength, number)) continue;
+        CString strWhy = DescribeLine(file, nAt, nLength, nNumberWidth, i + 1);
+        if (strWhy.IsEmpty()) strWhy = "not a record of this file";
+        return AtLine(nFirstLine + i, strWhy);
     }
     if (nAt < file.m_nFileSize && LooksLikeRecord(file, nAt)) {
         CString strWhy = DescribeLine(file, nAt, nLength, nNumberWidth, file.m_nRecordCount + 1);

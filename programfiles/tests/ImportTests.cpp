@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -215,6 +217,10 @@ TEST_F(TextImport, DataFileIsCopiedWhole) {
     const std::string strTarget = Program(50, {"0001,\"DST1\"\r\n"});
     EXPECT_EQ(Import(strSource, strTarget, kCancel, 50, 1), 0);
     EXPECT_EQ(ReadFile(m_dst), strTarget);
+    const std::string strShifted = Program(50, {"0001,\"SRC1\"\r\n", "0002,\"SR\"\r\n", "0003,\"SRC3\"\r\n"});
+    EXPECT_EQ(Import(strShifted, strTarget, kAll, 50, 1), 0) << "whole, but only sound";
+    EXPECT_EQ(Error(), m_src + ": line 5: record length 11, expected 13.");
+    EXPECT_EQ(ReadFile(m_dst), strTarget);
     EXPECT_EQ(Import(strSource, strTarget, kBase, 50, 1), 1) << Error();
     EXPECT_EQ(ReadFile(m_dst), strSource);
 }
@@ -238,14 +244,42 @@ TEST_F(TextImport, FailedWriteLeavesTheDestinationAndSaysWhy) {
     }
 }
 
-TEST_F(TextImport, MissingSourceIsNamed) {
-    WriteFile(m_dst, Program(4, Lines4("DST", 3, "2222", "DDD")));
-    m_ui.ExpectDialog(kRangeDlg).Click(kOk);
-    const std::string strMissing = m_root.File("none.txt");
-    CKW53txtImport import(4, 0, 1, "TINY-REG", strMissing.c_str(), m_dst.c_str(), 0);
-    EXPECT_EQ(import.ImportExecute(), 0);
-    EXPECT_EQ(import.GetDetailResult(), CKW53txtImport::IMPORT_FAILED);
-    EXPECT_EQ(import.GetErrorText(), CString("Cannot read ") + strMissing.c_str() + ": no such file.");
+// A source that cannot be read as a program file is named with the reason;
+// none of them passes.
+TEST_F(TextImport, UnreadableSourceIsNamed) {
+    const std::string strTarget = Program(4, Lines4("DST", 3, "2222", "DDD"));
+    WriteFile(m_dst, strTarget);
+    const std::string strFolder = m_root.File("folder");
+    const std::string strFifo = m_root.File("fifo");
+    const std::string strEmpty = m_root.File("empty.txt");
+    const std::string strText = m_root.File("text.txt");
+    std::filesystem::create_directory(strFolder);
+    ASSERT_EQ(mkfifo(strFifo.c_str(), 0600), 0);
+    WriteFile(strEmpty, "");
+    WriteFile(strText, "\"C\",\"n:P0004:\"\r\nno records\r\n");
+    struct Case {
+        std::string strPath;
+        std::string strWhy;
+    };
+    const Case cases[] = {
+        {m_root.File("none.txt"), "no such file"},
+        {strFolder, "it is a folder"},
+        {strFifo, plat::DescribeError(ERROR_BAD_FILE_TYPE)},
+        {strEmpty, "it holds no program records (no line begins with record number 1)"},
+        {strText, "it holds no program records (no line begins with record number 1)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.strPath);
+        for (int bCopyWhole : {0, 1}) {
+            SCOPED_TRACE(bCopyWhole ? "data file" : "records");
+            m_ui.ExpectDialog(kRangeDlg).Click(kOk);
+            CKW53txtImport import(4, bCopyWhole, 1, "TINY-REG", c.strPath.c_str(), m_dst.c_str(), 0);
+            EXPECT_EQ(import.ImportExecute(), 0);
+            EXPECT_EQ(import.GetDetailResult(), CKW53txtImport::IMPORT_FAILED);
+            EXPECT_EQ(import.GetErrorText(), CString("Cannot read ") + c.strPath.c_str() + ": " + c.strWhy.c_str() + ".");
+            EXPECT_EQ(ReadFile(m_dst), strTarget);
+        }
+    }
 }
 
 // A path that does not fit is refused before the dialog, never cut.
