@@ -12,6 +12,7 @@
 #include "KW53txt/CKW53txtImport.h"
 #include "platform/dialog.h"
 #include "platform/faultyfs.h"
+#include "platform/paintlog.h"
 #include "platform/wholefile.h"
 #include "platform/winicon.h"
 #include "platform/winmsg.h"
@@ -475,6 +476,28 @@ TEST_F(RangeDialog, ReturnActsOnlyOnTheButtonsAndF1OpensTheManual) {
     CKW53txtImport cancelled(4, 0, 1, "TINY-REG", m_src.c_str(), m_dst.c_str(), 0);
     EXPECT_EQ(cancelled.ImportExecute(), 0);
     EXPECT_EQ(cancelled.GetDetailResult(), CKW53txtImport::IMPORT_CANCELLED);
+}
+
+// Minimised, the dialog paints the library's icon in the middle.
+TEST_F(RangeDialog, MinimisedShowsTheIcon) {
+    m_ui.ExpectDialog(kRangeDlg)
+        .Run([](CDialog& d) { d.PostMessage(WM_SYSCOMMAND, SC_MINIMIZE); }, "minimise")
+        .Run(
+            [](CDialog& d) {
+                ASSERT_TRUE(d.IsIconic());
+                const std::vector<plat::PaintOp> log = plat::GetPaintLog(d);
+                ASSERT_FALSE(log.empty());
+                EXPECT_EQ(log.back().kind, plat::PaintKind::Icon);
+                EXPECT_EQ(log.back().hIcon, d.GetIcon(TRUE));
+                CRect rc;
+                d.GetClientRect(&rc);
+                EXPECT_EQ(log.back().rc.TopLeft(), CPoint((rc.Width() - 32 + 1) / 2, (rc.Height() - 32 + 1) / 2));
+                EXPECT_EQ(reinterpret_cast<HICON>(d.SendMessage(WM_QUERYDRAGICON)), d.GetIcon(TRUE));
+            },
+            "icon painted")
+        .Click(kCancel);
+    CKW53txtImport import(4, 0, 1, "TINY-REG", m_src.c_str(), m_dst.c_str(), 0);
+    EXPECT_EQ(import.ImportExecute(), 0);
 }
 
 // On the order-entry side the base range is offered only for a file with a

@@ -8,4 +8,5 @@ kw53_add_test(KW53txt_tests
     tests/ImportFixture.cpp
     tests/ImportTests.cpp
     tests/DbImportTests.cpp
-  LINKS KW53txt KW53brc KW53rdl KW53CmnCls KW53ini platform platform_testkit)
+    tests/SampleImportTests.cpp
+  LINKS KW53txt KW53brc KW53rdl KW53CmnCls KW53ini platform platform_testkit kw53_sample_models)

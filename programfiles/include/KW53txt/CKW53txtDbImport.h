@@ -6,9 +6,12 @@
 // file through CKW53txtImport (with its range dialog and its backup: a
 // failed merge leaves the destination as it was and no backup behind).
 //
-// Callers may rely on: 1 only when the merge was done; 0 on a cancel (store
-// selection or range dialog) or a failure, and GetErrorText then says why
-// (empty for a cancel). No exception leaves an operation.
+// Callers may rely on: 1 only when the merge was done and its backup
+// removed; 0 on a cancel (store selection or range dialog) or a failure,
+// and GetErrorText then says why (empty for a cancel). After a 0 the
+// destination is as it was: a backup that cannot be removed after the
+// merge is renamed back over it. Nothing is shown before the model of the
+// destination store is known. No exception leaves an operation.
 #pragma once
 
 #include <cstdint>

@@ -20,7 +20,12 @@
 // - Before anything is written every source record is checked: the record
 //   line length, CR LF at its end and the record number i+1 at record i;
 //   the first bad line fails the merge with detail 2 and GetErrorText names
-//   it.
+//   it ("<file>: line 8: record length 24, expected 28."), lines counted
+//   from 1 with the preamble lines. The base range also checks the
+//   destination's records and that every base field lies inside both
+//   record lines. A data file is copied whole only when it reads as a
+//   program file whose records pass the same check (against its own
+//   first record).
 // - No dialog but the range dialog, no message box, no exception.
 #pragma once
 
