@@ -141,8 +141,8 @@ int CKW53txtImport::ImportCreateBkup() {
         m_strError.Empty();
         char szBackup[kPath];
         if (!GetBackupPath(szBackup)) return 0;
-        // Without a destination there is nothing to restore later; a backup
-        // of nothing would make a restore delete the file the import made.
+        // No backup, no import: a missing destination is refused by name,
+        // so that an older backup is never taken for its state.
         const DWORD dwAttributes = GetFileAttributesA(m_szDstPath);
         if (dwAttributes == INVALID_FILE_ATTRIBUTES) {
             m_strError.Format("Cannot back up %s: %s.", m_szDstPath, kw53txt::SystemText(GetLastError()).GetString());

@@ -10,6 +10,7 @@
 #include "KW53txt/CKW53txtDbImport.h"
 #include "platform/dialog.h"
 #include "platform/faultyfs.h"
+#include "platform/listctrl.h"
 
 namespace {
 
@@ -115,6 +116,25 @@ TEST_F(DbImport, MergeWithItselfLeavesTheFile) {
     EXPECT_EQ(merge.ImportExecute(), 1) << merge.GetErrorText().GetString();
     EXPECT_EQ(ReadFile(Mainte(1, 4)), m_strTarget);
     EXPECT_EQ(MainteFiles(), std::vector<std::string>{"FILE004P.TXT"});
+}
+
+// The order-entry side lists the stores of its model (store 1 alone) and
+// reads its definitions: file 12 has a base field.
+TEST_F(DbImport, OrderEntrySideWorksOnItsOwnFiles) {
+    const std::string strFile = Program(12, {"0001,\"AB  \"\r\n", "0002,\"CD  \"\r\n"});
+    WriteFile(Mainte(1, 12, true), strFile);
+    m_ui.ExpectDialog(kSelectStore)
+        .Run([](CDialog& d) { EXPECT_EQ(d.GetDlgItem(kStoreList)->SendMessage(LVM_GETITEMCOUNT), 1); }, "stores")
+        .SelectItem(kStoreList, 0)
+        .Click(IDOK);
+    m_ui.ExpectDialog(kRangeDlg)
+        .Run([](CDialog& d) { EXPECT_TRUE(d.GetDlgItem(kBase)->IsWindowEnabled()); }, "base range offered")
+        .Click(kBase)
+        .Click(kOk);
+    CKW53txtDbImport merge(12, 1);
+    EXPECT_EQ(merge.ImportExecute(), 1) << merge.GetErrorText().GetString();
+    EXPECT_EQ(ReadFile(Mainte(1, 12, true)), strFile);
+    EXPECT_FALSE(Exists(Mainte(1, 12, true) + ".BAK"));
 }
 
 TEST_F(DbImport, DataFileIsReplacedWhole) {

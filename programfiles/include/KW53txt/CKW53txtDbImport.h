@@ -10,8 +10,10 @@
 // removed; 0 on a cancel (store selection or range dialog) or a failure,
 // and GetErrorText then says why (empty for a cancel). After a 0 the
 // destination is as it was: a backup that cannot be removed after the
-// merge is renamed back over it. Nothing is shown before the model of the
-// destination store is known. No exception leaves an operation.
+// merge is renamed back over it (only when that fails too does the file
+// keep the merged data, and GetErrorText says so). Nothing is shown
+// before the model of the destination store is known. No exception leaves
+// an operation.
 #pragma once
 
 #include <cstdint>
