@@ -160,6 +160,13 @@ int CTextFileReader::SplitRecord(CStringArray& fields) {
         m_strError = WithDetail("CRDS_ERR_FORMAT", "no record has been read");
         return 0;
     }
+    // Either every field or none: a caller never takes half a record.
+    const int nResult = WalkEntries(fields);
+    if (nResult != 1) fields.RemoveAll();
+    return nResult;
+}
+
+int CTextFileReader::WalkEntries(CStringArray& fields) {
     try {
         const char* pBuffer = m_Buffer.pMemory;
         const long nEnd = m_nLineSize;
@@ -180,7 +187,6 @@ int CTextFileReader::SplitRecord(CStringArray& fields) {
             nOffset += kEntryHead + static_cast<long>(head.nBytes);
         }
     } catch (...) {
-        fields.RemoveAll();
         m_strError = WithDetail("CRDS_ERR_FORMAT", "not enough memory for the record");
         return 0;
     }

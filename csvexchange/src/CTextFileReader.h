@@ -21,6 +21,8 @@
 #include "platform/cobject.h"
 #include "platform/cstring.h"
 
+class CTextFileReaderTestAccess;
+
 class CTextFileReader {
 public:
     CTextFileReader();
@@ -48,6 +50,9 @@ public:
     long GetRecordLine() const { return m_nRecordLine; }
 
 private:
+    // The tests' door to the record buffer (only the tests define it).
+    friend class CTextFileReaderTestAccess;
+
     void* m_hHeap;
     long m_nHandle;
     Scsv_Buffer_tag m_Buffer;
@@ -62,4 +67,5 @@ private:
     CString ParserError() const;
     static bool TakeText(const char* pEntry, std::uint32_t nBytes, std::uint32_t nNotEmpty, CString& strText);
     int SplitFailed(const char* pszKey, int nField);
+    int WalkEntries(CStringArray& fields);
 };

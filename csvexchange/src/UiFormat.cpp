@@ -59,13 +59,17 @@ CString FillNumbers(const CString& strText, std::initializer_list<int> numbers) 
         }
     }
     if (bFormat && nUsed == values.size()) return CString(strOut);
+    // The text as it stands, the numbers after it, and the blank the text
+    // ended with, so that what follows stays apart.
     CString strPlain = strText;
+    strPlain.TrimRight(' ');
     for (const int n : values) {
         char szNumber[16];
         std::snprintf(szNumber, sizeof szNumber, "%d", n);
         if (!strPlain.IsEmpty()) strPlain += ' ';
         strPlain += szNumber;
     }
+    if (!strText.IsEmpty() && strText[strText.GetLength() - 1] == ' ') strPlain += ' ';
     return strPlain;
 }
 
