@@ -250,7 +250,7 @@ INSTANTIATE_TEST_SUITE_P(
                   1, 1, {"a"}},
         WALK_CASE{"TextWithoutItsZeroEndsAtItsByteCount", Entry(1, 4, 2, Wide("abcd", 8)), 1, 1, {"ab"}},
         WALK_CASE{"OddByteCountDropsTheHalfCharacter", Entry(1, 3, 2, Wide("ab", 3)) + kEnd, 1, 1, {"a"}},
-        WALK_CASE{"ByteCountPastTheLineSize", Entry(1, 40, 2, Wide("ab", 8)) + kEnd, 1, 0, {}},
+        WALK_CASE{"ByteCountPastTheLineSize", Entry(1, 40, 2, Wide("abcd", 8)), 1, 0, {}},
         WALK_CASE{"HugeByteCount", Entry(1, 0xFFFFFFFFu, 2, Wide("ab", 8)) + kEnd, 1, 0, {}},
         WALK_CASE{"ByteCountThatEndsExactlyAtTheLineSize", Entry(1, 8, 2, Wide("abcd", 8)), 2, 0, {}},
         WALK_CASE{"HeadPastTheLineSize", Entry(1, 4, 2, Wide("a", 4)) + std::string(8, '\0'), 2, 0, {}},
