@@ -176,7 +176,9 @@ int CKW53csvExport::Execute() {
     plat::FileStat stat;
     const DWORD dwStat = plat::CurrentFileSystem().Stat(m_szPath, &stat);
     if (dwStat != ERROR_SUCCESS || stat.bDirectory || stat.bOther) {
-        const DWORD dwWhy = dwStat != ERROR_SUCCESS ? dwStat : stat.bDirectory ? ERROR_ACCESS_DENIED : ERROR_BAD_FILE_TYPE;
+        const DWORD dwWhy = dwStat != ERROR_SUCCESS ? dwStat
+                            : stat.bDirectory       ? ERROR_ACCESS_DENIED
+                                                    : ERROR_BAD_FILE_TYPE;
         return Fail(CString("cannot export ") + m_szPath + ": " + plat::DescribeError(dwWhy).c_str());
     }
 
@@ -201,7 +203,8 @@ int CKW53csvExport::Execute() {
         return Fail(CString("cannot export to ") + strChosen + ": the path is too long");
     if (!CopyFileA(m_szPath, szTarget, FALSE)) {
         const DWORD dwError = GetLastError();
-        return Fail(CString("cannot copy ") + m_szPath + " to " + szTarget + ": " + plat::DescribeError(dwError).c_str());
+        return Fail(CString("cannot copy ") + m_szPath + " to " + szTarget + ": " +
+                    plat::DescribeError(dwError).c_str());
     }
     // The folder is remembered only for an export that happened.
     char szTargetFolder[kPath];

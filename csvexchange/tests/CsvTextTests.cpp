@@ -102,7 +102,9 @@ TEST_P(CsvReadTest, GivesTheRecordsInTheAnsiCodePage) {
 INSTANTIATE_TEST_SUITE_P(
     Rfc4180, CsvReadTest,
     ::testing::Values(
-        READ_CASE{"ProgramFile", "\"C\",\"n:P0004:\"\r\n000001,\"ABC \",\"\"\r\n", {{"C", "n:P0004:"}, {"000001", "ABC ", ""}}},
+        READ_CASE{"ProgramFile",
+                  "\"C\",\"n:P0004:\"\r\n000001,\"ABC \",\"\"\r\n",
+                  {{"C", "n:P0004:"}, {"000001", "ABC ", ""}}},
         READ_CASE{"QuotedCommas", "1,\"a,b\",\"c,\"\r\n", {{"1", "a,b", "c,"}}},
         READ_CASE{"DoubledQuotes", "\"say \"\"hi\"\"\",\"\"\"\"\r\n", {{"say \"hi\"", "\""}}},
         READ_CASE{"LineBreaksInQuotes", "\"a\r\nb\",\"c\nd\"\r\ne\r\n", {{"a\r\nb", "c\nd"}, {"e"}}},
@@ -326,7 +328,8 @@ TEST_F(CsvTextTest, WritingWithoutAFileFails) {
     EXPECT_FALSE(writer.GetErrorText().IsEmpty());
     EXPECT_EQ(writer.Open(m_dir.File("no/such/folder/out.txt").c_str()), 0);
     EXPECT_EQ(writer.GetErrorText().Find(LoadUiText("CRDS_ERR_CANNOTOPEN")), 0);
-    EXPECT_NE(writer.GetErrorText().Find(("no/such/folder/out.txt: " + plat::DescribeError(ERROR_PATH_NOT_FOUND)).c_str()), -1)
+    const std::string strWhy = "no/such/folder/out.txt: " + plat::DescribeError(ERROR_PATH_NOT_FOUND);
+    EXPECT_NE(writer.GetErrorText().Find(strWhy.c_str()), -1)
         << writer.GetErrorText().GetString();
 }
 

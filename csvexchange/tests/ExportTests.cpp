@@ -180,7 +180,8 @@ TEST_P(ExportFailureTest, GivesZeroWithTheReasonAndKeepsTheFolderAndTheTarget) {
     EXPECT_EQ(RememberedFolder(), m_dir.File("kept"));
     EXPECT_EQ(ReadFile(m_dir.File("kept/FILE004P.CSV")), strKeptCopy);
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(m_dir.File("kept"))) names.push_back(entry.path().filename().string());
+    for (const auto& entry : fs::directory_iterator(m_dir.File("kept")))
+        names.push_back(entry.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"FILE004P.CSV"}) << "nothing half-written is left";
 }
 
