@@ -40,6 +40,8 @@ bool PathToUtf16(const char* pszPath, std::u16string* pWide) {
 
 }  // namespace
 
+// No private heap on this platform: the parser grows the record buffer on the
+// C heap, and Scsv_FreeBuffer releases it in one step.
 CTextFileReader::CTextFileReader() : m_hHeap(nullptr), m_nHandle(-1), m_Buffer{} {}
 
 CTextFileReader::~CTextFileReader() {
