@@ -67,7 +67,7 @@ int RunMerge(HostContext& ctx, const CommandArgs& argsIn) {
     bool bExists = false;
     const std::string after = Bytes(target, &bExists);
     if (result != 1) {
-        std::string why = LibText(ctx, merge.GetErrorText().GetString());
+        std::string why = LibReason(ctx, merge.GetErrorText().GetString());
         if (why.empty()) why = !pStores->strRefusal.empty() ? pStores->strRefusal
                                : !pRange->strRefusal.empty() ? pRange->strRefusal
                                                              : "the library gives no reason";
