@@ -25,6 +25,7 @@
 
 class CKW53csvArchiveBase;
 class CErrDataInfo;
+class CCsvImportLayout;
 
 class KW53CSV_API CKW53csvImport {
 public:
@@ -36,6 +37,11 @@ public:
 
     // Not owned; must stay alive while ImportExecute runs.
     void SetArchiveBase(CKW53csvArchiveBase* archive);
+    // Our addition: the same, with the function that tells why the
+    // archive's PackBinFile gave 0 (the archive library's own words), so the
+    // message and GetErrorText can say it. pfnError may be null.
+    typedef CString (*PFN_ARCHIVEERROR)(CKW53csvArchiveBase* archive);
+    void SetArchiveBase(CKW53csvArchiveBase* archive, PFN_ARCHIVEERROR pfnError);
     // Our addition: where the records that cannot be taken are listed; not
     // owned, may be null.
     void SetErrDataInfo(CErrDataInfo* errors);
@@ -56,7 +62,25 @@ private:
     std::int32_t m_bOes;
     CErrDataInfo* m_pErrors = nullptr;
     CString m_strError;
+    PFN_ARCHIVEERROR m_pfnArchiveError = nullptr;
 
     int SelectSourceFile(char* path);
-    int ConvertCsvFile(CString csvPath, CString outPath);
+    // Also checks every record against layout; on a failure the file at
+    // outPath is left for its owner to remove.
+    int ConvertCsvFile(CString csvPath, CString outPath, CCsvImportLayout& layout);
+
+    // The steps of ImportExecute; each shows its own failure.
+    int Run();
+    int LoadStoreModel();
+    int PickFileNo();
+    int CheckImportable();
+    int BuildMaintePath();
+    int CheckSourceFile(const char* pszCsv);
+    int IsDataFile();
+    int CheckBinary(CString* pstrWhy);
+    // Shows a failure (the key's text, then the reason on a line of its
+    // own), keeps the reason for GetErrorText and gives 0.
+    int Fail(const char* pszKey, const CString& strWhy);
+    // The same in the framework's box, for the conversion of the CSV file.
+    int FailConversion(const char* pszKey, const CString& strWhy);
 };
