@@ -49,4 +49,13 @@ private:
     char m_szPath[261];
     CErrDataInfo* m_pErrors = nullptr;
     CString m_strError;
+    // The path given did not fit m_szPath: refused, never cut.
+    bool m_bPathTooLong = false;
+
+    void LookUpActiveStore();
+    // The import's store and its record; 0 with the reason in m_strError.
+    int LookUpImportStore(int* pnStoreNo, STORE_EDB* pStore);
+    // 1 when no path was named or it is the store's MAINTE file of m_nFileNo.
+    int CheckNamedPath(int nStoreNo);
+    int Run();
 };
