@@ -80,8 +80,8 @@ public:
             if (nRead != 1) return pFault->Set(kFormat, m_strCsv + ": " + m_reader.GetErrorText());
             CStringArray fields;
             if (!m_reader.SplitRecord(fields)) {
-                return pFault->Set(kFormat, m_strCsv + " " + LineText(m_reader.GetRecordLine()) + ": " +
-                                                m_reader.GetErrorText());
+                return pFault->Set(kReadDataErr, m_strCsv + " " + LineText(m_reader.GetRecordLine()) + ": " +
+                                                     m_reader.GetErrorText());
             }
             if (!TakeRecord(fields, pFault)) return 0;
         }

@@ -80,6 +80,14 @@ int CCsvImportLayout::LoadTarget(const char* pszTarget, CString* pstrWhy) {
 }
 
 CString CCsvImportLayout::CheckRecord(const CStringArray& fields, int* pnField) {
+    const Form formBefore = m_form;
+    const CString strWhy = CheckFields(fields, pnField);
+    // Only a record that fits decides the form of the records after it.
+    if (!strWhy.IsEmpty()) m_form = formBefore;
+    return strWhy;
+}
+
+CString CCsvImportLayout::CheckFields(const CStringArray& fields, int* pnField) {
     *pnField = -1;
     const CString strCount = CheckFieldCount(static_cast<int>(fields.GetSize()));
     // The number is followed even in a record of the wrong size, so that the

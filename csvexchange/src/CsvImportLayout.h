@@ -50,6 +50,7 @@ private:
 
     int LoadFields(int nFileNo, int nStoreNo, const char* pszModelName, int isOes, CString* pstrWhy);
     int LoadTarget(const char* pszTarget, CString* pstrWhy);
+    CString CheckFields(const CStringArray& fields, int* pnField);
     CString CheckFieldCount(int nCount);
     CString CheckRecordNumber(const CString& strNumber);
     CString CheckValue(int nIndex, const Field& field, const CString& strValue) const;
