@@ -50,13 +50,7 @@ int LookUpSide(int nStoreNo, int isOes, int nFileNo, char* pszMainte, char* pszF
 }  // namespace
 
 CKW53cmnCsv::CKW53cmnCsv(int fileNo, int isOes)
-    : m_nActiveStoreNo(-1),
-      m_Store{},
-      m_Model{},
-      m_bOes(isOes ? 1 : 0),
-      m_nFileNo(fileNo),
-      m_nStoreNo(-1),
-      m_szPath{} {
+    : m_nActiveStoreNo(-1), m_Store{}, m_Model{}, m_bOes(isOes ? 1 : 0), m_nFileNo(fileNo), m_nStoreNo(-1), m_szPath{} {
     LookUpActiveStore();
 }
 
@@ -117,10 +111,8 @@ int CKW53cmnCsv::Run() {
     CKW53edbModelBase& models = m_bOes ? static_cast<CKW53edbModelBase&>(oesModels) : m_ModelReader;
     char szDefFile[CKW53crpArchive::kPathSize] = {};
     char szMainte[CKW53crpArchive::kPathSize] = {};
-    if (!LookUpImportStore(&nStoreNo, &store) ||
-        !kw53crp::LookUpModel(models, store, m_bOes, &model, &m_strError) ||
-        !kw53crp::LookUpDefinitionFile(model, nStoreNo, m_bOes, szDefFile, &m_strError) ||
-        !CheckNamedPath(nStoreNo)) {
+    if (!LookUpImportStore(&nStoreNo, &store) || !kw53crp::LookUpModel(models, store, m_bOes, &model, &m_strError) ||
+        !kw53crp::LookUpDefinitionFile(model, nStoreNo, m_bOes, szDefFile, &m_strError) || !CheckNamedPath(nStoreNo)) {
         return 0;
     }
     if (!PathFileExistsA(szDefFile) || PathIsDirectoryA(szDefFile)) {

@@ -192,8 +192,8 @@ int CKW53csvImport::Run() {
     // merged in its place.
     if (ConvertCsvFile(szCsv, converted.GetPath(), layout) != 1) return 0;
 
-    CKW53txtImport import(m_nFileNo, isDataFile, m_nStoreNo, m_Model.szModelName, converted.GetPath(),
-                          m_szMaintePath, m_bOes);
+    CKW53txtImport import(m_nFileNo, isDataFile, m_nStoreNo, m_Model.szModelName, converted.GetPath(), m_szMaintePath,
+                          m_bOes);
     // Without a backup there is nothing to restore: the program file is
     // untouched, and a restore would replace it with whatever .BAK is there.
     if (!import.ImportCreateBkup()) {

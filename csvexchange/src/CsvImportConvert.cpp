@@ -1,6 +1,8 @@
 // The conversion step of CKW53csvImport: the CSV file rewritten into the row
 // form of a program file, every record checked against the record layout
 // on the way.
+#include <cstring>
+
 #include "CTextFileReader.h"
 #include "CTextFileWriter.h"
 #include "CsvImportLayout.h"
@@ -27,12 +29,8 @@ constexpr int kMaxPreamble = 3;
 // the parsed record, so a byte order mark or UTF-16 does not hide it.
 bool IsPreambleRecord(const CStringArray& fields) {
     if (fields.GetSize() < 1 || fields[0].GetLength() != 1) return false;
-    switch (fields[0][0]) {
-        case 'C': case 'c': case 'H': case 'h': case 'F': case 'f':
-            return true;
-        default:
-            return false;
-    }
+    const char ch = fields[0][0];
+    return ch != '\0' && std::strchr("CHFchf", ch) != nullptr;
 }
 
 // An empty line carries no record; a program file has none.
@@ -80,8 +78,8 @@ public:
             if (nRead != 1) return pFault->Set(kFormat, m_strCsv + ": " + m_reader.GetErrorText());
             CStringArray fields;
             if (!m_reader.SplitRecord(fields)) {
-                return pFault->Set(kReadDataErr, m_strCsv + " " + LineText(m_reader.GetRecordLine()) + ": " +
-                                                     m_reader.GetErrorText());
+                return pFault->Set(
+                    kReadDataErr, m_strCsv + " " + LineText(m_reader.GetRecordLine()) + ": " + m_reader.GetErrorText());
             }
             if (!TakeRecord(fields, pFault)) return 0;
         }
@@ -130,7 +128,9 @@ private:
     int RefusedFault(CConversionFault* pFault) const {
         CString strWhy = m_strFirstWhy;
         if (m_nRefused > 1) strWhy.AppendFormat(" (%ld records do not fit in all)", m_nRefused);
-        if (m_nRefused > kMaxListedRecords) strWhy.AppendFormat("; the error list shows the first %d", kMaxListedRecords);
+        if (m_nRefused > kMaxListedRecords) {
+            strWhy.AppendFormat("; the error list shows the first %d", kMaxListedRecords);
+        }
         return pFault->Set(kLayout, strWhy);
     }
 

@@ -69,9 +69,10 @@ int CCsvImportLayout::LoadTarget(const char* pszTarget, CString* pstrWhy) {
     unsigned nLength = static_cast<unsigned>(target.m_nNumberWidth) + kLineEnd;
     for (const Field& field : m_fields) nLength += static_cast<unsigned>(field.nWidth) + kFieldFrame;
     if (target.m_nRecordLength != nLength) {
-        pstrWhy->Format("the program file %s does not follow the definition of file %d: its record lines are %u "
-                        "bytes long, the definition makes them %u",
-                        pszTarget, m_nFileNo, target.m_nRecordLength, nLength);
+        pstrWhy->Format(
+            "the program file %s does not follow the definition of file %d: its record lines are %u "
+            "bytes long, the definition makes them %u",
+            pszTarget, m_nFileNo, target.m_nRecordLength, nLength);
         return 0;
     }
     m_nNumberWidth = target.m_nNumberWidth;
@@ -123,8 +124,8 @@ CString CCsvImportLayout::CheckFieldCount(int nCount) {
         } else if (bBaseForm && nCount == nBase) {
             m_form = FORM_BASE;
         } else {
-            strWhy.Format("the record has %d fields; file %d takes %d (the record number and its %d fields)", nCount, m_nFileNo,
-                          nAll, nAll - 1);
+            strWhy.Format("the record has %d fields; file %d takes %d (the record number and its %d fields)", nCount,
+                          m_nFileNo, nAll, nAll - 1);
             if (bBaseForm) strWhy.AppendFormat(" or %d (the record number and its %d base fields)", nBase, nBase - 1);
         }
         return strWhy;

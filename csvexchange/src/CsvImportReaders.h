@@ -14,8 +14,7 @@
 
 namespace kw53csvimport {
 
-inline std::unique_ptr<CKW53iniRegOesFILE_IMPORT> MakeImportReader(const char* pszModelName, int nStoreNo,
-                                                                     int isOes) {
+inline std::unique_ptr<CKW53iniRegOesFILE_IMPORT> MakeImportReader(const char* pszModelName, int nStoreNo, int isOes) {
     if (isOes) return std::make_unique<CKW53iniOesFILE_IMPORT>(pszModelName, nStoreNo, 1);
     return std::make_unique<CKW53iniFILE_IMPORT>(pszModelName, nStoreNo, 0);
 }

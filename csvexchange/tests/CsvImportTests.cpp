@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <memory>
 #include <functional>
+#include <iterator>
 #include <map>
+#include <memory>
 
 #include "CsvImportTestFixture.h"
 #include "KW53csv/CErrDataInfo.h"
@@ -108,9 +108,8 @@ struct SampleFile {
     int nFileNo;
 };
 // The import lists of the three sample models.
-const SampleFile kImportable[] = {{1, false, 4}, {1, false, 6}, {1, false, 12}, {1, false, 50},
-                                  {1, true, 4},  {1, true, 12}, {2, false, 4},  {2, false, 6},
-                                  {2, false, 12}, {2, false, 50}};
+const SampleFile kImportable[] = {{1, false, 4}, {1, false, 6}, {1, false, 12}, {1, false, 50}, {1, true, 4},
+                                  {1, true, 12}, {2, false, 4}, {2, false, 6},  {2, false, 12}, {2, false, 50}};
 
 TEST_F(CsvImportTest, ExportFormOfEveryImportableFileImportsBackByteForByte) {
     // Store 2's model holds its texts in Windows-1256, as on an Arabic system.
@@ -287,11 +286,13 @@ TEST_F(CsvImportTest, OpenDialogStartsInTheRememberedFolderAndLeavesTheCurrentOn
     const std::string csv = WriteCsv("sub/prices.csv", Pgm(6));
     char szBefore[261] = {};
     ASSERT_GT(GetCurrentDirectoryA(sizeof szBefore, szBefore), 0u);
-    m_ui.ExpectFileDialog(csv.c_str()).Where(
-        [](const plat::FileDialogRequest& r) {
-            return r.bOpenFileDialog && (r.dwFlags & 0x1004) == 0x1004 && r.strDefExt == "CSV" && r.filters.size() == 1;
-        },
-        "an open dialog for CSV files");
+    m_ui.ExpectFileDialog(csv.c_str())
+        .Where(
+            [](const plat::FileDialogRequest& r) {
+                return r.bOpenFileDialog && (r.dwFlags & 0x1004) == 0x1004 && r.strDefExt == "CSV" &&
+                       r.filters.size() == 1;
+            },
+            "an open dialog for CSV files");
     ExpectRange(true);
     EXPECT_EQ(CKW53csvImport(6, 0).ImportExecute(), 1);
     const std::string strFolder = fs::path(csv).parent_path().string() + "/";
@@ -401,26 +402,26 @@ const FailureCase kFailures[] = {
      "", nullptr},
     {"RangeCancelled", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-          f.Open(f.GoodCsv());
+         f.Open(f.GoodCsv());
          f.RangeCancel();
          return nullptr;
      },
      "", nullptr},
     {"CsvFileMissing", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-          f.Open(f.CsvPath());
+         f.Open(f.CsvPath());
          return nullptr;
      },
      kTextCannotOpen, [](CsvImportFailureTest& f) { return f.CsvPath(); }},
     {"QuoteNeverClosesAtLine150", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-          f.Open(f.Csv(f.File4WithLine(150, "000147,\"BROKEN\r\n")));
+         f.Open(f.Csv(f.File4WithLine(150, "000147,\"BROKEN\r\n")));
          return nullptr;
      },
      kTextFormat, [](CsvImportFailureTest& f) { return f.CsvPath(); }},
     {"MoreFieldsThanTheRecordLayout", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-          std::string strLine = f.File4Line(7);
+         std::string strLine = f.File4Line(7);
          strLine.insert(strLine.size() - 2, ",\"X\"");
          f.Open(f.Csv(f.File4WithLine(7, strLine)));
          return nullptr;
@@ -433,76 +434,64 @@ const FailureCase kFailures[] = {
      }},
     {"FieldWiderThanItsColumn", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-          std::vector<std::string> values = Values(f.File4Line(9));
+         std::vector<std::string> values = Values(f.File4Line(9));
          values[1] += "X";
          f.Open(f.Csv(f.File4WithLine(9, RecordLine(values))));
          return nullptr;
      },
-     kTextLayout,
-     [](CsvImportFailureTest& f) {
-         return f.Line(9) + "field 2 (field number 401): the value";
-     }},
+     kTextLayout, [](CsvImportFailureTest& f) { return f.Line(9) + "field 2 (field number 401): the value"; }},
     {"ValueWithADoubleQuotationMark", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-          f.Open(f.Csv(f.File4WithLine(5, "000002,\"BREAD \"\"WHITE\"\"   \",\"00000064\",\"00\",\"0000\",\"00\"\r\n")));
+         f.Open(f.Csv(f.File4WithLine(5, "000002,\"BREAD \"\"WHITE\"\"   \",\"00000064\",\"00\",\"0000\",\"00\"\r\n")));
          return nullptr;
      },
      kTextLayout,
      [](CsvImportFailureTest& f) {
-         return f.Line(5) +
-                "field 2 (field number 401): the value holds a double quotation mark";
+         return f.Line(5) + "field 2 (field number 401): the value holds a double quotation mark";
      }},
     {"RecordNumberOfAnotherWidth", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-          f.Open(f.Csv(f.File4WithLine(4, f.File4Line(4).substr(2))));
+         f.Open(f.Csv(f.File4WithLine(4, f.File4Line(4).substr(2))));
          return nullptr;
      },
      kTextLayout,
      [](CsvImportFailureTest& f) {
-         return f.Line(4) +
-                "field 1: the record number \"0001\" has 4 digits; FILE004P.TXT numbers its records with 6";
+         return f.Line(4) + "field 1: the record number \"0001\" has 4 digits; FILE004P.TXT numbers its records with 6";
      }},
     {"RecordMissing", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-          std::vector<std::string> lines = Lines(f.Pgm(4));
+         std::vector<std::string> lines = Lines(f.Pgm(4));
          lines.erase(lines.begin() + 7);  // record 5
          f.Open(f.Csv(Join(lines)));
          return nullptr;
      },
      kTextLayout,
-     [](CsvImportFailureTest& f) {
-         return f.Line(8) + "field 1: record number 000006 where 000005 comes next";
-     }},
+     [](CsvImportFailureTest& f) { return f.Line(8) + "field 1: record number 000006 where 000005 comes next"; }},
     {"OnlyPreambleLines", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-          f.Open(f.Csv(Preamble(f.Pgm(4))));
+         f.Open(f.Csv(Preamble(f.Pgm(4))));
          return nullptr;
      },
-     kTextEmpty,
-     [](CsvImportFailureTest& f) {
-         return f.CsvPath() + " holds no record after its 3 preamble lines";
-     }},
+     kTextEmpty, [](CsvImportFailureTest& f) { return f.CsvPath() + " holds no record after its 3 preamble lines"; }},
     {"EmptyCsvFile", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-          f.Open(f.Csv(""));
+         f.Open(f.Csv(""));
          return nullptr;
      },
      kTextEmpty, [](CsvImportFailureTest& f) { return f.CsvPath() + " holds no record"; }},
-    {"FileNotInTheImportList", 3, [](CsvImportFailureTest&) -> CKW53csvArchiveBase* { return nullptr; }, kTextNotImportable,
+    {"FileNotInTheImportList", 3, [](CsvImportFailureTest&) -> CKW53csvArchiveBase* { return nullptr; },
+     kTextNotImportable,
      [](CsvImportFailureTest&) { return std::string("file 3 is not in the import list of model DEMO-REG"); }},
     {"ProgramFileMissing", 6,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-          f.Open(f.Csv(f.Pgm(6)));
+         f.Open(f.Csv(f.Pgm(6)));
          fs::remove(f.Path(6));
          return nullptr;
      },
-     kTextReadDataErr,
-     [](CsvImportFailureTest& f) {
-         return "the program file " + f.Path(6) + " does not exist";
-     }},
+     kTextReadDataErr, [](CsvImportFailureTest& f) { return "the program file " + f.Path(6) + " does not exist"; }},
     {"TextNotInTheCodePage", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-          std::vector<std::string> values = Values(f.File4Line(6));
+         std::vector<std::string> values = Values(f.File4Line(6));
          values[1] = "\xE4\xB8\xAD" + values[1].substr(1);  // a CJK character, in UTF-8
          f.Open(f.Csv("\xEF\xBB\xBF" + f.File4WithLine(6, RecordLine(values))));
          return nullptr;
@@ -510,14 +499,15 @@ const FailureCase kFailures[] = {
      kTextReadDataErr, [](CsvImportFailureTest& f) { return f.Line(6); }},
     {"NoTemporaryFile", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-          f.Open(f.GoodCsv());
-         f.InjectFaults([](plat::FaultyFileSystem& fs) { fs.FailAll(plat::Op::OpenForWrite, ERROR_DISK_FULL, "/SEC"); });
+         f.Open(f.GoodCsv());
+         f.InjectFaults(
+             [](plat::FaultyFileSystem& fs) { fs.FailAll(plat::Op::OpenForWrite, ERROR_DISK_FULL, "/SEC"); });
          return nullptr;
      },
      kTextReadDataErr, [](CsvImportFailureTest&) { return std::string("no temporary file SEC... can be made"); }},
     {"BackupCannotBeMadeOverAnOldOne", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-          f.Open(f.GoodCsv());
+         f.Open(f.GoodCsv());
          f.Range(true);
          // An old backup with other data: it must not come back.
          f.WriteFile(f.Path(4) + ".BAK", ChangeValue(f.Pgm(4), 1, 1, "OLD BACKUP DATA "));
@@ -530,7 +520,7 @@ const FailureCase kFailures[] = {
      kTextReadDataErr, [](CsvImportFailureTest&) { return std::string(); }},
     {"BaseFieldsOnlyForTheAllRange", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-          std::string csv = Preamble(f.Pgm(4));
+         std::string csv = Preamble(f.Pgm(4));
          for (const std::string& strRecord : Records(f.Pgm(4))) {
              const std::vector<std::string> values = Values(strRecord);
              csv += RecordLine({values[0], values[1], values[2]});
@@ -542,19 +532,20 @@ const FailureCase kFailures[] = {
      kTextReadDataErr, [](CsvImportFailureTest&) { return std::string(); }},
     {"BinaryCheckFails", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-          f.Open(f.GoodCsv());
+         f.Open(f.GoodCsv());
          f.Range(true);
          f.m_pArchive = std::make_unique<CFakeArchive>(0, f.Path(4));
          return f.m_pArchive.get();
      },
      kTextReadDataErr,
      [](CsvImportFailureTest&) {
-         return std::string("the binary check of FILE004P.TXT failed: FILE004P.TXT record 2 field 3: not a "
-                            "hexadecimal digit");
+         return std::string(
+             "the binary check of FILE004P.TXT failed: FILE004P.TXT record 2 field 3: not a "
+             "hexadecimal digit");
      }},
     {"PlainArchiveBase", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-          f.Open(f.GoodCsv());
+         f.Open(f.GoodCsv());
          f.Range(true);
          f.m_pPlainBase = std::make_unique<CKW53csvArchiveBase>();
          return f.m_pPlainBase.get();
@@ -625,7 +616,8 @@ TEST_F(CsvImportTest, ErrorListGetsEveryRefusedRecord) {
         << import.GetErrorText().GetString();
     EXPECT_EQ(Pgm(12), before);
     std::vector<std::string> listed;
-    for (CString str = errors.GetNextErrMsg(); !str.IsEmpty(); str = errors.GetNextErrMsg()) listed.push_back(str.GetString());
+    for (CString str = errors.GetNextErrMsg(); !str.IsEmpty(); str = errors.GetNextErrMsg())
+        listed.push_back(str.GetString());
     ASSERT_EQ(listed.size(), 3u);
     EXPECT_NE(listed[0].find("line 5"), std::string::npos) << listed[0];
     EXPECT_NE(listed[1].find("line 8"), std::string::npos) << listed[1];
