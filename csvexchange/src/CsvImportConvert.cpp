@@ -8,6 +8,7 @@
 #include "CsvImportLayout.h"
 #include "KW53csv/CErrDataInfo.h"
 #include "KW53csv/CKW53csvImport.h"
+#include "frame/LibraryFrame.h"
 
 namespace {
 
@@ -50,6 +51,20 @@ struct CConversionFault {
     }
 };
 
+// The reader and the writer put their key's text before what failed; the
+// message shows a key's text once, above the reason.
+CString DetailOf(const CString& strText) {
+    for (const char* pszKey : {kCannotOpen, kFormat, "CRDS_ERR_CANNOTWRITE"}) {
+        const CString strKeyText = LoadUiText(pszKey);
+        if (!strKeyText.IsEmpty() && strText.Find(strKeyText) == 0) {
+            CString strDetail = strText.Mid(strKeyText.GetLength());
+            strDetail.TrimLeft();
+            return strDetail;
+        }
+    }
+    return strText;
+}
+
 CString LineText(long nLine) {
     CString str;
     str.Format("line %ld", nLine);
@@ -65,7 +80,8 @@ public:
         : m_strCsv(strCsv), m_strOut(strOut), m_layout(layout), m_pErrors(pErrors) {}
 
     int Run(CConversionFault* pFault) {
-        if (m_reader.Open(m_strCsv) < 0) return pFault->Set(kCannotOpen, m_strCsv + ": " + m_reader.GetErrorText());
+        if (m_reader.Open(m_strCsv) < 0)
+            return pFault->Set(kCannotOpen, m_strCsv + ": " + DetailOf(m_reader.GetErrorText()));
         if (!m_writer.Open(m_strOut)) return WriteFault(pFault);
         const std::string& strPreamble = m_layout.GetPreamble();
         if (!strPreamble.empty() &&
@@ -75,11 +91,10 @@ public:
         for (;;) {
             const int nRead = m_reader.ReadRecord(nullptr, nullptr);
             if (nRead == 0) break;
-            if (nRead != 1) return pFault->Set(kFormat, m_strCsv + ": " + m_reader.GetErrorText());
+            if (nRead != 1) return pFault->Set(kFormat, m_strCsv + ": " + DetailOf(m_reader.GetErrorText()));
             CStringArray fields;
             if (!m_reader.SplitRecord(fields)) {
-                return pFault->Set(
-                    kReadDataErr, m_strCsv + " " + LineText(m_reader.GetRecordLine()) + ": " + m_reader.GetErrorText());
+                return pFault->Set(kReadDataErr, m_strCsv + ": " + DetailOf(m_reader.GetErrorText()));
             }
             if (!TakeRecord(fields, pFault)) return 0;
         }
@@ -136,7 +151,7 @@ private:
 
     int WriteFault(CConversionFault* pFault) {
         CString strWhy = CString("the converted records cannot be written to ") + m_strOut;
-        if (!m_writer.GetErrorText().IsEmpty()) strWhy += CString(": ") + m_writer.GetErrorText();
+        if (!m_writer.GetErrorText().IsEmpty()) strWhy += CString(": ") + DetailOf(m_writer.GetErrorText());
         return pFault->Set(kReadDataErr, strWhy);
     }
 
