@@ -38,7 +38,8 @@ int LookUpSideOf(int nStoreNo, int nFileNo, char* pszMainte, char* pszFile, CStr
     TSide side(nStoreNo);
     pszFile[0] = '\0';
     if (!kw53crp::LookUpMainteFolder(side, pszMainte, pstrWhy)) return 0;
-    if (nFileNo >= 0 && side.CreateMainteFullPath(nFileNo, pszFile) != 1) pszFile[0] = '\0';
+    // The result only tells whether the file exists.
+    if (nFileNo >= 0) side.CreateMainteFullPath(nFileNo, pszFile);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 // store it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "CsvImportTestFixture.h"
@@ -67,8 +68,13 @@ TEST_F(CmnCsvTest, FailedCheckPutsTheProgramFileBack) {
     const std::string strWhy = csv.GetErrorText().GetString();
     const std::string strHead = "the binary check of FILE004P.TXT failed: ";
     EXPECT_EQ(strWhy.rfind(strHead, 0), 0u) << strWhy;
-    EXPECT_GT(strWhy.size(), strHead.size() + 5) << strWhy;
-    EXPECT_EQ(Leftovers(), std::vector<std::string>{});
+    EXPECT_NE(strWhy.find("record 3, field 402"), std::string::npos) << strWhy;
+    // The converter's log of the failed run stays for the user: the reason
+    // names it. Nothing else does.
+    EXPECT_NE(strWhy.find(Tmp() + "/ECR.LOG"), std::string::npos) << strWhy;
+    std::vector<std::string> left = Leftovers();
+    left.erase(std::remove(left.begin(), left.end(), "ECR.LOG"), left.end());
+    EXPECT_EQ(left, std::vector<std::string>{});
 }
 
 TEST_F(CmnCsvTest, WithoutAnActiveStoreNothingIsAsked) {
@@ -78,7 +84,7 @@ TEST_F(CmnCsvTest, WithoutAnActiveStoreNothingIsAsked) {
     for (int nFileNo : {-1, 4}) {
         CKW53cmnCsv csv(nFileNo, 0);
         EXPECT_EQ(csv.ImportExecute(), 0);
-        EXPECT_NE(std::string(csv.GetErrorText()).find("no store is active"), std::string::npos)
+        EXPECT_NE(std::string(csv.GetErrorText()).find("No store is active"), std::string::npos)
             << csv.GetErrorText().GetString();
     }
     EXPECT_TRUE(m_ui.GetMessageBoxes().empty());

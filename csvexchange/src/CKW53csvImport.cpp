@@ -55,15 +55,14 @@ int MakeMaintePath(int nStoreNo, int isOes, int nFileNo, char* pszPath) {
     char szPath[kPath] = {};
     pszPath[0] = '\0';
     if (nStoreNo < 1) return 0;
-    int nResult = 0;
+    // The result only tells whether the file exists; the path is there
+    // whenever it can be named.
     if (isOes) {
-        CKW53txtOesPgmFile side(nStoreNo);
-        nResult = side.CreateMainteFullPath(nFileNo, szPath);
+        CKW53txtOesPgmFile(nStoreNo).CreateMainteFullPath(nFileNo, szPath);
     } else {
-        CKW53txtPgmFile side(nStoreNo);
-        nResult = side.CreateMainteFullPath(nFileNo, szPath);
+        CKW53txtPgmFile(nStoreNo).CreateMainteFullPath(nFileNo, szPath);
     }
-    return nResult == 1 && szPath[0] != '\0' && CopyPath(pszPath, szPath);
+    return szPath[0] != '\0' && CopyPath(pszPath, szPath);
 }
 
 // The full form of a path, for telling whether two names are one file.

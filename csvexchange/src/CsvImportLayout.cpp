@@ -130,8 +130,15 @@ CString CCsvImportLayout::CheckFieldCount(int nCount) {
         }
         return strWhy;
     }
-    const int nForm = m_form == FORM_ALL ? nAll : nBase;
-    if (nCount != nForm) strWhy.Format("the record has %d fields where the records before it have %d", nCount, nForm);
+    if (m_form == FORM_ALL && nCount != nAll) {
+        strWhy.Format("the record has %d fields; file %d takes %d (the record number and its %d fields)", nCount,
+                      m_nFileNo, nAll, nAll - 1);
+    } else if (m_form == FORM_BASE && nCount != nBase) {
+        strWhy.Format(
+            "the record has %d fields where the records before it have %d (the record number and the %d "
+            "base fields)",
+            nCount, nBase, nBase - 1);
+    }
     return strWhy;
 }
 

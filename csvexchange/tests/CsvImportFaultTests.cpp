@@ -104,7 +104,8 @@ protected:
         }
         // The walk reached the merge's own steps, where a failure must undo.
         EXPECT_GT(nKept, 3);
-        (void)nImported;
+        // A delete that fails once is tried again; the folder is remembered or not.
+        EXPECT_GT(nImported, 0);
     }
 };
 

@@ -151,7 +151,7 @@ TEST_F(CsvImportTest, ArabicTextsOfTheArabicModelComeBackByteForByte) {
     for (std::size_t i = 0; i + 1 < records.size(); ++i) {
         wanted = ChangeValue(wanted, static_cast<int>(i) + 1, 1, Values(records[i + 1])[1]);
     }
-    ASSERT_NE(wanted.find("\xE3\xCE\xC8\xE6\xD2\xC7\xCA"), std::string::npos);  // a department name
+    ASSERT_NE(Records(wanted)[0].find_first_of("\xC7\xC8\xE3\xE6"), std::string::npos);  // Arabic letters
     for (const std::string& strCsv : {wanted, SpreadsheetCsv(wanted, "\r\n")}) {
         ExpectOpen(WriteCsv("arabic.csv", strCsv));
         ExpectRange(true);
@@ -428,9 +428,7 @@ const FailureCase kFailures[] = {
      },
      kTextLayout,
      [](CsvImportFailureTest& f) {
-         return f.Line(7) +
-                "the record has 7 fields; file 4 takes 6 (the record number and its 5 fields) or 3 (the record "
-                "number and its 2 base fields)";
+         return f.Line(7) + "the record has 7 fields; file 4 takes 6 (the record number and its 5 fields)";
      }},
     {"FieldWiderThanItsColumn", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
@@ -496,7 +494,7 @@ const FailureCase kFailures[] = {
          f.Open(f.Csv("\xEF\xBB\xBF" + f.File4WithLine(6, RecordLine(values))));
          return nullptr;
      },
-     kTextReadDataErr, [](CsvImportFailureTest& f) { return f.Line(6); }},
+     kTextReadDataErr, [](CsvImportFailureTest& f) { return f.CsvPath() + ": Line 6, field 2"; }},
     {"NoTemporaryFile", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
          f.Open(f.GoodCsv());
@@ -508,7 +506,6 @@ const FailureCase kFailures[] = {
     {"BackupCannotBeMadeOverAnOldOne", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
          f.Open(f.GoodCsv());
-         f.Range(true);
          // An old backup with other data: it must not come back.
          f.WriteFile(f.Path(4) + ".BAK", ChangeValue(f.Pgm(4), 1, 1, "OLD BACKUP DATA "));
          f.InjectFaults([](plat::FaultyFileSystem& fs) {
