@@ -352,6 +352,9 @@ struct FailureCase {
     std::function<std::string(CsvImportFailureTest&)> reason;
 };
 
+// Names the row in the test's output.
+void PrintTo(const FailureCase& c, std::ostream* pOut) { *pOut << c.pszName; }
+
 class CsvImportFailureTest : public CsvImportTest, public ::testing::WithParamInterface<FailureCase> {
 public:
     using CsvImportFixture::Pgm;
