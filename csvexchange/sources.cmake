@@ -1,4 +1,12 @@
 list(APPEND KW53csv_SOURCES
+  # CSV reader and writer, error list, file list dialog, export
+  src/UiFormat.cpp
+  src/CTextFileReader.cpp
+  src/CTextFileWriter.cpp
+  src/CErrDataInfo.cpp
+  src/CFileListDlg.cpp
+  src/CKW53csvExport.cpp
+  # archive base
   src/CKW53csvArchiveBase.cpp
 )
 list(APPEND KW53csv_SOURCES

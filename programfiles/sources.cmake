@@ -9,3 +9,10 @@ list(APPEND KW53txt_SOURCES
   src/CCmnMainteBase.cpp
   src/CCmnUpdateInfo.cpp
 )
+list(APPEND KW53txt_SOURCES
+  src/CKW53txtImport.cpp
+  src/CKW53txtImportMerge.cpp
+  src/RecordCheck.cpp
+  src/CRangeDlg.cpp
+  src/CKW53txtDbImport.cpp
+)

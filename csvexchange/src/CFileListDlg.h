@@ -5,7 +5,8 @@
 // the model's definitions allow for CSV export (mode 1) or import (mode 0),
 // each with its title, in definition order. Callers switch to this
 // library's module state, set m_nMode, m_nStoreNo and m_bOes, run DoModal
-// and read m_nSelectFileNo after IDOK.
+// and read m_nSelectFileNo after IDOK. A file number of more than three
+// digits is listed whole (never cut to three) and returned as it is.
 #pragma once
 
 #include "KW53brc/MODEL_EDB.h"
@@ -31,4 +32,22 @@ public:
     CString m_strCaption;
     STORE_EDB m_Store{};
     MODEL_EDB m_Model{};
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Enter reaches the OK handler, never the framework's OnOK: the dialog
+    // ends with OK only with a file number picked.
+    void OnOK() override;
+
+    void OnBtnOk();
+    void OnBtnCancel();
+    void OnDblClkList(NMHDR* pNMHDR, LRESULT* pResult);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void LookUpModel();
+    void BuildList();
 };

@@ -9,13 +9,19 @@
 // - SplitRecord turns the column entries of the last record into ANSI
 //   field texts and never reads past the line size the parser gave, however
 //   the entries' byte counts and terminators look.
+// - GetRecordLine names the physical line of the file where the last record
+//   read begins (a record whose quoted field holds line breaks spans more).
 // - The record buffer is reused and only grows; it is released when the
 //   reader is destroyed.
 #pragma once
 
+#include <cstdint>
+
 #include "KW53ScsvUni/KW53ScsvUni.h"
 #include "platform/cobject.h"
 #include "platform/cstring.h"
+
+class CTextFileReaderTestAccess;
 
 class CTextFileReader {
 public:
@@ -35,15 +41,31 @@ public:
     // Our addition: the fields of the record that the last ReadRecord
     // delivered, converted to the ANSI code page. 1, or 0 with the error
     // text set (an entry that passes the line size, a text the code page
-    // cannot hold).
+    // cannot hold; the text names the line and field). fields is emptied
+    // first.
     int SplitRecord(CStringArray& fields);
+    // Our addition: the 1-based line of the CSV file where the record that
+    // the last ReadRecord delivered begins; 0 before the first record. After
+    // a failed ReadRecord, the line of the record that could not be read.
+    long GetRecordLine() const { return m_nRecordLine; }
 
 private:
+    // The tests' door to the record buffer (only the tests define it).
+    friend class CTextFileReaderTestAccess;
+
     void* m_hHeap;
     long m_nHandle;
     Scsv_Buffer_tag m_Buffer;
     CString m_strError;
-    // Columns and bytes of the record in the buffer.
+    // Columns and bytes of the record in the buffer; both 0 when the buffer
+    // holds no record.
     long m_nColumns = 0;
     long m_nLineSize = 0;
+    long m_nRecordLine = 0;
+
+    int ReadFailed(const CString& strWhy);
+    CString ParserError() const;
+    static bool TakeText(const char* pEntry, std::uint32_t nBytes, std::uint32_t nNotEmpty, CString& strText);
+    int SplitFailed(const char* pszKey, int nField);
+    int WalkEntries(CStringArray& fields);
 };

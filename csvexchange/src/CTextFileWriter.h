@@ -3,14 +3,19 @@
 // quotation marks, CR LF; nothing padded, trimmed or escaped.
 //
 // Callers may rely on: the output reaches its path only on a successful
-// Close (it is written beside it and renamed into place), so a failed or
-// abandoned conversion never leaves a half-written file under that name.
+// Commit (it is written to a temporary file beside it and renamed into
+// place in one step), so a failed or abandoned conversion never leaves a
+// half-written file under that name, and an existing file there stays
+// whole until then. Close (or the destructor) without a successful Commit
+// removes the temporary file. Writes are buffered: a failing write may be
+// reported by a later WriteRecord or WriteBytes, at the latest by Commit,
+// and once one failed every later write and Commit fail too.
 #pragma once
+
+#include <cstddef>
 
 #include "platform/cobject.h"
 #include "platform/cstring.h"
-
-class CStdioFile;
 
 class CTextFileWriter {
 public:
@@ -19,20 +24,33 @@ public:
     CTextFileWriter& operator=(const CTextFileWriter&) = delete;
     virtual ~CTextFileWriter();
 
-    // 1, or 0 with the error text set.
+    // 1, or 0 with the error text set (the path and what the system said).
+    // Closes (abandons) a file still open.
     int Open(const char* path);
-    // 1, or 0 when a write failed.
+    // 1, or 0 (error text set) when a write failed or no file is open.
     int WriteRecord(const CStringArray& fields);
-    // Our addition: writes raw bytes (the preamble lines a data file keeps).
+    // Our addition: writes raw bytes as they are (the preamble lines a data
+    // file keeps); 1, or 0 as WriteRecord.
     int WriteBytes(const char* pBytes, unsigned long nLength);
-    // Our addition: 1 when everything written is in place at the path; 0
-    // (error text set) when finishing the file failed.
+    // Our addition: 1 when everything written is in place at the path
+    // (replacing a file there); 0 (error text set) when a write or the
+    // rename failed, and then the path is as it was. The file is finished
+    // either way: later writes fail until the next Open.
     int Commit();
     // Without a successful Commit the output is abandoned.
     void Close();
     CString GetErrorText() const;
 
 private:
+    // The open output (a private record of the atomic writer and its
+    // buffer), or null.
     void* m_pFile;
     CString m_strError;
+
+    int Append(const char* pBytes, std::size_t nLength);
+    int Flush();
+    // 0, the output finished for good with strWhy.
+    int Failed(const CString& strWhy);
+    // 0, for a write after the output finished (or with none open).
+    int Finished();
 };

@@ -212,5 +212,9 @@ bool CKW53txtPgmFileRW::CountFields() {
 
 int CKW53txtPgmFileRW::WritePgmFile() {
     if (!m_pBuffer || !m_bLoaded || m_bRefused) return 0;
-    return plat::AtomicWriteFile(m_szPath, m_pBuffer, m_nFileSize) == ERROR_SUCCESS ? 1 : 0;
+    const DWORD dwErr = plat::AtomicWriteFile(m_szPath, m_pBuffer, m_nFileSize);
+    if (dwErr == ERROR_SUCCESS) return 1;
+    // The caller names the file; the system's reason is all it lacks.
+    SetLastError(dwErr);
+    return 0;
 }

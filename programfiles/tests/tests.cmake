@@ -5,4 +5,8 @@ kw53_add_test(KW53txt_tests
     tests/LocationTests.cpp
     tests/DefaultCopyTests.cpp
     tests/StampTests.cpp
-  LINKS KW53txt KW53brc KW53rdl KW53CmnCls KW53ini platform platform_testkit)
+    tests/ImportFixture.cpp
+    tests/ImportTests.cpp
+    tests/DbImportTests.cpp
+    tests/SampleImportTests.cpp
+  LINKS KW53txt KW53brc KW53rdl KW53CmnCls KW53ini platform platform_testkit kw53_sample_models)

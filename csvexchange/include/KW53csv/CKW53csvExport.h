@@ -7,7 +7,8 @@
 // model); 0 on a cancel (GetErrorText empty) or a failure (GetErrorText
 // names the file and what the system said; the remembered folder is left
 // as it was). The copy replaces the target in one step. The process's
-// current directory is the same afterwards.
+// current directory is the same afterwards. After a 1, GetErrorText is
+// empty unless the folder could not be remembered (it then says why).
 #pragma once
 
 #include <cstdint>
@@ -40,4 +41,8 @@ private:
     MODEL_EDB m_Model;
     std::int32_t m_bOes;
     CString m_strError;
+
+    void LookUpRecords();
+    int Execute();
+    int Fail(const CString& strWhy);
 };

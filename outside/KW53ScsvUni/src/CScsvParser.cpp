@@ -23,6 +23,7 @@ long CScsvParser::GetEntryBytes() const {
 bool CScsvParser::Peek() {
     if (m_bFailed) return false;
     if (m_bHaveRecord || m_bAtEnd) return true;
+    m_nRecordLine = m_nLine;
     if (m_nPos >= m_strText.size()) {
         m_bAtEnd = true;
         return true;

@@ -25,6 +25,9 @@ public:
     // The waiting record has been handed out; the next Peek parses on.
     void Consume() { m_bHaveRecord = false; }
     const std::string& GetError() const { return m_strError; }
+    // The 1-based line where the waiting (or the malformed) record begins;
+    // at the end, the line the text ends on.
+    std::size_t GetRecordLine() const { return m_nRecordLine; }
 
     static std::size_t EntryDataBytes(std::size_t nChars);
 
@@ -41,6 +44,7 @@ private:
     std::size_t m_nPos = 0;
     std::size_t m_nLine = 1;
     std::size_t m_nLineStart = 0;
+    std::size_t m_nRecordLine = 1;
     std::vector<std::u16string> m_fields;
     std::u16string m_strField;
     std::size_t m_nRecordBytes = 0;

@@ -219,6 +219,19 @@ int Scsv_Read(long nHandle, char* pBuffer, long nSize, long* pSize) {
     }
 }
 
+long Scsv_GetRecordLine(long nHandle) {
+    try {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        OPEN_FILE* pFile = FindFile(nHandle);
+        if (pFile == nullptr) return -1;
+        // A malformed record still has the line it begins on.
+        PeekLocked(nHandle);
+        return static_cast<long>(pFile->pParser->GetRecordLine());
+    } catch (...) {
+        return -1;
+    }
+}
+
 int Scsv_Close(long nHandle) {
     std::lock_guard<std::mutex> lock(g_mutex);
     if (FindFile(nHandle) == nullptr) return -1;

@@ -233,6 +233,33 @@ TEST(ScsvLimits, HugeFieldIsRefused) {
     EXPECT_NE(file.Error().find("record larger than"), std::string::npos);
 }
 
+TEST(ScsvRecordLine, NamesTheLineEachRecordBeginsOn) {
+    plat::test::TempDir dir;
+    // Records on lines 1, 2 (its quoted field runs on to line 4), 5, 6 (an
+    // empty line), 7 (a bare LF) and 8 (no final line end).
+    CsvFile file(dir, "a\r\n\"b\r\nc\nd\",e\r\nf\r\n\r\ng\n\"h\"");
+    std::vector<long> lines;
+    RECORD record;
+    for (;;) {
+        lines.push_back(Scsv_GetRecordLine(file.Handle()));
+        // Asking does not move on.
+        EXPECT_EQ(Scsv_GetRecordLine(file.Handle()), lines.back());
+        if (file.Next(&record) != 1) break;
+    }
+    EXPECT_EQ(lines, (std::vector<long>{1, 2, 5, 6, 7, 8, 8}));
+    EXPECT_EQ(Scsv_GetRecordLine(-1), -1);
+    EXPECT_EQ(Scsv_GetRecordLine(SCSV_MAX_OPEN), -1);
+}
+
+TEST(ScsvRecordLine, AMalformedRecordIsNamedByItsFirstLine) {
+    plat::test::TempDir dir;
+    CsvFile file(dir, "a\r\n\"b\r\nc\"x\r\n");
+    RECORD record;
+    ASSERT_EQ(file.Next(&record), 1);
+    EXPECT_EQ(Scsv_GetRecordLine(file.Handle()), 2);
+    EXPECT_EQ(file.Error(), "line 3, column 3: text after a closing quote");
+}
+
 TEST(ScsvOpen, RefusesWhatCannotBeRead) {
     plat::test::TempDir dir;
     EXPECT_EQ(CsvFile::OpenPath(dir.File("missing.csv")), -1);

@@ -6,15 +6,22 @@
 // file through CKW53txtImport (with its range dialog and its backup: a
 // failed merge leaves the destination as it was and no backup behind).
 //
-// Callers may rely on: 1 only when the merge was done; 0 on a cancel (store
-// selection or range dialog) or a failure, and GetErrorText then says why
-// (empty for a cancel). No exception leaves an operation.
+// Callers may rely on: 1 only when the merge was done and its backup
+// removed; 0 on a cancel (store selection or range dialog) or a failure,
+// and GetErrorText then says why (empty for a cancel). After a 0 the
+// destination is as it was: a backup that cannot be removed after the
+// merge is renamed back over it (only when that fails too does the file
+// keep the merged data, and GetErrorText says so). Nothing is shown
+// before the model of the destination store is known. No exception leaves
+// an operation.
 #pragma once
 
 #include <cstdint>
 
 #include "KW53txt/KW53txtExport.h"
 #include "platform/cstring.h"
+
+class CKW53iniRegOesFILEINF;
 
 class KW53TXT_API CKW53txtDbImport {
 public:
@@ -37,6 +44,18 @@ private:
     std::int32_t m_nModelNo;
     char m_szDstPath[261];
     CString m_strError;
+    // Why the constructor could not set the destination; empty when it did.
+    CString m_strRefused;
 
     int SelectSourceFile(char* srcPath);
+
+    // The model name of the destination's model into a 21-byte buffer; 0
+    // with the reason noted when the model cannot be found.
+    int LookUpModelName(char* pszModelName);
+    // Whether the file is a data file of the model; 0 with the reason noted
+    // when the definitions cannot be read.
+    int LookUpDataFile(const char* pszModelName, int* pbDataFile);
+    int AnswerDataFile(const CKW53iniRegOesFILEINF& info, const char* pszModelName, int* pbDataFile);
+    // The merge between its backup and the removal or restore of it.
+    int MergeWithBackup(const char* pszModelName, int bDataFile, const char* pszSrcPath);
 };

@@ -20,7 +20,12 @@
 // - Before anything is written every source record is checked: the record
 //   line length, CR LF at its end and the record number i+1 at record i;
 //   the first bad line fails the merge with detail 2 and GetErrorText names
-//   it.
+//   it ("<file>: line 8: record length 24, expected 28."), lines counted
+//   from 1 with the preamble lines. The base range also checks the
+//   destination's records and that every base field lies inside both
+//   record lines. A data file is copied whole only when it reads as a
+//   program file whose records pass the same check (against its own
+//   first record).
 // - No dialog but the range dialog, no message box, no exception.
 #pragma once
 
@@ -28,6 +33,8 @@
 
 #include "KW53txt/KW53txtExport.h"
 #include "platform/cstring.h"
+
+class CKW53txtPgmFileRW;
 
 // One base field of the destination's record layout.
 struct BASEFIELDINFO {
@@ -79,10 +86,25 @@ private:
     std::int32_t m_bOes;
     CString m_strError;
 
+    // Why the constructor kept a path or the model name empty; empty when
+    // everything fitted.
+    CString m_strRefused;
+
     int SelectRange(int& range);
     int IsRangeAllOnly();
     int ImportFile(int range, const char* src, const char* dst);
     int ReadAllRange(const char* src, const char* dst);
     int ReadBaseRange(const char* src, const char* dst);
     int CreateBaseFieldInfo(unsigned long numberWidth);
+
+    // Notes why the import failed and returns 0.
+    int Fail(int nDetail, const CString& strWhy);
+    // The backup's path into a 261-byte buffer; false (and the reason
+    // noted) when the destination was refused or the path would not fit.
+    bool GetBackupPath(char* pszBackup);
+    // Reads a file for a merge; false with the reason noted.
+    bool ReadForMerge(CKW53txtPgmFileRW& file);
+    // Every base field inside the record lines of both files at the columns
+    // the merge uses; false with detail 2 and the field named.
+    bool CheckBaseColumns(const CKW53txtPgmFileRW& src, const CKW53txtPgmFileRW& dst, bool bPacked);
 };

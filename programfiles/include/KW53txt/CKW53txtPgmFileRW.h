@@ -32,7 +32,7 @@ public:
     // a temporary file beside it that is renamed over it, so a failed write
     // leaves the old file whole. 1 on success, 0 when no read succeeded (a
     // buffer left by a failed read is never written) or the file cannot be
-    // written.
+    // written; after a failed write GetLastError() says why.
     int WritePgmFile();
 
     std::uint32_t m_nFileSize = 0;

@@ -91,6 +91,14 @@ KW53SCSVUNI_API long Scsv_GetLineSize(long nHandle);
 KW53SCSVUNI_API int Scsv_Read(long nHandle, char* pBuffer, long nSize, long* pSize);
 KW53SCSVUNI_API int Scsv_Close(long nHandle);
 
+// The 1-based physical line of the file where the record that the next
+// Scsv_Read delivers begins (as Scsv_GetColumnCnt, it describes the waiting
+// record: call it before Scsv_Read). A record whose quoted field holds line
+// breaks spans several lines and is named by its first. For a malformed
+// record, the line where it begins (Scsv_GetLastError says where it broke);
+// at the end of the data, the line the text ends on. -1 for a bad handle.
+KW53SCSVUNI_API long Scsv_GetRecordLine(long nHandle);
+
 // Makes pBuffer at least nSize bytes large (at least one byte, so that its
 // memory is never null after a success); 0, or -1 when the memory cannot be
 // had (the old memory is then kept). The heap is not used on this platform:

@@ -1,0 +1,196 @@
+#include "CTextFileReader.h"
+
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "UiFormat.h"
+#include "frame/LibraryFrame.h"
+#include "platform/codepage.h"
+
+namespace {
+
+constexpr long kEntryHead = SCSV_ENTRY_HEAD;
+
+// The text of the parser's last failure on nHandle (-1: the last open).
+std::string ParserText(long nHandle) {
+    char szError[512] = {};
+    Scsv_GetLastError(nHandle, szError, sizeof szError);
+    return szError;
+}
+
+CString WithDetail(const char* pszKey, const std::string& strDetail) {
+    CString strText = LoadUiText(pszKey);
+    if (!strDetail.empty()) {
+        if (!strText.IsEmpty()) strText += ' ';
+        strText += strDetail.c_str();
+    }
+    return strText;
+}
+
+// The path as the parser takes it; false when the ANSI text does not come
+// back as itself (the parser would open another name, or none).
+bool PathToUtf16(const char* pszPath, std::u16string* pWide) {
+    const std::string_view path(pszPath);
+    if (path.empty()) return false;
+    *pWide = plat::AnsiToUtf16(path);
+    bool bUsedDefault = false;
+    return plat::Utf16ToAnsi(*pWide, '?', &bUsedDefault) == path && !bUsedDefault;
+}
+
+}  // namespace
+
+// No private heap on this platform: the parser grows the record buffer on the
+// C heap, and Scsv_FreeBuffer releases it in one step.
+CTextFileReader::CTextFileReader() : m_hHeap(nullptr), m_nHandle(-1), m_Buffer{} {}
+
+CTextFileReader::~CTextFileReader() {
+    Close();
+    // The parser grows the buffer on the C heap; it gives it back too.
+    Scsv_FreeBuffer(&m_Buffer);
+}
+
+long CTextFileReader::Open(const char* path) {
+    m_strError.Empty();
+    Close();
+    m_nColumns = m_nLineSize = m_nRecordLine = 0;
+    std::u16string strWide;
+    try {
+        if (path == nullptr || !PathToUtf16(path, &strWide)) {
+            m_strError = WithDetail("CRDS_ERR_CANNOTOPEN", std::string(path ? path : "") +
+                                                               ": the name cannot be used in the system's code page");
+            return -1;
+        }
+    } catch (...) {
+        m_strError = WithDetail("CRDS_ERR_CANNOTOPEN", "not enough memory");
+        return -1;
+    }
+    Scsv_DefsTag defs{strWide.c_str(), 4, 3, 1, 0x00010001, 0x002C, 0x0022, 0x0D0A, 0};
+    m_nHandle = Scsv_Open(&defs, 0);
+    if (m_nHandle < 0) {
+        m_nHandle = -1;
+        m_strError = WithDetail("CRDS_ERR_CANNOTOPEN", ParserText(-1));
+    }
+    return m_nHandle;
+}
+
+CString CTextFileReader::ParserError() const {
+    return WithDetail("CRDS_ERR_FORMAT", ParserText(m_nHandle));
+}
+
+int CTextFileReader::ReadFailed(const CString& strWhy) {
+    m_strError = strWhy;
+    m_nColumns = m_nLineSize = 0;
+    return -1;
+}
+
+int CTextFileReader::ReadRecord(char** ppEntries, int* pColumns) {
+    m_strError.Empty();
+    if (ppEntries) *ppEntries = nullptr;
+    if (pColumns) *pColumns = 0;
+    m_nColumns = m_nLineSize = 0;
+    if (m_nHandle < 0) return ReadFailed(WithDetail("CRDS_ERR_FORMAT", "no CSV file is open"));
+
+    m_nRecordLine = Scsv_GetRecordLine(m_nHandle);
+    const long nColumns = Scsv_GetColumnCnt(m_nHandle);
+    if (nColumns < 0) return ReadFailed(ParserError());
+    const long nSize = Scsv_GetLineSize(m_nHandle);
+    if (nSize < kEntryHead) return ReadFailed(ParserError());
+    if (nAllocBuffer(m_hHeap, &m_Buffer, static_cast<unsigned long>(nSize)) == -1 || m_Buffer.pMemory == nullptr)
+        return ReadFailed(WithDetail("CRDS_ERR_FORMAT", "not enough memory for the record"));
+    long nFilled = 0;
+    const int nResult = Scsv_Read(m_nHandle, m_Buffer.pMemory, nSize, &nFilled);
+    if (nResult < 0) return ReadFailed(ParserError());
+    // Only 1 (a record) and 0 (the end) are answers; anything else from the
+    // parser is not taken for the end of the data.
+    if (nResult != 1 && nResult != 0)
+        return ReadFailed(WithDetail("CRDS_ERR_FORMAT", "the CSV parser gave an unknown result"));
+    if (nResult == 1) {
+        m_nColumns = nColumns;
+        // The entries are walked inside what the parser filled, never past
+        // the buffer it was given.
+        m_nLineSize = nFilled > 0 && nFilled < nSize ? nFilled : nSize;
+    }
+    if (ppEntries) *ppEntries = m_Buffer.pMemory;
+    if (pColumns) *pColumns = static_cast<int>(nResult == 1 ? nColumns : 0);
+    return nResult;
+}
+
+void CTextFileReader::Close() {
+    if (m_nHandle >= 0) Scsv_Close(m_nHandle);
+    m_nHandle = -1;
+}
+
+CString CTextFileReader::GetErrorText() const {
+    return m_strError;
+}
+
+int CTextFileReader::SplitFailed(const char* pszKey, int nField) {
+    m_strError = LoadUiText("CRDS_ERR_FORMAT");
+    const CString strDetail = kw53csv::FillNumbers(LoadUiText(pszKey), {static_cast<int>(m_nRecordLine), nField});
+    if (!m_strError.IsEmpty()) m_strError += ' ';
+    m_strError += strDetail;
+    return 0;
+}
+
+// The UTF-16 text of one entry in the ANSI code page. The text ends at its
+// first zero or at its byte count, whichever comes first: a count that
+// lies cannot make us read on. false when a character has no ANSI form.
+bool CTextFileReader::TakeText(const char* pEntry, std::uint32_t nBytes, std::uint32_t nNotEmpty, CString& strText) {
+    strText.Empty();
+    if (nNotEmpty == 0) return true;
+    std::u16string strWide;
+    const std::size_t nUnits = nBytes / 2;
+    strWide.reserve(nUnits);
+    for (std::size_t i = 0; i < nUnits; ++i) {
+        char16_t ch;
+        std::memcpy(&ch, pEntry + 2 * i, sizeof ch);
+        if (ch == 0) break;
+        strWide.push_back(ch);
+    }
+    bool bUsedDefault = false;
+    std::string strAnsi = plat::Utf16ToAnsi(strWide, '?', &bUsedDefault);
+    if (bUsedDefault) return false;
+    strText = CString(std::move(strAnsi));
+    return true;
+}
+
+int CTextFileReader::SplitRecord(CStringArray& fields) {
+    m_strError.Empty();
+    fields.RemoveAll();
+    if (m_Buffer.pMemory == nullptr || m_nLineSize < kEntryHead) {
+        m_strError = WithDetail("CRDS_ERR_FORMAT", "no record has been read");
+        return 0;
+    }
+    // Either every field or none: a caller never takes half a record.
+    const int nResult = WalkEntries(fields);
+    if (nResult != 1) fields.RemoveAll();
+    return nResult;
+}
+
+int CTextFileReader::WalkEntries(CStringArray& fields) {
+    try {
+        const char* pBuffer = m_Buffer.pMemory;
+        const long nEnd = m_nLineSize;
+        long nOffset = 0;
+        for (int nField = 1; nField <= m_nColumns; ++nField) {
+            if (nEnd - nOffset < kEntryHead) return SplitFailed("CRDS_ERR_CSVENTRY", nField);
+            Scsv_EntryHead head;
+            std::memcpy(&head, pBuffer + nOffset, sizeof head);
+            if (head.nKind == SCSV_KIND_END) break;
+            if (head.nBytes > static_cast<std::uint64_t>(nEnd - nOffset - kEntryHead))
+                return SplitFailed("CRDS_ERR_CSVENTRY", nField);
+            CString strText;
+            // Kinds 2 and 3 are texts; any other kind is taken as empty.
+            if ((head.nKind == 2 || head.nKind == 3) &&
+                !TakeText(pBuffer + nOffset + kEntryHead, head.nBytes, head.nNotEmpty, strText))
+                return SplitFailed("CRDS_ERR_CSVCHARSET", nField);
+            fields.Add(strText);
+            nOffset += kEntryHead + static_cast<long>(head.nBytes);
+        }
+    } catch (...) {
+        m_strError = WithDetail("CRDS_ERR_FORMAT", "not enough memory for the record");
+        return 0;
+    }
+    return 1;
+}

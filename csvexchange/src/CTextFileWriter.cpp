@@ -1,0 +1,154 @@
+#include "CTextFileWriter.h"
+
+#include <string>
+
+#include "frame/LibraryFrame.h"
+#include "platform/atomicfile.h"
+#include "platform/wholefile.h"
+
+namespace {
+
+// Records are gathered and written a block at a time: a large import
+// writes a million short records.
+constexpr std::size_t kBlock = 64 * 1024;
+
+struct OUTPUT_FILE {
+    explicit OUTPUT_FILE(const char* pszPath) : file(pszPath), strPath(pszPath) {}
+
+    plat::AtomicFile file;
+    std::string strPath;
+    std::string strBuffer;
+    bool bFinished = false;  // a write failed, or Commit ran
+    CString strFailure;      // what the first failed write met
+};
+
+OUTPUT_FILE* Output(void* pFile) {
+    return static_cast<OUTPUT_FILE*>(pFile);
+}
+
+CString SystemFailure(const char* pszKey, const std::string& strPath, DWORD dwError) {
+    CString strText = LoadUiText(pszKey);
+    if (!strText.IsEmpty()) strText += ' ';
+    strText += (strPath + ": " + plat::DescribeError(dwError)).c_str();
+    return strText;
+}
+
+}  // namespace
+
+CTextFileWriter::CTextFileWriter() : m_pFile(nullptr) {}
+
+CTextFileWriter::~CTextFileWriter() {
+    Close();
+}
+
+int CTextFileWriter::Open(const char* path) {
+    m_strError.Empty();
+    Close();
+    if (path == nullptr || path[0] == '\0') {
+        m_strError = SystemFailure("CRDS_ERR_CANNOTOPEN", "", ERROR_INVALID_NAME);
+        return 0;
+    }
+    try {
+        m_pFile = new OUTPUT_FILE(path);
+    } catch (...) {
+        m_strError = SystemFailure("CRDS_ERR_CANNOTOPEN", path, ERROR_NOT_ENOUGH_MEMORY);
+        return 0;
+    }
+    const DWORD dwError = Output(m_pFile)->file.Begin(true);
+    if (dwError != ERROR_SUCCESS) {
+        m_strError = SystemFailure("CRDS_ERR_CANNOTOPEN", path, dwError);
+        Close();
+        return 0;
+    }
+    return 1;
+}
+
+int CTextFileWriter::Flush() {
+    OUTPUT_FILE* pOut = Output(m_pFile);
+    if (pOut->strBuffer.empty()) return 1;
+    const DWORD dwError = pOut->file.Write(pOut->strBuffer.data(), pOut->strBuffer.size());
+    pOut->strBuffer.clear();
+    if (dwError == ERROR_SUCCESS) return 1;
+    return Failed(SystemFailure("CRDS_ERR_CANNOTWRITE", pOut->strPath, dwError));
+}
+
+int CTextFileWriter::Failed(const CString& strWhy) {
+    OUTPUT_FILE* pOut = Output(m_pFile);
+    pOut->bFinished = true;
+    pOut->strFailure = strWhy;
+    m_strError = strWhy;
+    return 0;
+}
+
+int CTextFileWriter::Finished() {
+    OUTPUT_FILE* pOut = Output(m_pFile);
+    if (pOut && !pOut->strFailure.IsEmpty()) {
+        m_strError = pOut->strFailure;
+    } else {
+        m_strError = SystemFailure("CRDS_ERR_CANNOTWRITE", pOut ? pOut->strPath : "", ERROR_INVALID_HANDLE);
+    }
+    return 0;
+}
+
+int CTextFileWriter::Append(const char* pBytes, std::size_t nLength) {
+    OUTPUT_FILE* pOut = Output(m_pFile);
+    if (pOut == nullptr || pOut->bFinished) return Finished();
+    try {
+        pOut->strBuffer.append(pBytes, nLength);
+    } catch (...) {
+        return Failed(SystemFailure("CRDS_ERR_CANNOTWRITE", pOut->strPath, ERROR_NOT_ENOUGH_MEMORY));
+    }
+    return pOut->strBuffer.size() >= kBlock ? Flush() : 1;
+}
+
+int CTextFileWriter::WriteRecord(const CStringArray& fields) {
+    m_strError.Empty();
+    // The row of a program file: the first field bare, every further one
+    // after a comma between quotation marks, nothing escaped.
+    std::string strRow;
+    const INT_PTR nFields = fields.GetSize();
+    try {
+        for (INT_PTR i = 0; i < nFields; ++i) {
+            if (i > 0) strRow += ",\"";
+            strRow += fields[i].str();
+            if (i > 0) strRow += '"';
+        }
+        strRow += "\r\n";
+    } catch (...) {
+        if (m_pFile == nullptr) return Finished();
+        return Failed(SystemFailure("CRDS_ERR_CANNOTWRITE", Output(m_pFile)->strPath, ERROR_NOT_ENOUGH_MEMORY));
+    }
+    return Append(strRow.data(), strRow.size());
+}
+
+int CTextFileWriter::WriteBytes(const char* pBytes, unsigned long nLength) {
+    m_strError.Empty();
+    if (pBytes == nullptr && nLength != 0) {
+        m_strError = SystemFailure("CRDS_ERR_CANNOTWRITE", m_pFile ? Output(m_pFile)->strPath : "",
+                                   ERROR_INVALID_PARAMETER);
+        return 0;
+    }
+    if (nLength == 0) return m_pFile && !Output(m_pFile)->bFinished ? 1 : Finished();
+    return Append(pBytes, nLength);
+}
+
+int CTextFileWriter::Commit() {
+    m_strError.Empty();
+    OUTPUT_FILE* pOut = Output(m_pFile);
+    if (pOut == nullptr || pOut->bFinished) return Finished();
+    if (!Flush()) return 0;
+    pOut->bFinished = true;
+    const DWORD dwError = pOut->file.Commit();
+    if (dwError == ERROR_SUCCESS) return 1;
+    return Failed(SystemFailure("CRDS_ERR_CANNOTWRITE", pOut->strPath, dwError));
+}
+
+void CTextFileWriter::Close() {
+    // The atomic writer removes its temporary file unless Commit ran.
+    delete Output(m_pFile);
+    m_pFile = nullptr;
+}
+
+CString CTextFileWriter::GetErrorText() const {
+    return m_strError;
+}

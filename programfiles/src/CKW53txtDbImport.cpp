@@ -1,0 +1,208 @@
+#include "KW53txt/CKW53txtDbImport.h"
+
+#include <cstring>
+#include <new>
+
+#include "KW53brc/CKW53edbModel.h"
+#include "KW53brc/CKW53edbOesModel.h"
+#include "KW53brc/CKW53edbStore.h"
+#include "KW53brc/CSelectStore.h"
+#include "KW53ini/CKW53iniFILEINF.h"
+#include "KW53ini/CKW53iniOesFILEINF.h"
+#include "KW53rdl/CUserNo.h"
+#include "KW53txt/CKW53txtImport.h"
+#include "KW53txt/CKW53txtOesPgmFile.h"
+#include "KW53txt/CKW53txtPgmFile.h"
+
+namespace {
+
+constexpr std::size_t kPath = 261;
+constexpr std::size_t kModelName = KW53_MODEL_NAME_MAX + 1;
+
+const char* SideName(int bOes) {
+    return bOes ? "order-entry" : "register";
+}
+
+// The MAINTE path of fileNo in a store, made by the location object of the
+// side; 1 when the file exists. The path is made either way (empty when it
+// does not fit).
+int MainteFullPath(int bOes, int nStoreNo, int nFileNo, char* pszPath) {
+    if (bOes) return CKW53txtOesPgmFile(nStoreNo).CreateMainteFullPath(nFileNo, pszPath);
+    return CKW53txtPgmFile(nStoreNo).CreateMainteFullPath(nFileNo, pszPath);
+}
+
+// The store's model number of the side; 0 with the reason in strWhy.
+int ReadModelNo(int nStoreNo, int bOes, CString& strWhy) {
+    CKW53edbStore store;
+    STORE_EDB record{};
+    if (store.GetStoreFromStoreNo(nStoreNo, &record) != 1) {
+        strWhy = store.GetLastError();
+        if (strWhy.IsEmpty()) strWhy.Format("Store %d cannot be found.", nStoreNo);
+        return 0;
+    }
+    return bOes ? record.nOesModelNo : record.nRegModelNo;
+}
+
+}  // namespace
+
+CKW53txtDbImport::CKW53txtDbImport(int fileNo, int isOes)
+    : m_bOes(isOes != 0 ? 1 : 0), m_nFileNo(fileNo), m_nStoreNo(0), m_nModelNo(0), m_szDstPath{} {
+    try {
+        CUserNo user;
+        int nStoreNo = 0;
+        if (user.GetActiveStoreNo(&nStoreNo) != 1 || nStoreNo < 1) {
+            m_strRefused = user.GetLastError();
+            if (m_strRefused.IsEmpty()) m_strRefused = "No store is active.";
+            return;
+        }
+        m_nStoreNo = nStoreNo;
+        m_nModelNo = ReadModelNo(m_nStoreNo, m_bOes, m_strRefused);
+        MainteFullPath(m_bOes, m_nStoreNo, m_nFileNo, m_szDstPath);
+        if (m_szDstPath[0] == '\0' && m_strRefused.IsEmpty()) {
+            m_strRefused.Format("The path of program file %d of store %d cannot be made.", m_nFileNo, m_nStoreNo);
+        }
+    } catch (...) {
+        m_szDstPath[0] = '\0';
+        m_strRefused = "Not enough memory.";
+    }
+}
+
+CKW53txtDbImport::CKW53txtDbImport(int fileNo, int storeNo, const char* dstPath, int isOes)
+    : m_bOes(isOes != 0 ? 1 : 0), m_nFileNo(fileNo), m_nStoreNo(storeNo), m_nModelNo(0), m_szDstPath{} {
+    try {
+        const std::size_t n = dstPath ? std::strlen(dstPath) : 0;
+        if (n == 0) {
+            m_strRefused = "No destination program file is given.";
+        } else if (n >= kPath) {
+            m_strRefused.Format("The destination path is longer than 260 characters: %s", dstPath);
+        } else {
+            std::memcpy(m_szDstPath, dstPath, n);
+        }
+        CString strWhy;
+        m_nModelNo = ReadModelNo(m_nStoreNo, m_bOes, strWhy);
+        if (m_strRefused.IsEmpty()) m_strRefused = strWhy;
+    } catch (...) {
+        m_szDstPath[0] = '\0';
+        m_strRefused = "Not enough memory.";
+    }
+}
+
+const CString& CKW53txtDbImport::GetErrorText() const {
+    return m_strError;
+}
+
+int CKW53txtDbImport::ImportExecute() {
+    try {
+        m_strError.Empty();
+        if (!m_strRefused.IsEmpty()) {
+            m_strError = m_strRefused;
+            return 0;
+        }
+        char szModelName[kModelName] = {};
+        if (LookUpModelName(szModelName) != 1) return 0;
+        char szSrcPath[kPath] = {};
+        if (SelectSourceFile(szSrcPath) != 1) return 0;
+        int bDataFile = 0;
+        if (LookUpDataFile(szModelName, &bDataFile) != 1) return 0;
+        return MergeWithBackup(szModelName, bDataFile, szSrcPath);
+    } catch (...) {
+        m_strError = "Not enough memory.";
+        return 0;
+    }
+}
+
+int CKW53txtDbImport::LookUpModelName(char* pszModelName) {
+    std::memset(pszModelName, 0, kModelName);
+    if (m_nModelNo < 1) {
+        m_strError.Format("Store %d has no %s model.", m_nStoreNo, SideName(m_bOes));
+        return 0;
+    }
+    MODEL_EDB model;
+    std::memset(&model, 0, sizeof model);
+    CKW53edbModel regModels;
+    CKW53edbOesModel oesModels;
+    CKW53edbModelBase& models = m_bOes ? static_cast<CKW53edbModelBase&>(oesModels) : regModels;
+    models.InitMemberVariable();
+    if (models.GetModelFromModelNo(m_nModelNo, &model) != 1) {
+        m_strError = models.GetLastError();
+        if (m_strError.IsEmpty()) m_strError.Format("The %s model %d cannot be found.", SideName(m_bOes), m_nModelNo);
+        return 0;
+    }
+    // The name is the key of every definition the merge reads: it is
+    // taken only whole and zero-terminated.
+    const std::size_t n = strnlen(model.szModelName, sizeof model.szModelName);
+    if (n == 0 || n >= kModelName) {
+        m_strError.Format("The %s model %d has no usable name.", SideName(m_bOes), m_nModelNo);
+        return 0;
+    }
+    std::memcpy(pszModelName, model.szModelName, n);
+    return 1;
+}
+
+int CKW53txtDbImport::SelectSourceFile(char* srcPath) {
+    std::memset(srcPath, 0, kPath);
+    CSelectStore select;
+    int nFirst = 0;
+    int nChosen = 0;
+    int nResult = 0;
+    if (select.SelectStore(nFirst, nChosen, m_nModelNo, 1, 1, m_bOes, 1) == 1) {
+        nResult = MainteFullPath(m_bOes, nChosen, m_nFileNo, srcPath);
+        if (srcPath[0] == '\0') {
+            m_strError.Format("The path of program file %d of store %d cannot be made.", m_nFileNo, nChosen);
+        } else if (nResult != 1) {
+            m_strError.Format("Store %d has no program file %d (%s).", nChosen, m_nFileNo, srcPath);
+        }
+    } else {
+        // Empty when the user cancelled.
+        m_strError = select.GetLastError();
+    }
+    select.CloseSSBar();
+    return nResult == 1 && srcPath[0] != '\0' ? 1 : 0;
+}
+
+int CKW53txtDbImport::LookUpDataFile(const char* pszModelName, int* pbDataFile) {
+    *pbDataFile = 0;
+    if (m_bOes) return AnswerDataFile(CKW53iniOesFILEINF(pszModelName, m_nStoreNo, 1), pszModelName, pbDataFile);
+    return AnswerDataFile(CKW53iniFILEINF(pszModelName, m_nStoreNo, 0), pszModelName, pbDataFile);
+}
+
+int CKW53txtDbImport::AnswerDataFile(const CKW53iniRegOesFILEINF& info, const char* pszModelName, int* pbDataFile) {
+    // Not knowing whether the file is a data file, the merge cannot know
+    // whether to take it whole or record by record.
+    if (!info.IsLoaded()) {
+        m_strError.Format("The definitions of model %s could not be read: %s", pszModelName, info.GetErrorText());
+        return 0;
+    }
+    *pbDataFile = info.IsDataFile(m_nFileNo) == 1 ? 1 : 0;
+    return 1;
+}
+
+// The backup order of every import: a merge that fails is undone from the
+// backup, and no backup outlives the merge.
+int CKW53txtDbImport::MergeWithBackup(const char* pszModelName, int bDataFile, const char* pszSrcPath) {
+    CKW53txtImport import(m_nFileNo, bDataFile, m_nStoreNo, pszModelName, pszSrcPath, m_szDstPath, m_bOes);
+    if (import.ImportCreateBkup() != 1) {
+        m_strError = import.GetErrorText();
+        return 0;
+    }
+    if (import.ImportExecute() == 1) {
+        if (import.ImportDeleteBkup() == 1) return 1;
+        // A backup left beside the file would be taken for its last state:
+        // the merge is undone instead, which removes the backup with it.
+        const CString strDelete = import.GetErrorText();
+        if (import.ImportRecoverBkup() == 1) {
+            m_strError = strDelete + " The import was undone; the program file is as it was.";
+        } else {
+            m_strError = strDelete + " The program file holds the imported data. " + import.GetErrorText();
+        }
+        return 0;
+    }
+    if (import.GetDetailResult() == CKW53txtImport::IMPORT_CANCELLED) {
+        // Nothing was written: the backup equals the file, either way out.
+        if (import.ImportDeleteBkup() != 1 && import.ImportRecoverBkup() != 1) m_strError = import.GetErrorText();
+        return 0;
+    }
+    m_strError = import.GetErrorText();
+    if (import.ImportRecoverBkup() != 1) m_strError += CString(" ") + import.GetErrorText();
+    return 0;
+}

@@ -1,0 +1,255 @@
+// The text import: construction, the backup of the destination, the range
+// question and the dispatch to the merge (CKW53txtImportMerge.cpp).
+#include "KW53txt/CKW53txtImport.h"
+
+#include <cstring>
+#include <new>
+
+#include "CRangeDlg.h"
+#include "ImportText.h"
+#include "KW53txt/CKW53txtPgmFileRW.h"
+#include "RecordCheck.h"
+#include "frame/LibraryFrame.h"
+#include "platform/modulestate.h"
+#include "platform/winerror.h"
+#include "platform/winfile.h"
+
+namespace {
+
+constexpr std::size_t kPath = 261;
+constexpr char kBackupExt[] = ".BAK";
+
+// Copies text into a zero-filled buffer of nSize bytes; false (buffer left
+// empty) when it does not fit: a cut path names another file.
+bool CopyFitting(char* pszTo, std::size_t nSize, const char* pszFrom) {
+    std::memset(pszTo, 0, nSize);
+    if (!pszFrom) return true;
+    const std::size_t n = std::strlen(pszFrom);
+    if (n >= nSize) return false;
+    std::memcpy(pszTo, pszFrom, n);
+    return true;
+}
+
+}  // namespace
+
+CKW53txtImport::CKW53txtImport(int fileNo, int copyWhole, int storeNo, const char* modelName, const char* srcPath,
+                               const char* dstPath, int isOes)
+    : m_nFileNo(fileNo),
+      m_bCopyWhole(copyWhole),
+      m_nStoreNo(storeNo),
+      m_nBaseFieldCount(0),
+      m_nDetailResult(0),
+      m_szModelName{},
+      m_szSrcPath{},
+      m_szDstPath{},
+      m_pBaseFields(nullptr),
+      m_bOes(isOes != 0 ? 1 : 0) {
+    const bool bModel = CopyFitting(m_szModelName, sizeof m_szModelName, modelName);
+    const bool bSource = CopyFitting(m_szSrcPath, sizeof m_szSrcPath, srcPath);
+    const bool bTarget = CopyFitting(m_szDstPath, sizeof m_szDstPath, dstPath);
+    try {
+        if (!bModel) m_strRefused = "The model name is longer than 20 characters.";
+        if (!bSource) m_strRefused.Format("The source path is longer than 260 characters: %s", srcPath);
+        if (!bTarget) m_strRefused.Format("The destination path is longer than 260 characters: %s", dstPath);
+    } catch (...) {
+        // Without its words the refusal still holds.
+        m_szDstPath[0] = '\0';
+    }
+}
+
+CKW53txtImport::CKW53txtImport(const CKW53txtImport& other) : m_pBaseFields(nullptr) {
+    *this = other;
+}
+
+CKW53txtImport& CKW53txtImport::operator=(const CKW53txtImport& other) {
+    if (this == &other) return *this;
+    BASEFIELDINFO* pCopy = nullptr;
+    std::int32_t nCount = 0;
+    if (other.m_pBaseFields && other.m_nBaseFieldCount > 0) {
+        pCopy = new (std::nothrow) BASEFIELDINFO[static_cast<std::size_t>(other.m_nBaseFieldCount)];
+        // Without a copy the table is built again by the next base-range
+        // merge; nothing reads it before.
+        if (pCopy) {
+            std::memcpy(pCopy, other.m_pBaseFields, sizeof(BASEFIELDINFO) * static_cast<std::size_t>(other.m_nBaseFieldCount));
+            nCount = other.m_nBaseFieldCount;
+        }
+    }
+    delete[] m_pBaseFields;
+    m_pBaseFields = pCopy;
+    m_nBaseFieldCount = nCount;
+    m_nFileNo = other.m_nFileNo;
+    m_bCopyWhole = other.m_bCopyWhole;
+    m_nStoreNo = other.m_nStoreNo;
+    m_nDetailResult = other.m_nDetailResult;
+    std::memcpy(m_szModelName, other.m_szModelName, sizeof m_szModelName);
+    std::memcpy(m_szSrcPath, other.m_szSrcPath, sizeof m_szSrcPath);
+    std::memcpy(m_szDstPath, other.m_szDstPath, sizeof m_szDstPath);
+    m_bOes = other.m_bOes;
+    try {
+        m_strError = other.m_strError;
+        m_strRefused = other.m_strRefused;
+    } catch (...) {
+        m_strError.Empty();
+        m_strRefused = "Not enough memory.";
+    }
+    return *this;
+}
+
+CKW53txtImport::~CKW53txtImport() {
+    delete[] m_pBaseFields;
+}
+
+const CString& CKW53txtImport::GetErrorText() const {
+    return m_strError;
+}
+
+int CKW53txtImport::GetDetailResult() const {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    return m_nDetailResult;
+}
+
+int CKW53txtImport::Fail(int nDetail, const CString& strWhy) {
+    m_nDetailResult = nDetail;
+    m_strError = strWhy;
+    return 0;
+}
+
+bool CKW53txtImport::GetBackupPath(char* pszBackup) {
+    std::memset(pszBackup, 0, kPath);
+    if (!m_strRefused.IsEmpty()) {
+        m_strError = m_strRefused;
+        return false;
+    }
+    if (m_szDstPath[0] == '\0') {
+        m_strError = "No destination program file is given.";
+        return false;
+    }
+    const std::size_t n = std::strlen(m_szDstPath);
+    if (n + sizeof kBackupExt > kPath) {
+        m_strError.Format("Cannot back up %s: the backup path would be longer than 260 characters.", m_szDstPath);
+        return false;
+    }
+    std::memcpy(pszBackup, m_szDstPath, n);
+    std::memcpy(pszBackup + n, kBackupExt, sizeof kBackupExt);
+    return true;
+}
+
+// The copy writes beside the backup and renames: an older backup stays
+// whole until the new one is complete.
+int CKW53txtImport::ImportCreateBkup() {
+    try {
+        m_strError.Empty();
+        char szBackup[kPath];
+        if (!GetBackupPath(szBackup)) return 0;
+        // No backup, no import: a missing destination is refused by name,
+        // so that an older backup is never taken for its state.
+        const DWORD dwAttributes = GetFileAttributesA(m_szDstPath);
+        if (dwAttributes == INVALID_FILE_ATTRIBUTES) {
+            m_strError.Format("Cannot back up %s: %s.", m_szDstPath, kw53txt::SystemText(GetLastError()).GetString());
+            return 0;
+        }
+        if (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            m_strError.Format("Cannot back up %s: it is a folder.", m_szDstPath);
+            return 0;
+        }
+        if (!CopyFileA(m_szDstPath, szBackup, FALSE)) {
+            m_strError.Format("Cannot back up %s to %s: %s.", m_szDstPath, szBackup,
+                              kw53txt::SystemText(GetLastError()).GetString());
+            return 0;
+        }
+        return 1;
+    } catch (...) {
+        m_strError = kw53txt::NoMemoryText();
+        return 0;
+    }
+}
+
+int CKW53txtImport::ImportDeleteBkup() {
+    try {
+        m_strError.Empty();
+        char szBackup[kPath];
+        if (!GetBackupPath(szBackup)) return 0;
+        if (!DeleteFileA(szBackup)) {
+            m_strError.Format("Cannot remove the backup %s: %s.", szBackup,
+                              kw53txt::SystemText(GetLastError()).GetString());
+            return 0;
+        }
+        return 1;
+    } catch (...) {
+        m_strError = kw53txt::NoMemoryText();
+        return 0;
+    }
+}
+
+// One rename that replaces: there is no moment without the destination, and
+// the backup is gone exactly when the destination holds it.
+int CKW53txtImport::ImportRecoverBkup() {
+    try {
+        m_strError.Empty();
+        char szBackup[kPath];
+        if (!GetBackupPath(szBackup)) return 0;
+        if (!MoveFileExA(szBackup, m_szDstPath, MOVEFILE_REPLACE_EXISTING)) {
+            m_strError.Format("Cannot restore %s from %s: %s; both files were left as they were.", m_szDstPath,
+                              szBackup, kw53txt::SystemText(GetLastError()).GetString());
+            return 0;
+        }
+        return 1;
+    } catch (...) {
+        m_strError = kw53txt::NoMemoryText();
+        return 0;
+    }
+}
+
+int CKW53txtImport::ImportExecute() {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    try {
+        m_strError.Empty();
+        m_nDetailResult = IMPORT_FAILED;
+        // A refused name would only fail after the user answered.
+        if (!m_strRefused.IsEmpty()) return Fail(IMPORT_FAILED, m_strRefused);
+        int nRange = 1;
+        if (SelectRange(nRange) == 1 && ImportFile(nRange, m_szSrcPath, m_szDstPath) == 1) {
+            m_nDetailResult = IMPORT_DONE;
+            m_strError.Empty();
+        }
+    } catch (const std::bad_alloc&) {
+        Fail(IMPORT_FAILED, kw53txt::NoMemoryText());
+    } catch (...) {
+        Fail(IMPORT_FAILED, "The import stopped on an unexpected error; the program file was not written.");
+    }
+    return m_nDetailResult == IMPORT_DONE ? 1 : 0;
+}
+
+int CKW53txtImport::SelectRange(int& range) {
+    range = 1;
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    CRangeDlg dlg(nullptr);
+    dlg.m_bAllOnly = IsRangeAllOnly();
+    const INT_PTR nResult = dlg.DoModal();
+    if (nResult == IDOK) {
+        range = dlg.m_nReadAll;
+        return 1;
+    }
+    // A dialog that could not open is no answer of the user's.
+    if (nResult == -1) return Fail(IMPORT_FAILED, "The range dialog could not be shown.");
+    m_nDetailResult = IMPORT_CANCELLED;
+    m_strError.Empty();
+    return 0;
+}
+
+int CKW53txtImport::ImportFile(int range, const char* src, const char* dst) {
+    if (m_bCopyWhole == 1) {
+        // A data file is taken whole, but only a sound one: an empty file
+        // or one with shifted records would replace the data as it is.
+        CKW53txtPgmFileRW source(src);
+        if (!ReadForMerge(source)) return 0;
+        const CString strRecords = kw53txt::CheckRecords(source, source.m_nRecordLength, source.m_nNumberWidth);
+        if (!strRecords.IsEmpty()) return Fail(IMPORT_LAYOUT, CString(src) + ": " + strRecords + ".");
+        // The platform's copy writes beside the destination and renames.
+        if (CopyFileA(src, dst, FALSE)) return 1;
+        CString strWhy;
+        strWhy.Format("Cannot copy %s over %s: %s.", src, dst, kw53txt::SystemText(GetLastError()).GetString());
+        return Fail(IMPORT_FAILED, strWhy);
+    }
+    return range == 1 ? ReadAllRange(src, dst) : ReadBaseRange(src, dst);
+}

@@ -1,0 +1,28 @@
+// The check a merge makes on a program file before one byte of it is
+// copied: every record line is where the layout says, as long as the layout
+// says, ends in CR LF and carries its own number. A merge that trusted the
+// first record would copy a shifted file by position.
+#pragma once
+
+#include <cstdint>
+
+#include "KW53txt/CKW53txtPgmFileRW.h"
+#include "platform/cstring.h"
+
+namespace kw53txt {
+
+// Checks the records of a loaded file against the layout a merge expects:
+// every record line nLength bytes long with its CR LF, no zero byte or
+// Ctrl-Z in it, and record i numbered i + 1 in nNumberWidth digits followed
+// by a comma. What follows the last record may be any rest except a line
+// that begins like a record (a number and a comma): that is a record the
+// count could not hold. Empty when all is well, else "line N: ..." with the
+// line of the file counted from 1, preamble lines included.
+CString CheckRecords(const CKW53txtPgmFileRW& file, std::uint32_t nLength, int nNumberWidth);
+
+// The length of a record line with nFields values of the widths given,
+// record number and CR LF included: the number, then for each value a
+// comma and the value between double quotes.
+std::uint64_t RecordLineLength(int nNumberWidth, std::uint64_t nSumOfWidths, std::uint64_t nFields);
+
+}  // namespace kw53txt

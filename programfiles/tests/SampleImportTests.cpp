@@ -1,0 +1,71 @@
+// The database import on the sample models: file 4 of DEMO-REG (6-digit
+// record numbers, base fields 401 and 402) merged between two stores.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "KW53brc/CKW53edbSetup.h"
+#include "KW53rdl/CBasePath.h"
+#include "KW53rdl/CUserNo.h"
+#include "KW53txt/CKW53txtDbImport.h"
+#include "KW53txt/CKW53txtPgmFile.h"
+#include "files/tempdir.h"
+#include "kw53test/SampleModels.h"
+#include "platform/scripted_driver.h"
+
+namespace {
+
+using namespace kw53test;
+
+class SampleMerge : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CBasePath::SetDataRoot(m_root.Path().c_str());
+        ASSERT_EQ(InstallSampleModels({&kDemoReg, &kDemoOes}), "");
+        CKW53edbSetup setup;
+        ASSERT_TRUE(setup.AddStore(1, "Demo", 101, 201)) << setup.GetLastError().GetString();
+        ASSERT_TRUE(setup.AddStore(2, "Other", 101, 0)) << setup.GetLastError().GetString();
+        ASSERT_TRUE(CUserNo().SetActiveStoreNo(1));
+        ASSERT_EQ(CKW53txtPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1), 1);
+        ASSERT_EQ(CKW53txtPgmFile(2).CopyPgmFileDefaultToMainte(-1, 1), 1);
+        m_ui.SetFailureSink([](const CString& failure) { ADD_FAILURE() << failure.GetString(); });
+    }
+    void TearDown() override {
+        EXPECT_TRUE(m_ui.VerifyAllUsed());
+        CBasePath::SetDataRoot(nullptr);
+    }
+    std::string File4(int nStoreNo) const {
+        return m_root.Path() + "/ECRDATA/STORE000" + std::to_string(nStoreNo) + "/REG/MAINTE/FILE004P.TXT";
+    }
+
+    plat::test::TempDir m_root;
+    plat::ScriptedDriver m_ui;
+    plat::ScopedUiDriver m_useUi{&m_ui};
+};
+
+// Record 5 of store 2 gets another name (base), price (base) and group
+// (not base): the base range takes name and price only, the all range the
+// whole file.
+TEST_F(SampleMerge, BaseRangeTakesNameAndPriceAllRangeTheWholeFile) {
+    const std::string strOriginal = m_root.Read(File4(1).substr(m_root.Path().size() + 1));
+    std::string strOther = strOriginal;
+    const std::size_t nRecord5 = strOther.find("\r\n000005,") + 2;
+    ASSERT_NE(nRecord5, std::string::npos + 2);
+    strOther.replace(nRecord5 + 8, 16, "CHANGED NAME    ");
+    strOther.replace(nRecord5 + 27, 8, "00000999");
+    strOther.replace(nRecord5 + 38, 2, "07");
+    m_root.Write(File4(2).substr(m_root.Path().size() + 1), strOther);
+
+    std::string strExpected = strOther;
+    strExpected.replace(nRecord5 + 38, 2, strOriginal.substr(nRecord5 + 38, 2));
+    for (int nRange : {5005, 5004}) {
+        SCOPED_TRACE(nRange == 5005 ? "base range" : "all range");
+        m_ui.ExpectDialog(7100).SelectItem(7102, 1).Click(IDOK);
+        m_ui.ExpectDialog(102).Click(nRange).Click(5000);
+        CKW53txtDbImport merge(4, 0);
+        ASSERT_EQ(merge.ImportExecute(), 1) << merge.GetErrorText().GetString();
+        EXPECT_EQ(m_root.Read(File4(1).substr(m_root.Path().size() + 1)), nRange == 5005 ? strExpected : strOther);
+    }
+}
+
+}  // namespace
