@@ -206,8 +206,7 @@ int CKW53csvImport::Run() {
             backup.Discard();
             return 0;
         }
-        strWhy = import.GetErrorText();
-        if (strWhy.IsEmpty()) strWhy = CString("the records cannot be merged into ") + m_szMaintePath;
+        strWhy = MergeFailure(import, layout, szCsv, converted.GetPath());
     } else if (m_pArchiveBase == nullptr || CheckBinary(&strWhy)) {
         backup.Discard();
         return 1;
@@ -217,6 +216,22 @@ int CKW53csvImport::Run() {
     if (strRestore.IsEmpty()) strRestore = "the backup cannot be renamed over it";
     return Fail(kRestoreErr, strWhy + "; " + m_szMaintePath + " could not be put back (" + strRestore +
                                  "); its previous content is in " + m_szMaintePath + ".BAK");
+}
+
+CString CKW53csvImport::MergeFailure(const CKW53txtImport& import, const CCsvImportLayout& layout, const char* pszCsv,
+                                     const char* pszConverted) const {
+    if (import.GetDetailResult() == CKW53txtImport::IMPORT_LAYOUT && layout.IsBaseOnly()) {
+        return CString(pszCsv) +
+               " holds the record number and the base fields only: it can be read with the base "
+               "range, not with the whole records";
+    }
+    CString strWhy = import.GetErrorText();
+    if (strWhy.IsEmpty()) strWhy = CString("the records cannot be merged into ") + m_szMaintePath;
+    // The user knows the CSV file, not the temporary file it was converted
+    // into; every record has been checked on the way, so no line number of
+    // the converted file comes here.
+    strWhy.Replace(pszConverted, CString(pszCsv) + " (converted)");
+    return strWhy;
 }
 
 int CKW53csvImport::LoadStoreModel() {

@@ -80,8 +80,7 @@ public:
         : m_strCsv(strCsv), m_strOut(strOut), m_layout(layout), m_pErrors(pErrors) {}
 
     int Run(CConversionFault* pFault) {
-        if (m_reader.Open(m_strCsv) < 0)
-            return pFault->Set(kCannotOpen, m_strCsv + ": " + DetailOf(m_reader.GetErrorText()));
+        if (m_reader.Open(m_strCsv) < 0) return pFault->Set(kCannotOpen, ReaderFault());
         if (!m_writer.Open(m_strOut)) return WriteFault(pFault);
         const std::string& strPreamble = m_layout.GetPreamble();
         if (!strPreamble.empty() &&
@@ -91,10 +90,10 @@ public:
         for (;;) {
             const int nRead = m_reader.ReadRecord(nullptr, nullptr);
             if (nRead == 0) break;
-            if (nRead != 1) return pFault->Set(kFormat, m_strCsv + ": " + DetailOf(m_reader.GetErrorText()));
+            if (nRead != 1) return pFault->Set(kFormat, ReaderFault());
             CStringArray fields;
             if (!m_reader.SplitRecord(fields)) {
-                return pFault->Set(kReadDataErr, m_strCsv + ": " + DetailOf(m_reader.GetErrorText()));
+                return pFault->Set(kReadDataErr, ReaderFault());
             }
             if (!TakeRecord(fields, pFault)) return 0;
         }
@@ -111,6 +110,12 @@ public:
     }
 
 private:
+    // What the reader said, naming the CSV file once.
+    CString ReaderFault() const {
+        const CString strDetail = DetailOf(m_reader.GetErrorText());
+        return strDetail.Find(m_strCsv) >= 0 ? strDetail : m_strCsv + ": " + strDetail;
+    }
+
     int TakeRecord(const CStringArray& fields, CConversionFault* pFault) {
         if (m_bLeading && m_nPreamble < kMaxPreamble && IsPreambleRecord(fields)) {
             ++m_nPreamble;

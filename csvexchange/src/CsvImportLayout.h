@@ -39,6 +39,8 @@ public:
     // For a data file the target's preamble lines (CR LF included), which the
     // converted file must carry in front; empty otherwise.
     const std::string& GetPreamble() const { return m_strPreamble; }
+    // Whether the records checked carry the base fields alone.
+    bool IsBaseOnly() const { return m_form == FORM_BASE; }
 
 private:
     struct Field {

@@ -415,7 +415,7 @@ const FailureCase kFailures[] = {
          f.Open(f.CsvPath());
          return nullptr;
      },
-     kTextCannotOpen, [](CsvImportFailureTest& f) { return f.CsvPath(); }},
+     kTextCannotOpen, [](CsvImportFailureTest& f) { return f.CsvPath() + ": no such file"; }},
     {"QuoteNeverClosesAtLine150", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
          f.Open(f.Csv(f.File4WithLine(150, "000147,\"BROKEN\r\n")));
@@ -529,7 +529,10 @@ const FailureCase kFailures[] = {
          f.Range(true);
          return nullptr;
      },
-     kTextReadDataErr, [](CsvImportFailureTest&) { return std::string(); }},
+     kTextReadDataErr,
+     [](CsvImportFailureTest& f) {
+         return f.CsvPath() + " holds the record number and the base fields only: it can be read with the base range";
+     }},
     {"BinaryCheckFails", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
          f.Open(f.GoodCsv());

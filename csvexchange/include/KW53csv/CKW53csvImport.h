@@ -26,6 +26,7 @@
 class CKW53csvArchiveBase;
 class CErrDataInfo;
 class CCsvImportLayout;
+class CKW53txtImport;
 
 class KW53CSV_API CKW53csvImport {
 public:
@@ -78,6 +79,9 @@ private:
     int CheckSourceFile(const char* pszCsv);
     int IsDataFile();
     int CheckBinary(CString* pstrWhy);
+    // Why the merge of the converted records failed, in terms of the CSV file.
+    CString MergeFailure(const CKW53txtImport& import, const CCsvImportLayout& layout, const char* pszCsv,
+                         const char* pszConverted) const;
     // Shows a failure (the key's text, then the reason on a line of its
     // own), keeps the reason for GetErrorText and gives 0.
     int Fail(const char* pszKey, const CString& strWhy);
