@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "CFileListDlg.h"
 #include "CsvImportLayout.h"
@@ -23,6 +24,7 @@
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "platform/shellpath.h"
+#include "platform/wholefile.h"
 #include "platform/winapp.h"
 #include "platform/window.h"
 #include "platform/winfile.h"
@@ -70,6 +72,14 @@ CString FullPath(const char* pszPath) {
     char szFull[kPath] = {};
     const DWORD n = GetFullPathNameA(pszPath, sizeof szFull, szFull, nullptr);
     return n > 0 && n < sizeof szFull ? CString(szFull) : CString(pszPath);
+}
+
+// Whether two files hold the same bytes; false when either cannot be read.
+bool SameBytes(const char* pszFirst, const char* pszSecond) {
+    std::string first;
+    std::string second;
+    return plat::ReadWholeFile(pszFirst, &first) == ERROR_SUCCESS &&
+           plat::ReadWholeFile(pszSecond, &second) == ERROR_SUCCESS && first == second;
 }
 
 HWND OwnerWindow() {
@@ -212,6 +222,11 @@ int CKW53csvImport::Run() {
         return 1;
     }
     if (backup.Restore()) return Fail(kReadDataErr, strWhy);
+    // A merge that failed before its one-step write left the program file
+    // as it was: then the backup is only a copy, and goes.
+    if (SameBytes(m_szMaintePath, (CString(m_szMaintePath) + ".BAK").GetString()) && backup.Discard()) {
+        return Fail(kReadDataErr, strWhy);
+    }
     CString strRestore = import.GetErrorText();
     if (strRestore.IsEmpty()) strRestore = "the backup cannot be renamed over it";
     return Fail(kRestoreErr, strWhy + "; " + m_szMaintePath + " could not be put back (" + strRestore +

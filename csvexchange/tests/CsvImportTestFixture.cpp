@@ -26,6 +26,7 @@ const char* const kTextEmpty = "The CSV file holds no records";
 const char* const kTextNotImportable = "This program file cannot be read from a CSV file.";
 const char* const kTextFormat = "The CSV file is not in the expected format.";
 const char* const kTextCannotOpen = "The CSV file could not be opened.";
+const char* const kTextRestore = "The program file could not be put back as it was.";
 
 void CsvImportFixture::SetUp() {
     fs::create_directories(Tmp());

@@ -64,6 +64,7 @@ extern const char* const kTextEmpty;
 extern const char* const kTextNotImportable;
 extern const char* const kTextFormat;
 extern const char* const kTextCannotOpen;
+extern const char* const kTextRestore;
 
 // The lines of a text with their CR LF.
 std::vector<std::string> Lines(const std::string& bytes);

@@ -647,6 +647,55 @@ TEST_F(CsvImportTest, UsersCsvFileIsNeverWritten) {
     EXPECT_EQ(Pgm(4), wanted);
 }
 
+TEST_F(CsvImportTest, BackupThatCannotBePutBackStaysAndTheMessageSaysWhere) {
+    // The check fails after the merge, and the backup cannot be renamed
+    // over the program file: the message must not claim it was left as it
+    // was, and the backup must hold the old content.
+    const std::string before = Pgm(4);
+    const std::string wanted = ChangeValue(before, 2, 2, "00000222");
+    ExpectOpen(WriteCsv("user.csv", wanted));
+    ExpectRange(true);
+    ExpectFailure(kTextRestore, "its previous content is in " + PgmPath(4) + ".BAK");
+    CFakeArchive archive(0, PgmPath(4));
+    CKW53csvImport import(4, 0);
+    import.SetArchiveBase(&archive);
+    {
+        plat::FaultyFileSystem fs;
+        // The first rename onto the backup makes it; every later one fails.
+        fs.FailFrom(plat::Op::Rename, 2, ERROR_ACCESS_DENIED, "FILE004P.TXT.BAK");
+        plat::ScopedFileSystem use(&fs);
+        EXPECT_EQ(import.ImportExecute(), 0);
+    }
+    EXPECT_EQ(archive.m_nCalls, 1) << "the merge must have run";
+    EXPECT_TRUE(Pgm(4) == wanted);
+    EXPECT_TRUE(ReadFile(PgmPath(4) + ".BAK") == before);
+    EXPECT_EQ(TempLeftovers(), std::vector<std::string>{});
+}
+
+TEST_F(CsvImportTest, UnchangedProgramFileNeedsNoRestoreWhenTheRenameFails) {
+    // The merge refuses before it writes; that the backup cannot be renamed
+    // back then changes nothing: the program file is as it was.
+    const std::string before = Pgm(4);
+    std::string baseOnly = Preamble(before);
+    for (const std::string& strRecord : Records(before)) {
+        const std::vector<std::string> values = Values(strRecord);
+        baseOnly += RecordLine({values[0], values[1], values[2]});
+    }
+    ExpectOpen(WriteCsv("user.csv", baseOnly));
+    ExpectRange(true);
+    ExpectFailure(kTextReadDataErr, "the base fields only");
+    {
+        plat::FaultyFileSystem fs;
+        // The first rename onto the backup makes it; every later one fails.
+        fs.FailFrom(plat::Op::Rename, 2, ERROR_ACCESS_DENIED, "FILE004P.TXT.BAK");
+        plat::ScopedFileSystem use(&fs);
+        EXPECT_EQ(CKW53csvImport(4, 0).ImportExecute(), 0);
+        EXPECT_GE(fs.Failures(plat::Op::Rename), 1u) << "the restore must have been tried";
+    }
+    EXPECT_TRUE(Pgm(4) == before);
+    ExpectNothingLeft();
+}
+
 TEST_F(CsvImportTest, ProgramFileItselfIsRefusedAsTheCsvFile) {
     const std::string before = Pgm(6);
     ExpectOpen(PgmPath(6));
