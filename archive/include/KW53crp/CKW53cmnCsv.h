@@ -7,7 +7,10 @@
 // names), so the check converts the very file the import wrote; 0 without
 // importing when that store's definition file or MAINTE folder cannot be
 // had. The store's lock is held for the length of the import. Result and
-// GetErrorText as CKW53csvImport's.
+// GetErrorText as CKW53csvImport's; the bridge's own refusals (no store, no
+// definition file or MAINTE folder, a path refused, the store in use) show
+// no message and ask nothing: GetErrorText says why. When the check fails,
+// the reason goes on with the archive's own words (GetLastError).
 #pragma once
 
 #include <cstdint>

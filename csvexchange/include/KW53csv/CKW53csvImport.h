@@ -9,12 +9,25 @@
 // Callers may rely on:
 // - 1 only when the program file was imported (and converted, with an
 //   archive); 0 on a cancel or a failure. After any 0 the program file is
-//   byte for byte as before and no backup or temporary file is left.
-// - The user's CSV file is never written.
+//   byte for byte as before and no backup or temporary file is left; the
+//   one exception, when the backup cannot even be renamed back, keeps the
+//   backup and says so.
+// - The user's CSV file is never written; it is refused when it is the
+//   program file or its backup.
+// - Nothing is merged unless every data record fits the record layout: the
+//   record number at the file's number width counting up from 1, then every
+//   field (or, for a file that is not a data file, the base fields alone),
+//   each value exactly its field's width. A file number the model does not
+//   offer for import is refused before any dialog; a CSV file without
+//   records is refused.
+// - A data file keeps its own preamble lines in front of the new records.
 // - Every failure is shown in one message box (through the UI driver) and
 //   GetErrorText says why: the CSV line, the field, what was wrong.
 // - With an error list attached (SetErrDataInfo), every record the import
-//   cannot take is added to it as an error entry (line, field, reason).
+//   cannot take is added to it as an error entry (text1 "line N", text2
+//   the reason, data the value), up to 10000 of them.
+// - The temporary files (SEC: the converted records, SEB: the binary
+//   check) have names of their own and are removed on every path.
 #pragma once
 
 #include <cstdint>
