@@ -362,6 +362,7 @@ public:
     // Helpers for the cases.
     std::string Csv(const std::string& bytes) { return WriteCsv("user.csv", bytes); }
     std::string CsvPath() const { return m_dir.File("csv/user.csv"); }
+    std::string TmpFolder() const { return Tmp(); }
     std::string GoodCsv() { return Csv(ChangeValue(Pgm(4), 2, 2, "00000222")); }
     void Open(const std::string& strPath) { ExpectOpen(strPath); }
     void Range(bool bAll) { ExpectRange(bAll); }
@@ -506,6 +507,16 @@ const FailureCase kFailures[] = {
          return nullptr;
      },
      kTextReadDataErr, [](CsvImportFailureTest&) { return std::string("no temporary file SEC... can be made"); }},
+    {"ConvertedRecordsCannotBeWritten", 4,
+     [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
+         f.Open(f.GoodCsv());
+         const std::string strTmp = f.TmpFolder() + "/";
+         f.InjectFaults(
+             [strTmp](plat::FaultyFileSystem& fs) { fs.FailAll(plat::Op::Write, ERROR_DISK_FULL, strTmp.c_str()); });
+         return nullptr;
+     },
+     kTextReadDataErr,
+     [](CsvImportFailureTest& f) { return "the converted records cannot be written to " + f.TmpFolder(); }},
     {"BackupCannotBeMadeOverAnOldOne", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
          f.Open(f.GoodCsv());
