@@ -2,7 +2,8 @@
 // it (count, size, buffer, read). Each record must fill exactly the size
 // announced, with as many text entries as columns announced, each text
 // zero-terminated inside its entry; a failure must stay a failure and
-// leave a text; the end must stay the end.
+// leave a text; the end must stay the end; the line a record begins on
+// only moves forward.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -52,9 +53,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         return 0;
     }
     Scsv_Buffer_tag buffer{};
+    // Records begin on lines that never go back and never pass the input.
+    long nPrevLine = 1;
     // A record holds at least one character or line end of the input.
     for (std::size_t nRecords = 0;; ++nRecords) {
         KW53_FUZZ_CHECK(nRecords <= nSize);
+        const long nLine = Scsv_GetRecordLine(nHandle);
+        KW53_FUZZ_CHECK(nLine >= nPrevLine && static_cast<std::size_t>(nLine) <= nSize + 1);
+        nPrevLine = nLine;
         const long nColumns = Scsv_GetColumnCnt(nHandle);
         const long nLineSize = Scsv_GetLineSize(nHandle);
         KW53_FUZZ_CHECK((nColumns < 0) == (nLineSize < 0));
