@@ -101,7 +101,8 @@ public:
         if (m_nRefused > 0) return RefusedFault(pFault);
         if (m_nRecords == 0) {
             CString strWhy;
-            strWhy.Format("%s holds no record after its %d preamble lines", m_strCsv.GetString(), m_nPreamble);
+            strWhy.Format("%s holds no record after its %d preamble line%s", m_strCsv.GetString(), m_nPreamble,
+                          m_nPreamble == 1 ? "" : "s");
             if (m_nPreamble == 0) strWhy = m_strCsv + " holds no record";
             return pFault->Set(kEmpty, strWhy);
         }
