@@ -102,7 +102,10 @@ BOOL CGeneralPage::OnInitDialog() {
     m_DataList.SetPgmHandle(m_pPgmHandle);
     PrepareControls();
     InitItems();
-    return TRUE;
+    // The settings window gives the focus (to page 1). A page that took it
+    // here would hand it on later and run its edit's focus rules on a
+    // value the user never entered.
+    return FALSE;
 }
 
 void CGeneralPage::OnOK() {
