@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "KW53BS/GeneralSettings.h"
+#include "KW53BS/CKW53bsGeneralSettings.h"
 #include "KW53CmnCls/CPgmHandle.h"
 #include "KW53CmnCls/CmnClsControls.h"
 #include "KW53CmnCls/CmnClsMessageBox.h"

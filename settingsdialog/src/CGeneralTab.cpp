@@ -30,10 +30,14 @@ constexpr int kTabInset = 7;
 constexpr int kTabTop = 6;
 constexpr int kTabAboveButtons = 12;
 
-int ActiveStorePaths(char* pszDefinition, char* pszMainte, char* pszDefault) {
-    CKW53cmnActiveStoreInfo info;
-    return info.GetPathInfo(pszDefinition, pszMainte, pszDefault, 0);
-}
+// The register side of the active store.
+class CActiveStorePaths : public CPathSource {
+public:
+    int GetPaths(char* pszDefinition, char* pszMainte, char* pszDefault) override {
+        CKW53cmnActiveStoreInfo info;
+        return info.GetPathInfo(pszDefinition, pszMainte, pszDefault, 0);
+    }
+};
 
 }  // namespace
 
@@ -48,20 +52,21 @@ BEGIN_MESSAGE_MAP(CGeneralTab, CDialog)
 END_MESSAGE_MAP()
 
 CGeneralTab::CGeneralTab(CWnd* pParent) : CPgmDialog(kIddGeneralTab, pParent) {
-    Construct(ActiveStorePaths);
-}
-
-CGeneralTab::CGeneralTab(CWnd* pParent, const PathSource& source) : CPgmDialog(kIddGeneralTab, pParent) {
+    CActiveStorePaths source;
     Construct(source);
 }
 
-void CGeneralTab::Construct(const PathSource& source) {
+CGeneralTab::CGeneralTab(CWnd* pParent, CPathSource& source) : CPgmDialog(kIddGeneralTab, pParent) {
+    Construct(source);
+}
+
+void CGeneralTab::Construct(CPathSource& source) {
     char szDefinition[kPathBuffer] = {};
     char szMainte[kPathBuffer] = {};
     char szDefault[kPathBuffer] = {};
     // A snapshot without paths opens no pages: an empty MAINTE path would
     // have the items read and written in the current directory.
-    if (!source || source(szDefinition, szMainte, szDefault) == 0 || szMainte[0] == '\0' || szDefault[0] == '\0') {
+    if (source.GetPaths(szDefinition, szMainte, szDefault) == 0 || szMainte[0] == '\0' || szDefault[0] == '\0') {
         m_strSetupError = "the active store's register has no definition file, MAINTE or DEFAULT folder";
         return;
     }

@@ -8,8 +8,6 @@
 // and the close box end with 2 at once and write nothing.
 #pragma once
 
-#include <functional>
-
 #include "CGeneralDlgs.h"
 #include "KW53CmnCls/CColorButton.h"
 #include "KW53CmnCls/CPgmDialog.h"
@@ -20,12 +18,16 @@ namespace kw53bs {
 
 // Where the window finds its three paths: GetPathInfo's result and the
 // definition file, MAINTE and DEFAULT folders in 261-byte buffers.
-typedef std::function<int(char* pszDefinition, char* pszMainte, char* pszDefault)> PathSource;
+class CPathSource {
+public:
+    virtual ~CPathSource() = default;
+    virtual int GetPaths(char* pszDefinition, char* pszMainte, char* pszDefault) = 0;
+};
 
 class CGeneralTab : public CPgmDialog {
 public:
     explicit CGeneralTab(CWnd* pParent);
-    CGeneralTab(CWnd* pParent, const PathSource& source);
+    CGeneralTab(CWnd* pParent, CPathSource& source);
     ~CGeneralTab() override;
 
     void SetOwnerWindow(CWnd* pOwner) { m_pOwner = pOwner; }
@@ -47,7 +49,7 @@ public:
     static BOOL UpdatePage(CWnd* pWindow, CGeneralPage* pPage);
 
 protected:
-    void Construct(const PathSource& source);
+    void Construct(CPathSource& source);
     int ShowMsg(const char* pszText, const char* pszCaption, UINT nType);
     void ShowPage(int nIndex);
     // Stores the pages' changes into all their files in one transaction.

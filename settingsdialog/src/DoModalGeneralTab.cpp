@@ -6,7 +6,7 @@
 
 #include "CGeneralTab.h"
 #include "GeneralTabOutcome.h"
-#include "KW53BS/GeneralSettings.h"
+#include "KW53BS/CKW53bsGeneralSettings.h"
 #include "frame/LibraryFrame.h"
 
 namespace kw53bs {
@@ -71,40 +71,40 @@ extern "C" KW53BS_API int DoModalGeneralTab(HWND hWnd) {
     }
 }
 
-int GetGeneralSettingCount() {
+int CKW53bsGeneralSettings::GetCount() {
     return Table().nCount;
 }
 
-const GENERALSETTING* GetGeneralSetting(int nIndex) {
+const GENERALSETTING* CKW53bsGeneralSettings::Get(int nIndex) {
     return nIndex >= 0 && nIndex < Table().nCount ? &Table().rows[nIndex] : nullptr;
 }
 
-int FindGeneralSetting(const char* pszName) {
+int CKW53bsGeneralSettings::Find(const char* pszName) {
     for (int i = 0; pszName && i < Table().nCount; ++i) {
         if (std::strcmp(Table().rows[i].pszName, pszName) == 0) return i;
     }
     return -1;
 }
 
-int GetGeneralSettingView(HWND hGeneralTab, int nIndex, GENERALSETTINGVIEW* pView) {
+int CKW53bsGeneralSettings::GetView(HWND hGeneralTab, int nIndex, GENERALSETTINGVIEW* pView) {
     auto* pTab = dynamic_cast<CGeneralTab*>(CWnd::FromHandlePermanent(hGeneralTab));
-    const GENERALSETTING* pSetting = GetGeneralSetting(nIndex);
+    const GENERALSETTING* pSetting = Get(nIndex);
     if (!pTab || !pSetting || !pView || !pTab->HasPages()) return 0;
     CGeneralPage* pPage = pTab->GetPage(pSetting->nPage);
     if (!pPage || !pPage->GetSafeHwnd()) return 0;
     return pPage->DescribeRow(nIndex - Table().anFirst[pSetting->nPage], pView) ? 1 : 0;
 }
 
-void SetGeneralTabDryRun(BOOL bDryRun) {
+void CKW53bsGeneralSettings::SetDryRun(BOOL bDryRun) {
     Outcome().bDryRun = bDryRun;
 }
 
-int GetGeneralTabChangeCount() {
+int CKW53bsGeneralSettings::GetChangeCount() {
     return static_cast<int>(Outcome().changes.size());
 }
 
-int GetGeneralTabChange(int nIndex, GENERALSETTINGCHANGE* pChange) {
-    if (!pChange || nIndex < 0 || nIndex >= GetGeneralTabChangeCount()) return 0;
+int CKW53bsGeneralSettings::GetChange(int nIndex, GENERALSETTINGCHANGE* pChange) {
+    if (!pChange || nIndex < 0 || nIndex >= GetChangeCount()) return 0;
     const SettingChange& c = Outcome().changes[static_cast<std::size_t>(nIndex)];
     int nPage = 0;
     while (nPage < 3 && kPages[nPage].nFileNo != c.nFileNo) ++nPage;
@@ -112,7 +112,7 @@ int GetGeneralTabChange(int nIndex, GENERALSETTINGCHANGE* pChange) {
     return 1;
 }
 
-int GetGeneralTabLastError(char* pszBuffer, int nSize) {
+int CKW53bsGeneralSettings::GetLastError(char* pszBuffer, int nSize) {
     if (!pszBuffer || nSize < 1) return 0;
     const int n = std::snprintf(pszBuffer, static_cast<std::size_t>(nSize), "%s", Outcome().strError.GetString());
     return n < nSize ? n : nSize - 1;

@@ -1,4 +1,4 @@
-// What the last settings window did, for the host (GeneralSettings.h), and
+// What the last settings window did, for the host (CKW53bsGeneralSettings.h), and
 // the dry-run switch. Process-wide, like the window's modal run itself.
 #pragma once
 

@@ -26,12 +26,19 @@ TEST_F(GeneralTabPaths, ASnapshotWithoutPathsOpensNoPages) {
     };
     for (const Case& c : {Case{"result 0 with whole paths", 0, true, false}, {"no MAINTE folder", 1, false, false},
                           {"all there", 1, true, true}}) {
-        kw53bs::CGeneralTab dlg(nullptr, [&](char* pszDef, char* pszMainte, char* pszDefault) {
-            std::strcpy(pszDef, definition.c_str());
-            std::strcpy(pszMainte, c.bMainte ? mainte.c_str() : "");
-            std::strcpy(pszDefault, defaults.c_str());
-            return c.nResult;
-        });
+        struct CGiven : kw53bs::CPathSource {
+            const std::string &def, &mainte, &defaults;
+            const Case& c;
+            CGiven(const std::string& d, const std::string& m, const std::string& f, const Case& k)
+                : def(d), mainte(m), defaults(f), c(k) {}
+            int GetPaths(char* pszDef, char* pszMainte, char* pszDefault) override {
+                std::strcpy(pszDef, def.c_str());
+                std::strcpy(pszMainte, c.bMainte ? mainte.c_str() : "");
+                std::strcpy(pszDefault, defaults.c_str());
+                return c.nResult;
+            }
+        } given(definition, mainte, defaults, c);
+        kw53bs::CGeneralTab dlg(nullptr, given);
         EXPECT_EQ(dlg.HasPages(), c.bPages) << c.name;
         EXPECT_EQ(dlg.GetPgmHandle() != nullptr, c.bPages) << c.name;
         // Without pages the window says so while it initialises, then runs.

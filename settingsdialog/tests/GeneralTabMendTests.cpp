@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "KW53BS/DoModalGeneralTab.h"
-#include "KW53BS/GeneralSettings.h"
+#include "KW53BS/CKW53bsGeneralSettings.h"
 #include "SettingsFixture.h"
 #include "platform/faultyfs.h"
 
@@ -130,7 +130,7 @@ TEST_F(GeneralTabMends, EveryFailingWriteOrRenameLeavesAllOrNothing) {
                 EXPECT_EQ(now, before) << "n = " << n;
                 EXPECT_FALSE(bThrough) << "n = " << n << ": failed without a fault";
                 char why[512];
-                EXPECT_GT(GetGeneralTabLastError(why, sizeof why), 0) << "n = " << n;
+                EXPECT_GT(CKW53bsGeneralSettings::GetLastError(why, sizeof why), 0) << "n = " << n;
             }
             EXPECT_TRUE(TempLeftovers().empty()) << "n = " << n;
         }

@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "KW53BS/DoModalGeneralTab.h"
-#include "KW53BS/GeneralSettings.h"
+#include "KW53BS/CKW53bsGeneralSettings.h"
 #include "SettingsFixture.h"
 
 namespace kw53test {
@@ -94,10 +94,10 @@ TEST_F(GeneralTab, UpdateChangesExactlyTheEditedItems) {
                                                 {41, "\"0100010100\"", "\"0100000100\""},
                                                 {42, "\"1E\"", "\"2D\""}}));
     EXPECT_TRUE(TempLeftovers().empty());
-    ASSERT_EQ(GetGeneralTabChangeCount(), 5);
+    ASSERT_EQ(CKW53bsGeneralSettings::GetChangeCount(), 5);
     GENERALSETTINGCHANGE change{};
-    ASSERT_TRUE(GetGeneralTabChange(0, &change));
-    EXPECT_STREQ(GetGeneralSetting(change.nSetting)->pszName, "machine-no");
+    ASSERT_TRUE(CKW53bsGeneralSettings::GetChange(0, &change));
+    EXPECT_STREQ(CKW53bsGeneralSettings::Get(change.nSetting)->pszName, "machine-no");
     EXPECT_EQ(change.nOld, 1);
     EXPECT_EQ(change.nNew, 7);
 }
@@ -108,7 +108,7 @@ TEST_F(GeneralTab, UnchangedUpdateStillAsksAndReplacesNothing) {
     Ui().ExpectMessageBox(IDOK).WithType(kConfirm);
     EXPECT_EQ(DoModalGeneralTab(nullptr), 1);
     EXPECT_EQ(SettingsFiles(), before);
-    EXPECT_EQ(GetGeneralTabChangeCount(), 0);
+    EXPECT_EQ(CKW53bsGeneralSettings::GetChangeCount(), 0);
 }
 
 TEST_F(GeneralTab, UpdateAnsweredCancelStoresNothingAndStaysOpen) {

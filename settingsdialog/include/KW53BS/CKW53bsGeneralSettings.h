@@ -1,10 +1,12 @@
-// What a host may ask of the settings window besides running it: the
-// settings with stable names, what a running window shows for each, a dry
-// run of the update, and what the last run wrote.
+// CKW53bsGeneralSettings: what a host may ask of the settings window
+// besides running it: the settings with stable names, what a running
+// window shows for each, a dry run of the update, and what the last run
+// wrote.
 //
 // Everything here is our addition to the library's one entry point; the
 // window itself behaves the same whether a host uses it or not. Texts
-// travel in caller buffers, in the ANSI code page.
+// travel in caller buffers, in the ANSI code page. The class has no
+// objects: every operation is static.
 #pragma once
 
 #include "KW53BS/KW53BSExport.h"
@@ -31,11 +33,6 @@ struct GENERALSETTING {
     BOOL bHidden;         // a setting the page never shows (page 1, items 8 and 10)
 };
 
-KW53BS_API int GetGeneralSettingCount();
-// Null for an index out of range.
-KW53BS_API const GENERALSETTING* GetGeneralSetting(int nIndex);
-// The index of the setting of that name; -1 when there is none.
-KW53BS_API int FindGeneralSetting(const char* pszName);
 
 // What the running window shows for one setting. Values are the numbers
 // the program item holds; a radio pair's choices are its two buttons, a
@@ -61,10 +58,6 @@ struct GENERALSETTINGVIEW {
     char szDefault[128];    // how the control would show it
 };
 
-// Fills *pView for setting nIndex of the settings window hGeneralTab (call
-// it from a driver step while DoModalGeneralTab runs). 0 when hGeneralTab
-// is not an open settings window with pages or nIndex is out of range.
-KW53BS_API int GetGeneralSettingView(HWND hGeneralTab, int nIndex, GENERALSETTINGVIEW* pView);
 
 // One setting that an update changed (or, in a dry run, would change).
 struct GENERALSETTINGCHANGE {
@@ -74,14 +67,33 @@ struct GENERALSETTINGCHANGE {
     long long nNew;
 };
 
-// bDryRun non-zero: the next windows check and collect their changes when
-// Update is confirmed, end with 1, and write nothing. Stays until changed.
-KW53BS_API void SetGeneralTabDryRun(BOOL bDryRun);
-// The changes of the last update of the last DoModalGeneralTab (none until
-// an update succeeded, or a dry run was confirmed).
-KW53BS_API int GetGeneralTabChangeCount();
-KW53BS_API int GetGeneralTabChange(int nIndex, GENERALSETTINGCHANGE* pChange);
-// Why the last update failed (which file and what the system said); the
-// length copied into pszBuffer (nSize bytes with the terminator), 0 when
-// the last update did not fail.
-KW53BS_API int GetGeneralTabLastError(char* pszBuffer, int nSize);
+
+class KW53BS_API CKW53bsGeneralSettings {
+public:
+    CKW53bsGeneralSettings() = delete;
+
+    static int GetCount();
+    // Null for an index out of range.
+    static const GENERALSETTING* Get(int nIndex);
+    // The index of the setting of that name; -1 when there is none.
+    static int Find(const char* pszName);
+
+    // Fills *pView for setting nIndex of the settings window hGeneralTab
+    // (call it from a driver step while DoModalGeneralTab runs). 0 when
+    // hGeneralTab is not an open settings window with pages or nIndex is
+    // out of range.
+    static int GetView(HWND hGeneralTab, int nIndex, GENERALSETTINGVIEW* pView);
+
+    // bDryRun non-zero: the next windows check and collect their changes
+    // when Update is confirmed, end with 1, and write nothing. Stays until
+    // changed.
+    static void SetDryRun(BOOL bDryRun);
+    // The changes of the last update of the last DoModalGeneralTab (none
+    // until an update succeeded, or a dry run was confirmed).
+    static int GetChangeCount();
+    static int GetChange(int nIndex, GENERALSETTINGCHANGE* pChange);
+    // Why the last run could not open its pages or its update failed
+    // (which file, what the system said); the length copied into pszBuffer
+    // (nSize bytes with the terminator), 0 when nothing failed.
+    static int GetLastError(char* pszBuffer, int nSize);
+};
