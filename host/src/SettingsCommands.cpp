@@ -117,7 +117,9 @@ std::string ValueText(const HostContext& ctx, const GENERALSETTING& setting, con
 
 std::string Describe(const HostContext& ctx, const GENERALSETTING& setting, const GENERALSETTINGVIEW& view,
                      const std::string& model, bool bDefaults) {
-    std::string line = std::string("  ") + setting.pszName + ": \"" + Lib(ctx, view.szLabel) + "\": ";
+    // A hidden setting's caption is not in the installation's language.
+    std::string line = std::string("  ") + setting.pszName + ": ";
+    if (!setting.bHidden) line += "\"" + Lib(ctx, view.szLabel) + "\": ";
     if (!view.bOffered) {
         return line + (setting.bHidden ? "not shown by the window (kept as stored)"
                                        : "not offered: model " + model + " does not define item " +

@@ -149,6 +149,28 @@ TEST_F(GeneralTab, EnterInAPageIsUpdateAndEnterOnTheTabsDoesNothing) {
     EXPECT_NE(Read(MainteFile(3)).find("\"01010101000000010100\""), std::string::npos);
 }
 
+// A page's own Update (its button row lies below the page, reached with
+// the keyboard) stores that page alone, and the window stays open.
+TEST_F(GeneralTab, APagesOwnUpdateStoresThatPageAlone) {
+    const auto before = SettingsFiles();
+    const plat::ControlRef pageUpdate([](CDialog& d) { return PageItem(d, 0, kUpdate)->GetSafeHwnd(); }, "page update");
+    Ui().ExpectDialog(3500)
+        .Click(kSoundOff)
+        .PickTab(kTab, 2)
+        .Click(kDisplayOff)
+        .PickTab(kTab, 0)
+        .Focus(pageUpdate)
+        .PressKey(VK_SPACE)
+        .Run([](CDialog& d) {
+            EXPECT_TRUE(d.IsWindowVisible());
+            EXPECT_TRUE(Page(d, 0)->IsWindowVisible()) << "the page stays shown";
+        })
+        .Click(kCancel);
+    Ui().ExpectMessageBox(IDOK).WithText(Text("CRDS_COMFIRM_SAVE").c_str()).WithType(kConfirm);
+    EXPECT_EQ(DoModalGeneralTab(nullptr), 2);
+    EXPECT_EQ(SettingsFiles(), Changed(before, {{3, "\"01000101", "\"01010101"}}));
+}
+
 TEST_F(GeneralTab, HelpButtonAndF1OpenTheManual) {
     std::filesystem::create_directories(m_root.File("data/MANUAL"));
     Write(m_root.File("data/MANUAL/index.html"), "<html></html>");
