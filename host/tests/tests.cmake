@@ -1,4 +1,4 @@
 kw53_add_test(kw53_host_tests
   SOURCES tests/HostTests.cpp tests/HostFileTests.cpp tests/HostCommandLineTests.cpp tests/HostArchiveTests.cpp
-    tests/HostProgressTests.cpp
+    tests/HostProgressTests.cpp tests/HostSettingsTests.cpp
   LINKS kw53host platform_testkit)
