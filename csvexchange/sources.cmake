@@ -6,6 +6,7 @@ list(APPEND KW53csv_SOURCES
   src/CErrDataInfo.cpp
   src/CFileListDlg.cpp
   src/CKW53csvExport.cpp
+  src/StoreRecords.cpp
   # archive base
   src/CKW53csvArchiveBase.cpp
 )
