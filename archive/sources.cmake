@@ -24,3 +24,6 @@ list(APPEND KW53crp_SOURCES
   src/CKW53cmnCrz.cpp
   src/CKW53cmnActiveStoreInfo.cpp
 )
+list(APPEND KW53crp_SOURCES
+  src/CKW53cmnCsv.cpp
+)

@@ -6,6 +6,13 @@ list(APPEND KW53csv_SOURCES
   src/CErrDataInfo.cpp
   src/CFileListDlg.cpp
   src/CKW53csvExport.cpp
+  src/StoreRecords.cpp
   # archive base
   src/CKW53csvArchiveBase.cpp
+)
+list(APPEND KW53csv_SOURCES
+  src/CKW53csvImport.cpp
+  src/CsvImportConvert.cpp
+  src/CsvImportLayout.cpp
+  src/CsvImportTempFile.cpp
 )

@@ -22,6 +22,7 @@ set(PLATFORM_WINDOWS_SOURCES
   src/windows/uidriver.cpp
   src/windows/wndapi.cpp
   src/windows/wndtable.cpp
+  src/windows/windowtext.cpp
 )
 list(APPEND PLATFORM_TESTKIT_SOURCES
   testkit/windows/scripted_ui.cpp

@@ -47,3 +47,14 @@ if(KW53_BUILD_TESTS)
     ZIRVEX_PATH="$<TARGET_FILE:Zirvexpc>"
     LOCK_HELPER_PATH="$<TARGET_FILE:KW53crp_lockhelper>")
 endif()
+if(KW53_BUILD_TESTS)
+  # The CSV import bridge, on the CSV import's own test data root.
+  kw53_add_test(KW53crp_csv_tests
+    SOURCES
+      ${PROJECT_SOURCE_DIR}/csvexchange/tests/CsvImportTestFixture.cpp
+      tests/CmnCsvTests.cpp
+    LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform kw53_sample_models)
+  target_include_directories(KW53crp_csv_tests PRIVATE ${PROJECT_SOURCE_DIR}/csvexchange/tests)
+  add_dependencies(KW53crp_csv_tests Zirvexpc ZLINKW)
+  target_compile_definitions(KW53crp_csv_tests PRIVATE ZIRVEX_PATH="$<TARGET_FILE:Zirvexpc>")
+endif()

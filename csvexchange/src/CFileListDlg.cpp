@@ -4,9 +4,6 @@
 #include <memory>
 
 #include "KW53CmnCls/CmnClsMessageBox.h"
-#include "KW53brc/CKW53edbModel.h"
-#include "KW53brc/CKW53edbOesModel.h"
-#include "KW53brc/CKW53edbStore.h"
 #include "KW53brc/CKW53hlp.h"
 #include "KW53ini/CKW53iniFILE_EXPORT.h"
 #include "KW53ini/CKW53iniFILE_IMPORT.h"
@@ -19,6 +16,7 @@
 #include "frame/LibraryFrame.h"
 #include "platform/ddx.h"
 #include "platform/winmsg.h"
+#include "StoreRecords.h"
 
 namespace {
 
@@ -108,23 +106,7 @@ BOOL CFileListDlg::OnInitDialog() {
     return TRUE;
 }
 
-void CFileListDlg::LookUpModel() {
-    // Results are not needed: a store or model not found lists nothing.
-    try {
-        CKW53edbStore().GetStoreFromStoreNo(m_nStoreNo, &m_Store);
-        if (m_bOes) {
-            CKW53edbOesModel models;
-            models.InitMemberVariable();
-            models.GetModelFromModelNo(m_Store.nOesModelNo, &m_Model);
-        } else {
-            CKW53edbModel models;
-            models.InitMemberVariable();
-            models.GetModelFromModelNo(m_Store.nRegModelNo, &m_Model);
-        }
-    } catch (...) {
-        m_Model = MODEL_EDB{};
-    }
-}
+void CFileListDlg::LookUpModel() { kw53csv::LookUpStoreModel(m_nStoreNo, m_bOes, m_Store, m_Model); }
 
 void CFileListDlg::BuildList() {
     m_List.DeleteAllItems();

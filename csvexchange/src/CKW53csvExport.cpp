@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "CFileListDlg.h"
-#include "KW53brc/CKW53edbModel.h"
-#include "KW53brc/CKW53edbOesModel.h"
-#include "KW53brc/CKW53edbStore.h"
+#include "StoreRecords.h"
 #include "KW53ini/CKW53iniFILE_EXPORT.h"
 #include "KW53ini/CKW53iniOesFILE_EXPORT.h"
 #include "KW53rdl/CUserNo.h"
@@ -98,25 +96,7 @@ CKW53csvExport::CKW53csvExport(int fileNo, const char* path, int isOes) : CKW53c
     if (path != nullptr && std::strlen(path) < sizeof m_szPath) std::memcpy(m_szPath, path, std::strlen(path) + 1);
 }
 
-void CKW53csvExport::LookUpRecords() {
-    // The results are not needed here: a store or model that is not found
-    // leaves its record zero-filled, and the export then has no source.
-    try {
-        CKW53edbStore().GetStoreFromStoreNo(m_nStoreNo, &m_Store);
-        if (m_bOes) {
-            CKW53edbOesModel models;
-            models.InitMemberVariable();
-            models.GetModelFromModelNo(m_Store.nOesModelNo, &m_Model);
-        } else {
-            CKW53edbModel models;
-            models.InitMemberVariable();
-            models.GetModelFromModelNo(m_Store.nRegModelNo, &m_Model);
-        }
-    } catch (...) {
-        std::memset(&m_Store, 0, sizeof m_Store);
-        std::memset(&m_Model, 0, sizeof m_Model);
-    }
-}
+void CKW53csvExport::LookUpRecords() { kw53csv::LookUpStoreModel(m_nStoreNo, m_bOes, m_Store, m_Model); }
 
 const CString& CKW53csvExport::GetErrorText() const {
     return m_strError;

@@ -20,6 +20,7 @@ if(KW53_BUILD_TESTS)
       src/CTextFileReader.cpp
       src/CTextFileWriter.cpp
       src/CFileListDlg.cpp
+      src/StoreRecords.cpp
       src/Resources.cpp
     LINKS KW53ScsvUni KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform kw53_sample_models)
   kw53_add_frame(KW53csv_text_tests SECTION "KW53csv")
@@ -29,3 +30,9 @@ endif()
 kw53_add_test(KW53csv_tests
   SOURCES tests/ArchiveBaseTests.cpp
   LINKS KW53csv)
+kw53_add_test(KW53csv_import_tests
+  SOURCES
+    tests/CsvImportTestFixture.cpp
+    tests/CsvImportTests.cpp
+    tests/CsvImportFaultTests.cpp
+  LINKS KW53csv KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform kw53_sample_models)

@@ -110,7 +110,7 @@ TEST_F(HostCsv, ARefusedImportLeavesTheProgramFileAsItWas) {
         EXPECT_TRUE(Has(Err(), c.reason)) << c.name << ": " << Err();
         EXPECT_TRUE(Has(Err(), "; FILE004P.TXT is as it was")) << c.name << ": " << Err();
         EXPECT_EQ(Out(), "") << c.name;
-        EXPECT_EQ(ChangesSince(before), "") << c.name;
+        EXPECT_EQ(DataChangesSince(before), "") << c.name;
         EXPECT_EQ(Read(Plu()), saved) << c.name;
         ExpectNothingLeftBehind(c.name);
     }
@@ -140,7 +140,7 @@ TEST_F(HostCsv, AnImportOfWhatCannotBeImportedSaysWhy) {
         EXPECT_EQ(Run(c.args), 1) << c.reason;
         EXPECT_TRUE(Has(Err(), "kw53: csv import: store 1 register: ")) << Err();
         EXPECT_TRUE(Has(Err(), c.reason)) << Err();
-        EXPECT_EQ(ChangesSince(before), "") << c.reason;
+        EXPECT_EQ(DataChangesSince(before), "") << c.reason;
         ExpectNothingLeftBehind(c.reason);
     }
 }
@@ -158,11 +158,11 @@ TEST_F(HostCsv, BaseRangeWhereTheDialogDoesNotOfferItIsRefused) {
     Write(ini, text);
     const std::string program = Mainte("OES") + "FILE012P.TXT";
     const std::string csv = Csv("dept.csv");
-    Write(csv, Replaced(Read(program), 4, "0001,\"", "0001,\"X"));
+    Write(csv, Replaced(Read(program), 4, "0001,\"B", "0001,\"X"));
     const auto before = Snapshot();
     EXPECT_EQ(Run({"csv", "import", "12", "--oes", "--file", csv, "--range", "base"}), 1);
     EXPECT_TRUE(Has(Err(), "the range dialog does not offer base range for this file")) << Err();
-    EXPECT_EQ(ChangesSince(before), "");
+    EXPECT_EQ(DataChangesSince(before), "");
 }
 
 TEST_F(HostCsv, TheFileListOfAnImportIsAnsweredByPick) {
@@ -214,7 +214,9 @@ TEST_F(HostCsv, AFaultAtAnyWriteOfAnImportLosesNothing) {
                 EXPECT_TRUE(Has(Err(), "FILE004P.TXT is as it was")) << where << ": " << Err();
             }
             EXPECT_EQ(Read(csv), imported) << where;
-            ExpectNothingLeftBehind(where);
+            // The archive deletes its intermediate files in its destructor,
+            // where a failed delete cannot be told.
+            ExpectNothingLeftBehind(where + ": " + Err(), op == plat::Op::Remove);
             ASSERT_LT(n, 200u) << "no end of calls";
         }
     }
@@ -235,7 +237,7 @@ TEST_F(HostCsv, ImportUsageErrors) {
         const auto before = Snapshot();
         EXPECT_EQ(Run(c.args), 2) << c.message;
         EXPECT_TRUE(Has(Err(), c.message)) << Err();
-        EXPECT_EQ(ChangesSince(before), "") << c.message;
+        EXPECT_EQ(DataChangesSince(before), "") << c.message;
     }
 }
 

@@ -22,21 +22,50 @@ protected:
     std::string Csv(const char* name) const { return Root() + "/" + name; }
     std::string Plu() const { return Mainte() + "FILE004P.TXT"; }
 
-    // What the temporary folder holds besides the lock files.
-    std::vector<std::string> TempLeftovers() const {
+    static bool EndsWith(const std::string& text, const std::string& tail) {
+        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    }
+
+    // What the temporary folder holds besides the lock files, and besides
+    // the converter's log of a failed conversion when the failure line
+    // names it.
+    // bArchiveFiles: the archive's own intermediate files (fixed names,
+    // replaced by its next run) may stay, where their removal was made to
+    // fail.
+    std::vector<std::string> TempLeftovers(bool bArchiveFiles = false) const {
         std::vector<std::string> left;
         for (const std::string& name : m_tmp.List()) {
-            if (name.size() < 4 || name.compare(name.size() - 4, 4, ".LCK") != 0) left.push_back(name);
+            if (EndsWith(name, ".LCK") || (name == "ECR.LOG" && Has(Err(), "(log: " + m_tmp.File(name) + ")"))) {
+                continue;
+            }
+            if (bArchiveFiles && (name == "PgmFile.txt" || name == "PgmFile.bin" || name == "PgmFile.ini" ||
+                                  name == "ECR.LOG")) {
+                continue;
+            }
+            left.push_back(name);
         }
         return left;
     }
+
+    // The changes of the data root that matter to an import: the store's
+    // lock file and the folder the open dialog remembers (kept as soon as
+    // the user confirmed the dialog) are no change of the store's data.
+    std::string DataChangesSince(const std::map<std::string, std::string>& before) const {
+        std::string changes;
+        std::istringstream lines(ChangesSince(before));
+        for (std::string line; std::getline(lines, line);) {
+            if (EndsWith(line, "/KW53.LCK") || EndsWith(line, "/USERDATA.INI")) continue;
+            changes += line + "\n";
+        }
+        return changes;
+    }
     // The backups and temporary files of an import: none may be left.
-    void ExpectNothingLeftBehind(const std::string& why) const {
+    void ExpectNothingLeftBehind(const std::string& why, bool bArchiveFiles = false) const {
         for (const auto& e : fs::recursive_directory_iterator(Root())) {
             const std::string path = e.path().string();
-            EXPECT_FALSE(path.size() > 4 && path.compare(path.size() - 4, 4, ".BAK") == 0) << why << ": " << path;
+            EXPECT_FALSE(EndsWith(path, ".BAK")) << why << ": " << path;
         }
-        EXPECT_EQ(TempLeftovers(), std::vector<std::string>{}) << why;
+        EXPECT_EQ(TempLeftovers(bArchiveFiles), std::vector<std::string>{}) << why;
     }
 
     // A CSV file as a spreadsheet saves it: no quotes where none are

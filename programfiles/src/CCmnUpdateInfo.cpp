@@ -95,7 +95,7 @@ int CCmnUpdateInfo::UpdateMenuDateTime(int reg, int oes) {
     int result = 1;
     for (std::size_t i = 0; i < sides.size(); ++i) {
         StampSide& side = sides[i];
-        result = side.pHandle->SetPGMItem(side.locator, side.locator.nSetItemArg, stamp, kStampSize);
+        result = side.pHandle->SetPGMItem(side.locator, side.locator.nItemArg, stamp, kStampSize);
         if (result == 0) {
             for (std::size_t j = 0; j < i; ++j) {
                 plat::AtomicWriteFile(sides[j].strPath.c_str(), sides[j].strBefore.data(), sides[j].strBefore.size());

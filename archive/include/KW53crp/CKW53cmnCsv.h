@@ -7,7 +7,10 @@
 // names), so the check converts the very file the import wrote; 0 without
 // importing when that store's definition file or MAINTE folder cannot be
 // had. The store's lock is held for the length of the import. Result and
-// GetErrorText as CKW53csvImport's.
+// GetErrorText as CKW53csvImport's; the bridge's own refusals (no store, no
+// definition file or MAINTE folder, a path refused, the store in use) show
+// no message and ask nothing: GetErrorText says why. When the check fails,
+// the reason goes on with the archive's own words (GetLastError).
 #pragma once
 
 #include <cstdint>
@@ -49,4 +52,13 @@ private:
     char m_szPath[261];
     CErrDataInfo* m_pErrors = nullptr;
     CString m_strError;
+    // The path given did not fit m_szPath: refused, never cut.
+    bool m_bPathTooLong = false;
+
+    void LookUpActiveStore();
+    // The import's store and its record; 0 with the reason in m_strError.
+    int LookUpImportStore(int* pnStoreNo, STORE_EDB* pStore);
+    // 1 when no path was named or it is the store's MAINTE file of m_nFileNo.
+    int CheckNamedPath(int nStoreNo);
+    int Run();
 };

@@ -9,12 +9,25 @@
 // Callers may rely on:
 // - 1 only when the program file was imported (and converted, with an
 //   archive); 0 on a cancel or a failure. After any 0 the program file is
-//   byte for byte as before and no backup or temporary file is left.
-// - The user's CSV file is never written.
+//   byte for byte as before and no backup or temporary file is left; the
+//   one exception, when the backup cannot even be renamed back, keeps the
+//   backup and says so.
+// - The user's CSV file is never written; it is refused when it is the
+//   program file or its backup.
+// - Nothing is merged unless every data record fits the record layout: the
+//   record number at the file's number width counting up from 1, then every
+//   field (or, for a file that is not a data file, the base fields alone),
+//   each value exactly its field's width. A file number the model does not
+//   offer for import is refused before any dialog; a CSV file without
+//   records is refused.
+// - A data file keeps its own preamble lines in front of the new records.
 // - Every failure is shown in one message box (through the UI driver) and
 //   GetErrorText says why: the CSV line, the field, what was wrong.
 // - With an error list attached (SetErrDataInfo), every record the import
-//   cannot take is added to it as an error entry (line, field, reason).
+//   cannot take is added to it as an error entry (text1 "line N", text2
+//   the reason, data the value), up to 10000 of them.
+// - The temporary files (SEC: the converted records, SEB: the binary
+//   check) have names of their own and are removed on every path.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +38,8 @@
 
 class CKW53csvArchiveBase;
 class CErrDataInfo;
+class CCsvImportLayout;
+class CKW53txtImport;
 
 class KW53CSV_API CKW53csvImport {
 public:
@@ -36,6 +51,11 @@ public:
 
     // Not owned; must stay alive while ImportExecute runs.
     void SetArchiveBase(CKW53csvArchiveBase* archive);
+    // Our addition: the same, with the function that tells why the
+    // archive's PackBinFile gave 0 (the archive library's own words), so the
+    // message and GetErrorText can say it. pfnError may be null.
+    typedef CString (*PFN_ARCHIVEERROR)(CKW53csvArchiveBase* archive);
+    void SetArchiveBase(CKW53csvArchiveBase* archive, PFN_ARCHIVEERROR pfnError);
     // Our addition: where the records that cannot be taken are listed; not
     // owned, may be null.
     void SetErrDataInfo(CErrDataInfo* errors);
@@ -56,7 +76,28 @@ private:
     std::int32_t m_bOes;
     CErrDataInfo* m_pErrors = nullptr;
     CString m_strError;
+    PFN_ARCHIVEERROR m_pfnArchiveError = nullptr;
 
     int SelectSourceFile(char* path);
-    int ConvertCsvFile(CString csvPath, CString outPath);
+    // Also checks every record against layout; on a failure the file at
+    // outPath is left for its owner to remove.
+    int ConvertCsvFile(CString csvPath, CString outPath, CCsvImportLayout& layout);
+
+    // The steps of ImportExecute; each shows its own failure.
+    int Run();
+    int LoadStoreModel();
+    int PickFileNo();
+    int CheckImportable();
+    int BuildMaintePath();
+    int CheckSourceFile(const char* pszCsv);
+    int IsDataFile();
+    int CheckBinary(CString* pstrWhy);
+    // Why the merge of the converted records failed, in terms of the CSV file.
+    CString MergeFailure(const CKW53txtImport& import, const CCsvImportLayout& layout, const char* pszCsv,
+                         const char* pszConverted) const;
+    // Shows a failure (the key's text, then the reason on a line of its
+    // own), keeps the reason for GetErrorText and gives 0.
+    int Fail(const char* pszKey, const CString& strWhy);
+    // The same in the framework's box, for the conversion of the CSV file.
+    int FailConversion(const char* pszKey, const CString& strWhy);
 };

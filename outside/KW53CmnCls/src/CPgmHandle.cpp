@@ -67,7 +67,11 @@ const CKW53iniDefinition::ItemDef* CheckLocator(const CKW53iniDefinition* pDef, 
         return nullptr;
     }
     const CKW53iniDefinition::ItemDef* pItem = pDef->FindItem(locator.nFound, locator.nItemNo);
-    if (pItem == nullptr || item != locator.nItemNo || pItem->nRecordNo != locator.nRecordNo ||
+    // Both argument words hold the item number; a caller passing either one
+    // gets the item it located, and a locator whose words differ was not
+    // filled by GetPGMItemFindData.
+    if (pItem == nullptr || item != locator.nItemNo || locator.nItemArg != locator.nItemNo ||
+        locator.nSetItemArg != locator.nItemNo || pItem->nRecordNo != locator.nRecordNo ||
         pItem->nFieldNo != locator.nFieldNo || pItem->nOffset != locator.nOffset ||
         pItem->nLength != locator.nLength || pItem->nValueKind != locator.nValueKind) {
         *pError = "the locator does not name an item of this definition";

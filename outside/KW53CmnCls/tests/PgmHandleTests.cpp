@@ -191,6 +191,59 @@ TEST_F(PgmHandleTest, StampIsWrittenAsTwelveHexDigitsIntoRecordOne) {
     EXPECT_EQ(m_handle.GetPGMItem(locator, locator.nSetItemArg, back, &size), 0);
 }
 
+// The settings pages pass the word at offset 8, the update stamp the word
+// at offset 24: both name the located item, and each call writes that item
+// alone. A locator whose two words disagree is refused whichever is passed.
+TEST_F(PgmHandleTest, BothArgumentWordsNameTheLocatedItem) {
+    const tagPGMITEMFINDDATA page = Locate(3, 1);
+    const tagPGMITEMFINDDATA stamp = Locate(36, 1);
+    EXPECT_EQ(page.nItemArg, page.nSetItemArg);
+    EXPECT_EQ(stamp.nItemArg, stamp.nSetItemArg);
+
+    unsigned char seven[4] = {7, 0, 0, 0};
+    ASSERT_NE(m_handle.SetPGMItem(page, page.nItemArg, seven, 4), 0) << m_handle.GetErrorText();
+    std::string file3 = kFile3;
+    file3.replace(file3.find("\"0012\""), 6, "\"0007\"");
+    EXPECT_EQ(m_dir.Read("MAINTE/FILE003P.TXT"), file3);
+    EXPECT_EQ(m_dir.Read("MAINTE/FILE036P.TXT"), kFile36);
+
+    unsigned char bytes[6] = {1, 2, 3, 4, 5, 6};
+    ASSERT_NE(m_handle.SetPGMItem(stamp, stamp.nSetItemArg, bytes, 6), 0) << m_handle.GetErrorText();
+    std::string file36 = kFile36;
+    file36.replace(file36.find("000000010124"), 12, "010203040506");
+    EXPECT_EQ(m_dir.Read("MAINTE/FILE036P.TXT"), file36);
+    EXPECT_EQ(m_dir.Read("MAINTE/FILE003P.TXT"), file3);
+
+    for (int word : {8, 24}) {
+        tagPGMITEMFINDDATA odd = Locate(3, 2);
+        (word == 8 ? odd.nItemArg : odd.nSetItemArg) = 4;
+        unsigned char one[4] = {1, 0, 0, 0};
+        EXPECT_EQ(m_handle.SetPGMItem(odd, odd.nItemArg, one, 4), 0) << "word " << word;
+        EXPECT_EQ(m_handle.SetPGMItem(odd, odd.nSetItemArg, one, 4), 0) << "word " << word;
+        unsigned long size = 4;
+        EXPECT_EQ(m_handle.GetPGMItem(odd, odd.nItemArg, one, &size), 0) << "word " << word;
+    }
+    EXPECT_EQ(m_dir.Read("MAINTE/FILE003P.TXT"), file3);
+}
+
+TEST(PgmItemRange, LargestNumberIsWhatTheItemHoldsWithin32Bits) {
+    struct Case {
+        int nKind, nLength;
+        unsigned long nLargest;
+        int nDigits;
+    };
+    for (const Case& c : {Case{PGMITEM_HEX, 1, 255, 3}, {PGMITEM_HEX, 2, 65535, 5}, {PGMITEM_HEX, 3, 16777215, 8},
+                          {PGMITEM_HEX, 4, 2147483647, 10}, {PGMITEM_DEC, 1, 9, 1}, {PGMITEM_DEC, 4, 9999, 4},
+                          {PGMITEM_DEC, 10, 2147483647, 10}, {PGMITEM_TEXT, 8, 0, 0}, {PGMITEM_BYTES, 6, 0, 0},
+                          {PGMITEM_HEX, 0, 0, 0}}) {
+        tagPGMITEMFINDDATA locator;
+        locator.nValueKind = c.nKind;
+        locator.nLength = c.nLength;
+        EXPECT_EQ(PgmItemLargestNumber(locator), c.nLargest) << c.nKind << "/" << c.nLength;
+        EXPECT_EQ(PgmItemLargestDigits(locator), c.nDigits) << c.nKind << "/" << c.nLength;
+    }
+}
+
 TEST_F(PgmHandleTest, UndefinedItemIsMarkedAndTouchesNothing) {
     tagPGMITEMFINDDATA locator;
     ASSERT_EQ(m_handle.GetPGMItemFindData(locator, 3, 9, 1), 1);

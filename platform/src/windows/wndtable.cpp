@@ -195,6 +195,12 @@ HWND CreateWindowExA(DWORD dwExStyle, LPCSTR lpClassName, LPCSTR lpWindowName, D
     w.pClass = pClass;
     w.nID = bChild ? static_cast<UINT>(reinterpret_cast<std::uintptr_t>(hMenu)) : 0;
     w.dwStyle = dwStyle;
+    // A child takes over its parent's right-to-left layout, as on Windows,
+    // unless the parent keeps it to itself.
+    if (bChild) {
+        const Wnd* p = Find(hWndParent);
+        if ((p->dwExStyle & WS_EX_LAYOUTRTL) && !(p->dwExStyle & WS_EX_NOINHERITLAYOUT)) dwExStyle |= WS_EX_LAYOUTRTL;
+    }
     w.dwExStyle = dwExStyle;
     w.strText = lpWindowName ? lpWindowName : "";
     if (X == CW_USEDEFAULT) X = 0;

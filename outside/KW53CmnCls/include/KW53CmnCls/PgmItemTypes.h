@@ -4,6 +4,12 @@
 // caller hands it back unchanged to GetPGMItem, GetDefPGMItem and
 // SetPGMItem. A locator whose nFound is -1 names an item that the model
 // does not have; the item calls refuse it.
+//
+// The item argument: every item call takes the locator's nItemArg (offset
+// 8). nSetItemArg (offset 24) is the same number, kept for callers that
+// name that word; the item calls refuse an argument that is not the
+// locator's item number and a locator whose two words differ, so whichever
+// word a caller passes, it reads and writes the item it located.
 #pragma once
 
 #include <cstddef>
@@ -37,3 +43,26 @@ static_assert(offsetof(tagPGMITEMFINDDATA, nSetItemArg) == 24);
 static_assert(offsetof(tagPGMITEMFINDDATA, nWidth) == 28);
 
 typedef tagPGMITEMFINDDATA PGMITEMFINDDATA;
+
+// The largest number a number item (PGMITEM_HEX, PGMITEM_DEC) can hold: what
+// its bytes or characters take, and never more than a positive 32-bit
+// number; 0 for the other kinds.
+inline unsigned long PgmItemLargestNumber(const tagPGMITEMFINDDATA& locator) {
+    constexpr unsigned long kLargest = 0x7FFFFFFFul;
+    if (locator.nLength < 1) return 0;
+    if (locator.nValueKind == PGMITEM_HEX) {
+        if (locator.nLength >= 4) return kLargest;
+        return (1ul << (8 * locator.nLength)) - 1;
+    }
+    if (locator.nValueKind != PGMITEM_DEC) return 0;
+    unsigned long long largest = 9;
+    for (int i = 1; i < locator.nLength && largest < kLargest; ++i) largest = largest * 10 + 9;
+    return largest < kLargest ? static_cast<unsigned long>(largest) : kLargest;
+}
+
+// The decimal digits of the largest number the item holds (0 for none).
+inline int PgmItemLargestDigits(const tagPGMITEMFINDDATA& locator) {
+    int digits = 0;
+    for (unsigned long n = PgmItemLargestNumber(locator); n != 0; n /= 10) ++digits;
+    return digits;
+}

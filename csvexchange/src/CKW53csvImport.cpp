@@ -1,0 +1,407 @@
+// Construction and the order of steps of CKW53csvImport; the conversion of
+// the CSV file is in CsvImportConvert.cpp.
+#include "KW53csv/CKW53csvImport.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+
+#include "CFileListDlg.h"
+#include "CsvImportLayout.h"
+#include "CsvImportReaders.h"
+#include "CsvImportTempFile.h"
+#include "KW53CmnCls/CmnClsMessageBox.h"
+#include "KW53brc/CKW53edbModel.h"
+#include "KW53brc/CKW53edbOesModel.h"
+#include "KW53brc/CKW53edbStore.h"
+#include "KW53csv/CKW53csvArchiveBase.h"
+#include "KW53rdl/CKW53iniReg.h"
+#include "KW53rdl/CUserNo.h"
+#include "KW53txt/CKW53txtImport.h"
+#include "KW53txt/CKW53txtOesPgmFile.h"
+#include "KW53txt/CKW53txtPgmFile.h"
+#include "frame/LibraryFrame.h"
+#include "platform/filedialog.h"
+#include "platform/msgbox.h"
+#include "platform/shellpath.h"
+#include "platform/wholefile.h"
+#include "platform/winapp.h"
+#include "platform/window.h"
+#include "platform/winfile.h"
+
+namespace {
+
+constexpr std::size_t kPath = 261;
+constexpr int kPersonalFolder = 5;  // CSIDL_PERSONAL: the user's Documents
+constexpr UINT kOpenFlags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
+constexpr UINT kUndoStyle = MB_ICONEXCLAMATION | MB_SETFOREGROUND;
+
+const char* const kReadDataErr = "CRDS_ERR_READDATAERR";
+const char* const kNotImportable = "CRDS_ERR_NOTIMPORTFILE";
+const char* const kRestoreErr = "CRDS_ERR_RESTOREBKUP";
+
+// Copies a path that fits into a buffer of 261 bytes; a longer one is
+// refused (0, buffer empty), never cut: a cut path names another file.
+int CopyPath(char* pszTarget, const char* pszPath) {
+    const std::size_t n = pszPath ? strnlen(pszPath, kPath) : 0;
+    pszTarget[0] = '\0';
+    if (n >= kPath) return 0;
+    if (n) std::memcpy(pszTarget, pszPath, n);
+    pszTarget[n] = '\0';
+    return 1;
+}
+
+// The MAINTE path of fileNo in store storeNo for the side, into a buffer of
+// 261 bytes; empty when there is no store or it cannot be named.
+int MakeMaintePath(int nStoreNo, int isOes, int nFileNo, char* pszPath) {
+    char szPath[kPath] = {};
+    pszPath[0] = '\0';
+    if (nStoreNo < 1) return 0;
+    // The result only tells whether the file exists; the path is there
+    // whenever it can be named.
+    if (isOes) {
+        CKW53txtOesPgmFile(nStoreNo).CreateMainteFullPath(nFileNo, szPath);
+    } else {
+        CKW53txtPgmFile(nStoreNo).CreateMainteFullPath(nFileNo, szPath);
+    }
+    return szPath[0] != '\0' && CopyPath(pszPath, szPath);
+}
+
+// The full form of a path, for telling whether two names are one file.
+CString FullPath(const char* pszPath) {
+    char szFull[kPath] = {};
+    const DWORD n = GetFullPathNameA(pszPath, sizeof szFull, szFull, nullptr);
+    return n > 0 && n < sizeof szFull ? CString(szFull) : CString(pszPath);
+}
+
+// Whether two files hold the same bytes; false when either cannot be read.
+bool SameBytes(const char* pszFirst, const char* pszSecond) {
+    std::string first;
+    std::string second;
+    return plat::ReadWholeFile(pszFirst, &first) == ERROR_SUCCESS &&
+           plat::ReadWholeFile(pszSecond, &second) == ERROR_SUCCESS && first == second;
+}
+
+HWND OwnerWindow() {
+    CWnd* pMain = AfxGetMainWnd();
+    return pMain ? pMain->GetSafeHwnd() : nullptr;
+}
+
+// The backup of the program file for the length of the merge: the program
+// file gets its previous content back unless the import settles it, so an
+// import that stops in between (not enough memory) loses nothing either.
+class CBackupGuard {
+public:
+    explicit CBackupGuard(CKW53txtImport& import) : m_import(import) {}
+    CBackupGuard(const CBackupGuard&) = delete;
+    CBackupGuard& operator=(const CBackupGuard&) = delete;
+    ~CBackupGuard() {
+        if (m_bOpen) Restore();
+    }
+
+    // The merge stands (or changed nothing): the backup goes.
+    int Discard() {
+        m_bOpen = false;
+        return m_import.ImportDeleteBkup() || m_import.ImportDeleteBkup();
+    }
+    // The program file gets the backup's content again; a rename that fails
+    // is tried once more before the backup is left for the user.
+    int Restore() {
+        m_bOpen = false;
+        return m_import.ImportRecoverBkup() || m_import.ImportRecoverBkup();
+    }
+
+private:
+    CKW53txtImport& m_import;
+    bool m_bOpen = true;
+};
+
+}  // namespace
+
+CKW53csvImport::CKW53csvImport(int fileNo, int isOes)
+    : m_nFileNo(fileNo),
+      m_nStoreNo(0),
+      m_nModelNo(0),
+      m_szMaintePath{},
+      m_Model{},
+      m_pArchiveBase(nullptr),
+      m_bOes(isOes ? 1 : 0) {
+    int nStoreNo = 0;
+    if (CUserNo().GetActiveStoreNo(&nStoreNo) == 1) m_nStoreNo = nStoreNo;
+    STORE_EDB store{};
+    if (m_nStoreNo >= 1 && CKW53edbStore().GetStoreFromStoreNo(m_nStoreNo, &store) == 1) {
+        m_nModelNo = m_bOes ? store.nOesModelNo : store.nRegModelNo;
+    }
+    if (fileNo != -1) MakeMaintePath(m_nStoreNo, m_bOes, fileNo, m_szMaintePath);
+}
+
+CKW53csvImport::CKW53csvImport(int fileNo, int storeNo, const char* path, int isOes)
+    : m_nFileNo(fileNo),
+      m_nStoreNo(storeNo),
+      m_nModelNo(0),
+      m_szMaintePath{},
+      m_Model{},
+      m_pArchiveBase(nullptr),
+      m_bOes(isOes ? 1 : 0) {
+    STORE_EDB store{};
+    if (m_nStoreNo >= 1 && CKW53edbStore().GetStoreFromStoreNo(m_nStoreNo, &store) == 1) {
+        m_nModelNo = m_bOes ? store.nOesModelNo : store.nRegModelNo;
+    }
+    // Only kept: ImportExecute builds the target from the store itself.
+    CopyPath(m_szMaintePath, path);
+}
+
+void CKW53csvImport::SetArchiveBase(CKW53csvArchiveBase* archive) { SetArchiveBase(archive, nullptr); }
+
+void CKW53csvImport::SetArchiveBase(CKW53csvArchiveBase* archive, PFN_ARCHIVEERROR pfnError) {
+    m_pArchiveBase = archive;
+    m_pfnArchiveError = pfnError;
+}
+
+void CKW53csvImport::SetErrDataInfo(CErrDataInfo* errors) { m_pErrors = errors; }
+
+const CString& CKW53csvImport::GetErrorText() const { return m_strError; }
+
+int CKW53csvImport::ImportExecute() {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    m_strError.Empty();
+    try {
+        return Run();
+    } catch (const std::bad_alloc&) {
+        m_strError = "not enough memory";
+    } catch (...) {
+        m_strError = "an unexpected error stopped the import";
+    }
+    // The guards of Run have put back and removed what it had made.
+    try {
+        Fail(kReadDataErr, m_strError);
+    } catch (...) {
+    }
+    return 0;
+}
+
+int CKW53csvImport::Run() {
+    if (!LoadStoreModel()) return 0;
+    if (m_nFileNo == -1 && !PickFileNo()) return 0;
+    if (!CheckImportable() || !BuildMaintePath()) return 0;
+
+    char szCsv[kPath] = {};
+    if (SelectSourceFile(szCsv) != 1) return m_strError.IsEmpty() ? 0 : Fail(kReadDataErr, m_strError);
+    if (!CheckSourceFile(szCsv)) return 0;
+
+    const int isDataFile = IsDataFile();
+    CCsvImportLayout layout;
+    CString strWhy;
+    if (!layout.Load(m_nFileNo, m_nStoreNo, m_Model.szModelName, m_bOes, isDataFile, m_szMaintePath, &strWhy)) {
+        return Fail(kReadDataErr, strWhy);
+    }
+    CCsvImportTempFile converted("SEC");
+    if (!converted.Make(&strWhy)) return Fail(kReadDataErr, strWhy);
+    // A conversion that failed has been shown: the raw CSV file is never
+    // merged in its place.
+    if (ConvertCsvFile(szCsv, converted.GetPath(), layout) != 1) return 0;
+
+    CKW53txtImport import(m_nFileNo, isDataFile, m_nStoreNo, m_Model.szModelName, converted.GetPath(), m_szMaintePath,
+                          m_bOes);
+    // Without a backup there is nothing to restore: the program file is
+    // untouched, and a restore would replace it with whatever .BAK is there.
+    if (!import.ImportCreateBkup()) {
+        strWhy = import.GetErrorText();
+        if (strWhy.IsEmpty()) strWhy = CString("the backup of ") + m_szMaintePath + " cannot be made";
+        return Fail(kReadDataErr, strWhy);
+    }
+    CBackupGuard backup(import);
+    if (!import.ImportExecute()) {
+        if (import.GetDetailResult() == CKW53txtImport::IMPORT_CANCELLED) {
+            backup.Discard();
+            return 0;
+        }
+        strWhy = MergeFailure(import, layout, szCsv, converted.GetPath());
+    } else if (m_pArchiveBase == nullptr || CheckBinary(&strWhy)) {
+        backup.Discard();
+        return 1;
+    }
+    if (backup.Restore()) return Fail(kReadDataErr, strWhy);
+    // A merge that failed before its one-step write left the program file
+    // as it was: then the backup is only a copy, and goes.
+    if (SameBytes(m_szMaintePath, (CString(m_szMaintePath) + ".BAK").GetString()) && backup.Discard()) {
+        return Fail(kReadDataErr, strWhy);
+    }
+    CString strRestore = import.GetErrorText();
+    if (strRestore.IsEmpty()) strRestore = "the backup cannot be renamed over it";
+    return Fail(kRestoreErr, strWhy + "; " + m_szMaintePath + " could not be put back (" + strRestore +
+                                 "); its previous content is in " + m_szMaintePath + ".BAK");
+}
+
+CString CKW53csvImport::MergeFailure(const CKW53txtImport& import, const CCsvImportLayout& layout, const char* pszCsv,
+                                     const char* pszConverted) const {
+    if (import.GetDetailResult() == CKW53txtImport::IMPORT_LAYOUT && layout.IsBaseOnly()) {
+        return CString(pszCsv) +
+               " holds the record number and the base fields only: it can be read with the base "
+               "range, not with the whole records";
+    }
+    CString strWhy = import.GetErrorText();
+    if (strWhy.IsEmpty()) strWhy = CString("the records cannot be merged into ") + m_szMaintePath;
+    // The user knows the CSV file, not the temporary file it was converted
+    // into; every record has been checked on the way, so no line number of
+    // the converted file comes here.
+    strWhy.Replace(pszConverted, CString(pszCsv) + " (converted)");
+    return strWhy;
+}
+
+int CKW53csvImport::LoadStoreModel() {
+    std::memset(&m_Model, 0, sizeof m_Model);
+    CString strWhy;
+    if (m_nStoreNo < 1) return Fail(kReadDataErr, "no store is active");
+    STORE_EDB store{};
+    CKW53edbStore stores;
+    if (stores.GetStoreFromStoreNo(m_nStoreNo, &store) != 1) {
+        strWhy.Format("store %d cannot be read", m_nStoreNo);
+        if (!stores.GetLastError().IsEmpty()) strWhy += CString(": ") + stores.GetLastError();
+        return Fail(kReadDataErr, strWhy);
+    }
+    m_nModelNo = m_bOes ? store.nOesModelNo : store.nRegModelNo;
+    const char* pszSide = m_bOes ? "order-entry" : "register";
+    CKW53edbModel regModels;
+    CKW53edbOesModel oesModels;
+    CKW53edbModelBase& models = m_bOes ? static_cast<CKW53edbModelBase&>(oesModels) : regModels;
+    models.InitMemberVariable();
+    MODEL_EDB model{};
+    if (m_nModelNo == 0) {
+        strWhy.Format("store %d has no %s model", m_nStoreNo, pszSide);
+        return Fail(kReadDataErr, strWhy);
+    }
+    if (models.GetModelFromModelNo(m_nModelNo, &model) != 1) {
+        strWhy.Format("store %d: its %s model %d cannot be found", m_nStoreNo, pszSide, m_nModelNo);
+        if (!models.GetLastError().IsEmpty()) strWhy += CString(" (") + models.GetLastError() + ")";
+        return Fail(kReadDataErr, strWhy);
+    }
+    // The name keys the definition readers and names a folder: it must end
+    // inside its field and be one folder name.
+    if (strnlen(model.szModelName, sizeof model.szModelName) == sizeof model.szModelName ||
+        !CKW53iniReg::IsUsableModelName(model.szModelName)) {
+        strWhy.Format("store %d: its %s model %d has no usable name", m_nStoreNo, pszSide, m_nModelNo);
+        return Fail(kReadDataErr, strWhy);
+    }
+    m_Model = model;
+    return 1;
+}
+
+int CKW53csvImport::PickFileNo() {
+    CFileListDlg dlg(nullptr);
+    dlg.m_nMode = 0;
+    dlg.m_nStoreNo = m_nStoreNo;
+    dlg.m_bOes = m_bOes;
+    if (dlg.DoModal() != IDOK) return 0;
+    m_nFileNo = dlg.m_nSelectFileNo;
+    return 1;
+}
+
+int CKW53csvImport::CheckImportable() {
+    const auto reader = kw53csvimport::MakeImportReader(m_Model.szModelName, m_nStoreNo, m_bOes);
+    CString strWhy;
+    if (!reader->IsLoaded()) {
+        strWhy.Format("the definitions of model %s cannot be read: %s", m_Model.szModelName, reader->GetErrorText());
+        return Fail(kReadDataErr, strWhy);
+    }
+    const int nCount = reader->GetFileValueCount();
+    for (int i = 0; i < nCount; ++i) {
+        int nFileNo = -1;
+        if (reader->GetFileValueFromIndex(i, &nFileNo) && nFileNo == m_nFileNo) return 1;
+    }
+    strWhy.Format("file %d is not in the import list of model %s", m_nFileNo, m_Model.szModelName);
+    return Fail(kNotImportable, strWhy);
+}
+
+int CKW53csvImport::BuildMaintePath() {
+    if (MakeMaintePath(m_nStoreNo, m_bOes, m_nFileNo, m_szMaintePath)) return 1;
+    CString strWhy;
+    strWhy.Format("the program file of file %d in store %d cannot be named (is the data root's path too long?)",
+                  m_nFileNo, m_nStoreNo);
+    return Fail(kReadDataErr, strWhy);
+}
+
+int CKW53csvImport::SelectSourceFile(char* path) {
+    path[0] = '\0';
+    char szCurrent[kPath] = {};
+    const DWORD nCurrent = GetCurrentDirectoryA(sizeof szCurrent, szCurrent);
+    const bool bRestore = nCurrent > 0 && nCurrent < sizeof szCurrent;
+
+    const auto reader = kw53csvimport::MakeImportReader(m_Model.szModelName, m_nStoreNo, m_bOes);
+    char szFolder[kPath] = {};
+    reader->GetImportPath(szFolder);
+    if (szFolder[0] != '\0' && (!PathAddBackslashA(szFolder) || !PathIsDirectoryA(szFolder))) szFolder[0] = '\0';
+    if (szFolder[0] == '\0' && !SHGetSpecialFolderPathA(nullptr, szFolder, kPersonalFolder, FALSE)) {
+        szFolder[0] = '\0';
+    }
+    CString strFilter;
+    strFilter.Format("%s File (*.%s)|*.%s||", "CSV", "CSV", "CSV");
+
+    CFileDialog dlg(TRUE, "CSV", nullptr, kOpenFlags, strFilter, nullptr, 0, TRUE);
+    dlg.m_ofn.lpstrInitialDir = szFolder;
+    const INT_PTR nAnswer = dlg.DoModal();
+    if (bRestore) SetCurrentDirectoryA(szCurrent);
+    if (nAnswer != IDOK) return 0;
+
+    const CString strPath = dlg.GetPathName();
+    if (!CopyPath(path, strPath)) {
+        m_strError.Format("the path of the CSV file is longer than %d characters: %s", static_cast<int>(kPath - 1),
+                          strPath.GetString());
+        return 0;
+    }
+    char szChosen[kPath] = {};
+    CopyPath(szChosen, path);
+    PathRemoveFileSpecA(szChosen);
+    // Remembering the folder is a convenience: the import does not depend on it.
+    reader->SetImportPath(szChosen);
+    return 1;
+}
+
+int CKW53csvImport::CheckSourceFile(const char* pszCsv) {
+    // The user's CSV file is only read: it must be neither the program file
+    // nor its backup, which the import writes.
+    const CString strCsv = FullPath(pszCsv);
+    const CString strTarget = FullPath(m_szMaintePath);
+    if (strCsv != strTarget && strCsv != strTarget + ".BAK") return 1;
+    return Fail(kReadDataErr, CString("the CSV file ") + pszCsv + " is the program file or its backup");
+}
+
+int CKW53csvImport::IsDataFile() {
+    return kw53csvimport::MakeFileReader(m_Model.szModelName, m_nStoreNo, m_bOes)->IsDataFile(m_nFileNo) == 1 ? 1 : 0;
+}
+
+int CKW53csvImport::CheckBinary(CString* pstrWhy) {
+    CCsvImportTempFile binary("SEB");
+    if (!binary.Make(pstrWhy)) return 0;
+    const char* pszName = PathFindFileNameA(m_szMaintePath);
+    int nResult = 0;
+    try {
+        nResult = m_pArchiveBase->PackBinFile(binary.GetPath(), "", m_nFileNo);
+    } catch (const char* pszRefusal) {
+        *pstrWhy = CString("the binary check of ") + pszName + " cannot run: " + (pszRefusal ? pszRefusal : "");
+        return 0;
+    } catch (const std::bad_alloc&) {
+        throw;
+    } catch (...) {
+        *pstrWhy = CString("the binary check of ") + pszName + " stopped with an unexpected error";
+        return 0;
+    }
+    if (nResult != 0) return 1;
+    *pstrWhy = CString("the binary check of ") + pszName + " failed";
+    const CString strArchive = m_pfnArchiveError ? m_pfnArchiveError(m_pArchiveBase) : CString();
+    if (!strArchive.IsEmpty()) *pstrWhy += CString(": ") + strArchive;
+    return 0;
+}
+
+int CKW53csvImport::Fail(const char* pszKey, const CString& strWhy) {
+    m_strError = strWhy;
+    const CString strText = LoadUiText(pszKey) + "\n" + strWhy;
+    CmnClsMessageBox(OwnerWindow(), strText, LoadUiText("CRDS_TITLEMSG_DATAREAD"), kUndoStyle);
+    return 0;
+}
+
+int CKW53csvImport::FailConversion(const char* pszKey, const CString& strWhy) {
+    m_strError = strWhy;
+    AfxMessageBox(LoadUiText(pszKey) + "\n" + strWhy, MB_ICONEXCLAMATION);
+    return 0;
+}

@@ -1,0 +1,92 @@
+#include "CGeneralDlgs.h"
+
+#include "SettingsIds.h"
+#include "frame/LibraryFrame.h"
+#include "platform/ddx.h"
+
+namespace kw53bs {
+
+namespace {
+constexpr int kMachineNoEdit = 23501;
+constexpr int kResetValueEdit = 23502;
+constexpr int kBacklightEdit = 23857;
+constexpr int kRowItem1 = 0;
+constexpr int kRowItem11 = 10;
+constexpr int kFallbackDigits = 4;
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CGeneralDlg1, CGeneralPage)
+    ON_EN_KILLFOCUS(kMachineNoEdit, OnKillFocusMachineNo)
+END_MESSAGE_MAP()
+
+CGeneralDlg1::CGeneralDlg1(CWnd* pParent) : CGeneralPage(kPages[0], pParent) {}
+
+CGeneralDlg1::~CGeneralDlg1() = default;
+
+void CGeneralDlg1::DoDataExchange(CDataExchange* pDX) {
+    CGeneralPage::DoDataExchange(pDX);
+    DDX_Control(pDX, kIdcCutOff, m_CutOff);
+}
+
+void CGeneralDlg1::PrepareControls() {
+    m_CutOff.ResetContent();
+    for (const char* pszKey : {"CRDS_CMBBOX_CUTOFF_0", "CRDS_CMBBOX_CUTOFF_1", "CRDS_CMBBOX_CUTOFF_2"}) {
+        m_CutOff.AddString(LoadUiText(pszKey));
+    }
+}
+
+// W1 and W11 are the locators' widths as the definition gives them.
+int CGeneralDlg1::PadDigits(const SettingRow& row) const {
+    const int nRow = row.nKind == kKindNumber2 ? kRowItem11 : kRowItem1;
+    const int nWidth = m_rows[nRow].bLocated ? m_rows[nRow].locator.nWidth : 0;
+    return nWidth > 0 ? nWidth : kFallbackDigits;
+}
+
+void CGeneralDlg1::OnKillFocusMachineNo() {
+    CString text;
+    GetDlgItemText(kMachineNoEdit, text);
+    const long value = ReadLooseNumber(text);
+    SetDlgItemText(kMachineNoEdit, FormatNumber(static_cast<DWORD>(value < 0 ? 0 : value), PadDigits(m_spec.pRows[kRowItem1])));
+}
+
+BEGIN_MESSAGE_MAP(CGeneralDlg2, CGeneralPage)
+    ON_EN_SETFOCUS(kResetValueEdit, OnSetFocusResetValue)
+END_MESSAGE_MAP()
+
+CGeneralDlg2::CGeneralDlg2(CWnd* pParent) : CGeneralPage(kPages[1], pParent) {}
+
+CGeneralDlg2::~CGeneralDlg2() = default;
+
+int CGeneralDlg2::PadDigits(const SettingRow& /*row*/) const {
+    return 6;
+}
+
+void CGeneralDlg2::OnSetFocusResetValue() {
+    CString text;
+    GetDlgItemText(kResetValueEdit, text);
+    const long value = ReadLooseNumber(text);
+    SetDlgItemText(kResetValueEdit, FormatNumber(static_cast<DWORD>(value < 0 ? 0 : value), 6));
+}
+
+BEGIN_MESSAGE_MAP(CGeneralDlg3, CGeneralPage)
+    ON_EN_KILLFOCUS(kBacklightEdit, OnKillFocusBacklight)
+END_MESSAGE_MAP()
+
+CGeneralDlg3::CGeneralDlg3(CWnd* pParent) : CGeneralPage(kPages[2], pParent) {}
+
+CGeneralDlg3::~CGeneralDlg3() = default;
+
+int CGeneralDlg3::PadDigits(const SettingRow& /*row*/) const {
+    return 2;
+}
+
+void CGeneralDlg3::OnKillFocusBacklight() {
+    CString text;
+    GetDlgItemText(kBacklightEdit, text);
+    long value = ReadLooseNumber(text);
+    if (value < 0) value = 0;
+    if (value > 59) value = 59;
+    SetDlgItemText(kBacklightEdit, FormatNumber(static_cast<DWORD>(value), 2));
+}
+
+}  // namespace kw53bs

@@ -1,0 +1,64 @@
+// CSettingsUpdate: one update of the settings as a whole, over the program
+// files the pages store into (3, 41 and 42).
+//
+// Begin copies the files into a private folder and points the program-item
+// handle there, so that the pages' stores change only the copies. Commit
+// then replaces each MAINTE file whose copy differs, each in one step, and
+// when one of them cannot be replaced puts back those already replaced:
+// afterwards the files are all as before or all updated. The handle points
+// at MAINTE again after Commit, Abort or the destructor, and the private
+// folder is gone.
+//
+// What callers may rely on: nothing in MAINTE is written before Commit; a
+// failure (GetError: which file, what the system said) leaves MAINTE as it
+// was, unless even putting a file back failed, which GetError then names.
+// Not copyable; nothing here throws.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/cstring.h"
+
+class CPgmHandle;
+
+namespace kw53bs {
+
+class CSettingsUpdate {
+public:
+    explicit CSettingsUpdate(CPgmHandle& handle);
+    CSettingsUpdate(const CSettingsUpdate&) = delete;
+    CSettingsUpdate& operator=(const CSettingsUpdate&) = delete;
+    ~CSettingsUpdate();
+
+    // Files of MAINTE that do not exist are left out: nothing can be stored
+    // into them (their items do not load). FALSE when a copy cannot be made.
+    BOOL Begin(const std::vector<int>& fileNos);
+    BOOL Commit();
+    void Abort();
+
+    const CString& GetError() const { return m_strError; }
+    // The file numbers Commit replaced.
+    const std::vector<int>& GetReplaced() const { return m_replaced; }
+
+private:
+    struct Staged {
+        int nFileNo;
+        std::string strTarget;  // the MAINTE file
+        std::string strCopy;    // its copy in the private folder
+        std::string strBefore;  // its bytes when Begin read it
+    };
+    BOOL MakeFolder();
+    void RemoveFolder();
+    void Restore();
+
+    CPgmHandle& m_handle;
+    CString m_strMainte;
+    std::string m_strFolder;
+    std::vector<Staged> m_staged;
+    std::vector<int> m_replaced;
+    CString m_strError;
+    BOOL m_bActive = FALSE;
+};
+
+}  // namespace kw53bs

@@ -1,0 +1,145 @@
+#include "SettingsFixture.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "KW53brc/CKW53edbSetup.h"
+#include "KW53rdl/CBasePath.h"
+#include "KW53rdl/CUserNo.h"
+#include "KW53rdl/LangText.h"
+#include "KW53txt/CKW53txtPgmFile.h"
+#include "kw53test/SampleModels.h"
+
+namespace kw53test {
+
+namespace fs = std::filesystem;
+
+void SettingsFixture::SetUp() {
+    plat::testkit::ScriptedUiTest::SetUp();
+    fs::create_directories(m_root.File("tmp"));
+    CBasePath::SetDataRoot(m_root.File("data").c_str());
+    ASSERT_EQ(InstallSampleModels(), "");
+    CKW53edbSetup setup;
+    ASSERT_TRUE(setup.AddStore(1, "Demo", 101, 201)) << setup.GetLastError().GetString();
+    ASSERT_TRUE(setup.AddStore(2, "Arabic", 102, 0)) << setup.GetLastError().GetString();
+    UseStore(2);
+    ASSERT_EQ(CKW53txtPgmFile(2).CopyPgmFileDefaultToMainte(-1, 1), 1);
+    UseStore(1);
+    ASSERT_EQ(CKW53txtPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1), 1);
+}
+
+void SettingsFixture::TearDown() {
+    CBasePath::SetDataRoot(nullptr);
+    plat::testkit::ScriptedUiTest::TearDown();
+}
+
+void SettingsFixture::UseStore(int nStoreNo) {
+    CUserNo user;
+    ASSERT_TRUE(user.SetActiveStoreNo(nStoreNo)) << user.GetLastError().GetString();
+}
+
+std::string SettingsFixture::MainteFile(int nFileNo, int nStoreNo) const {
+    char name[64];
+    std::snprintf(name, sizeof name, "data/ECRDATA/STORE%04d/REG/MAINTE/FILE%03dP.TXT", nStoreNo, nFileNo);
+    return m_root.File(name);
+}
+
+std::string SettingsFixture::DefaultFile(int nFileNo, const char* pszModel) const {
+    char name[96];
+    std::snprintf(name, sizeof name, "data/MODELS/REG/%s/DEFAULT/FILE%03dP.TXT", pszModel, nFileNo);
+    return m_root.File(name);
+}
+
+std::string SettingsFixture::DefinitionFile(const char* pszModel) const {
+    return m_root.File(std::string("data/MODELS/REG/") + pszModel + "/" + pszModel + ".ini");
+}
+
+std::string SettingsFixture::Read(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void SettingsFixture::Write(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    ASSERT_TRUE(out.good()) << path;
+}
+
+std::map<int, std::string> SettingsFixture::SettingsFiles(int nStoreNo) const {
+    std::map<int, std::string> files;
+    for (int n : {3, 41, 42}) files[n] = Read(MainteFile(n, nStoreNo));
+    return files;
+}
+
+void SettingsFixture::PutSettingsFiles(const std::map<int, std::string>& files, int nStoreNo) const {
+    for (const auto& [n, bytes] : files) Write(MainteFile(n, nStoreNo), bytes);
+}
+
+std::string SettingsFixture::WithField(std::string file, const std::string& from, const std::string& to) {
+    const std::size_t at = file.find("0001," );
+    const std::size_t pos = file.find(from, at);
+    EXPECT_NE(pos, std::string::npos) << from;
+    if (pos != std::string::npos) file.replace(pos, from.size(), to);
+    return file;
+}
+
+void SettingsFixture::EditDefinition(const std::string& from, const std::string& to, const char* pszModel) {
+    std::string text = Read(DefinitionFile(pszModel));
+    const std::size_t pos = text.find(from);
+    ASSERT_NE(pos, std::string::npos) << from;
+    text.replace(pos, from.size(), to);
+    Write(DefinitionFile(pszModel), text);
+}
+
+std::vector<std::string> SettingsFixture::TempLeftovers() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(m_root.File("tmp"))) names.push_back(e.path().filename().string());
+    return names;
+}
+
+std::string SettingsFixture::Text(const char* pszKey) {
+    return LoadXmlResString("KW53BS", pszKey).GetString();
+}
+
+CWnd* Page(CDialog& dlg, int nPage) {
+    int n = 0;
+    for (CWnd* p = dlg.GetWindow(GW_CHILD); p; p = p->GetNextWindow()) {
+        CString strClass;
+        p->GetClassName(strClass);
+        if (strClass == "#32770" && n++ == nPage) return p;
+    }
+    return nullptr;
+}
+
+CWnd* PageItem(CDialog& dlg, int nPage, int nID) {
+    CWnd* p = Page(dlg, nPage);
+    return p ? p->GetDlgItem(nID) : nullptr;
+}
+
+std::string ItemText(CDialog& dlg, int nPage, int nID) {
+    CWnd* p = PageItem(dlg, nPage, nID);
+    CString s;
+    if (p) p->GetWindowText(s);
+    return s.GetString();
+}
+
+bool Checked(CDialog& dlg, int nPage, int nID) {
+    CWnd* p = PageItem(dlg, nPage, nID);
+    return p && static_cast<CButton*>(p)->GetCheck() == BST_CHECKED;
+}
+
+bool Enabled(CDialog& dlg, int nPage, int nID) {
+    CWnd* p = PageItem(dlg, nPage, nID);
+    return p && p->IsWindowEnabled();
+}
+
+int ComboSel(CDialog& dlg, int nPage, int nID) {
+    CWnd* p = PageItem(dlg, nPage, nID);
+    return p ? static_cast<CComboBox*>(p)->GetCurSel() : -2;
+}
+
+}  // namespace kw53test

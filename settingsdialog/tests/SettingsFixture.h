@@ -1,0 +1,66 @@
+// A data root with the sample models and two stores for the settings
+// window: store 1 (DEMO-REG, active) and store 2 (DEMO-REG-AR, right to
+// left), each MAINTE folder filled with its model's default files. The
+// window runs through DoModalGeneralTab under the scripted driver.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "files/scopedenv.h"
+#include "files/tempdir.h"
+#include "platform/windows_all.h"
+#include "windows/scripted_ui.h"
+
+namespace kw53test {
+
+// Control ids the tests use.
+enum : int {
+    kTab = 24049, kHelp = 20001, kUpdate = 20002, kRestore = 20004, kCancel = 20006,
+    kMachineNo = 23501, kScanDigits = 23502, kCutOff = 24039,
+    kSoundOn = 23510, kSoundOff = 23511, kSubOn = 23504, kSubOff = 23505, kMultOn = 23522, kMultOff = 23523,
+    kResetOn = 23508, kResetOff = 23509, kResetValue = 23502, kEjSdXOn = 23518, kEjSdXOff = 23519,
+    kBacklight = 23857, kDisplayOn = 23532, kDisplayOff = 23533,
+};
+
+class SettingsFixture : public plat::testkit::ScriptedUiTest {
+public:
+    void SetUp() override;
+    void TearDown() override;
+
+    // <root>/ECRDATA/STORE000n/REG/MAINTE/FILEnnnP.TXT
+    std::string MainteFile(int nFileNo, int nStoreNo = 1) const;
+    std::string DefaultFile(int nFileNo, const char* pszModel = "DEMO-REG") const;
+    std::string DefinitionFile(const char* pszModel = "DEMO-REG") const;
+    static std::string Read(const std::string& path);
+    static void Write(const std::string& path, const std::string& bytes);
+    // The three settings files of store 1 with their bytes.
+    std::map<int, std::string> SettingsFiles(int nStoreNo = 1) const;
+    void PutSettingsFiles(const std::map<int, std::string>& files, int nStoreNo = 1) const;
+    // Replaces the value part of record 1's field (by its quoted text).
+    static std::string WithField(std::string file, const std::string& from, const std::string& to);
+    // Makes store nStoreNo the active one.
+    void UseStore(int nStoreNo);
+    // Rewrites the model's definition: replaces from by to (must be there).
+    void EditDefinition(const std::string& from, const std::string& to, const char* pszModel = "DEMO-REG");
+    // The names left in the temporary folder (the window's copies go there).
+    std::vector<std::string> TempLeftovers() const;
+
+    // The text of a key of the window's section.
+    static std::string Text(const char* pszKey);
+
+    plat::test::TempDir m_root;
+    plat::test::ScopedEnv m_tmpEnv{"TMPDIR", (m_root.Path() + "/tmp").c_str()};
+};
+
+// Controls of the running window: the page dialogs in creation order.
+CWnd* Page(CDialog& dlg, int nPage);
+CWnd* PageItem(CDialog& dlg, int nPage, int nID);
+std::string ItemText(CDialog& dlg, int nPage, int nID);
+bool Checked(CDialog& dlg, int nPage, int nID);
+bool Enabled(CDialog& dlg, int nPage, int nID);
+int ComboSel(CDialog& dlg, int nPage, int nID = kCutOff);
+
+}  // namespace kw53test
