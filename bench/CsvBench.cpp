@@ -27,6 +27,7 @@
 #include "KW53csv/CKW53csvImport.h"
 #include "KW53txt/CKW53txtDbImport.h"
 #include "platform/answering_driver.h"
+#include "platform/shellpath.h"
 #include "platform/uidriver.h"
 #include "platform/winfile.h"
 

@@ -40,25 +40,6 @@ void PrintErrorList(const HostContext& ctx, CErrDataInfo& errors, std::ostream& 
         << (nWarnings == 1 ? " warning" : " warnings") << "\n";
 }
 
-// The program file's bytes, or why there are none (it need not exist).
-struct FileState {
-    bool bExists = false;
-    std::string strBytes;
-};
-
-FileState ReadState(const std::string& path) {
-    FileState state;
-    state.bExists = WhyUnreadable(path, &state.strBytes).empty();
-    return state;
-}
-
-std::string StateAfterFailure(const std::string& name, const FileState& before, const FileState& after) {
-    if (before.bExists == after.bExists && before.strBytes == after.strBytes) {
-        return before.bExists ? name + " is as it was" : name + " still does not exist";
-    }
-    return name + " was changed: " + DescribeChanges(CompareRecords(before.strBytes, after.strBytes));
-}
-
 struct ImportRun {
     int nResult = 0;
     int nFileNo = -1;
@@ -97,7 +78,7 @@ int CsvImport(HostContext& ctx, CommandArgs& args) {
     if (!FindStoreSide(ctx, 0, target.bOes, &side)) return kExitFailure;
 
     const int known = target.Known();
-    const FileState before = known > 0 ? ReadState(MaintePath(side, known)) : FileState();
+    const FileDigest before = known > 0 ? DigestFile(MaintePath(side, known)) : FileDigest();
     auto pList = std::make_shared<DialogNote>();
     auto pRange = std::make_shared<DialogNote>();
     auto pFile = std::make_shared<DialogNote>();
@@ -114,7 +95,8 @@ int CsvImport(HostContext& ctx, CommandArgs& args) {
         std::string state;
         if (run.nFileNo > 0) {
             const std::string path = MaintePath(side, run.nFileNo);
-            state = "; " + StateAfterFailure(name, run.nFileNo == known ? before : FileState(), ReadState(path));
+            state = "; " + DescribeStateAfterFailure(name, run.nFileNo == known ? before : FileDigest(),
+                                                     DigestFile(path));
             if (FileSize(path + ".BAK") >= 0) state += "; its backup " + name + ".BAK was left behind";
         }
         PrintFailure(ctx, side.Name() + ": " + csv + ": not imported into " + name + ": " +
@@ -122,15 +104,15 @@ int CsvImport(HostContext& ctx, CommandArgs& args) {
         PrintErrorList(ctx, errors, *ctx.m_pErr);
         return kExitFailure;
     }
-    const FileState after = ReadState(MaintePath(side, run.nFileNo));
+    const FileDigest after = DigestFile(MaintePath(side, run.nFileNo));
     if (!after.bExists) {
         return PrintFailure(ctx, side.Name() + ": " + csv + ": the import into " + name +
                                      " reported success, but the file cannot be read back");
     }
-    const FileState& old = run.nFileNo == known ? before : after;
+    const FileDigest& old = run.nFileNo == known ? before : after;
     *ctx.m_pOut << side.Name() << ": imported " << csv << " into " << name << " (" << RangeName(range) << " range"
                 << (bCheck ? ", checked by its binary conversion" : "")
-                << "): " << DescribeChanges(CompareRecords(old.strBytes, after.strBytes)) << "\n";
+                << "): " << DescribeChanges(CompareRecords(old, after)) << "\n";
     PrintErrorList(ctx, errors, *ctx.m_pOut);
     return kExitSuccess;
 }

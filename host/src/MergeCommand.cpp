@@ -21,12 +21,6 @@ namespace {
 // The store selection's controls.
 constexpr int kStoreList = 7102;
 
-std::string Bytes(const std::string& path, bool* pExists) {
-    std::string bytes;
-    *pExists = WhyUnreadable(path, &bytes).empty();
-    return bytes;
-}
-
 int RunMerge(HostContext& ctx, const CommandArgs& argsIn) {
     CommandArgs args(argsIn);
     std::string fromText;
@@ -52,8 +46,7 @@ int RunMerge(HostContext& ctx, const CommandArgs& argsIn) {
     }
 
     const std::string target = SideFolder(side, "MAINTE") + "/" + name;
-    bool bExisted = false;
-    const std::string before = Bytes(target, &bExisted);
+    const FileDigest before = DigestFile(target);
     auto pStores = std::make_shared<DialogNote>();
     auto pRange = std::make_shared<DialogNote>();
     ctx.m_pDriver->SetDialogAnswer(kStoreSelection,
@@ -64,16 +57,13 @@ int RunMerge(HostContext& ctx, const CommandArgs& argsIn) {
     ctx.m_pDriver->SetDialogAnswer(kRangeDialog, ChooseRange(range, pRange));
     CKW53txtDbImport merge(fileNo, bOes ? 1 : 0);
     const int result = merge.ImportExecute();
-    bool bExists = false;
-    const std::string after = Bytes(target, &bExists);
+    const FileDigest after = DigestFile(target);
     if (result != 1) {
         std::string why = LibReason(ctx, merge.GetErrorText().GetString());
         if (why.empty()) why = !pStores->strRefusal.empty() ? pStores->strRefusal
                                : !pRange->strRefusal.empty() ? pRange->strRefusal
                                                              : "the library gives no reason";
-        const bool same = bExisted == bExists && before == after;
-        const std::string state = same ? name + (bExisted ? " is as it was" : " still does not exist")
-                                       : name + " was changed: " + DescribeChanges(CompareRecords(before, after));
+        const std::string state = DescribeStateAfterFailure(name, before, after);
         std::string left;
         if (FileSize(target + ".BAK") >= 0) left = "; its backup " + name + ".BAK was left behind";
         return PrintFailure(ctx, what + why + "; " + state + left);

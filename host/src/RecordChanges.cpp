@@ -2,47 +2,70 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <string_view>
+
+#include "FileReasons.h"
 
 namespace kw53host {
 namespace {
 
 constexpr std::size_t kNumbersShown = 10;
 
-std::vector<std::string_view> RecordLines(const std::string& bytes) {
-    std::vector<std::string_view> lines;
-    std::size_t pos = 0;
-    while (pos < bytes.size()) {
-        std::size_t end = bytes.find("\r\n", pos);
-        if (end == std::string::npos) end = bytes.size();
-        if (std::isdigit(static_cast<unsigned char>(bytes[pos]))) lines.emplace_back(bytes.data() + pos, end - pos);
-        pos = end + 2;
-    }
-    return lines;
+std::uint64_t Digest(std::string_view bytes) {
+    return static_cast<std::uint64_t>(std::hash<std::string_view>()(bytes));
 }
 
-long long RecordNumber(std::string_view line, long long fallback) {
-    long long number = 0;
-    std::size_t i = 0;
-    for (; i < line.size() && i < 18 && std::isdigit(static_cast<unsigned char>(line[i])); ++i) {
+std::int32_t RecordNumber(std::string_view line) {
+    std::int32_t number = 0;
+    for (std::size_t i = 0; i < line.size() && i < 9 && std::isdigit(static_cast<unsigned char>(line[i])); ++i) {
         number = number * 10 + (line[i] - '0');
     }
-    return i == 0 ? fallback : number;
+    return number;
 }
 
 }  // namespace
 
-RecordChanges CompareRecords(const std::string& before, const std::string& after) {
-    const std::vector<std::string_view> old = RecordLines(before);
-    const std::vector<std::string_view> now = RecordLines(after);
+FileDigest DigestBytes(const std::string& bytes) {
+    FileDigest digest;
+    digest.bExists = true;
+    digest.nSize = bytes.size();
+    digest.nWhole = Digest(bytes);
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", pos);
+        if (end == std::string::npos) end = bytes.size();
+        if (std::isdigit(static_cast<unsigned char>(bytes[pos]))) {
+            const std::string_view line(bytes.data() + pos, end - pos);
+            digest.records.push_back(Digest(line));
+            digest.numbers.push_back(RecordNumber(line));
+        }
+        pos = end + 2;
+    }
+    return digest;
+}
+
+FileDigest DigestFile(const std::string& path) {
+    std::string bytes;
+    if (!WhyUnreadable(path, &bytes).empty()) return FileDigest();
+    return DigestBytes(bytes);
+}
+
+bool SameFile(const FileDigest& before, const FileDigest& after) {
+    if (before.bExists != after.bExists) return false;
+    return !before.bExists || (before.nSize == after.nSize && before.nWhole == after.nWhole);
+}
+
+RecordChanges CompareRecords(const FileDigest& before, const FileDigest& after) {
     RecordChanges changes;
-    changes.nBefore = static_cast<long long>(old.size());
-    changes.nAfter = static_cast<long long>(now.size());
-    const std::size_t n = std::max(old.size(), now.size());
+    changes.nBefore = static_cast<long long>(before.records.size());
+    changes.nAfter = static_cast<long long>(after.records.size());
+    const std::size_t n = std::max(before.records.size(), after.records.size());
     for (std::size_t i = 0; i < n; ++i) {
-        if (i < old.size() && i < now.size() && old[i] == now[i]) continue;
-        const std::string_view line = i < now.size() ? now[i] : old[i];
-        changes.changed.push_back(RecordNumber(line, static_cast<long long>(i) + 1));
+        const bool inBefore = i < before.records.size();
+        const bool inAfter = i < after.records.size();
+        if (inBefore && inAfter && before.records[i] == after.records[i]) continue;
+        changes.changed.push_back(inAfter ? after.numbers[i] : before.numbers[i]);
     }
     return changes;
 }
@@ -62,6 +85,16 @@ std::string DescribeChanges(const RecordChanges& changes) {
     }
     if (changes.nBefore != changes.nAfter) text += "; " + std::to_string(changes.nBefore) + " records before";
     return text;
+}
+
+std::string DescribeStateAfterFailure(const std::string& name, const FileDigest& before, const FileDigest& after) {
+    if (SameFile(before, after)) return before.bExists ? name + " is as it was" : name + " still does not exist";
+    if (!after.bExists) return name + " is gone";
+    if (!before.bExists) return name + " was made";
+    const RecordChanges changes = CompareRecords(before, after);
+    return name + " was changed: " +
+           (changes.changed.empty() ? std::string("its records are the same, other lines differ")
+                                    : DescribeChanges(changes));
 }
 
 }  // namespace kw53host
