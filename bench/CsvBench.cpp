@@ -193,6 +193,18 @@ int ExportOnce(std::string* pWhy) {
     return result == 1;
 }
 
+// The kw53 command, with the host's store checks and its digests of the
+// program file before and after.
+int CommandOnce(std::string* pWhy) {
+    std::ostringstream out;
+    std::ostringstream err;
+    const int status = kw53host::RunHost({"--data", CBenchDataRoot::Get().GetPath(), "csv", "import", "4", "--file",
+                                          g_strCsv},
+                                         out, err);
+    *pWhy = err.str();
+    return status == 0;
+}
+
 int MergeOnce(std::string* pWhy) {
     CAnswers answers;
     auto pNote = std::make_shared<kw53host::DialogNote>();
@@ -235,22 +247,8 @@ void BM_Merge(benchmark::State& state) { RunOperation(state, MergeOnce); }
 BENCHMARK(BM_Merge)->Apply(CsvSizes)->UseManualTime()->Iterations(5);
 
 // The kw53 command around the import: the store checks, the dialogs
-// answered from the options, the program file read before and after.
-void BM_CsvImportCommand(benchmark::State& state) {
-    CSV_FILES files;
-    if (!PrepareFiles(state, &files)) return;
-    const std::vector<std::string> args{"--data", CBenchDataRoot::Get().GetPath(), "csv", "import", "4", "--file",
-                                        files.strCsv};
-    for (auto _ : state) {
-        const Clock::time_point t0 = Clock::now();
-        if (!Silent(args)) {
-            state.SkipWithError("kw53 csv import failed");
-            break;
-        }
-        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - t0).count());
-    }
-    SetCounters(state, files);
-}
+// answered from the options, the digests of the program file.
+void BM_CsvImportCommand(benchmark::State& state) { RunOperation(state, CommandOnce); }
 BENCHMARK(BM_CsvImportCommand)->Apply(CsvSizes)->UseManualTime()->Iterations(5);
 
 // Peak memory of one operation in a fresh process: the growth of VmHWM over
@@ -273,7 +271,10 @@ int CsvChild(const std::vector<std::string>& args) {
     CBenchDataRoot::Attach(args[0]);
     g_strCsv = args[1];
     g_strOut = args[2];
-    int (*pfnRun)(std::string*) = args[3] == "import" ? ImportOnce : args[3] == "export" ? ExportOnce : MergeOnce;
+    int (*pfnRun)(std::string*) = args[3] == "import"    ? ImportOnce
+                                  : args[3] == "export"  ? ExportOnce
+                                  : args[3] == "command" ? CommandOnce
+                                                         : MergeOnce;
     const long nPeakBefore = PeakResidentKiB();
     std::string why;
     const OP_RUN run = Timed(pfnRun, &why);
@@ -313,6 +314,9 @@ BENCHMARK(BM_CsvImport_FreshProcess)->Apply(CsvSizes)->UseManualTime()->Iteratio
 
 void BM_CsvExport_FreshProcess(benchmark::State& state) { RunFresh(state, "export"); }
 BENCHMARK(BM_CsvExport_FreshProcess)->Apply(CsvSizes)->UseManualTime()->Iterations(3);
+
+void BM_CsvImportCommand_FreshProcess(benchmark::State& state) { RunFresh(state, "command"); }
+BENCHMARK(BM_CsvImportCommand_FreshProcess)->Apply(CsvSizes)->UseManualTime()->Iterations(3);
 
 void BM_Merge_FreshProcess(benchmark::State& state) { RunFresh(state, "merge"); }
 BENCHMARK(BM_Merge_FreshProcess)->Apply(CsvSizes)->UseManualTime()->Iterations(3);
