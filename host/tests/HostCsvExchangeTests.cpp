@@ -163,6 +163,28 @@ TEST_F(HostCsv, BaseRangeWhereTheDialogDoesNotOfferItIsRefused) {
     EXPECT_EQ(Run({"csv", "import", "12", "--oes", "--file", csv, "--range", "base"}), 1);
     EXPECT_TRUE(Has(Err(), "the range dialog does not offer base range for this file")) << Err();
     EXPECT_EQ(DataChangesSince(before), "");
+    ExpectNothingLeftBehind("range dialog cancelled");
+}
+
+// Store 2's Arabic names (Windows-1256, as an Arabic installation's code
+// page) go out and come back byte for byte, also through the archive check
+// that converts them to IBM 864.
+TEST_F(HostCsv, ArabicTextsGoOutAndComeBackByteForByte) {
+    plat::test::ScopedEnv codePage("KW53_ANSI_CODEPAGE", "1256");
+    ASSERT_EQ(Run({"store", "use", "2"}), 0) << Err();
+    const std::string mainte2 = Root() + "/ECRDATA/STORE0002/REG/MAINTE/";
+    for (const char* fileNo : {"4", "12"}) {
+        const std::string name = std::string(fileNo[1] ? "FILE0" : "FILE00") + fileNo + "P.TXT";
+        const std::string saved = Read(mainte2 + name);
+        ASSERT_NE(saved.find('\xC7'), std::string::npos) << name << " holds Arabic letters";
+        const std::string csv = Csv("arabic.csv");
+        ASSERT_EQ(Run({"csv", "export", fileNo, "--file", csv, "--yes"}), 0) << Err();
+        EXPECT_EQ(Read(csv), saved) << name;
+        ASSERT_EQ(Run({"csv", "import", fileNo, "--file", csv, "--check"}), 0) << Err();
+        EXPECT_TRUE(Has(Out(), "no record changed")) << Out();
+        EXPECT_EQ(Read(mainte2 + name), saved) << name;
+        ExpectNothingLeftBehind(name);
+    }
 }
 
 TEST_F(HostCsv, TheFileListOfAnImportIsAnsweredByPick) {
