@@ -25,15 +25,19 @@
 namespace kw53host {
 namespace {
 
-// The error list's lines, numbered by the list, and its totals; nothing
-// when it is empty.
+// The lines of the error list shown; a file of another layout gives one
+// for every record.
+constexpr int kErrorLinesShown = 20;
+
+// The error list's lines, numbered by the list (the first
+// kErrorLinesShown of them), and its totals; nothing when it is empty.
 void PrintErrorList(const HostContext& ctx, CErrDataInfo& errors, std::ostream& out) {
-    bool any = false;
+    long long count = 0;
     for (CString line = errors.GetNextErrMsg(); !line.IsEmpty(); line = errors.GetNextErrMsg()) {
-        out << "  " << LibText(ctx, line.GetString()) << "\n";
-        any = true;
+        if (count++ < kErrorLinesShown) out << "  " << LibText(ctx, line.GetString()) << "\n";
     }
-    if (!any) return;
+    if (count == 0) return;
+    if (count > kErrorLinesShown) out << "  ... and " << count - kErrorLinesShown << " more\n";
     const int nErrors = errors.GetErrCnt();
     const int nWarnings = errors.GetWarningCnt();
     out << "  " << nErrors << (nErrors == 1 ? " error, " : " errors, ") << nWarnings

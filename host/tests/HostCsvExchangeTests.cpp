@@ -120,6 +120,20 @@ TEST_F(HostCsv, ARefusedImportLeavesTheProgramFileAsItWas) {
     EXPECT_EQ(Run({"csv", "import", "4", "--file", Csv("bad.csv")}), 0) << Err();
 }
 
+// A file of another layout has every record in the error list: the first
+// twenty are shown, and the totals count them all.
+TEST_F(HostCsv, TheErrorListShowsItsFirstLinesAndTheTotals) {
+    const std::string csv = Csv("plu.csv");
+    Write(csv, Read(Plu()));
+    EXPECT_EQ(Run({"csv", "import", "12", "--file", csv}), 1);
+    const std::string err = Err();
+    EXPECT_TRUE(Has(err, "not imported into FILE012P.TXT: " + csv + " line 4: ")) << err;
+    EXPECT_TRUE(Has(err, "\n  Error: 001 Record 1: line 4 ")) << err;
+    EXPECT_TRUE(Has(err, "\n  Error: 020 Record 20: line 23 ")) << err;
+    EXPECT_FALSE(Has(err, "Error: 021")) << err;
+    EXPECT_TRUE(Has(err, "\n  ... and 180 more\n  200 errors, 0 warnings\n")) << err;
+}
+
 TEST_F(HostCsv, AnImportOfWhatCannotBeImportedSaysWhy) {
     const std::string csv = Csv("plu.csv");
     Write(csv, Read(Plu()));
