@@ -35,7 +35,6 @@ TEST_F(HostCsv, ExportThenImportLeavesEveryFileByteForByte) {
         EXPECT_EQ(Read(csv), saved) << name;
 
         for (const char* check : {"", "--check"}) {
-            if (*check && c.bOes) continue;  // the archive packs the register side
             std::vector<std::string> import{"csv", "import", c.fileNo, "--file", csv};
             import.insert(import.end(), side.begin(), side.end());
             if (*check) import.push_back(check);
