@@ -3,8 +3,10 @@
 # register data of store 1 and store 2 are saved as CRP files, a record is
 # changed, the saved file is opened back, and MAINTE is byte for byte what
 # was saved; the Arabic texts of store 2 come back from the IBM 864 of the
-# file as they were. Then a CRZ file of ten price look-up records, a look
-# into it, and two requests that are refused with the reason.
+# file as they were. Then file 4 goes out as a CSV file, a price is changed
+# in it the way a spreadsheet saves it, and it comes back through the
+# archive check; a CRZ file of ten price look-up records, a look into it,
+# and requests that are refused with the reason.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh default >/dev/null
@@ -78,6 +80,20 @@ echo
 
 run store use 1
 
+section "CSV: file 4 out, a price changed as a spreadsheet saves it, and back with the archive check"
+run csv export 4 --file "$work/plu.csv"
+cmp "$plu" "$work/plu.csv" && echo "plu.csv is byte for byte FILE004P.TXT"
+sed -n 4p "$work/plu.csv"
+# A spreadsheet drops the quotes no field needs and keeps the widths; the
+# price of record 1 becomes 0x35.
+sed -i 's/"//g; 4s/,00000032,/,00000035,/' "$work/plu.csv"
+sed -n 4p "$work/plu.csv"
+echo
+run csv import 4 --file "$work/plu.csv" --check
+echo "record 1 in MAINTE now:"
+sed -n 4p "$plu"
+echo
+
 section "A CRZ file: file 4 limited to records 1 to 10, and what it holds"
 run crz save "$work/ten.crz" --records 1-10
 run crp info "$work/ten.crz"
@@ -85,3 +101,6 @@ run crp info "$work/ten.crz"
 section "Refused, with the reason"
 refused crp open "$work/store2.crp"
 refused crp save
+# A name with a comma in a file without quotes: one field too many.
+sed '5s/BROWN BREAD     /BROWN BREAD, BIG/' "$work/plu.csv" >"$work/bad.csv"
+refused csv import 4 --file "$work/bad.csv"

@@ -96,9 +96,10 @@ void PrintHelp(std::ostream& out) {
     out << "usage: kw53 [--data DIR] [--lang CODE] [--yes | --no] COMMAND [ARGS]\n"
            "\n"
            "Runs the operations of the cash register maintenance libraries on a data\n"
-           "root: CRP and CRZ files of a store's register data, logo sets, the store\n"
-           "and model database, a store's folders and program files, default files\n"
-           "and logos, the compare check and the update stamp.\n"
+           "root: CRP and CRZ files of a store's register data, CSV files of its\n"
+           "program files, merges from another store, logo sets, the store and model\n"
+           "database, a store's folders and program files, default files and logos,\n"
+           "the compare check and the update stamp.\n"
            "\n"
            "Global options:\n"
            "  --data DIR   the data root (default $KW53_DATA, else $XDG_DATA_HOME/kw53,\n"
@@ -121,9 +122,10 @@ void PrintHelp(std::ostream& out) {
             << "      " << c->m_pszSummary << "\n";
     }
     out << "\nCommands on a store work on the active store unless --store NO is given;\n"
-           "the archive commands (crp, crz, edit, logo) work on the active store only\n"
-           "(kw53 store use NO chooses it). On a terminal, long archive operations\n"
-           "show their progress on standard error.\n"
+           "the archive commands (crp, crz, edit, logo) work on the active store only,\n"
+           "and so do csv and merge, which have no --store (kw53 store use NO chooses\n"
+           "it). On a terminal, long archive operations show their progress on\n"
+           "standard error.\n"
            "Exit status: 0 everything asked was done, 1 something failed (standard\n"
            "error says what and why), 2 usage error.\n";
 }

@@ -51,4 +51,10 @@ std::string LibText(const HostContext& ctx, const char* pszAnsi) {
     return plat::FromUtf16(CP_UTF8, plat::AnsiToUtf16(pszAnsi));
 }
 
+std::string LibReason(const HostContext& ctx, const char* pszAnsi) {
+    std::string text = LibText(ctx, pszAnsi);
+    while (!text.empty() && (text.back() == '.' || text.back() == ' ' || text.back() == '\n')) text.pop_back();
+    return text;
+}
+
 }  // namespace kw53host

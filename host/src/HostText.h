@@ -21,4 +21,8 @@ bool TerminalIsUtf8();
 // A text of the libraries as the terminal of ctx takes it.
 std::string LibText(const HostContext& ctx, const char* pszAnsi);
 
+// A library's reason as part of a failure line: LibText without the
+// closing period and blanks, since the line goes on after it.
+std::string LibReason(const HostContext& ctx, const char* pszAnsi);
+
 }  // namespace kw53host

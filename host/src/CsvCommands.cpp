@@ -1,0 +1,72 @@
+#include "CsvCommands.h"
+
+#include <string>
+#include <vector>
+
+namespace kw53host {
+namespace {
+
+std::vector<CsvVerb>& Verbs() {
+    static std::vector<CsvVerb> verbs;
+    return verbs;
+}
+
+int RunCsv(HostContext& ctx, const CommandArgs& argsIn) {
+    CommandArgs args(argsIn);
+    const char* usage = "csv needs export, import, files or dump";
+    if (args.empty() || args.front() == "--") throw UsageError{usage};
+    const std::string verb = args.front();
+    args.erase(args.begin());
+    for (const CsvVerb& v : Verbs()) {
+        if (verb != v.m_pszName) continue;
+        ctx.m_strCommand = "csv " + verb;
+        return v.m_pfnRun(ctx, args);
+    }
+    throw UsageError{std::string(usage) + ", not " + verb};
+}
+
+KW53_HOST_COMMAND(HostCommand{
+    "csv",
+    "export|import [FILENO] [OPTIONS] | files [--import] [--oes] | dump FILE",
+    "CSV files of the active store's program files, and what the parser reads",
+    "csv export [FILENO] [--file PATH] [--pick FILENO] [--oes]:\n"
+    "  copies program file FILENO of the active store's MAINTE folder (--oes:\n"
+    "  of its order-entry side) into a CSV file, as it is. Without FILENO the\n"
+    "  file list dialog asks; --pick FILENO answers it (without --pick it is\n"
+    "  cancelled). --file PATH answers the save dialog (\".CSV\" is added to a\n"
+    "  name without a dot; an existing file is replaced only after the\n"
+    "  overwrite question: --yes replaces, --no keeps it). Without --file the\n"
+    "  dialog's proposal is taken, as Enter would take it: FILEnnnP.CSV in the\n"
+    "  folder of the last export (else the Documents folder, else the current\n"
+    "  folder). The folder of the file is remembered for the next export.\n"
+    "csv import [FILENO] [--file PATH] [--range all|base] [--check]\n"
+    "           [--pick FILENO] [--oes]:\n"
+    "  reads a CSV file back into program file FILENO (file list, --pick and\n"
+    "  --oes as for export). --file PATH answers the open dialog; without it\n"
+    "  FILEnnnP.CSV in the folder of the last import (else the Documents\n"
+    "  folder, else the current folder) is taken. --range answers the range\n"
+    "  dialog: all (whole records; the dialog's own choice and the default) or\n"
+    "  base (only the base fields of the model's import definition). --check\n"
+    "  imports through the archive library: the imported file is converted to\n"
+    "  binary form, and the import is undone when that fails. Prints the file\n"
+    "  imported and how many records changed. On a failure the records the\n"
+    "  import could not take are listed, numbered (the first 20), with the\n"
+    "  totals and the reason; the program file is then as it was.\n"
+    "csv files [--import] [--oes]: the files the file list dialog offers for\n"
+    "  export (or import), with their titles; 92 is the data integration\n"
+    "  format.\n"
+    "csv dump FILE: the records the CSV parser reads from FILE, one JSON array\n"
+    "  of strings a line, in UTF-8 (a file without a byte order mark is read\n"
+    "  in the ANSI code page). Fails (1) with the line and column of a\n"
+    "  malformed record (a quote that never closes, text after a closing\n"
+    "  quote); the records before it are printed.\n",
+    RunCsv});
+
+}  // namespace
+
+bool RegisterCsvVerb(CsvVerb verb) {
+    Verbs().push_back(verb);
+    return true;
+}
+
+}  // namespace kw53host

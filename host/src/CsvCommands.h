@@ -1,0 +1,24 @@
+// kw53 csv VERB: the CSV exchange of a store's program files and a look at
+// what the CSV parser makes of a file.
+//
+// Each verb lives in the file of the libraries it needs and registers
+// itself with KW53_CSV_VERB, so that the verbs that only need the outside
+// libraries build and run without the others.
+#pragma once
+
+#include "HostCommands.h"
+
+namespace kw53host {
+
+struct CsvVerb {
+    const char* m_pszName;
+    int (*m_pfnRun)(HostContext& ctx, CommandArgs& args);
+};
+
+// Registers a verb of kw53 csv; returns true so it can initialise a static.
+bool RegisterCsvVerb(CsvVerb verb);
+
+}  // namespace kw53host
+
+#define KW53_CSV_VERB(...) \
+    static const bool KW53_HOST_CONCAT(s_csvVerb_, __LINE__) = ::kw53host::RegisterCsvVerb(__VA_ARGS__)

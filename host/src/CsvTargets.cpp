@@ -1,0 +1,60 @@
+#include "CsvTargets.h"
+
+#include "ArchiveSupport.h"
+#include "HostDriver.h"
+#include "HostText.h"
+
+namespace kw53host {
+namespace {
+
+// The file list dialog's controls.
+constexpr int kListView = 16003;
+constexpr int kListOk = 16001;
+constexpr int kListCancel = 20006;
+
+}  // namespace
+
+FileTarget TakeFileTarget(CommandArgs& args, const char* pszVerb) {
+    FileTarget target;
+    target.bOes = TakeFlag(args, "--oes");
+    std::string pick;
+    if (TakeOption(args, "--pick", pick)) target.nPick = ParseNumber(pick, "--pick", 1, kMaxFileNo);
+    const CommandArgs words = TakeWords(args);
+    if (words.size() > 1) throw UsageError{std::string(pszVerb) + " takes at most one FILENO"};
+    if (!words.empty()) target.nFileNo = ParseNumber(words[0], "file number", 1, kMaxFileNo);
+    if (target.nFileNo > 0 && target.nPick > 0) {
+        throw UsageError{std::string(pszVerb) + " takes FILENO or --pick FILENO (which answers the file list " +
+                         "dialog that comes without FILENO), not both"};
+    }
+    return target;
+}
+
+void AnswerFileList(HostContext& ctx, const FileTarget& target, const char* pszMode,
+                    const std::shared_ptr<DialogNote>& pNote) {
+    if (target.nFileNo > 0 || target.nPick <= 0) return;
+    ctx.m_pDriver->SetDialogAnswer(
+        kFileListDialog, PickListNumber(kListView, kListOk, kListCancel, target.nPick,
+                                        "file " + std::to_string(target.nPick) + " is not offered for CSV " +
+                                            pszMode + " (kw53 csv files" + (*pszMode == 'i' ? " --import" : "") +
+                                            " lists the files)",
+                                        pNote));
+}
+
+std::string WhyNotDone(const HostContext& ctx, const CString& libraryWhy, const FileTarget& target,
+                       const DialogNote& list, const DialogNote& file, const DialogNote& range) {
+    if (!libraryWhy.IsEmpty()) return LibReason(ctx, libraryWhy.GetString());
+    for (const DialogNote* note : {&list, &range, &file}) {
+        if (!note->strRefusal.empty()) return note->strRefusal;
+    }
+    if (target.nFileNo < 0 && target.nPick <= 0) {
+        return "the file list dialog has no answer: give FILENO, or --pick FILENO to answer it";
+    }
+    if (file.bShown) return "the file dialog was cancelled";
+    return "the library gives no reason";
+}
+
+std::string MaintePath(const StoreSide& side, int fileNo) {
+    return SideFolder(side, "MAINTE") + "/" + PgmFileName(fileNo);
+}
+
+}  // namespace kw53host
