@@ -95,7 +95,9 @@ bool DecodeTo(UINT nCodePage, bool bStrict, const char* pch, std::size_t n, std:
     } else {
         ucnv_setToUCallBack(pConv, UCNV_TO_U_CALLBACK_SUBSTITUTE, nullptr, nullptr, nullptr, &err);
     }
-    pOut->assign(n * 2 + 4, u'\0');
+    // A byte gives at most one UTF-16 unit in the code pages we meet (four
+    // UTF-8 bytes give two); the rare longer result takes the second pass.
+    pOut->assign(n + 4, u'\0');
     err = U_ZERO_ERROR;
     int32_t nLen = ucnv_toUChars(pConv, pOut->data(), static_cast<int32_t>(pOut->size()), pch,
                                  static_cast<int32_t>(n), &err);
