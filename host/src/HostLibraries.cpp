@@ -7,6 +7,7 @@
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/LangText.h"
 #include "platform/filesystem.h"
+#include "platform/shellpath.h"
 
 namespace kw53host {
 namespace {
@@ -57,7 +58,12 @@ void LoadLanguage(HostContext& ctx) {
     plat::FileStat st;
     const bool bInstalled = CBasePath::GetLangPath(folder) == 1 &&
                             plat::CurrentFileSystem().Stat(folder, &st) == ERROR_SUCCESS && st.bDirectory;
-    if (!error.IsEmpty() && bInstalled) PrintWarning(ctx, LibText(ctx, error.GetString()));
+    if (error.IsEmpty() || !bInstalled) return;
+    std::string strWarning = LibText(ctx, error.GetString());
+    // A file this kw53 ships is most likely an older installation's copy.
+    const std::string shipped = SampleDataDir() + "/lang/" + ctx.m_strLang + ".xml";
+    if (PathFileExistsA(shipped.c_str())) strWarning += " Run kw53 init to bring it up to date.";
+    PrintWarning(ctx, strWarning);
 }
 
 std::string SampleDataDir() {

@@ -1,5 +1,7 @@
 // kw53 init: makes the data root; with --sample installs the sample models
-// and stores. Running it again changes nothing that exists.
+// and stores. Running it again changes nothing that exists, except the
+// language texts and the manual this kw53 ships: those are brought up to
+// date, the file replaced kept beside it as NAME.old.
 #include <cstring>
 #include <ostream>
 #include <string>
@@ -20,6 +22,7 @@
 #include "KW53txt/CKW53txtPgmFileRW.h"
 #include "platform/atomicfile.h"
 #include "platform/shellpath.h"
+#include "platform/wholefile.h"
 #include "platform/winfile.h"
 
 namespace kw53host {
@@ -63,6 +66,56 @@ bool CopyTreeIfMissing(const std::string& src, const std::string& dst, int* pnCo
                 ok = false;
             }
         }
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+    return ok;
+}
+
+// The shipped files of src below dst: a missing one is copied, one that
+// differs from what this kw53 ships (an older installation's) is replaced,
+// and the file it replaces is kept as NAME.old so nothing is lost. Tells
+// each replacement; false (with the file told) when one failed.
+bool RefreshShippedTree(const std::string& src, const std::string& dst, const char* pszWhat, std::ostream& out,
+                        std::ostream& err, int* pnCopied) {
+    if (!PeltMakeDirectoryEx(dst.c_str())) return false;
+    WIN32_FIND_DATAA found{};
+    HANDLE h = FindFirstFileA(Join(src, "*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return true;
+    bool ok = true;
+    do {
+        const char* name = found.cFileName;
+        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
+        const std::string from = Join(src, name);
+        const std::string to = Join(dst, name);
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            ok = RefreshShippedTree(from, to, pszWhat, out, err, pnCopied) && ok;
+            continue;
+        }
+        if (!PathFileExistsA(to.c_str())) {
+            if (CopyFileA(from.c_str(), to.c_str(), TRUE)) {
+                ++*pnCopied;
+            } else {
+                err << "kw53: init: cannot install " << to << "\n";
+                ok = false;
+            }
+            continue;
+        }
+        std::string shipped;
+        std::string installed;
+        if (plat::ReadWholeFile(from.c_str(), &shipped) != ERROR_SUCCESS ||
+            plat::ReadWholeFile(to.c_str(), &installed) != ERROR_SUCCESS) {
+            err << "kw53: init: cannot compare " << to << " with " << from << "\n";
+            ok = false;
+            continue;
+        }
+        if (shipped == installed) continue;
+        const std::string old = to + ".old";
+        if (!CopyFileA(to.c_str(), old.c_str(), FALSE) || !CopyFileA(from.c_str(), to.c_str(), FALSE)) {
+            err << "kw53: init: cannot bring " << to << " up to date\n";
+            ok = false;
+            continue;
+        }
+        out << pszWhat << ": " << to << " brought up to date (the file it replaced is kept as " << old << ")\n";
     } while (FindNextFileA(h, &found));
     FindClose(h);
     return ok;
@@ -137,8 +190,8 @@ int RunInit(HostContext& ctx, const CommandArgs& argsIn) {
     CBasePath::GetLangPath(langPath);
     CBasePath::GetManualPath(manualPath);
     int copied = 0;
-    bool ok = CopyTreeIfMissing(Join(data, "lang"), langPath, &copied);
-    ok = CopyTreeIfMissing(Join(data, "manual"), manualPath, &copied) && ok;
+    bool ok = RefreshShippedTree(Join(data, "lang"), langPath, "language texts", out, err, &copied);
+    ok = RefreshShippedTree(Join(data, "manual"), manualPath, "manual", out, err, &copied) && ok;
     if (!ok) return PrintFailure(ctx, "cannot install the language texts and the manual from " + data);
     LoadLanguage(ctx);
     if (!sample) return kExitSuccess;
@@ -196,7 +249,9 @@ KW53_HOST_COMMAND(HostCommand{
     "stores 1 (DEMO-REG with DEMO-OES) and 2 (DEMO-REG-AR), copies the default\n"
     "files and logos a store lacks, and makes store 1 active when no store is.\n"
     "--plu-records N (1 to 999999) gives a new store 1 a price look-up file 4\n"
-    "of N records. A second run changes nothing that exists.\n",
+    "of N records. A second run changes nothing that exists, except the\n"
+    "language texts and the manual, which are brought up to date (the file\n"
+    "replaced is kept as NAME.old).\n",
     RunInit});
 
 }  // namespace

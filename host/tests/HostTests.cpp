@@ -71,6 +71,35 @@ TEST_F(Host, SampleInitIsCompleteAndASecondRunChangesNothing) {
     EXPECT_NE(m_out.str().find("number width    6"), std::string::npos) << m_out.str();
 }
 
+// An older installation's language file lacks texts this kw53 uses: every
+// command warns and says what to do, and init brings the file up to date
+// while keeping the old one.
+TEST_F(Host, InitBringsAnOlderLanguageFileUpToDateAndKeepsTheOldOne) {
+    ASSERT_EQ(Run({"init", "--sample"}), 0) << m_err.str();
+    const std::string lang = m_root.Path() + "/LANG/en.xml";
+    const std::string shipped = Read(lang);
+    const std::string key = "CRDS_ERR_CSVEMPTY";
+    const std::size_t at = shipped.find(key);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t from = shipped.rfind('<', at);
+    const std::size_t to = shipped.find('\n', at);
+    const std::string older = shipped.substr(0, from) + shipped.substr(to + 1);
+    std::ofstream(lang, std::ios::binary) << older;
+
+    ASSERT_EQ(Run({"store", "list"}), 0);
+    EXPECT_NE(m_err.str().find(key), std::string::npos) << m_err.str();
+    EXPECT_NE(m_err.str().find("Run kw53 init to bring it up to date."), std::string::npos) << m_err.str();
+
+    ASSERT_EQ(Run({"init"}), 0) << m_err.str();
+    EXPECT_NE(m_out.str().find("brought up to date"), std::string::npos) << m_out.str();
+    EXPECT_EQ(Read(lang), shipped);
+    EXPECT_EQ(Read(lang + ".old"), older);
+    ASSERT_EQ(Run({"store", "list"}), 0);
+    EXPECT_EQ(m_err.str(), "");
+    ASSERT_EQ(Run({"init"}), 0);
+    EXPECT_EQ(m_out.str().find("brought up to date"), std::string::npos) << m_out.str();
+}
+
 // The default files of a new store are checked on disk: a copy that failed
 // fails init and names the file.
 TEST_F(Host, SampleInitFailsWhenADefaultFileCannotBeCopied) {
