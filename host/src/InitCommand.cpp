@@ -44,39 +44,17 @@ std::string Join(const std::string& a, const char* b) {
     return a + "/" + b;
 }
 
-// Copies the files of src below dst, folders included, leaving every file
-// that exists in dst as it is. Counts the files copied into *pnCopied.
-bool CopyTreeIfMissing(const std::string& src, const std::string& dst, int* pnCopied) {
-    if (!PeltMakeDirectoryEx(dst.c_str())) return false;
-    WIN32_FIND_DATAA found{};
-    HANDLE h = FindFirstFileA(Join(src, "*").c_str(), &found);
-    if (h == INVALID_HANDLE_VALUE) return true;
-    bool ok = true;
-    do {
-        const char* name = found.cFileName;
-        if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0) continue;
-        const std::string from = Join(src, name);
-        const std::string to = Join(dst, name);
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            ok = CopyTreeIfMissing(from, to, pnCopied) && ok;
-        } else if (!PathFileExistsA(to.c_str())) {
-            if (CopyFileA(from.c_str(), to.c_str(), TRUE)) {
-                ++*pnCopied;
-            } else {
-                ok = false;
-            }
-        }
-    } while (FindNextFileA(h, &found));
-    FindClose(h);
-    return ok;
-}
+// What init does with a file of the installation that exists already.
+enum class Existing { Keep, Refresh };
 
-// The shipped files of src below dst: a missing one is copied, one that
-// differs from what this kw53 ships (an older installation's) is replaced,
-// and the file it replaces is kept as NAME.old so nothing is lost. Tells
-// each replacement; false (with the file told) when one failed.
-bool RefreshShippedTree(const std::string& src, const std::string& dst, const char* pszWhat, std::ostream& out,
-                        std::ostream& err, int* pnCopied) {
+// Copies the files of src below dst, folders included, counting the copies
+// into *pnCopied. A file that exists in dst is left as it is (Keep: the
+// models, which are the user's), or (Refresh: the language texts and the
+// manual this kw53 ships) replaced when it differs from the shipped one,
+// the file it replaces kept as NAME.old so nothing is lost; each such
+// replacement is told. False (with the file told) when one failed.
+bool InstallTree(const std::string& src, const std::string& dst, Existing existing, const char* pszWhat,
+                 std::ostream& out, std::ostream& err, int* pnCopied) {
     if (!PeltMakeDirectoryEx(dst.c_str())) return false;
     WIN32_FIND_DATAA found{};
     HANDLE h = FindFirstFileA(Join(src, "*").c_str(), &found);
@@ -88,7 +66,7 @@ bool RefreshShippedTree(const std::string& src, const std::string& dst, const ch
         const std::string from = Join(src, name);
         const std::string to = Join(dst, name);
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            ok = RefreshShippedTree(from, to, pszWhat, out, err, pnCopied) && ok;
+            ok = InstallTree(from, to, existing, pszWhat, out, err, pnCopied) && ok;
             continue;
         }
         if (!PathFileExistsA(to.c_str())) {
@@ -100,6 +78,7 @@ bool RefreshShippedTree(const std::string& src, const std::string& dst, const ch
             }
             continue;
         }
+        if (existing == Existing::Keep) continue;
         std::string shipped;
         std::string installed;
         if (plat::ReadWholeFile(from.c_str(), &shipped) != ERROR_SUCCESS ||
@@ -190,8 +169,8 @@ int RunInit(HostContext& ctx, const CommandArgs& argsIn) {
     CBasePath::GetLangPath(langPath);
     CBasePath::GetManualPath(manualPath);
     int copied = 0;
-    bool ok = RefreshShippedTree(Join(data, "lang"), langPath, "language texts", out, err, &copied);
-    ok = RefreshShippedTree(Join(data, "manual"), manualPath, "manual", out, err, &copied) && ok;
+    bool ok = InstallTree(Join(data, "lang"), langPath, Existing::Refresh, "language texts", out, err, &copied);
+    ok = InstallTree(Join(data, "manual"), manualPath, Existing::Refresh, "manual", out, err, &copied) && ok;
     if (!ok) return PrintFailure(ctx, "cannot install the language texts and the manual from " + data);
     LoadLanguage(ctx);
     if (!sample) return kExitSuccess;
@@ -200,8 +179,8 @@ int RunInit(HostContext& ctx, const CommandArgs& argsIn) {
     char oesRoot[261] = {};
     CBasePath::GetRegisterPath(regRoot);
     CBasePath::GetOesPath(oesRoot);
-    if (!CopyTreeIfMissing(Join(data, "models/REG"), regRoot, &copied) ||
-        !CopyTreeIfMissing(Join(data, "models/OES"), oesRoot, &copied)) {
+    if (!InstallTree(Join(data, "models/REG"), regRoot, Existing::Keep, "models", out, err, &copied) ||
+        !InstallTree(Join(data, "models/OES"), oesRoot, Existing::Keep, "models", out, err, &copied)) {
         return PrintFailure(ctx, "cannot install the sample models from " + data + "/models");
     }
     int added = 0;
