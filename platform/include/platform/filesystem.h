@@ -123,6 +123,12 @@ public:
     // Rename calls, so a wrapper that does not override it sees, and may
     // fail, each step.
     virtual DWORD Copy(const char* pszFrom, const char* pszTo, bool bFailIfExists);
+    // The byte moving step of Copy: everything from idFrom's position to its
+    // end is written to idTo. The default reads and writes through this
+    // object's own Read and Write; a system that can copy inside the kernel
+    // may do so (the bytes that land are the same, and a failure is a
+    // failed Write).
+    virtual DWORD CopyContents(FileId idFrom, FileId idTo);
     // Renames a file or folder. Without bReplace an existing target fails
     // with ERROR_ALREADY_EXISTS (atomically: nothing is replaced). With it, a
     // file target is replaced in one step; a read-only target gives
@@ -151,7 +157,7 @@ public:
 };
 
 // Forwards every call to a target file system; derive from it to watch or
-// change some calls. Copy is not forwarded: the inherited composite runs
+// change some calls. Copy and CopyContents are not forwarded: the inherited composites run
 // through this wrapper, so the wrapper's rules apply to each of its steps.
 class PLATFORM_API FileSystemWrapper : public FileSystem {
 public:

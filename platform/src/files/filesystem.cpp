@@ -46,14 +46,7 @@ DWORD FileSystem::Copy(const char* pszFrom, const char* pszTo, bool bFailIfExist
         return dwErr;
     }
 
-    std::vector<char> buf(64 * 1024);
-    while (dwErr == ERROR_SUCCESS) {
-        std::size_t nRead = 0;
-        dwErr = Read(idFrom, buf.data(), buf.size(), &nRead);
-        if (dwErr != ERROR_SUCCESS || nRead == 0) break;
-        std::size_t nWritten = 0;
-        dwErr = Write(idTemp, buf.data(), nRead, &nWritten);
-    }
+    dwErr = CopyContents(idFrom, idTemp);
     if (dwErr == ERROR_SUCCESS) dwErr = Flush(idTemp);
     if (dwErr == ERROR_SUCCESS) dwErr = SetFileTimes(idTemp, -1, stFrom.nMtimeNs);
     Close(idFrom);
@@ -70,6 +63,18 @@ DWORD FileSystem::Copy(const char* pszFrom, const char* pszTo, bool bFailIfExist
     }
     if (stFrom.bReadOnly) SetReadOnly(pszTo, true);
     return ERROR_SUCCESS;
+}
+
+DWORD FileSystem::CopyContents(FileId idFrom, FileId idTo) {
+    std::vector<char> buf(64 * 1024);
+    for (;;) {
+        std::size_t nRead = 0;
+        DWORD dwErr = Read(idFrom, buf.data(), buf.size(), &nRead);
+        if (dwErr != ERROR_SUCCESS || nRead == 0) return dwErr;
+        std::size_t nWritten = 0;
+        dwErr = Write(idTo, buf.data(), nRead, &nWritten);
+        if (dwErr != ERROR_SUCCESS) return dwErr;
+    }
 }
 
 DWORD FileSystemWrapper::Open(const char* pszPath, DWORD dwAccess, DWORD dwShare, DWORD dwDisposition, FileId* pId,

@@ -101,6 +101,7 @@ public:
     DWORD Stat(const char* pszPath, FileStat* pStat) override;
     DWORD SetReadOnly(const char* pszPath, bool bReadOnly) override;
     DWORD Rename(const char* pszFrom, const char* pszTo, bool bReplace) override;
+    DWORD CopyContents(FileId idFrom, FileId idTo) override;
     DWORD Remove(const char* pszPath) override;
     DWORD MakeDir(const char* pszPath) override;
     DWORD RemoveDir(const char* pszPath) override;
@@ -194,6 +195,25 @@ DWORD PosixFileSystem::Read(FileId id, void* pBuf, std::size_t nCount, std::size
         *pRead += static_cast<std::size_t>(n);
     }
     return ERROR_SUCCESS;
+}
+
+// The kernel copies between the two files (no trip of every byte through
+// our memory, a clone where the file system can share blocks); where it
+// cannot copy these two at all, the read and write loop does.
+DWORD PosixFileSystem::CopyContents(FileId idFrom, FileId idTo) {
+    if (idFrom < 0 || idTo < 0) return ERROR_INVALID_HANDLE;
+    if ((idFrom & kCanRead) == 0 || (idTo & kCanWrite) == 0) return ERROR_ACCESS_DENIED;
+    bool bMoved = false;
+    for (;;) {
+        const ssize_t n = copy_file_range(FdOf(idFrom), nullptr, FdOf(idTo), nullptr, 1 << 30, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && !bMoved && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
+            return FileSystem::CopyContents(idFrom, idTo);
+        }
+        if (n < 0) return detail::ErrnoToWin32(errno, true);
+        if (n == 0) return ERROR_SUCCESS;
+        bMoved = true;
+    }
 }
 
 DWORD PosixFileSystem::Write(FileId id, const void* pBuf, std::size_t nCount, std::size_t* pWritten) {
