@@ -26,4 +26,5 @@ list(APPEND KW53crp_SOURCES
 )
 list(APPEND KW53crp_SOURCES
   src/CKW53cmnCsv.cpp
+  src/CKW53cmnStoreLock.cpp
 )

@@ -28,7 +28,7 @@ void CStoreLock::Drop() {
     m_hStore = INVALID_HANDLE_VALUE;
 }
 
-CString CStoreLock::Take(int nStoreNo, const char* pszSideFolder) {
+CString CStoreLock::Take(int nStoreNo, const char* pszSideFolder, bool bWithTemp) {
     Drop();
     CString strStore;
     strStore.Format("store %d", nStoreNo);
@@ -46,6 +46,7 @@ CString CStoreLock::Take(int nStoreNo, const char* pszSideFolder) {
         return kw53crp::StepFailed("cannot lock " + strStore + " with " + strLock.c_str(), dwErr);
     }
 
+    if (!bWithTemp) return CString();
     const CString strTemp = TakeTemp();
     if (!strTemp.IsEmpty()) {
         Drop();

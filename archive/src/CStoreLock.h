@@ -26,10 +26,11 @@ public:
     ~CStoreLock();
 
     // Takes the lock of store nStoreNo in pszSideFolder (made when missing)
-    // and of the temporary folder. Empty on success, else why not: "store 1
-    // is in use by another kw53 (<lock file> is held)" when another holder
-    // has the store.
-    CString Take(int nStoreNo, const char* pszSideFolder);
+    // and, with bWithTemp, of the temporary folder (an operation that does
+    // not touch the archive's intermediate files needs only the store's).
+    // Empty on success, else why not: "store 1 is in use by another kw53
+    // (<lock file> is held)" when another holder has the store.
+    CString Take(int nStoreNo, const char* pszSideFolder, bool bWithTemp = true);
 
     // Takes the temporary folder's lock alone (for callers that drive an
     // archive object themselves). Empty on success, else why not.

@@ -14,6 +14,7 @@
 
 #include "CmnCrpFixture.h"
 #include "KW53crp/CKW53cmnCrp.h"
+#include "KW53crp/CKW53cmnStoreLock.h"
 #include "platform/winfile.h"
 
 extern char** environ;
@@ -246,6 +247,32 @@ TEST_F(CmnCrpStore, ModelDataByRmCode) {
         EXPECT_EQ(std::memcmp(&data, &untouched, sizeof data), 0);
         EXPECT_NE(crp.GetLastError(), "");
     }
+}
+
+// The lock that merges, plain CSV imports and the settings update hold: the
+// store's document operations are refused meanwhile, another store's and
+// the archive's own temporary files are not held by it, and it finishes an
+// interrupted swap as they do.
+TEST_F(CmnCrpStore, TheStoreLockOfOtherWritersKeepsTheDocumentOperationsOut) {
+    {
+        CKW53cmnStoreLock lock;
+        ASSERT_EQ(lock.Take(1, (Mainte(1) + "/").c_str()), "");
+        ExpectEveryOperationRefused();
+        CKW53cmnStoreLock second;
+        EXPECT_NE(second.Take(1, Mainte(1).c_str()).Find("store 1 is in use by another kw53"), -1);
+        UseStore(2);
+        CKW53cmnCrp store2;
+        EXPECT_EQ(store2.SaveCrpFile(Out("store2.crp").c_str()), 1) << store2.GetLastError().GetString();
+        UseStore(1);
+    }
+    EXPECT_EQ(Open(), 1);
+
+    const Snapshot own = Take(Mainte(1));
+    fs::rename(Mainte(1), Side(1) + "/MAINTE~O0000ABCD");
+    CKW53cmnStoreLock lock;
+    EXPECT_EQ(lock.Take(1, Mainte(1).c_str()), "");
+    EXPECT_TRUE(Take(Mainte(1)) == own);
+    EXPECT_EQ(CKW53cmnStoreLock().Take(1, ""), "the store's MAINTE folder cannot be named");
 }
 
 }  // namespace

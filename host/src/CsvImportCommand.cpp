@@ -19,6 +19,7 @@
 #include "ProgressLine.h"
 #include "RecordChanges.h"
 #include "KW53crp/CKW53cmnCsv.h"
+#include "KW53crp/CKW53cmnStoreLock.h"
 #include "KW53csv/CErrDataInfo.h"
 #include "KW53csv/CKW53csvImport.h"
 
@@ -51,7 +52,8 @@ struct ImportRun {
 };
 
 // The import with or without the archive check, with the error list.
-ImportRun RunImport(HostContext& ctx, const FileTarget& target, bool bCheck, CErrDataInfo& errors) {
+ImportRun RunImport(HostContext& ctx, const StoreSide& side, const FileTarget& target, bool bCheck,
+                    CErrDataInfo& errors) {
     ImportRun run;
     const int isOes = target.bOes ? 1 : 0;
     if (bCheck) {
@@ -62,6 +64,11 @@ ImportRun RunImport(HostContext& ctx, const FileTarget& target, bool bCheck, CEr
         run.nFileNo = bridge.GetFileNo();
         run.strWhy = bridge.GetErrorText();
     } else {
+        // The bridge holds the store's lock itself; the plain import does
+        // not, so a CRP open of the store cannot swap MAINTE under it.
+        CKW53cmnStoreLock lock;
+        run.strWhy = lock.Take(side.nStoreNo, SideFolder(side, "MAINTE").c_str());
+        if (!run.strWhy.IsEmpty()) return run;
         CKW53csvImport importer(target.nFileNo, isOes);
         importer.SetErrDataInfo(&errors);
         run.nResult = importer.ImportExecute();
@@ -91,7 +98,7 @@ int CsvImport(HostContext& ctx, CommandArgs& args) {
     ctx.m_pDriver->AnswerFileDialogAs(file, known > 0 ? PgmFileName(known).substr(0, 8) : "",
                                       pFile);
     CErrDataInfo errors;
-    const ImportRun run = RunImport(ctx, target, bCheck, errors);
+    const ImportRun run = RunImport(ctx, side, target, bCheck, errors);
 
     const std::string name = run.nFileNo > 0 ? PgmFileName(run.nFileNo) : std::string("no file");
     const std::string csv = !pFile->strPath.empty() ? pFile->strPath : file.empty() ? "the CSV file" : file;

@@ -13,6 +13,7 @@
 #include "HostStore.h"
 #include "HostText.h"
 #include "RecordChanges.h"
+#include "KW53crp/CKW53cmnStoreLock.h"
 #include "KW53txt/CKW53txtDbImport.h"
 
 namespace kw53host {
@@ -55,6 +56,12 @@ int RunMerge(HostContext& ctx, const CommandArgs& argsIn) {
                                                       " is not offered by the store selection",
                                                   pStores));
     ctx.m_pDriver->SetDialogAnswer(kRangeDialog, ChooseRange(range, pRange));
+    // A CRP open of the store must not swap MAINTE under the merge.
+    CKW53cmnStoreLock lock;
+    const CString strLocked = lock.Take(side.nStoreNo, SideFolder(side, "MAINTE").c_str());
+    if (!strLocked.IsEmpty()) {
+        return PrintFailure(ctx, what + LibReason(ctx, strLocked.GetString()) + "; " + name + " is as it was");
+    }
     CKW53txtDbImport merge(fileNo, bOes ? 1 : 0);
     const int result = merge.ImportExecute();
     const FileDigest after = DigestFile(target);

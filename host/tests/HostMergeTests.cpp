@@ -2,6 +2,7 @@
 // the records taken over, every refusal with its reason, and a failed
 // write anywhere that loses nothing.
 #include "HostCsvFixture.h"
+#include "KW53crp/CKW53cmnStoreLock.h"
 #include "platform/faultyfs.h"
 
 namespace kw53test {
@@ -44,7 +45,30 @@ TEST_F(HostCsv, AMergeThatCannotBeDoneSaysWhyAndChangesNothing) {
         EXPECT_TRUE(Has(Err(), "kw53: merge: ")) << Err();
         EXPECT_TRUE(Has(Err(), c.reason)) << Err();
         EXPECT_EQ(Out(), "");
-        EXPECT_EQ(ChangesSince(before), "") << c.reason;
+        EXPECT_EQ(DataChangesSince(before), "") << c.reason;
+    }
+}
+
+// While another kw53 holds store 1 (a CRP open swapping MAINTE), every
+// command that writes its program files outside the archive is refused and
+// writes nothing.
+TEST_F(HostCsv, WritersOfAStoreInUseAreRefusedAndWriteNothing) {
+    AddStore3();
+    Write(Mainte3() + "FILE004P.TXT", Replaced(Read(Plu()), 9, "\"0000039D\"", "\"0000039E\""));
+    ASSERT_EQ(Run({"csv", "export", "4", "--file", Csv("plu.csv")}), 0) << Err();
+    Write(Csv("plu.csv"), Replaced(Read(Csv("plu.csv")), 9, "\"0000039D\"", "\"0000039F\""));
+    CKW53cmnStoreLock other;
+    ASSERT_EQ(other.Take(1, Mainte().c_str()), "");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"merge", "4", "--from-store", "3"},
+             {"csv", "import", "4", "--file", Csv("plu.csv")},
+             {"csv", "import", "4", "--file", Csv("plu.csv"), "--check"},
+             {"--yes", "settings", "set", "key-sound=Off"},
+         }) {
+        const auto before = Snapshot();
+        EXPECT_EQ(Run(args), 1) << args[0];
+        EXPECT_TRUE(Has(Err(), "store 1 is in use by another kw53")) << Err();
+        EXPECT_EQ(DataChangesSince(before), "") << args[0];
     }
 }
 

@@ -8,6 +8,8 @@
 #include "KW53CmnCls/CmnClsMessageBox.h"
 #include "KW53brc/CKW53hlp.h"
 #include "KW53crp/CKW53cmnActiveStoreInfo.h"
+#include "KW53crp/CKW53cmnStoreLock.h"
+#include "KW53rdl/CUserNo.h"
 #include "KW53rdl/CManageWnd.h"
 #include "KW53rdl/CMdlInfo.h"
 #include "SettingsIds.h"
@@ -76,6 +78,7 @@ void CGeneralTab::Construct(CPathSource& source) {
         return;
     }
     m_PgmHandle.SetPgmFilePath(szMainte);
+    m_strMainte = szMainte;
     m_PgmHandle.SetDefaultPgmFilePath(szDefault);
     SetPgmHandle(&m_PgmHandle);
     m_hIconBig = static_cast<HICON>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCE(kIdiSettings), IMAGE_ICON, 32, 32, 0));
@@ -277,6 +280,13 @@ BOOL CGeneralTab::StorePages(CGeneralPage* const* ppPages, int nPages) {
         }
         return TRUE;
     }
+    // A CRP open swaps MAINTE under the store's lock: the update holds it
+    // too, so the two never mix.
+    CKW53cmnStoreLock lock;
+    int nStoreNo = 0;
+    CUserNo().GetActiveStoreNo(&nStoreNo);
+    outcome.strError = lock.Take(nStoreNo, m_strMainte);
+    if (!outcome.strError.IsEmpty()) return FALSE;
     CSettingsUpdate update(m_PgmHandle);
     if (!update.Begin(files)) {
         outcome.strError = update.GetError();

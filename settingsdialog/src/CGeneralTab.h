@@ -76,6 +76,8 @@ protected:
     CGeneralDlg3* m_pPage3 = nullptr;
     CRect m_rcPage;
     CString m_strSetupError;
+    // The MAINTE folder the pages read, whose store's lock an update holds.
+    CString m_strMainte;
 
     DECLARE_MESSAGE_MAP()
 };
