@@ -121,8 +121,13 @@ CString DescribeLine(const CKW53txtPgmFileRW& file, std::uint32_t nAt, std::uint
     }
     const char* pLine = pBuffer + nAt;
     for (std::uint32_t n = 0; n + 2 < nLength; ++n) {
-        if (pLine[n] == '\0' || pLine[n] == kCtrlZ) {
-            strWhy.Format("%s at column %u", pLine[n] == '\0' ? "a zero byte" : "a Ctrl-Z", n + 1);
+        const char* pszWhat = pLine[n] == '\0'   ? "a zero byte"
+                              : pLine[n] == kCtrlZ ? "a Ctrl-Z"
+                              : pLine[n] == '\r'  ? "a carriage return"
+                              : pLine[n] == '\n'  ? "a line feed"
+                                                  : nullptr;
+        if (pszWhat) {
+            strWhy.Format("%s at column %u", pszWhat, n + 1);
             return strWhy;
         }
     }
@@ -177,7 +182,8 @@ bool IsSoundRecord(const CKW53txtPgmFileRW& file, std::uint32_t nAt, std::uint32
     const std::size_t nBody = nLength - 2;
     return nLength >= number.Width() + 3 && number.IsAt(pLine) &&
            FindCrLf(file.m_pBuffer, nAt, nAt + nLength) == nAt + nBody && std::memchr(pLine, '\0', nBody) == nullptr &&
-           std::memchr(pLine, kCtrlZ, nBody) == nullptr && frame.Fits(pLine, nBody);
+           std::memchr(pLine, kCtrlZ, nBody) == nullptr && std::memchr(pLine, '\r', nBody) == nullptr &&
+           std::memchr(pLine, '\n', nBody) == nullptr && frame.Fits(pLine, nBody);
 }
 
 CString AtLine(std::uint64_t nLine, const CString& strWhy) {

@@ -24,8 +24,8 @@ CString CheckFrameRecord(const CKW53txtPgmFileRW& file);
 std::string MakeFrameLine(int nNumberWidth, const std::vector<std::int32_t>& widths);
 
 // Checks the records of a loaded file against the layout a merge expects:
-// every record line nLength bytes long with its CR LF, no zero byte or
-// Ctrl-Z in it, record i numbered i + 1 in nNumberWidth digits followed by
+// every record line nLength bytes long with its CR LF, no zero byte,
+// Ctrl-Z or other carriage return or line feed in it, record i numbered i + 1 in nNumberWidth digits followed by
 // a comma, and its double quotation marks exactly where pFrame (a line of
 // nLength bytes that passed CheckFrameLine) has them, each opening one
 // after a comma: values of other widths, even in a line of the same length,

@@ -142,6 +142,10 @@ TEST_F(TextImport, EveryRecordIsCheckedBeforeAnythingIsWritten) {
         {"last row cut short", [](std::vector<std::string>& l) { l[9].erase(7, 4); }, "line 13: record length"},
         {"zero byte in row 3", [](std::vector<std::string>& l) { l[2][7] = '\0'; }, "line 6: a zero byte at column 8"},
         {"Ctrl-Z in row 2", [](std::vector<std::string>& l) { l[1][8] = '\x1A'; }, "line 5: a Ctrl-Z at column 9"},
+        {"carriage return in a value of row 3", [](std::vector<std::string>& l) { l[2][8] = '\r'; },
+         "line 6: a carriage return at column 9"},
+        {"line feed in a value of row 8", [](std::vector<std::string>& l) { l[7][9] = '\n'; },
+         "line 11: a line feed at column 10"},
         // Lines of the right length whose values lie elsewhere.
         {"double quote in a value of row 4", [](std::vector<std::string>& l) { l[3][7] = '"'; },
          "line 7: a double quotation mark at column 8, inside a value"},

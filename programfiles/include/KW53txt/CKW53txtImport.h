@@ -18,8 +18,9 @@
 // - ImportCreateBkup refuses (0) when the destination does not exist or the
 //   backup path would not fit; it never leaves a half-written backup.
 // - Before anything is written every source record is checked: the record
-//   line length, CR LF at its end, the record number i+1 at record i and
-//   its double quotation marks exactly where the destination's first record
+//   line length, CR LF at its end and no other line break, zero byte or
+//   Ctrl-Z in it, the record number i+1 at record i and its double
+//   quotation marks exactly where the destination's first record
 //   has them (a packed source: where the base fields' widths put them),
 //   each value after a comma; the first bad line fails the merge with
 //   detail 2 and GetErrorText names it ("<file>: line 8: record length 24,
