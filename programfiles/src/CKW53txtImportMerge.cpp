@@ -7,6 +7,8 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "ImportText.h"
 #include "KW53ini/CKW53iniFILE_IMPORT.h"
@@ -89,7 +91,12 @@ int CKW53txtImport::ReadAllRange(const char* src, const char* dst) {
                       source.m_nRecordLength, target.m_nRecordLength);
         return Fail(IMPORT_LAYOUT, strWhy);
     }
-    strWhy = kw53txt::CheckRecords(source, target.m_nRecordLength, target.m_nNumberWidth);
+    // Whole records are copied by position: their values must lie where the
+    // destination has its own.
+    strWhy = kw53txt::CheckFrameRecord(target);
+    if (!strWhy.IsEmpty()) return Fail(IMPORT_LAYOUT, CString(dst) + ": " + strWhy + ".");
+    strWhy = kw53txt::CheckRecords(source, target.m_nRecordLength, target.m_nNumberWidth,
+                                   target.m_pBuffer + target.m_nDataOffset);
     if (!strWhy.IsEmpty()) return Fail(IMPORT_LAYOUT, CString(src) + ": " + strWhy + ".");
 
     // Equal counts take the source's rest after the last record too; the
@@ -129,12 +136,25 @@ int CKW53txtImport::ReadBaseRange(const char* src, const char* dst) {
         return Fail(IMPORT_LAYOUT, strWhy);
     }
     if (nExpected > 0xFFFFFFFFu) return Fail(IMPORT_LAYOUT, "The base fields do not fit in a record line.");
-    strWhy = kw53txt::CheckRecords(source, static_cast<std::uint32_t>(nExpected), target.m_nNumberWidth);
+    // The base columns of the destination are written into: its records
+    // must be where its layout says too, and a source of its layout has its
+    // values where it has them; a packed one has the base fields' widths.
+    strWhy = kw53txt::CheckFrameRecord(target);
+    if (!strWhy.IsEmpty()) return Fail(IMPORT_LAYOUT, CString(dst) + ": " + strWhy + ".");
+    std::string strFrame;
+    if (bPacked) {
+        std::vector<std::int32_t> widths;
+        for (int k = 0; k < m_nBaseFieldCount; ++k) widths.push_back(m_pBaseFields[k].nLength);
+        strFrame = kw53txt::MakeFrameLine(target.m_nNumberWidth, widths);
+    } else {
+        strFrame.assign(target.m_pBuffer + target.m_nDataOffset, target.m_nRecordLength);
+    }
+    strWhy = kw53txt::CheckRecords(source, static_cast<std::uint32_t>(nExpected), target.m_nNumberWidth,
+                                   strFrame.c_str());
     if (!strWhy.IsEmpty()) return Fail(IMPORT_LAYOUT, CString(src) + ": " + strWhy + ".");
     if (!CheckBaseColumns(source, target, bPacked)) return 0;
-    // The base columns of the destination are written into: its records
-    // must be where its layout says too.
-    strWhy = kw53txt::CheckRecords(target, target.m_nRecordLength, target.m_nNumberWidth);
+    strWhy = kw53txt::CheckRecords(target, target.m_nRecordLength, target.m_nNumberWidth,
+                                   target.m_pBuffer + target.m_nDataOffset);
     if (!strWhy.IsEmpty()) return Fail(IMPORT_LAYOUT, CString(dst) + ": " + strWhy + ".");
 
     const std::uint32_t nCount = std::min(source.m_nRecordCount, target.m_nRecordCount);

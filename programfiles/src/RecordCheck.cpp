@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace kw53txt {
 namespace {
@@ -36,10 +37,62 @@ CString NumberAt(const char* pBuffer, std::uint32_t nAt, std::uint32_t nEnd, int
     return strNumber;
 }
 
+// The double quotation marks of a frame line: where the values of a record
+// line begin and end. Values hold none, so these are all a record has.
+class CFrame {
+public:
+    CFrame(const char* pFrame, std::uint32_t nBody) {
+        for (std::uint32_t n = 0; n < nBody; ++n) {
+            if (pFrame[n] == '"') m_quotes.push_back(n);
+        }
+    }
+    // Has the record body its quotes there and nowhere else, each opening
+    // one after a comma? The frame came from a line of the same length.
+    bool Fits(const char* pLine, std::size_t nBody) const {
+        for (std::size_t i = 0; i < m_quotes.size(); ++i) {
+            const std::uint32_t n = m_quotes[i];
+            if (pLine[n] != '"' || (i % 2 == 0 && (n == 0 || pLine[n - 1] != ','))) return false;
+        }
+        std::size_t nQuotes = 0;
+        for (const char* p = pLine; (p = static_cast<const char*>(std::memchr(p, '"', nBody - static_cast<std::size_t>(p - pLine))));
+             ++p) {
+            ++nQuotes;
+        }
+        return nQuotes == m_quotes.size();
+    }
+    // Why the record body does not fit; empty when it does.
+    CString Describe(const char* pLine, std::uint32_t nBody) const {
+        CString strWhy;
+        std::size_t i = 0;
+        for (std::uint32_t n = 0; n < nBody; ++n) {
+            const bool bFrame = i < m_quotes.size() && m_quotes[i] == n;
+            if (!bFrame && pLine[n] == '"') {
+                strWhy.Format("a double quotation mark at column %u, inside a value of the record layout", n + 1);
+                return strWhy;
+            }
+            if (!bFrame) continue;
+            if (pLine[n] != '"') {
+                strWhy.Format("no double quotation mark at column %u, where the record layout %s a value", n + 1,
+                              i % 2 == 0 ? "begins" : "ends");
+                return strWhy;
+            }
+            if (i % 2 == 0 && (n == 0 || pLine[n - 1] != ',')) {
+                strWhy.Format("no comma at column %u, before the value of the record layout", n);
+                return strWhy;
+            }
+            ++i;
+        }
+        return strWhy;
+    }
+
+private:
+    std::vector<std::uint32_t> m_quotes;
+};
+
 // What is wrong with the line at nAt, expected to be record nNumber; empty
 // when it is a sound record.
 CString DescribeLine(const CKW53txtPgmFileRW& file, std::uint32_t nAt, std::uint32_t nLength, int nWidth,
-                     std::uint32_t nNumber) {
+                     std::uint32_t nNumber, const CFrame& frame) {
     const char* pBuffer = file.m_pBuffer;
     const std::uint32_t nEnd = file.m_nFileSize;
     CString strWhy;
@@ -68,12 +121,17 @@ CString DescribeLine(const CKW53txtPgmFileRW& file, std::uint32_t nAt, std::uint
     }
     const char* pLine = pBuffer + nAt;
     for (std::uint32_t n = 0; n + 2 < nLength; ++n) {
-        if (pLine[n] == '\0' || pLine[n] == kCtrlZ) {
-            strWhy.Format("%s at column %u", pLine[n] == '\0' ? "a zero byte" : "a Ctrl-Z", n + 1);
+        const char* pszWhat = pLine[n] == '\0'   ? "a zero byte"
+                              : pLine[n] == kCtrlZ ? "a Ctrl-Z"
+                              : pLine[n] == '\r'  ? "a carriage return"
+                              : pLine[n] == '\n'  ? "a line feed"
+                                                  : nullptr;
+        if (pszWhat) {
+            strWhy.Format("%s at column %u", pszWhat, n + 1);
             return strWhy;
         }
     }
-    return strWhy;
+    return frame.Describe(pLine, nLength - 2);
 }
 
 // Does the rest at nAt begin as a record line does: digits, then a comma?
@@ -119,12 +177,13 @@ private:
 // The quick test of the record line at nAt, which lies wholly inside the
 // file; DescribeLine says what is wrong when it fails.
 bool IsSoundRecord(const CKW53txtPgmFileRW& file, std::uint32_t nAt, std::uint32_t nLength,
-                   const CNumberCounter& number) {
+                   const CNumberCounter& number, const CFrame& frame) {
     const char* pLine = file.m_pBuffer + nAt;
     const std::size_t nBody = nLength - 2;
     return nLength >= number.Width() + 3 && number.IsAt(pLine) &&
            FindCrLf(file.m_pBuffer, nAt, nAt + nLength) == nAt + nBody && std::memchr(pLine, '\0', nBody) == nullptr &&
-           std::memchr(pLine, kCtrlZ, nBody) == nullptr;
+           std::memchr(pLine, kCtrlZ, nBody) == nullptr && std::memchr(pLine, '\r', nBody) == nullptr &&
+           std::memchr(pLine, '\n', nBody) == nullptr && frame.Fits(pLine, nBody);
 }
 
 CString AtLine(std::uint64_t nLine, const CString& strWhy) {
@@ -139,26 +198,68 @@ std::uint64_t RecordLineLength(int nNumberWidth, std::uint64_t nSumOfWidths, std
     return static_cast<std::uint64_t>(nNumberWidth) + nSumOfWidths + 3 * nFields + 2;
 }
 
-CString CheckRecords(const CKW53txtPgmFileRW& file, std::uint32_t nLength, int nNumberWidth) {
+std::string MakeFrameLine(int nNumberWidth, const std::vector<std::int32_t>& widths) {
+    std::string strLine(static_cast<std::size_t>(nNumberWidth > 0 ? nNumberWidth : 0), '0');
+    for (const std::int32_t nWidth : widths) {
+        strLine += ",\"";
+        strLine.append(static_cast<std::size_t>(nWidth > 0 ? nWidth : 0), ' ');
+        strLine += '"';
+    }
+    return strLine + "\r\n";
+}
+
+CString CheckFrameRecord(const CKW53txtPgmFileRW& file) {
+    const std::uint64_t nLine = static_cast<std::uint64_t>(file.m_nPreambleLines) + 1;
+    const std::uint32_t nLength = file.m_nRecordLength;
+    const auto nWidth = static_cast<std::uint32_t>(file.m_nNumberWidth);
+    if (!file.m_pBuffer || nLength < nWidth + 2 || file.m_nDataOffset > file.m_nFileSize ||
+        file.m_nFileSize - file.m_nDataOffset < nLength) {
+        return AtLine(nLine, "no record");
+    }
+    const char* pLine = file.m_pBuffer + file.m_nDataOffset;
+    const std::uint32_t nBody = nLength - 2;
+    CString strWhy;
+    for (std::uint32_t n = nWidth; n < nBody;) {
+        if (pLine[n] != ',') {
+            strWhy.Format("not a record line: no comma at column %u, after the number or a value", n + 1);
+        } else if (n + 1 >= nBody || pLine[n + 1] != '"') {
+            strWhy.Format("not a record line: the value at column %u does not begin with a double quotation mark",
+                          n + 2);
+        } else {
+            const void* pClose = std::memchr(pLine + n + 2, '"', nBody - n - 2);
+            if (pClose) {
+                n = static_cast<std::uint32_t>(static_cast<const char*>(pClose) - pLine) + 1;
+                continue;
+            }
+            strWhy.Format("not a record line: the value at column %u does not end with a double quotation mark",
+                          n + 2);
+        }
+        return AtLine(nLine, strWhy);
+    }
+    return strWhy;
+}
+
+CString CheckRecords(const CKW53txtPgmFileRW& file, std::uint32_t nLength, int nNumberWidth, const char* pFrame) {
     const std::uint64_t nFirstLine = static_cast<std::uint64_t>(file.m_nPreambleLines) + 1;
-    if (!file.m_pBuffer || nLength == 0) return AtLine(nFirstLine, "no record");
+    if (!file.m_pBuffer || nLength < 2) return AtLine(nFirstLine, "no record");
+    const CFrame frame(pFrame, nLength - 2);
     // Records are found at multiples of the file's own record length: when
     // that is not the one expected, the first record already tells.
     if (file.m_nRecordLength != nLength) {
-        CString strWhy = DescribeLine(file, file.m_nDataOffset, nLength, nNumberWidth, 1);
+        CString strWhy = DescribeLine(file, file.m_nDataOffset, nLength, nNumberWidth, 1, frame);
         if (strWhy.IsEmpty()) strWhy.Format("record length %u, expected %u", file.m_nRecordLength, nLength);
         return AtLine(nFirstLine, strWhy);
     }
     CNumberCounter number(nNumberWidth);
     std::uint32_t nAt = file.m_nDataOffset;
     for (std::uint32_t i = 0; i < file.m_nRecordCount; ++i, nAt += nLength, number.Next()) {
-        if (IsSoundRecord(file, nAt, nLength, number)) continue;
-        CString strWhy = DescribeLine(file, nAt, nLength, nNumberWidth, i + 1);
+        if (IsSoundRecord(file, nAt, nLength, number, frame)) continue;
+        CString strWhy = DescribeLine(file, nAt, nLength, nNumberWidth, i + 1, frame);
         if (strWhy.IsEmpty()) strWhy = "not a record of this file";
         return AtLine(nFirstLine + i, strWhy);
     }
     if (nAt < file.m_nFileSize && LooksLikeRecord(file, nAt)) {
-        CString strWhy = DescribeLine(file, nAt, nLength, nNumberWidth, file.m_nRecordCount + 1);
+        CString strWhy = DescribeLine(file, nAt, nLength, nNumberWidth, file.m_nRecordCount + 1, frame);
         if (strWhy.IsEmpty()) strWhy = "a record after the last one";
         return AtLine(nFirstLine + file.m_nRecordCount, strWhy);
     }

@@ -142,6 +142,21 @@ TEST_F(TextImport, EveryRecordIsCheckedBeforeAnythingIsWritten) {
         {"last row cut short", [](std::vector<std::string>& l) { l[9].erase(7, 4); }, "line 13: record length"},
         {"zero byte in row 3", [](std::vector<std::string>& l) { l[2][7] = '\0'; }, "line 6: a zero byte at column 8"},
         {"Ctrl-Z in row 2", [](std::vector<std::string>& l) { l[1][8] = '\x1A'; }, "line 5: a Ctrl-Z at column 9"},
+        {"carriage return in a value of row 3", [](std::vector<std::string>& l) { l[2][8] = '\r'; },
+         "line 6: a carriage return at column 9"},
+        {"line feed in a value of row 8", [](std::vector<std::string>& l) { l[7][9] = '\n'; },
+         "line 11: a line feed at column 10"},
+        // Lines of the right length whose values lie elsewhere.
+        {"double quote in a value of row 4", [](std::vector<std::string>& l) { l[3][7] = '"'; },
+         "line 7: a double quotation mark at column 8, inside a value"},
+        {"first value of row 6 narrower, the last wider",
+         [](std::vector<std::string>& l) {
+             l[5].erase(11, 1);
+             l[5].insert(l[5].size() - 3, "X");
+         },
+         "line 9: a double quotation mark at column 12, inside a value"},
+        {"comma before the second value of row 7 replaced", [](std::vector<std::string>& l) { l[6][13] = ';'; },
+         "line 10: no comma at column 14"},
     };
     struct Form {
         const char* pszName;
@@ -160,6 +175,22 @@ TEST_F(TextImport, EveryRecordIsCheckedBeforeAnythingIsWritten) {
             EXPECT_NE(Error().find(m.pszWhy), std::string::npos) << Error();
             EXPECT_EQ(ReadFile(m_dst), strTarget);
         }
+    }
+}
+
+// The destination's first record is the frame the source is held to: one
+// that is no record line refuses the merge in either range.
+TEST_F(TextImport, DestinationWithoutRecordLineIsRefused) {
+    auto dst = Lines4("DST", 4, "2222", "DDD");
+    dst[0] = "0001,\"DST01 \", 2222 ,\"DDD\"\r\n";
+    const std::string strTarget = Program(4, dst);
+    for (const int nRange : {kAll, kBase}) {
+        SCOPED_TRACE(nRange == kAll ? "all range" : "base range");
+        EXPECT_EQ(Import(Program(4, Lines4("SRC", 4, "1111", "SSS")), strTarget, nRange), 0);
+        EXPECT_EQ(m_pImport->GetDetailResult(), CKW53txtImport::IMPORT_LAYOUT);
+        EXPECT_EQ(Error(), m_dst + ": line 4: not a record line: the value at column 15 does not begin with a double "
+                                   "quotation mark.");
+        EXPECT_EQ(ReadFile(m_dst), strTarget);
     }
 }
 
@@ -221,6 +252,10 @@ TEST_F(TextImport, DataFileIsCopiedWhole) {
     const std::string strShifted = Program(50, {"0001,\"SRC1\"\r\n", "0002,\"SR\"\r\n", "0003,\"SRC3\"\r\n"});
     EXPECT_EQ(Import(strShifted, strTarget, kAll, 50, 1), 0) << "whole, but only sound";
     EXPECT_EQ(Error(), m_src + ": line 5: record length 11, expected 13.");
+    EXPECT_EQ(ReadFile(m_dst), strTarget);
+    const std::string strQuoted = Program(50, {"0001,\"SRC1\"\r\n", "0002,\"S\"C2\"\r\n"});
+    EXPECT_EQ(Import(strQuoted, strTarget, kAll, 50, 1), 0) << "a value of its own layout, but holding a quote";
+    EXPECT_EQ(Error(), m_src + ": line 5: a double quotation mark at column 8, inside a value of the record layout.");
     EXPECT_EQ(ReadFile(m_dst), strTarget);
     EXPECT_EQ(Import(strSource, strTarget, kBase, 50, 1), 1) << Error();
     EXPECT_EQ(ReadFile(m_dst), strSource);

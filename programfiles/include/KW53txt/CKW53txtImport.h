@@ -18,14 +18,19 @@
 // - ImportCreateBkup refuses (0) when the destination does not exist or the
 //   backup path would not fit; it never leaves a half-written backup.
 // - Before anything is written every source record is checked: the record
-//   line length, CR LF at its end and the record number i+1 at record i;
-//   the first bad line fails the merge with detail 2 and GetErrorText names
-//   it ("<file>: line 8: record length 24, expected 28."), lines counted
-//   from 1 with the preamble lines. The base range also checks the
-//   destination's records and that every base field lies inside both
-//   record lines. A data file is copied whole only when it reads as a
-//   program file whose records pass the same check (against its own
-//   first record).
+//   line length, CR LF at its end and no other line break, zero byte or
+//   Ctrl-Z in it, the record number i+1 at record i and its double
+//   quotation marks exactly where the destination's first record
+//   has them (a packed source: where the base fields' widths put them),
+//   each value after a comma; the first bad line fails the merge with
+//   detail 2 and GetErrorText names it ("<file>: line 8: record length 24,
+//   expected 28."), lines counted from 1 with the preamble lines. A
+//   destination whose first record is no record line (number, then values
+//   between double quotes after commas) is refused the same way. The base
+//   range also checks the destination's records and that every base field
+//   lies inside both record lines. A data file is copied whole only when it
+//   reads as a program file whose records pass the same check (against its
+//   own first record).
 // - No dialog but the range dialog, no message box, no exception.
 #pragma once
 
