@@ -72,7 +72,9 @@ std::string MergedProgram(const CImportTarget& t, const std::string& strSource, 
         std::size_t nColumn = nTo + static_cast<std::size_t>(t.nNumberWidth) + 2;
         std::size_t nBase = 0;
         for (std::size_t k = 0; k < t.widths.size(); ++k) {
-            if (t.base[k]) strMerged.replace(nColumn, static_cast<std::size_t>(t.widths[k]), from[bPacked ? nBase++ : k]);
+            if (t.base[k]) {
+                strMerged.replace(nColumn, static_cast<std::size_t>(t.widths[k]), from[bPacked ? nBase++ : k]);
+            }
             nColumn += static_cast<std::size_t>(t.widths[k]) + 3;
         }
     }
