@@ -9,9 +9,11 @@
 // Held to: a failure leaves the destination byte for byte as before and
 // says why (never a cancel the user did not give); a success leaves it with
 // its preamble, size and record count, every record a sound record line,
-// the values outside the base fields untouched by a base-range merge, and a
-// data file equal to the source; no dialog but the range dialog, no message
+// the records below both counts taken from the source (all of each, or its
+// base values alone) and every other byte as it was, and a data file equal
+// to the source; no dialog but the range dialog, no message
 // box, no backup or other file left beside it or in the temporary folder.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,22 +24,61 @@
 #include "CImportUser.h"
 #include "FuzzCheck.h"
 #include "KW53txt/CKW53txtImport.h"
+#include "KW53txt/CKW53txtPgmFileRW.h"
 
 namespace {
 
-// The values of the record lines of a sound file of t, record after record.
-std::vector<std::string> Values(const CImportTarget& t, const std::string& strFile) {
+// The values of the record line at nAt, of values of the widths given.
+std::vector<std::string> LineValues(const std::string& strFile, std::size_t nAt, int nNumberWidth,
+                                    const std::vector<int>& widths) {
     std::vector<std::string> values;
-    std::size_t nAt = t.nPreamble;
-    while (nAt < strFile.size()) {
-        nAt += static_cast<std::size_t>(t.nNumberWidth);
-        for (const int nWidth : t.widths) {
-            values.push_back(strFile.substr(nAt + 2, static_cast<std::size_t>(nWidth)));
-            nAt += 3 + static_cast<std::size_t>(nWidth);
-        }
-        nAt += 2;
+    nAt += static_cast<std::size_t>(nNumberWidth);
+    for (const int nWidth : widths) {
+        values.push_back(strFile.substr(nAt + 2, static_cast<std::size_t>(nWidth)));
+        nAt += 3 + static_cast<std::size_t>(nWidth);
     }
     return values;
+}
+
+// What the destination must hold after a merge of the source that
+// succeeded: record i below both counts from source record i (all of it,
+// or its base values), every other byte as before. The source's layout is
+// the reader's; a source whose lines are not the destination's length
+// holds the base values alone.
+std::string MergedProgram(const CImportTarget& t, const std::string& strSource, bool bBaseMerge) {
+    CKW53txtPgmFileRW source(strSource.c_str());
+    KW53_FUZZ_CHECK(source.ReadPgmFile() == 1);
+    const std::string strBytes(source.m_pBuffer, source.m_nFileSize);
+    const std::size_t nLength = t.strProgram.size() > t.nPreamble
+                                    ? (t.strProgram.size() - t.nPreamble) / static_cast<std::size_t>(t.nRecords)
+                                    : 0;
+    std::vector<int> baseWidths;
+    for (std::size_t k = 0; k < t.widths.size(); ++k) {
+        if (t.base[k]) baseWidths.push_back(t.widths[k]);
+    }
+    const bool bPacked = source.m_nRecordLength != nLength;
+    std::string strMerged = t.strProgram;
+    const std::size_t nTake = std::min<std::size_t>(source.m_nRecordCount, static_cast<std::size_t>(t.nRecords));
+    for (std::size_t i = 0; i < nTake; ++i) {
+        const std::size_t nFrom = source.m_nDataOffset + i * source.m_nRecordLength;
+        const std::size_t nTo = t.nPreamble + i * nLength;
+        if (!bBaseMerge) {
+            KW53_FUZZ_CHECK(!bPacked);
+            strMerged.replace(nTo, nLength, strBytes, nFrom, nLength);
+            continue;
+        }
+        const std::vector<std::string> from =
+            LineValues(strBytes, nFrom, t.nNumberWidth, bPacked ? baseWidths : t.widths);
+        std::size_t nColumn = nTo + static_cast<std::size_t>(t.nNumberWidth) + 2;
+        std::size_t nBase = 0;
+        for (std::size_t k = 0; k < t.widths.size(); ++k) {
+            if (t.base[k]) {
+                strMerged.replace(nColumn, static_cast<std::size_t>(t.widths[k]), from[bPacked ? nBase++ : k]);
+            }
+            nColumn += static_cast<std::size_t>(t.widths[k]) + 3;
+        }
+    }
+    return strMerged;
 }
 
 }  // namespace
@@ -91,14 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     } else {
         KW53_FUZZ_CHECK(strAfter.size() == target.strProgram.size());
         KW53_FUZZ_CHECK(CImportRoot::SoundRecords(target, strAfter) == target.nRecords);
-        if (bBaseMerge) {
-            const std::vector<std::string> before = Values(target, target.strProgram);
-            const std::vector<std::string> after = Values(target, strAfter);
-            KW53_FUZZ_CHECK(before.size() == after.size());
-            for (std::size_t i = 0; i < before.size(); ++i) {
-                KW53_FUZZ_CHECK(target.base[i % target.widths.size()] || before[i] == after[i]);
-            }
-        }
+        KW53_FUZZ_CHECK(strAfter == MergedProgram(target, strSource, bBaseMerge));
     }
     KW53_FUZZ_CHECK(CImportRoot::List(strFolder) == folderBefore);
     KW53_FUZZ_CHECK(CImportRoot::List(root.GetTempFolder()).empty());

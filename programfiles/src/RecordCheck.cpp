@@ -54,9 +54,9 @@ public:
             if (pLine[n] != '"' || (i % 2 == 0 && (n == 0 || pLine[n - 1] != ','))) return false;
         }
         std::size_t nQuotes = 0;
-        for (const char* p = pLine; (p = static_cast<const char*>(std::memchr(p, '"', nBody - static_cast<std::size_t>(p - pLine))));
-             ++p) {
-            ++nQuotes;
+        for (const char* p = pLine;; ++p, ++nQuotes) {
+            p = static_cast<const char*>(std::memchr(p, '"', nBody - static_cast<std::size_t>(p - pLine)));
+            if (!p) break;
         }
         return nQuotes == m_quotes.size();
     }
