@@ -6,7 +6,8 @@
 // base), bits 1 to 3 the program file (CImportRoot::Pick: a data file, the
 // order-entry side, the file without base fields), bit 4 an error list
 // attached, bit 5 an archive attached whose binary check passes, or with
-// bit 6 too refuses. The rest is the CSV file.
+// bit 6 too refuses, bit 7 the double-byte code page 932 as the system's
+// ANSI code page (else 1252). The rest is the CSV file.
 //
 // Held to: a failure leaves the program file byte for byte as before and
 // shows one message box and says why; a success shows none and leaves the
@@ -19,6 +20,7 @@
 // dialog but the open and range dialogs, each at most once.
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -176,6 +178,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     const std::string strFolder = std::filesystem::path(target.strPath).parent_path().string();
     const std::vector<std::string> folderBefore = CImportRoot::List(strFolder);
 
+    KW53_FUZZ_CHECK(::setenv("KW53_ANSI_CODEPAGE", (byMode & 0x80) ? "932" : "1252", 1) == 0);
     user.Answer((byMode & 1) != 0, strCsv);
     CKW53csvImport import(target.nFileNo, target.bOes ? 1 : 0);
     CErrDataInfo errors;
