@@ -186,7 +186,17 @@ bool CKW53txtImport::CheckBaseColumns(const CKW53txtPgmFileRW& src, const CKW53t
         // The value and its closing quote lie before the CR LF.
         const bool bInTarget = field.nOffset + std::int64_t{field.nLength} + 1 <= std::int64_t{dst.m_nRecordLength} - 2;
         const bool bInSource = nFrom + std::int64_t{field.nLength} + 1 <= std::int64_t{src.m_nRecordLength} - 2;
-        if (bInTarget && bInSource) continue;
+        if (bInTarget && bInSource) {
+            // The definition's columns must be where the file holds its
+            // values, or the copy would write over a quote or a comma.
+            const char* pFirst = dst.m_pBuffer + dst.m_nDataOffset;
+            if (pFirst[field.nOffset - 1] == '"' && pFirst[field.nOffset + field.nLength] == '"') continue;
+            CString strWhy;
+            strWhy.Format("Base field %d (column %lld, width %d) is not where the record lines of %s hold a value.",
+                          field.nFieldNo, static_cast<long long>(field.nOffset + 1), field.nLength, dst.m_szPath);
+            Fail(IMPORT_LAYOUT, strWhy);
+            return false;
+        }
         CString strWhy;
         strWhy.Format("Base field %d (column %lld, width %d) lies outside the record line of %s (length %u).",
                       field.nFieldNo, static_cast<long long>(bInTarget ? nFrom + 1 : field.nOffset + 1),

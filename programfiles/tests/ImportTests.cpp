@@ -215,6 +215,32 @@ TEST_F(TextImport, BaseRangeTakesOnlyTheBaseColumns) {
     }
 }
 
+// A destination of the record length its definition gives but other field
+// widths (name 5 and code 4 where the definition says 6 and 3): the base
+// columns would fall on its quotes, so the merge is refused.
+TEST_F(TextImport, BaseRangeRefusesADestinationWhoseValuesAreElsewhere) {
+    std::vector<std::string> dst;
+    for (int n = 1; n <= 3; ++n) {
+        char line[64];
+        std::snprintf(line, sizeof line, "%04d,\"DST%02d\",\"2222\",\"DDDD\"\r\n", n, n);
+        dst.push_back(line);
+    }
+    ASSERT_EQ(dst[0].size(), Line4(1, "X", "2222", "DDD").size());
+    const std::string strTarget = Program(4, dst);
+    for (bool bPacked : {false, true}) {
+        SCOPED_TRACE(bPacked ? "packed source" : "source of the definition's layout");
+        const auto src = bPacked ? PackedLines4("SRC", 3, "SSS") : Lines4("SRC", 3, "1111", "SSS");
+        EXPECT_EQ(Import(Program(4, src), strTarget, kBase), 0);
+        // A source of the definition's layout already differs from the
+        // destination's quotes; a packed one is caught at the base columns.
+        if (bPacked) {
+            EXPECT_EQ(Error(), "Base field 401 (column 7, width 6) is not where the record lines of " + m_dst +
+                                   " hold a value.");
+        }
+        EXPECT_EQ(ReadFile(m_dst), strTarget);
+    }
+}
+
 TEST_F(TextImport, BaseRangeWithoutBaseFieldsIsOfferedAndFails) {
     const std::string strTarget = Program(6, {"0001,\"DST1\"\r\n"});
     m_dst = Mainte(1, 6);
