@@ -152,6 +152,12 @@ int CKW53txtImport::ImportCreateBkup() {
             m_strError.Format("Cannot back up %s: it is a folder.", m_szDstPath);
             return 0;
         }
+        // The merge could never write it, and its read-only backup could be
+        // neither put back nor removed.
+        if (dwAttributes & FILE_ATTRIBUTE_READONLY) {
+            m_strError.Format("Cannot import into %s: it is read-only.", m_szDstPath);
+            return 0;
+        }
         if (!CopyFileA(m_szDstPath, szBackup, FALSE)) {
             m_strError.Format("Cannot back up %s to %s: %s.", m_szDstPath, szBackup,
                               kw53txt::SystemText(GetLastError()).GetString());

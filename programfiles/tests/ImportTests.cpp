@@ -14,6 +14,7 @@
 #include "platform/faultyfs.h"
 #include "platform/paintlog.h"
 #include "platform/wholefile.h"
+#include "platform/winfile.h"
 #include "platform/winicon.h"
 #include "platform/winmsg.h"
 
@@ -418,6 +419,11 @@ TEST_F(Backup, CreateRefusesWhatItCannotBackUp) {
     EXPECT_FALSE(Exists(Bak()));
 
     WriteFile(m_dst, "data");
+    ASSERT_EQ(SetFileAttributesA(m_dst.c_str(), FILE_ATTRIBUTE_READONLY), TRUE);
+    EXPECT_EQ(missing.ImportCreateBkup(), 0);
+    EXPECT_EQ(missing.GetErrorText(), CString("Cannot import into ") + m_dst.c_str() + ": it is read-only.");
+    EXPECT_FALSE(Exists(Bak()));
+    ASSERT_EQ(SetFileAttributesA(m_dst.c_str(), FILE_ATTRIBUTE_NORMAL), TRUE);
     {
         plat::FaultyFileSystem faulty;
         plat::ScopedFileSystem use(&faulty);
