@@ -155,22 +155,8 @@ void BM_CrpSaveOpen(benchmark::State& state) {
 BENCHMARK(BM_CrpSaveOpen)->ArgName("records")->Arg(100000)->Arg(999999)->Unit(benchmark::kMillisecond);
 
 // Peak memory of one CRP save and open in a fresh process: the growth of
-// its peak resident set over what it held before the save, against the
-// largest program file. The peak is the process's VmHWM: its ru_maxrss
-// would start at the benchmark's own peak, which an exec carries over. The
-// process's times come with it.
-long PeakResidentKiB() {
-    std::FILE* pStatus = std::fopen("/proc/self/status", "r");
-    if (!pStatus) return -1;
-    char line[256];
-    long nKiB = -1;
-    while (std::fgets(line, sizeof line, pStatus)) {
-        if (std::sscanf(line, "VmHWM: %ld kB", &nKiB) == 1) break;
-    }
-    std::fclose(pStatus);
-    return nKiB;
-}
-
+// its peak resident set (PeakResidentKiB) over what it held before the
+// save, against the largest program file. The process's times come with it.
 int CrpSaveOpenChild(const std::vector<std::string>& args) {
     if (args.size() != 1) return 2;
     CBenchDataRoot::Attach(args[0]);

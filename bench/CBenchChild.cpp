@@ -21,6 +21,18 @@ std::map<std::string, CBenchChild::TASK>& Tasks() {
 
 }  // namespace
 
+long PeakResidentKiB() {
+    std::FILE* pStatus = std::fopen("/proc/self/status", "r");
+    if (!pStatus) return -1;
+    char line[256];
+    long nKiB = -1;
+    while (std::fgets(line, sizeof line, pStatus)) {
+        if (std::sscanf(line, "VmHWM: %ld kB", &nKiB) == 1) break;
+    }
+    std::fclose(pStatus);
+    return nKiB;
+}
+
 CBenchChild::CBenchChild(const char* pszName, TASK pfnTask) { Tasks()[pszName] = pfnTask; }
 
 int CBenchChild::RunIfChild(int argc, char** argv) {

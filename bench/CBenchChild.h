@@ -25,6 +25,11 @@ struct ALIGNED_BUFFER {
     unsigned char* p;
 };
 
+// The process's peak resident set in KiB (VmHWM), -1 when it cannot be
+// read. Not ru_maxrss: that would start at the benchmark's own peak, which
+// an exec carries over into the child.
+long PeakResidentKiB();
+
 class CBenchChild {
 public:
     using TASK = int (*)(const std::vector<std::string>& args);

@@ -251,20 +251,8 @@ BENCHMARK(BM_Merge)->Apply(CsvSizes)->UseManualTime()->Iterations(5);
 void BM_CsvImportCommand(benchmark::State& state) { RunOperation(state, CommandOnce); }
 BENCHMARK(BM_CsvImportCommand)->Apply(CsvSizes)->UseManualTime()->Iterations(5);
 
-// Peak memory of one operation in a fresh process: the growth of VmHWM over
-// the call (see ArchiveBench.cpp for why not ru_maxrss), against the file.
-long PeakResidentKiB() {
-    std::FILE* pStatus = std::fopen("/proc/self/status", "r");
-    if (!pStatus) return -1;
-    char line[256];
-    long nKiB = -1;
-    while (std::fgets(line, sizeof line, pStatus)) {
-        if (std::sscanf(line, "VmHWM: %ld kB", &nKiB) == 1) break;
-    }
-    std::fclose(pStatus);
-    return nKiB;
-}
-
+// Peak memory of one operation in a fresh process: the growth of
+// PeakResidentKiB over the call, against the file.
 // args: data root, CSV file, output file, operation.
 int CsvChild(const std::vector<std::string>& args) {
     if (args.size() != 4) return 2;
