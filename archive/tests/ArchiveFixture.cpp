@@ -49,6 +49,7 @@ const char* OpName(plat::Op op) {
         case plat::Op::ListDir: return "list folder";
         case plat::Op::Stat: return "status";
         case plat::Op::SetReadOnly: return "set read-only";
+        case plat::Op::SyncDir: return "sync folder";
     }
     return "?";
 }

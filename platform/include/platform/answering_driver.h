@@ -12,7 +12,8 @@
 //     steps end while it is open or cannot act, is cancelled with a line
 //     saying so;
 //   - a file dialog gets the path of the file answer, or is cancelled with a
-//     line saying so.
+//     line saying so;
+//   - a notice is printed as it is, one line.
 #pragma once
 
 #include <functional>
@@ -56,6 +57,7 @@ public:
     void OnModalRunaway(CDialog& dlg) override;
     int MessageBox(const MessageBoxRequest& request) override;
     BOOL FileDialog(const FileDialogRequest& request, FileDialogAnswer& answer) override;
+    void OnNotice(const CString& strText) override;
 
 private:
     struct Session {

@@ -146,6 +146,11 @@ public:
     virtual DWORD RemoveDir(const char* pszPath) = 0;
     // The names in a folder (without "." and ".."), sorted by byte value.
     virtual DWORD ListDir(const char* pszPath, std::vector<DirEntry>* pEntries) = 0;
+    // Forces the folder's entries to stable storage, so that a rename, a
+    // new file or a removal in it survives a power cut (a flushed file whose
+    // rename was not synced may come back under its old name).
+    // ERROR_PATH_NOT_FOUND for a missing folder, ERROR_DIRECTORY for a file.
+    virtual DWORD SyncDir(const char* pszPath) = 0;
 
     // --- Places -------------------------------------------------------------
 
@@ -181,6 +186,7 @@ public:
     DWORD MakeDir(const char* pszPath) override;
     DWORD RemoveDir(const char* pszPath) override;
     DWORD ListDir(const char* pszPath, std::vector<DirEntry>* pEntries) override;
+    DWORD SyncDir(const char* pszPath) override;
     DWORD GetSpecialDir(SpecialDir which, std::string* pPath) override;
     DWORD GetCurrentDir(std::string* pPath) override;
     DWORD SetCurrentDir(const char* pszPath) override;

@@ -86,6 +86,10 @@ public:
     // TRUE with answer filled for OK, FALSE for cancel.
     virtual BOOL FileDialog(const FileDialogRequest& request, FileDialogAnswer& answer) = 0;
     virtual void ShowHelp(const HelpRequest& request);
+    // A line for the user that asks nothing: what the system finished or
+    // undid on its own (an operation a crash interrupted, leftovers it
+    // removed, leftovers it had to keep and where). The default drops it.
+    virtual void OnNotice(const CString& strText);
 };
 
 // The current driver; never null.
@@ -105,6 +109,9 @@ public:
 private:
     UiDriver* m_pPrevious;
 };
+
+// Tells the current driver's user strText (UiDriver::OnNotice).
+PLATFORM_API void Notify(const CString& strText);
 
 // A short name of a dialog for reports: "dialog 102 \"Select range\"".
 PLATFORM_API CString DescribeDialog(CDialog& dlg);

@@ -113,6 +113,7 @@ DWORD FileSystemWrapper::ListDir(const char* pszPath, std::vector<DirEntry>* pEn
 DWORD FileSystemWrapper::GetSpecialDir(SpecialDir which, std::string* pPath) {
     return m_pTarget->GetSpecialDir(which, pPath);
 }
+DWORD FileSystemWrapper::SyncDir(const char* pszPath) { return m_pTarget->SyncDir(pszPath); }
 DWORD FileSystemWrapper::GetCurrentDir(std::string* pPath) { return m_pTarget->GetCurrentDir(pPath); }
 DWORD FileSystemWrapper::SetCurrentDir(const char* pszPath) { return m_pTarget->SetCurrentDir(pszPath); }
 

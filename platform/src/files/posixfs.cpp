@@ -106,6 +106,7 @@ public:
     DWORD MakeDir(const char* pszPath) override;
     DWORD RemoveDir(const char* pszPath) override;
     DWORD ListDir(const char* pszPath, std::vector<DirEntry>* pEntries) override;
+    DWORD SyncDir(const char* pszPath) override;
     DWORD GetSpecialDir(SpecialDir which, std::string* pPath) override;
     DWORD GetCurrentDir(std::string* pPath) override;
     DWORD SetCurrentDir(const char* pszPath) override;
@@ -425,6 +426,22 @@ DWORD PosixFileSystem::ListDir(const char* pszPath, std::vector<DirEntry>* pEntr
               [](const DirEntry& a, const DirEntry& b) { return a.strName < b.strName; });
     *pEntries = std::move(entries);
     return ERROR_SUCCESS;
+}
+
+DWORD PosixFileSystem::SyncDir(const char* pszPath) {
+    if (!pszPath) return ERROR_INVALID_PARAMETER;
+    const int fd = open(*pszPath ? pszPath : ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ERROR_PATH_NOT_FOUND;
+        if (errno == ENOTDIR) return ERROR_DIRECTORY;
+        return detail::ErrnoToWin32(errno);
+    }
+    DWORD dwErr = ERROR_SUCCESS;
+    // Some file systems cannot sync a folder (EINVAL); their entries are as
+    // durable as they get, which is no failure of ours.
+    if (fsync(fd) != 0 && errno != EINVAL) dwErr = detail::ErrnoToWin32(errno);
+    close(fd);
+    return dwErr;
 }
 
 DWORD PosixFileSystem::GetSpecialDir(SpecialDir which, std::string* pPath) {

@@ -147,4 +147,6 @@ BOOL AnsweringDriver::FileDialog(const FileDialogRequest& request, FileDialogAns
     return FALSE;
 }
 
+void AnsweringDriver::OnNotice(const CString& strText) { Print(OneLine(strText)); }
+
 }  // namespace plat

@@ -53,6 +53,10 @@ void UiDriver::OnModalRunaway(CDialog& /*dlg*/) {}
 
 void UiDriver::ShowHelp(const HelpRequest& /*request*/) {}
 
+void UiDriver::OnNotice(const CString& /*strText*/) {}
+
+void Notify(const CString& strText) { GetUiDriver()->OnNotice(strText); }
+
 UiDriver* GetUiDriver() {
     UiDriver* p = Current();
     return p ? p : &TheNullDriver();

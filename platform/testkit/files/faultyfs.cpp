@@ -1,5 +1,7 @@
 #include "platform/faultyfs.h"
 
+#include <unistd.h>
+
 namespace plat {
 
 FaultyFileSystem::FaultyFileSystem(FileSystem* pTarget)
@@ -14,6 +16,15 @@ FaultyFileSystem& FaultyFileSystem::FailNth(Op op, unsigned n, DWORD dwError, co
 FaultyFileSystem& FaultyFileSystem::FailFrom(Op op, unsigned n, DWORD dwError, const char* pszPathPart) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_rules.push_back(Rule{op, n, true, dwError, pszPathPart ? pszPathPart : "", 0});
+    return *this;
+}
+
+FaultyFileSystem& FaultyFileSystem::CrashAtNth(Op op, unsigned n, int nCode, const char* pszPathPart) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    Rule rule{op, n, false, ERROR_SUCCESS, pszPathPart ? pszPathPart : "", 0};
+    rule.bCrash = true;
+    rule.nExitCode = nCode;
+    m_rules.push_back(rule);
     return *this;
 }
 
@@ -54,6 +65,7 @@ DWORD FaultyFileSystem::Check(Op op, const std::string& strPath, const std::stri
         }
         ++rule.nSeen;
         bool bDue = rule.bEvery ? rule.nSeen >= rule.nFirst : rule.nSeen == rule.nFirst;
+        if (bDue && rule.bCrash) _exit(rule.nExitCode);
         if (bDue && dwInjected == ERROR_SUCCESS) dwInjected = rule.dwError;
     }
     if (dwInjected != ERROR_SUCCESS) ++m_failures[op];
@@ -153,6 +165,11 @@ DWORD FaultyFileSystem::ListDir(const char* pszPath, std::vector<DirEntry>* pEnt
 DWORD FaultyFileSystem::Stat(const char* pszPath, FileStat* pStat) {
     if (DWORD dwErr = Check(Op::Stat, pszPath ? pszPath : "")) return dwErr;
     return FileSystemWrapper::Stat(pszPath, pStat);
+}
+
+DWORD FaultyFileSystem::SyncDir(const char* pszPath) {
+    if (DWORD dwErr = Check(Op::SyncDir, pszPath ? pszPath : "")) return dwErr;
+    return FileSystemWrapper::SyncDir(pszPath);
 }
 
 DWORD FaultyFileSystem::SetReadOnly(const char* pszPath, bool bReadOnly) {

@@ -40,6 +40,7 @@ enum class Op {
     ListDir,
     Stat,
     SetReadOnly,
+    SyncDir,
 };
 
 class FaultyFileSystem : public FileSystemWrapper {
@@ -55,6 +56,12 @@ public:
     FaultyFileSystem& FailAll(Op op, DWORD dwError, const char* pszPathPart = nullptr) {
         return FailFrom(op, 1, dwError, pszPathPart);
     }
+    // The n-th call of op (1 = the next) ends the process with _exit(nCode)
+    // before it is made, as a power cut or a kill -9 would: nothing of the
+    // call happens and nothing is cleaned up. For crash tests run in a child
+    // process.
+    FaultyFileSystem& CrashAtNth(Op op, unsigned n, int nCode = kCrashExitCode, const char* pszPathPart = nullptr);
+    static constexpr int kCrashExitCode = 86;
     void ClearFaults();
 
     // Calls of op made through this object since it was made or reset.
@@ -78,6 +85,7 @@ public:
     DWORD ListDir(const char* pszPath, std::vector<DirEntry>* pEntries) override;
     DWORD Stat(const char* pszPath, FileStat* pStat) override;
     DWORD SetReadOnly(const char* pszPath, bool bReadOnly) override;
+    DWORD SyncDir(const char* pszPath) override;
 
 private:
     struct Rule {
@@ -87,6 +95,8 @@ private:
         DWORD dwError;
         std::string strPathPart;
         unsigned nSeen;
+        bool bCrash = false;
+        int nExitCode = 0;
     };
     // Counts a call of op on the given paths and returns the error to
     // inject, or ERROR_SUCCESS to let it through.

@@ -109,6 +109,8 @@ public:
     const std::vector<MessageBoxRecord>& GetMessageBoxes() const { return m_messageBoxes; }
     const std::vector<FileDialogRecord>& GetFileDialogs() const { return m_fileDialogs; }
     const std::vector<HelpRequest>& GetHelpRequests() const { return m_helpRequests; }
+    // The notices told, in order (never a failure).
+    const std::vector<CString>& GetNotices() const { return m_notices; }
     // Modal dialogs that ended, in the order they ended.
     const std::vector<DialogRecord>& GetDialogs() const { return m_dialogs; }
 
@@ -125,6 +127,7 @@ public:
     int MessageBox(const MessageBoxRequest& request) override;
     BOOL FileDialog(const FileDialogRequest& request, FileDialogAnswer& answer) override;
     void ShowHelp(const HelpRequest& request) override;
+    void OnNotice(const CString& strText) override { m_notices.push_back(strText); }
 
 private:
     struct Expectation;
@@ -143,6 +146,7 @@ private:
     std::vector<MessageBoxRecord> m_messageBoxes;
     std::vector<FileDialogRecord> m_fileDialogs;
     std::vector<HelpRequest> m_helpRequests;
+    std::vector<CString> m_notices;
     std::vector<DialogRecord> m_dialogs;
     std::vector<CString> m_failures;
     std::function<void(const CString&)> m_fnSink;
