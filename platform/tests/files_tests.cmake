@@ -24,5 +24,6 @@ kw53_add_test(platform_files_tests
     tests/files/wintime_tests.cpp
     tests/files/loadlib_tests.cpp
     tests/files/wholefile_tests.cpp
+    tests/files/intent_tests.cpp
   LINKS platform platform_testkit)
 add_dependencies(platform_files_tests plat_loadme platform_files_openhelper)
