@@ -1,0 +1,90 @@
+// A command killed in the middle of a change of several files, then the
+// next command on the store: the files are all old or all new, and the next
+// command says in one line what it finished or undid.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "HostFixture.h"
+#include "platform/faultyfs.h"
+
+namespace kw53test {
+namespace {
+
+class HostIntent : public HostFixture {
+protected:
+    // Runs kw53 args in a child that dies at the n-th call of op (on a path
+    // holding pszPart); the child's exit code: 86 when it died there, else
+    // the command's own status.
+    int RunCrashing(const std::vector<std::string>& args, plat::Op op, unsigned n, const char* pszPart = nullptr) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            plat::FaultyFileSystem faulty;
+            faulty.CrashAtNth(op, n, plat::FaultyFileSystem::kCrashExitCode, pszPart);
+            plat::ScopedFileSystem use(&faulty);
+            _exit(Run(args));
+        }
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    // The next command on the store: one that takes its lock and changes
+    // nothing in it.
+    void RunNext() { ASSERT_EQ(Run({"crp", "save", m_out_dir.File("next.crp")}), 0) << Err(); }
+
+    std::map<std::string, std::string> Files(const std::string& folder, const std::vector<std::string>& names) const {
+        std::map<std::string, std::string> files;
+        for (const std::string& name : names) files[name] = Read(folder + name);
+        return files;
+    }
+    std::vector<std::string> Listing(const std::string& folder) const {
+        std::vector<std::string> names;
+        for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    plat::test::TempDir m_out_dir;
+};
+
+const std::vector<std::string> kSettingsFiles = {"FILE003P.TXT", "FILE041P.TXT", "FILE042P.TXT"};
+const std::vector<std::string> kSettingsSet = {"--yes",         "settings",  "set",         "key-sound=Off",
+                                               "machine-no=77", "backlight=12", "reset-value=5"};
+
+// Killed at each replace of a staged file, and before the record: the
+// three files end all new (record whole) or all old, with one line.
+TEST_F(HostIntent, AKilledSettingsUpdateIsFinishedOrUndoneByTheNextCommand) {
+    const auto before = Files(Mainte(), kSettingsFiles);
+    const std::vector<std::string> listing = Listing(Mainte());
+    ASSERT_EQ(Run(kSettingsSet), 0) << Err();
+    const auto after = Files(Mainte(), kSettingsFiles);
+    ASSERT_NE(before, after);
+
+    struct Crash {
+        plat::Op op;
+        unsigned n;
+        const char* pszPart;
+        bool bNew;
+        const char* pszLine;
+    };
+    const Crash crashes[] = {
+        {plat::Op::SyncDir, 1, "MAINTE", false, "removed what a change that stopped before it was recorded left"},
+        {plat::Op::Write, 1, "KW53.INT", false, "removed what a change that stopped before it was recorded left"},
+        {plat::Op::Rename, 1, ".stg", true, "finished an interrupted change of 3 files"},
+        {plat::Op::Rename, 2, ".stg", true, "finished an interrupted change of 3 files"},
+        {plat::Op::Rename, 3, ".stg", true, "finished an interrupted change of 3 files"},
+    };
+    for (const Crash& c : crashes) {
+        SCOPED_TRACE(std::string(c.pszLine) + " at call " + std::to_string(c.n));
+        for (const auto& [name, bytes] : before) Write(Mainte() + name, bytes);
+        ASSERT_EQ(RunCrashing(kSettingsSet, c.op, c.n, c.pszPart), plat::FaultyFileSystem::kCrashExitCode);
+        RunNext();
+        EXPECT_EQ(Files(Mainte(), kSettingsFiles), c.bNew ? after : before);
+        EXPECT_EQ(Listing(Mainte()), listing);
+        EXPECT_TRUE(Has(Err(), c.pszLine)) << Err();
+        RunNext();
+        EXPECT_FALSE(Has(Err(), "change")) << Err();
+    }
+}
+
+}  // namespace
+}  // namespace kw53test
