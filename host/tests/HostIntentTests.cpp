@@ -4,13 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "HostFixture.h"
+#include "HostCsvFixture.h"
 #include "platform/faultyfs.h"
 
 namespace kw53test {
 namespace {
 
-class HostIntent : public HostFixture {
+class HostIntent : public HostCsv {
 protected:
     // Runs kw53 args in a child that dies at the n-th call of op (on a path
     // holding pszPart); the child's exit code: 86 when it died there, else
@@ -84,6 +84,59 @@ TEST_F(HostIntent, AKilledSettingsUpdateIsFinishedOrUndoneByTheNextCommand) {
         RunNext();
         EXPECT_FALSE(Has(Err(), "change")) << Err();
     }
+}
+
+// A merge killed at each step after its backup guard: the next command puts
+// the backup back, so the program file is as it was before the merge (or,
+// killed after the guard ended, as the merge made it), no backup stays, and
+// one line says what was undone.
+TEST_F(HostIntent, AKilledMergeIsUndoneFromItsBackupByTheNextCommand) {
+    AddStore3();
+    const std::string saved = Read(Plu());
+    const std::string changed = Replaced(saved, 9, "\"0000039D\"", "\"0000039E\"");
+    Write(Mainte3() + "FILE004P.TXT", changed);
+    const std::vector<std::string> listing = Listing(Mainte());
+    int nUndone = 0;
+    for (plat::Op op : {plat::Op::Rename, plat::Op::Remove, plat::Op::Write}) {
+        for (unsigned n = 1;; ++n) {
+            SCOPED_TRACE("crash at call " + std::to_string(n) + " of op " + std::to_string(static_cast<int>(op)));
+            ASSERT_LT(n, 100u);
+            Write(Plu(), saved);
+            const int nCode = RunCrashing({"--yes", "merge", "4", "--from-store", "3"}, op, n);
+            RunNext();
+            const std::string now = Read(Plu());
+            EXPECT_TRUE(now == saved || now == changed);
+            EXPECT_EQ(Listing(Mainte()), listing) << Err();
+            EXPECT_FALSE(fs::exists(Root() + "/ECRDATA/STORE0001/REG/KW53.INT"));
+            if (Has(Err(), "was restored from its backup")) {
+                EXPECT_EQ(now, saved);
+                ++nUndone;
+            }
+            if (nCode != plat::FaultyFileSystem::kCrashExitCode) {
+                EXPECT_EQ(nCode, 0);
+                EXPECT_EQ(now, changed);
+                break;
+            }
+        }
+    }
+    EXPECT_GT(nUndone, 0);
+}
+
+// A backup that no import uses stays (it may be the only copy of a file's
+// older state) and is named; the atomic writer's temporary files of a dead
+// process go.
+TEST_F(HostIntent, TheNextCommandSaysWhichLeftoversItRemovedAndWhichItKept) {
+    Write(Mainte() + "FILE004P.TXT.BAK", "an older state\r\n");
+    Write(Mainte() + "FILE004P.TXT.0123abcd.tmp", "half");
+    Write(Mainte() + "FILE004P.TXT.BAK.89abcdef.tmp", "half");
+    RunNext();
+    EXPECT_TRUE(Has(Err(), "kept " + Mainte() + "FILE004P.TXT.BAK: a backup that no import is using")) << Err();
+    EXPECT_TRUE(Has(Err(), "removed the temporary files of a write that a stopped process left: " + Mainte() +
+                               "FILE004P.TXT.0123abcd.tmp, " + Mainte() + "FILE004P.TXT.BAK.89abcdef.tmp"))
+        << Err();
+    EXPECT_EQ(Read(Mainte() + "FILE004P.TXT.BAK"), "an older state\r\n");
+    EXPECT_FALSE(fs::exists(Mainte() + "FILE004P.TXT.0123abcd.tmp"));
+    EXPECT_FALSE(fs::exists(Mainte() + "FILE004P.TXT.BAK.89abcdef.tmp"));
 }
 
 }  // namespace

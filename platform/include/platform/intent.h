@@ -99,7 +99,10 @@ public:
     // record is whole removes the staged files and leaves every target as
     // it was (IsRecorded false); a failure after it leaves the record, and
     // the next holder of the store's lock finishes the change (IsRecorded
-    // true). An empty change succeeds at once and writes nothing. A record
+    // true). Each step after the record (a rename, a removal, a sync, the
+    // record's removal) that fails is tried once more at once before it is
+    // left to the next command, so a passing fault does not leave the files
+    // mixed. An empty change succeeds at once and writes nothing. A record
     // already in the folder refuses the change with ERROR_ALREADY_EXISTS.
     DWORD Commit();
     void Discard();
@@ -130,8 +133,10 @@ private:
 // Writes the back record "pszTarget is guarded by pszBackup" in
 // pszRecordFolder (atomically, flushed, folder synced), with the target's
 // present size and checksum. Call it before the backup is made.
-// ERROR_ALREADY_EXISTS when a record is there already; the target must
-// exist. Nothing is left on failure.
+// ERROR_ALREADY_EXISTS when a record is there already (except a back
+// record whose backups are all gone, left when its removal failed: it
+// guards nothing and is replaced); the target must exist. Nothing is left
+// on failure.
 PLATFORM_API DWORD BeginGuard(const char* pszRecordFolder, const char* pszTarget, const char* pszBackup);
 // Removes the back record of pszTarget once its backup is gone (removed, or
 // renamed back over the target). A record of another file or kind is left

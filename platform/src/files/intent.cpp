@@ -433,6 +433,17 @@ DWORD RecoverRecord(const std::string& strFolder, std::vector<std::string>* pLin
     return ERROR_SUCCESS;
 }
 
+// A whole back record whose backups are all gone guards nothing any more
+// (its removal failed after the backup went): it may be replaced.
+bool IsSpentGuard(const std::string& strRecord) {
+    Record rec;
+    if (ReadRecord(strRecord, &rec) != ERROR_SUCCESS || !rec.bWhole || rec.strKind != kBack) return false;
+    for (const Record::Item& item : rec.items) {
+        if (FileExists(item.strSecond)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::uint64_t Fnv1a64(const void* pData, std::size_t nSize, std::uint64_t nHash) {
@@ -569,18 +580,23 @@ DWORD IntentChange::Commit() {
     m_bRecorded = true;
     std::vector<Entry> entries;
     entries.swap(m_entries);
+    // A step that fails now is tried once more at once: a passing fault
+    // should not leave the files mixed until the next command.
+    const auto Step = [&fs](const Entry& e) {
+        if (!e.strStaged.empty()) return fs.Rename(e.strStaged.c_str(), e.strTarget.c_str(), true);
+        const DWORD dw = fs.Remove(e.strTarget.c_str());
+        return dw == ERROR_FILE_NOT_FOUND ? DWORD{ERROR_SUCCESS} : dw;
+    };
     for (const Entry& e : entries) {
-        if (e.strStaged.empty()) {
-            dwErr = fs.Remove(e.strTarget.c_str());
-            if (dwErr == ERROR_FILE_NOT_FOUND) dwErr = ERROR_SUCCESS;
-        } else {
-            dwErr = fs.Rename(e.strStaged.c_str(), e.strTarget.c_str(), true);
-        }
+        dwErr = Step(e);
+        if (dwErr != ERROR_SUCCESS) dwErr = Step(e);
         if (dwErr != ERROR_SUCCESS) return Fail(e.strTarget, dwErr);
     }
     dwErr = SyncFolders(targetFolders, &strFailed);
+    if (dwErr != ERROR_SUCCESS) dwErr = SyncFolders(targetFolders, &strFailed);
     if (dwErr != ERROR_SUCCESS) return Fail(strFailed, dwErr);
     dwErr = RemoveRecord(m_strRecord);
+    if (dwErr != ERROR_SUCCESS) dwErr = RemoveRecord(m_strRecord);
     if (dwErr != ERROR_SUCCESS) return Fail(m_strRecord, dwErr);
     return ERROR_SUCCESS;
 }
@@ -605,7 +621,7 @@ DWORD BeginGuard(const char* pszRecordFolder, const char* pszTarget, const char*
     const std::string strBackup(pszBackup ? pszBackup : "");
     if (!FitsRecord(strFolder) || !FitsRecord(strTarget) || !FitsRecord(strBackup)) return ERROR_INVALID_NAME;
     const std::string strRecord = JoinPath(strFolder, kIntentFileName);
-    if (FileExists(strRecord)) return ERROR_ALREADY_EXISTS;
+    if (FileExists(strRecord) && !IsSpentGuard(strRecord)) return ERROR_ALREADY_EXISTS;
     std::uint64_t nSize = 0;
     std::uint64_t nHash = 0;
     const DWORD dwErr = HashFile(strTarget, &nSize, &nHash);
@@ -623,7 +639,10 @@ DWORD EndGuard(const char* pszRecordFolder, const char* pszTarget) {
     if (dwErr != ERROR_SUCCESS) return dwErr;
     if (!rec.bWhole || rec.strKind != kBack) return ERROR_SUCCESS;
     for (const Record::Item& item : rec.items) {
-        if (pszTarget && item.strFirst == pszTarget) return RemoveRecord(strRecord);
+        if (!pszTarget || item.strFirst != pszTarget) continue;
+        // Tried once more at once, as the steps of a recorded change are.
+        const DWORD dwRemove = RemoveRecord(strRecord);
+        return dwRemove == ERROR_SUCCESS ? dwRemove : RemoveRecord(strRecord);
     }
     return ERROR_SUCCESS;
 }

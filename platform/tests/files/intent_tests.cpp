@@ -206,10 +206,32 @@ TEST_F(IntentTest, AFailedCommitBeforeTheRecordLeavesTheOldFilesAfterItTheNextRe
     EXPECT_EQ(Have(), kOld);
     EXPECT_EQ(dir.List(), std::vector<std::string>{"MAINTE"});
     {
+        // A rename that fails once is tried once more at once.
         plat::FaultyFileSystem fs;
         fs.FailNth(plat::Op::Rename, 2, ERROR_ACCESS_DENIED, "MAINTE");
         plat::ScopedFileSystem use(&fs);
-        EXPECT_EQ(ChangeToNew(dir), DWORD{ERROR_ACCESS_DENIED});
+        EXPECT_EQ(ChangeToNew(dir), DWORD{ERROR_SUCCESS});
+        EXPECT_EQ(fs.Failures(plat::Op::Rename), 1u);
+    }
+    EXPECT_EQ(Have(), kNew);
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"MAINTE"});
+    ::unlink(Mainte("FILE099P.TXT").c_str());
+    Put(kOld);
+    {
+        plat::FaultyFileSystem fs;
+        fs.FailFrom(plat::Op::Rename, 2, ERROR_ACCESS_DENIED, "MAINTE");
+        plat::ScopedFileSystem use(&fs);
+        plat::IntentChange change(dir.Path().c_str());
+        const std::string& bytes = kNew.at("FILE003P.TXT");
+        ASSERT_EQ(change.Replace(Mainte("FILE003P.TXT").c_str(), bytes.data(), bytes.size()), DWORD{ERROR_SUCCESS});
+        for (const char* pszName : {"FILE041P.TXT", "FILE099P.TXT"}) {
+            const std::string& b = kNew.at(pszName);
+            ASSERT_EQ(change.Replace(Mainte(pszName).c_str(), b.data(), b.size()), DWORD{ERROR_SUCCESS});
+        }
+        ASSERT_EQ(change.Remove(Mainte("FILE042P.TXT").c_str()), DWORD{ERROR_SUCCESS});
+        EXPECT_EQ(change.Commit(), DWORD{ERROR_ACCESS_DENIED});
+        EXPECT_TRUE(change.IsRecorded());
+        EXPECT_EQ(change.GetFailedPath(), Mainte("FILE041P.TXT"));
     }
     EXPECT_TRUE(dir.Exists("KW53.INT"));
     ASSERT_EQ(Recover(), DWORD{ERROR_SUCCESS});
