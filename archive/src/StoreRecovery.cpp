@@ -137,12 +137,12 @@ CString RecoverStoreSide(const char* pszSideFolder) {
                 return Refusal("the change of both sides", strStore);
             }
         }
-        if (plat::RecoverIntent(strSide.c_str()) != ERROR_SUCCESS) return Refusal("the change recorded", strSide);
         // A record of the store's folder that waits still needs its files.
         const std::vector<std::string> keep = plat::StagedFilesOfIntent(strStore.c_str());
         const std::string strMainte = Join(strSide, "MAINTE");
-        plat::SweepStagedFiles(strMainte.c_str(), keep);
-        plat::SweepStagedFiles(Join(strSide, "LOGO").c_str(), keep);
+        if (plat::RecoverIntent(strSide.c_str(), {strMainte, Join(strSide, "LOGO")}, nullptr, keep) != ERROR_SUCCESS) {
+            return Refusal("the change recorded", strSide);
+        }
         SweepAtomicTemps(strMainte);
         ReportStrayBackups(strMainte);
         return CString();

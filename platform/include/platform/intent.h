@@ -150,18 +150,21 @@ PLATFORM_API DWORD EndGuard(const char* pszRecordFolder, const char* pszTarget);
 // own temporary files of an atomic write that never ended. Appends one
 // line per thing done (the record; the leftovers removed; those that could
 // not be) to *pLines (if given) and tells each through plat::Notify.
-// ERROR_SUCCESS when there was nothing to do or it was done; else the error
+// ERROR_SUCCESS when there was nothing to do or the record was finished or
+// undone (a leftover that cannot be removed is only said); else the error
 // of the step that failed, with the record kept (for the next try) and a
-// line saying so.
+// line saying so. keep: further staged files the sweep leaves alone (those
+// of another record that waits).
 PLATFORM_API DWORD RecoverIntent(const char* pszRecordFolder, const std::vector<std::string>& sweepFolders = {},
-                                 std::vector<std::string>* pLines = nullptr);
+                                 std::vector<std::string>* pLines = nullptr,
+                                 const std::vector<std::string>& keep = {});
 
 // The staged files the record in pszRecordFolder names (none when there is
 // no record or it cannot be read), for a sweep to keep.
 PLATFORM_API std::vector<std::string> StagedFilesOfIntent(const char* pszRecordFolder);
 
-// Removes the staged files ("<name>.<8 hex digits>.stg") in pszFolder that
-// are not in keep (full paths as the record names them): what a change
+// Removes the staged files ("<name>.<8 hex digits>.stg", and the temporary
+// files of copies into such names) in pszFolder that are not in keep (full paths as the record names them): what a change
 // that stopped before its record left. One line for what went (and one for
 // what could not go) into *pLines and plat::Notify. A missing folder is
 // nothing to do.

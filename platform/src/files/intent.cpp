@@ -351,6 +351,15 @@ DWORD RecoverBack(const std::string& strRecord, const Record& rec, std::vector<s
     return dwErr;
 }
 
+// "<staged name>.<8 hex digits>.tmp": the temporary file of a copy into a
+// staged name (ReplaceFrom) that never ended.
+bool IsStagingTemp(const std::string& strName) {
+    const std::size_t n = strName.size();
+    if (n < 14 || strName.compare(n - 4, 4, ".tmp") != 0 || strName[n - 13] != '.') return false;
+    if (strName.substr(n - 12, 8).find_first_not_of("0123456789abcdef") != std::string::npos) return false;
+    return IsStagedFileName(strName.substr(0, n - 13));
+}
+
 // Removes a leftover; a read-only one is made writable first.
 DWORD RemoveLeftover(const std::string& strPath) {
     FileSystem& fs = CurrentFileSystem();
@@ -386,7 +395,7 @@ DWORD SweepLeftovers(const std::string& strRecordFolder, const std::vector<std::
             if (e.bDirectory) continue;
             const bool bRecordTemp = bRecordFolder && e.strName.compare(0, strPrefix.size(), strPrefix) == 0 &&
                                      e.strName.size() > 4 && e.strName.compare(e.strName.size() - 4, 4, ".tmp") == 0;
-            if (!bRecordTemp && !IsStagedFileName(e.strName)) continue;
+            if (!bRecordTemp && !IsStagedFileName(e.strName) && !IsStagingTemp(e.strName)) continue;
             const std::string strPath = JoinPath(all[nFolder], e.strName);
             if (std::find(keep.begin(), keep.end(), strPath) != keep.end()) continue;
             const DWORD dwErr = RemoveLeftover(strPath);
@@ -650,13 +659,16 @@ DWORD EndGuard(const char* pszRecordFolder, const char* pszTarget) {
 // --- Recovery -------------------------------------------------------------
 
 DWORD RecoverIntent(const char* pszRecordFolder, const std::vector<std::string>& sweepFolders,
-                    std::vector<std::string>* pLines) {
+                    std::vector<std::string>* pLines, const std::vector<std::string>& keep) {
     try {
         const std::string strFolder(pszRecordFolder ? pszRecordFolder : "");
         const DWORD dwErr = RecoverRecord(strFolder, pLines);
         // A record that stays still needs its staged files.
-        const DWORD dwSweep = SweepLeftovers(strFolder, sweepFolders, StagedFilesOfIntent(strFolder.c_str()), pLines);
-        return dwErr != ERROR_SUCCESS ? dwErr : dwSweep;
+        std::vector<std::string> kept = StagedFilesOfIntent(strFolder.c_str());
+        kept.insert(kept.end(), keep.begin(), keep.end());
+        // A leftover that cannot go is said, and harms no file of the change.
+        SweepLeftovers(strFolder, sweepFolders, kept, pLines);
+        return dwErr;
     } catch (...) {
         return ERROR_NOT_ENOUGH_MEMORY;
     }
