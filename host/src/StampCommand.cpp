@@ -8,14 +8,17 @@
 // item back: a side counts as stamped only when it holds a time between the
 // clock readings before and after the call.
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "ArchiveSupport.h"
 #include "FileReasons.h"
 #include "HostCommands.h"
 #include "HostStore.h"
 #include "HostText.h"
+#include "KW53crp/CKW53cmnStoreLock.h"
 #include "KW53txt/CCmnUpdateInfo.h"
 #include "platform/filesystem.h"
 #include "platform/wintime.h"
@@ -167,6 +170,17 @@ int RunStamp(HostContext& ctx, const CommandArgs& argsIn) {
     std::vector<StoreSide> found;
     if (!FindSides(ctx, storeNo, reg, oes, &found)) return kExitFailure;
 
+    // The lock of every side stamped, as the library's one change of both
+    // sides' files asks; taking each also finishes what a stopped command
+    // left half done there, before the sides are read.
+    std::vector<std::unique_ptr<CKW53cmnStoreLock>> locks;
+    for (const StoreSide& s : found) {
+        locks.push_back(std::make_unique<CKW53cmnStoreLock>());
+        const CString strLocked = locks.back()->Take(s.nStoreNo, SideFolder(s, "MAINTE").c_str());
+        if (!strLocked.IsEmpty()) {
+            return PrintFailure(ctx, s.Name() + ": " + LibReason(ctx, strLocked.GetString()) + "; nothing stamped");
+        }
+    }
     CCmnUpdateInfo update(found.front().nStoreNo);
     std::vector<Side> sides;
     bool ready = true;

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "HostCsvFixture.h"
+#include "platform/winfile.h"
 #include "platform/faultyfs.h"
 
 namespace kw53test {
@@ -137,6 +138,60 @@ TEST_F(HostIntent, TheNextCommandSaysWhichLeftoversItRemovedAndWhichItKept) {
     EXPECT_EQ(Read(Mainte() + "FILE004P.TXT.BAK"), "an older state\r\n");
     EXPECT_FALSE(fs::exists(Mainte() + "FILE004P.TXT.0123abcd.tmp"));
     EXPECT_FALSE(fs::exists(Mainte() + "FILE004P.TXT.BAK.89abcdef.tmp"));
+}
+
+// The stamp of both sides killed at each replace and before its record:
+// the next command on either side finishes or undoes the change of both
+// sides' files 36 (recorded in the store's folder) at once.
+TEST_F(HostIntent, AKilledStampOfBothSidesEndsWithBothOrNeither) {
+    const std::string reg36 = Mainte("REG") + "FILE036P.TXT";
+    const std::string oes36 = Mainte("OES") + "FILE036P.TXT";
+    const std::string regBefore = Read(reg36);
+    const std::string oesBefore = Read(oes36);
+    struct Crash {
+        plat::Op op;
+        unsigned n;
+        const char* pszPart;
+        bool bNew;
+    };
+    const Crash crashes[] = {{plat::Op::SyncDir, 1, "MAINTE", false},
+                             {plat::Op::Rename, 1, ".stg", true},
+                             {plat::Op::Rename, 2, ".stg", true}};
+    for (const Crash& c : crashes) {
+        SCOPED_TRACE("crash at call " + std::to_string(c.n) + " of op " + std::to_string(static_cast<int>(c.op)));
+        Write(reg36, regBefore);
+        Write(oes36, oesBefore);
+        ASSERT_EQ(RunCrashing({"stamp"}, c.op, c.n, c.pszPart), plat::FaultyFileSystem::kCrashExitCode);
+        RunNext();
+        EXPECT_EQ(Read(reg36) != regBefore, c.bNew);
+        EXPECT_EQ(Read(oes36) != oesBefore, c.bNew);
+        EXPECT_FALSE(fs::exists(Root() + "/ECRDATA/STORE0001/KW53.INT"));
+        EXPECT_TRUE(Has(Err(), c.bNew ? "finished an interrupted change of 2 files" : "removed what a change"))
+            << Err();
+    }
+}
+
+// While another kw53 holds the other side's lock, a record of both sides
+// waits (said in one line) and its staged files stay for the command that
+// finishes it.
+TEST_F(HostIntent, AChangeOfBothSidesWaitsWhileTheOtherSideIsHeld) {
+    const std::string reg36 = Mainte("REG") + "FILE036P.TXT";
+    const std::string regBefore = Read(reg36);
+    ASSERT_EQ(RunCrashing({"stamp"}, plat::Op::Rename, 1, ".stg"), plat::FaultyFileSystem::kCrashExitCode);
+    {
+        // Another kw53's hold on the order-entry side's lock.
+        HANDLE hOther = CreateFileA((Root() + "/ECRDATA/STORE0001/OES/KW53.LCK").c_str(), GENERIC_READ | GENERIC_WRITE,
+                                    0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(hOther, INVALID_HANDLE_VALUE);
+        RunNext();
+        CloseHandle(hOther);
+        EXPECT_TRUE(Has(Err(), "for a later command")) << Err();
+        EXPECT_EQ(Read(reg36), regBefore);
+        EXPECT_FALSE(Has(Err(), "removed")) << "the waiting record's staged files stay: " << Err();
+    }
+    RunNext();
+    EXPECT_TRUE(Has(Err(), "finished an interrupted change of 2 files")) << Err();
+    EXPECT_NE(Read(reg36), regBefore);
 }
 
 }  // namespace
