@@ -194,5 +194,50 @@ TEST_F(HostIntent, AChangeOfBothSidesWaitsWhileTheOtherSideIsHeld) {
     EXPECT_NE(Read(reg36), regBefore);
 }
 
+// kw53 defaults all and logo-defaults all killed at each replace and
+// before the record: the folder ends with every default or as it was.
+TEST_F(HostIntent, AKilledCopyOfAllDefaultsEndsWithAllOrNone) {
+    struct Command {
+        std::vector<std::string> args;
+        std::string folder;
+    };
+    const Command commands[] = {{{"defaults", "all", "--overwrite"}, Mainte()},
+                                {{"logo-defaults", "all", "--overwrite"}, Logo()}};
+    for (const Command& command : commands) {
+        SCOPED_TRACE(command.args[0]);
+        const std::vector<std::string> names = Listing(command.folder);
+        std::map<std::string, std::string> mine;
+        for (const std::string& name : names) mine[name] = "mine " + name;
+        for (const auto& [name, bytes] : mine) Write(command.folder + name, bytes);
+        ASSERT_EQ(Run(command.args), 0) << Err();
+        const auto defaults = Files(command.folder, names);
+        ASSERT_NE(defaults, mine);
+        // Each default is copied into its staged name (a rename of the
+        // copy's own temporary file), then the record is written, then each
+        // staged file is renamed over its target: the renames on staged
+        // names from N + 1 on come after the record.
+        const unsigned nFiles = static_cast<unsigned>(names.size());
+        struct Crash {
+            plat::Op op;
+            unsigned n;
+            const char* pszPart;
+            bool bNew;
+        };
+        const Crash crashes[] = {{plat::Op::Rename, nFiles, ".stg", false},
+                                 {plat::Op::Write, 1, "KW53.INT", false},
+                                 {plat::Op::Rename, nFiles + 1, ".stg", true},
+                                 {plat::Op::Rename, 2 * nFiles, ".stg", true}};
+        for (const Crash& c : crashes) {
+            SCOPED_TRACE("crash at call " + std::to_string(c.n) + " of op " + std::to_string(static_cast<int>(c.op)));
+            for (const auto& [name, bytes] : mine) Write(command.folder + name, bytes);
+            ASSERT_EQ(RunCrashing(command.args, c.op, c.n, c.pszPart), plat::FaultyFileSystem::kCrashExitCode);
+            RunNext();
+            EXPECT_TRUE(Files(command.folder, names) == (c.bNew ? defaults : mine)) << "a mix of old and new files";
+            EXPECT_EQ(Listing(command.folder), names);
+            EXPECT_TRUE(Has(Err(), c.bNew ? "finished an interrupted change" : "removed what a change")) << Err();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace kw53test
