@@ -111,8 +111,8 @@ void ReportStrayBackups(const std::string& strMainte) {
     for (const plat::DirEntry& e : entries) {
         if (e.bDirectory || !IsBackup(e.strName)) continue;
         Tell("kept " + Join(strMainte, e.strName) +
-             ": a backup that no import is using; it may be the only copy of what the file held before an import "
-             "that failed, so it is left for you to remove");
+             ": a backup that no import is using, left by one that did not end; it may be the only copy of what "
+             "the file held before, so it stays until you remove it or the next import into the file replaces it");
     }
 }
 

@@ -138,6 +138,13 @@ TEST_F(HostIntent, TheNextCommandSaysWhichLeftoversItRemovedAndWhichItKept) {
     EXPECT_EQ(Read(Mainte() + "FILE004P.TXT.BAK"), "an older state\r\n");
     EXPECT_FALSE(fs::exists(Mainte() + "FILE004P.TXT.0123abcd.tmp"));
     EXPECT_FALSE(fs::exists(Mainte() + "FILE004P.TXT.BAK.89abcdef.tmp"));
+
+    // An import into the file replaces the older backup, and says so.
+    const std::string csv = Csv("plu.csv");
+    ASSERT_EQ(Run({"csv", "export", "4", "--file", csv}), 0) << Err();
+    ASSERT_EQ(Run({"--yes", "csv", "import", "4", "--file", csv}), 0) << Err();
+    EXPECT_TRUE(Has(Err(), "replaced " + Mainte() + "FILE004P.TXT.BAK, a backup an earlier import left")) << Err();
+    EXPECT_FALSE(fs::exists(Mainte() + "FILE004P.TXT.BAK"));
 }
 
 // The stamp of both sides killed at each replace and before its record:
@@ -237,6 +244,40 @@ TEST_F(HostIntent, AKilledCopyOfAllDefaultsEndsWithAllOrNone) {
             EXPECT_TRUE(Has(Err(), c.bNew ? "finished an interrupted change" : "removed what a change")) << Err();
         }
     }
+}
+
+// A CSV import killed at each step after its backup guard: the next
+// command rolls it back from its backup, so the program file is as before
+// the import or as the import made it, and no backup stays.
+TEST_F(HostIntent, AKilledCsvImportIsAsIfNeverStarted) {
+    const std::string saved = Read(Plu());
+    const std::string expected = Replaced(saved, 4, "\"00000032\"", "\"00000035\"");
+    const std::string csv = Csv("plu.csv");
+    Write(csv, Replaced(Resaved(saved, "\r\n"), 4, ",00000032,", ",00000035,"));
+    const std::vector<std::string> listing = Listing(Mainte());
+    int nUndone = 0;
+    for (plat::Op op : {plat::Op::Rename, plat::Op::Remove, plat::Op::Write}) {
+        for (unsigned n = 1;; ++n) {
+            SCOPED_TRACE("crash at call " + std::to_string(n) + " of op " + std::to_string(static_cast<int>(op)));
+            ASSERT_LT(n, 100u);
+            Write(Plu(), saved);
+            const int nCode = RunCrashing({"--yes", "csv", "import", "4", "--file", csv}, op, n, "/MAINTE/");
+            RunNext();
+            const std::string now = Read(Plu());
+            EXPECT_TRUE(now == saved || now == expected);
+            EXPECT_EQ(Listing(Mainte()), listing) << Err();
+            if (Has(Err(), "was restored from its backup")) {
+                EXPECT_EQ(now, saved);
+                ++nUndone;
+            }
+            if (nCode != plat::FaultyFileSystem::kCrashExitCode) {
+                EXPECT_EQ(nCode, 0);
+                EXPECT_EQ(now, expected);
+                break;
+            }
+        }
+    }
+    EXPECT_GT(nUndone, 0);
 }
 
 }  // namespace

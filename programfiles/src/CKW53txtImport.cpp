@@ -14,6 +14,7 @@
 #include "frame/LibraryFrame.h"
 #include "platform/intent.h"
 #include "platform/modulestate.h"
+#include "platform/uidriver.h"
 #include "platform/winerror.h"
 #include "platform/winfile.h"
 
@@ -163,6 +164,9 @@ int CKW53txtImport::ImportCreateBkup() {
             m_strError.Format("Cannot import into %s: it is read-only.", m_szDstPath);
             return 0;
         }
+        // A backup that is there already was left by an import that did not
+        // end: this import's backup replaces it, and the user is told.
+        const bool bOlderBackup = GetFileAttributesA(szBackup) != INVALID_FILE_ATTRIBUTES;
         const std::string strRecordFolder = kw53txt::IntentFolderOf(m_szDstPath);
         const DWORD dwGuard = strRecordFolder.empty()
                                   ? ERROR_SUCCESS
@@ -182,6 +186,10 @@ int CKW53txtImport::ImportCreateBkup() {
                               kw53txt::SystemText(GetLastError()).GetString());
             if (!strRecordFolder.empty()) plat::EndGuard(strRecordFolder.c_str(), m_szDstPath);
             return 0;
+        }
+        if (bOlderBackup) {
+            plat::Notify(CString("replaced ") + szBackup +
+                         ", a backup an earlier import left, by the backup of this import");
         }
         return 1;
     } catch (...) {

@@ -16,7 +16,9 @@
 //   write leaves it as it was; ImportRecoverBkup renames the backup over it
 //   in one step and removes the backup only after that succeeded.
 // - ImportCreateBkup refuses (0) when the destination does not exist or the
-//   backup path would not fit; it never leaves a half-written backup.
+//   backup path would not fit; it never leaves a half-written backup. An
+//   older backup (left by an import that did not end) is replaced, and
+//   that is told in one line (plat::Notify).
 // - Across a crash too: ImportCreateBkup records "the destination is guarded
 //   by its backup" (an intent record in the store side's folder, the parent
 //   of MAINTE) before it makes the backup, and ImportDeleteBkup and
