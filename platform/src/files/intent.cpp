@@ -351,13 +351,14 @@ DWORD RecoverBack(const std::string& strRecord, const Record& rec, std::vector<s
     return dwErr;
 }
 
-// "<staged name>.<8 hex digits>.tmp": the temporary file of a copy into a
-// staged name (ReplaceFrom) that never ended.
+// "<staged name>.<...>.tmp": the temporary file of a copy into a staged
+// name (ReplaceFrom) that never ended, whatever the copy names its
+// temporary files.
 bool IsStagingTemp(const std::string& strName) {
     const std::size_t n = strName.size();
-    if (n < 14 || strName.compare(n - 4, 4, ".tmp") != 0 || strName[n - 13] != '.') return false;
-    if (strName.substr(n - 12, 8).find_first_not_of("0123456789abcdef") != std::string::npos) return false;
-    return IsStagedFileName(strName.substr(0, n - 13));
+    const std::string::size_type nAt = strName.rfind(std::string(kStagedExt) + ".");
+    if (n < 4 || strName.compare(n - 4, 4, ".tmp") != 0 || nAt == std::string::npos) return false;
+    return IsStagedFileName(strName.substr(0, nAt + 4));
 }
 
 // Removes a leftover; a read-only one is made writable first.
