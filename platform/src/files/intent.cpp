@@ -241,6 +241,8 @@ DWORD RemoveRecord(const std::string& strRecord) {
     return dwErr == ERROR_FILE_NOT_FOUND ? ERROR_SUCCESS : dwErr;
 }
 
+DWORD RemoveLeftover(const std::string& strPath);
+
 // The staged files of a record that was cut short: only names that are
 // staged names, so a damaged line never removes a user's file.
 void RemoveStagedOf(const Record& rec) {
@@ -248,7 +250,7 @@ void RemoveStagedOf(const Record& rec) {
         if (item.strWord != "new") continue;
         const std::string::size_type n = item.strFirst.find_last_of("/\\");
         const std::string strName = n == std::string::npos ? item.strFirst : item.strFirst.substr(n + 1);
-        if (IsStagedFileName(strName)) CurrentFileSystem().Remove(item.strFirst.c_str());
+        if (IsStagedFileName(strName)) RemoveLeftover(item.strFirst);
     }
 }
 
@@ -280,7 +282,7 @@ DWORD RecoverForward(const std::string& strRecord, const Record& rec, std::vecto
     DWORD dwErr = ERROR_SUCCESS;
     if (!bComplete) {
         for (const Record::Item& item : rec.items) {
-            if (item.strWord == "new") fs.Remove(item.strFirst.c_str());
+            if (item.strWord == "new") RemoveLeftover(item.strFirst);
         }
         dwErr = RemoveRecord(strRecord);
         if (dwErr == ERROR_SUCCESS) {
