@@ -28,7 +28,7 @@ protected:
 
     const std::string m_file3 = ProgramFile(3, false, {"A", "B"});
     const std::string m_file4 = ProgramFile(4, false, {"r1", "r2", "r3", "r4", "r5", "r6", "r7"});
-    const std::string m_file12 = ProgramFile(12, false, {"  AB", "X"});
+    const std::string m_file12 = ProgramFile(12, false, {"  AB", "  X"});
 };
 
 TEST_F(PackTextWriter, OneFileOrTheWholeListInListOrder) {
@@ -128,7 +128,7 @@ TEST_F(PackTextWriter, ConvertedFilesArePackedFromTheirConvertedCopy) {
     WritePgm("FILE004P.TXT", ProgramFile(4, false, {"  AB"}));
     CKW53crpArchive archive = Archive();
     ASSERT_EQ(Access::Pack(archive, -1), 1);
-    EXPECT_EQ(PackText(), kHeader92 + Tail(m_file3) + Tail(ProgramFile(12, false, {"AB!!", "X"})) +
+    EXPECT_EQ(PackText(), kHeader92 + Tail(m_file3) + Tail(ProgramFile(12, false, {"AB!!", "X !!"})) +
                               Tail(ProgramFile(4, false, {"AB!!"})));
     EXPECT_EQ(ReadPgm("FILE012P.TXT"), m_file12);
     EXPECT_EQ(PgmNames(), (std::vector<std::string>{"FILE003P.TXT", "FILE004P.TXT", "FILE012P.TXT"}));
