@@ -99,11 +99,13 @@ int CrpSave(HostContext& ctx, CommandArgs& args) {
     int result = 0;
     {
         ProgressScope progress(ctx);
+        // The save's one question is whether it may replace an existing file.
+        plat::AnsweringDriver::DestroyingQuestions replacing(*ctx.m_pDriver);
         result = crp.SaveCrpFile(bDialog ? CString() : CString(target.c_str()));
     }
     if (result != 1) {
         std::string why = Reason(ctx, crp.GetLastError());
-        if (bDialog && bExisted && ctx.m_answer == Answer::No) {
+        if (bDialog && bExisted && ctx.m_pDriver->GetDestroyingAnswer() == plat::AnsweringDriver::Answer::No) {
             why += " (the file exists, and the answer to the overwrite question is No)";
         }
         return PrintFailure(ctx, side.Name() + ": " + target + ": not saved: " + why);
