@@ -9,6 +9,7 @@
 
 #include "HostCommands.h"
 #include "files/tempdir.h"
+#include "platform/faultyfs.h"
 
 namespace {
 
@@ -52,6 +53,33 @@ TEST_F(HostMessages, InitOnARootTooLongNamesTheLimitAndMakesNothing) {
     EXPECT_FALSE(fs::exists(RootOfLength(nFits + 1)));
     EXPECT_EQ(Run(RootOfLength(nFits), {"init", "--sample"}), 0) << m_err.str();
     EXPECT_EQ(Run(RootOfLength(nFits), {"store", "list"}), 0) << m_err.str();
+}
+
+// The system's reason for a failed write of the stamp, in words.
+TEST_F(HostMessages, StampSaysWhyInWords) {
+    const std::string root = m_dir.File("root");
+    ASSERT_EQ(Run(root, {"init", "--sample"}), 0) << m_err.str();
+    struct Case {
+        plat::Op op;
+        DWORD dwError;
+        const char* pszWords;
+    };
+    for (const Case& c : {Case{plat::Op::OpenForWrite, ERROR_ACCESS_DENIED, "permission denied"},
+                          Case{plat::Op::Write, ERROR_DISK_FULL, "disk full"},
+                          Case{plat::Op::Flush, ERROR_WRITE_FAULT, "write error"}}) {
+        plat::FaultyFileSystem faulty;
+        faulty.FailAll(c.op, c.dwError, "FILE036P");
+        int status = 0;
+        {
+            plat::ScopedFileSystem use(&faulty);
+            status = Run(root, {"stamp", "--reg"});
+        }
+        const std::string err = m_err.str();
+        EXPECT_EQ(status, 1) << c.pszWords;
+        EXPECT_NE(err.find("FILE036P.TXT: not stamped: "), std::string::npos) << err;
+        EXPECT_NE(err.find(std::string(": ") + c.pszWords), std::string::npos) << err;
+        EXPECT_EQ(err.find("error " + std::to_string(c.dwError)), std::string::npos) << err;
+    }
 }
 
 }  // namespace
