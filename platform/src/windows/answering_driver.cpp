@@ -35,7 +35,8 @@ BOOL Allows(UINT nType, int nAnswer) {
 bool IsYes(const std::string& line) {
     std::string word;
     for (char ch : line) {
-        if (!std::isspace(static_cast<unsigned char>(ch))) word += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        const unsigned char uch = static_cast<unsigned char>(ch);
+        if (!std::isspace(uch)) word += static_cast<char>(std::tolower(uch));
     }
     return word == "y" || word == "yes";
 }
@@ -241,7 +242,8 @@ BOOL AnsweringDriver::FileDialog(const FileDialogRequest& request, FileDialogAns
         if (!request.strDefExt.IsEmpty() && FileNameOf(strFull).Find('.') < 0) strFull += "." + request.strDefExt;
         if (!request.bOpenFileDialog && (request.dwFlags & OFN_OVERWRITEPROMPT) != 0 && IsExistingFile(strFull) &&
             !AskToReplace(strFull)) {
-            Print(strKind + ": " + strFull + ": the file exists, and the answer to the overwrite question is No; cancelled");
+            Print(strKind + ": " + strFull +
+                  ": the file exists, and the answer to the overwrite question is No; cancelled");
             return FALSE;
         }
         answer.strPath = strPath;

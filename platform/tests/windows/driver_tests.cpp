@@ -186,8 +186,10 @@ const char kAsked[] = "Export: plu.csv exists. Replace it? (y/N)? ";
 INSTANTIATE_TEST_SUITE_P(
     Cases, AnsweringDriverDestroying,
     ::testing::Values(
-        DestroyingCase{"yes", MB_YESNO, Answer::Yes, true, "n", IDYES, {"Export: plu.csv exists. Replace it? -> Yes"}, ""},
-        DestroyingCase{"no", MB_YESNO, Answer::No, true, "y", IDNO, {"Export: plu.csv exists. Replace it? -> No"}, ""},
+        DestroyingCase{
+            "yes", MB_YESNO, Answer::Yes, true, "n", IDYES, {"Export: plu.csv exists. Replace it? -> Yes"}, ""},
+        DestroyingCase{
+            "no", MB_YESNO, Answer::No, true, "y", IDNO, {"Export: plu.csv exists. Replace it? -> No"}, ""},
         DestroyingCase{"no terminal",
                        MB_YESNO,
                        Answer::Default,
@@ -212,11 +214,13 @@ INSTANTIATE_TEST_SUITE_P(
         DestroyingCase{"typed yess", MB_YESNO, Answer::Default, true, "yess", IDNO, {}, kAsked},
         DestroyingCase{"end of the input", MB_YESNO, Answer::Default, true, nullptr, IDNO, {""}, kAsked},
         // A box that only tells asks nothing.
-        DestroyingCase{"OK only", MB_OK, Answer::Default, true, "y", IDOK, {"Export: plu.csv exists. Replace it? -> OK"},
-                       ""}),
+        DestroyingCase{
+            "OK only", MB_OK, Answer::Default, true, "y", IDOK, {"Export: plu.csv exists. Replace it? -> OK"}, ""}),
     [](const auto& info) {
         std::string name;
-        for (const char* p = info.param.pszName; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        for (const char* p = info.param.pszName; *p; ++p) {
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        }
         return name;
     });
 
