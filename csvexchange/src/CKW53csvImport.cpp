@@ -190,6 +190,7 @@ int CKW53csvImport::Run() {
     if (!CheckSourceFile(szCsv)) return 0;
 
     const int isDataFile = IsDataFile();
+    if (isDataFile < 0) return 0;
     CCsvImportLayout layout;
     CString strWhy;
     if (!layout.Load(m_nFileNo, m_nStoreNo, m_Model.szModelName, m_bOes, isDataFile, m_szMaintePath, &strWhy)) {
@@ -367,7 +368,17 @@ int CKW53csvImport::CheckSourceFile(const char* pszCsv) {
 }
 
 int CKW53csvImport::IsDataFile() {
-    return kw53csvimport::MakeFileReader(m_Model.szModelName, m_nStoreNo, m_bOes)->IsDataFile(m_nFileNo) == 1 ? 1 : 0;
+    const auto reader = kw53csvimport::MakeFileReader(m_Model.szModelName, m_nStoreNo, m_bOes);
+    // A definition that did not load says 0 for every file: a data file
+    // would then be merged record by record instead of replaced.
+    if (!reader->IsLoaded()) {
+        CString strWhy;
+        strWhy.Format("the file definitions of model %s cannot be read: %s", m_Model.szModelName,
+                      reader->GetErrorText());
+        Fail(kReadDataErr, strWhy);
+        return -1;
+    }
+    return reader->IsDataFile(m_nFileNo) == 1 ? 1 : 0;
 }
 
 int CKW53csvImport::CheckBinary(CString* pstrWhy) {

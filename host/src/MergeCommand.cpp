@@ -38,6 +38,10 @@ int RunMerge(HostContext& ctx, const CommandArgs& argsIn) {
     if (!FindStoreSide(ctx, 0, bOes, &side)) return kExitFailure;
     const std::string name = PgmFileName(fileNo);
     const std::string what = side.Name() + ": " + name + ": not merged from store " + std::to_string(fromNo) + ": ";
+    if (fromNo == side.nStoreNo) {
+        return PrintFailure(ctx, what + "store " + std::to_string(fromNo) +
+                                     " is the active store itself: a file is merged from another store");
+    }
     StoreSide source;
     if (!FindStoreSide(ctx, fromNo, bOes, &source)) return kExitFailure;
     if (source.model.nModelNo != side.model.nModelNo) {
