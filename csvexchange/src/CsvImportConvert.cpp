@@ -1,6 +1,7 @@
 // The conversion step of CKW53csvImport: the CSV file rewritten into the row
 // form of a program file, every record checked against the record layout
 // on the way.
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
@@ -12,6 +13,7 @@
 #include "KW53csv/CErrDataInfo.h"
 #include "KW53csv/CKW53csvImport.h"
 #include "frame/LibraryFrame.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -124,7 +126,8 @@ public:
         for (;;) {
             const int nRead = m_reader.ReadRecord(nullptr, nullptr);
             if (nRead == 0) break;
-            if (nRead != 1) return pFault->Set(kFormat, ReaderFault());
+            if (nRead != 1 && !EndsWithEofMark()) return pFault->Set(kFormat, ReaderFault());
+            if (nRead != 1) break;
             CStringArray fields;
             if (!m_reader.SplitRecord(fields)) {
                 return pFault->Set(kReadDataErr, ReaderFault());
@@ -136,6 +139,10 @@ public:
         // carries it.
         for (const CPendingRow& row : m_rest) {
             if (m_kinds.empty() && !m_writer.WriteRecord(row.fields)) return WriteFault(pFault);
+        }
+        if (m_kinds.empty() && !m_strEofMark.empty() &&
+            !m_writer.WriteBytes(m_strEofMark.data(), static_cast<unsigned long>(m_strEofMark.size()))) {
+            return WriteFault(pFault);
         }
         if (!m_kinds.empty()) return RefusedFault(pFault);
         if (m_nRecords == 0) {
@@ -159,6 +166,20 @@ private:
     CString ReaderFault() const {
         const CString strDetail = DetailOf(m_reader.GetErrorText());
         return strDetail.Find(m_strCsv) >= 0 ? strDetail : m_strCsv + ": " + strDetail;
+    }
+
+    // Whether the parser stopped at the old end-of-file mark of a program
+    // file, Ctrl-Z after the last line end, which the parser takes for no
+    // text; the mark is then kept to be carried with the rest.
+    bool EndsWithEofMark() {
+        std::string bytes;
+        if (m_reader.GetRecordLine() < 1 || plat::ReadWholeFile(m_strCsv, &bytes) != ERROR_SUCCESS) return false;
+        const std::size_t nTail = bytes.rfind('\n') == std::string::npos ? 0 : bytes.rfind('\n') + 1;
+        if (nTail == bytes.size() || bytes.find_first_not_of('\x1A', nTail) != std::string::npos) return false;
+        const auto nLines = std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(nTail), '\n');
+        if (nLines != m_reader.GetRecordLine() - 1) return false;
+        m_strEofMark = bytes.substr(nTail);
+        return true;
     }
 
     int TakeRow(CStringArray& fields, long nLine, CConversionFault* pFault) {
@@ -261,6 +282,7 @@ private:
     long m_nRefused = 0;
     CString m_strFirstWhy;
     std::vector<CPendingRow> m_rest;
+    std::string m_strEofMark;
     std::vector<CFaultKind> m_kinds;
     std::map<std::string, std::size_t> m_kindIndex;
 };

@@ -238,6 +238,9 @@ bool CCsvImportLayout::CheckRecordNumber(CString& strNumber, CCsvFault* pFault) 
                        : strNumber.GetLength() <= kMaxNumberWidth  ? strNumber.GetLength()
                                                                      : kMaxNumberWidth;
     if (strNumber.GetLength() > nWidth) {
+        // Followed all the same, so that the records after it are measured
+        // against it.
+        m_nLastNumber = std::strtol(strNumber.GetString(), nullptr, 10);
         strWhy.Format("the record number \"%s\" has %d digits; %s numbers its records with %d", strNumber.GetString(),
                       strNumber.GetLength(), m_strTargetName.GetString(), nWidth);
         CString strKind;
