@@ -243,24 +243,24 @@ private:
     // One line of the message for one refused record; else one summary per
     // kind of fault, in the error list when there is one.
     int RefusedFault(CConversionFault* pFault) const {
-        if (m_nRefused == 1) return pFault->Set(kLayout, m_strFirstWhy);
-        CString strWhy = m_strCsv + ": ";
-        if (m_kinds.size() > 1) strWhy.AppendFormat("%ld lines cannot be taken: ", m_nRefused);
-        strWhy += m_kinds.front().Summary();
-        for (std::size_t i = 1; i < m_kinds.size() && m_pErrors == nullptr; ++i) strWhy += "\n" + m_kinds[i].Summary();
-        if (m_pErrors != nullptr && m_kinds.size() > 1) {
-            strWhy.AppendFormat(" (and %d more kinds of fault, in the error list)", static_cast<int>(m_kinds.size() - 1));
-        }
         if (m_pErrors != nullptr) {
             for (const CFaultKind& kind : m_kinds) {
                 CString strCount;
                 strCount.Format("%ld line%s:", kind.nCount, kind.nCount == 1 ? "" : "s");
                 m_pErrors->AddErrData(CErrDataInfo::DATAERR_ERROR, 0, strCount,
-                                      kind.first.strKind + "; first at " +
-                                          PlaceText(kind.nFirstLine, kind.first.nField),
+                                      kind.first.strKind + "; first at " + PlaceText(kind.nFirstLine, kind.first.nField),
                                       kind.first.strValue);
             }
         }
+        if (m_nRefused == 1) return pFault->Set(kLayout, m_strFirstWhy);
+        CString strWhy = m_strCsv + ": ";
+        if (m_kinds.size() > 1) strWhy.AppendFormat("%ld lines cannot be taken: ", m_nRefused);
+        strWhy += m_kinds.front().Summary();
+        if (m_pErrors != nullptr && m_kinds.size() > 1) {
+            const int nMore = static_cast<int>(m_kinds.size() - 1);
+            strWhy.AppendFormat(" (and %d more kind%s of fault, in the error list)", nMore, nMore == 1 ? "" : "s");
+        }
+        for (std::size_t i = 1; i < m_kinds.size() && m_pErrors == nullptr; ++i) strWhy += "\n" + m_kinds[i].Summary();
         return pFault->Set(kLayout, strWhy);
     }
 
