@@ -2,6 +2,7 @@
 // the CSV file is in CsvImportConvert.cpp.
 #include "KW53csv/CKW53csvImport.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -221,6 +222,8 @@ int CKW53csvImport::Run() {
     } else if (m_pArchiveBase == nullptr || CheckBinary(&strWhy)) {
         backup.Discard();
         return 1;
+    } else {
+        strWhy += CsvPlaceOfRecord(strWhy, layout, szCsv);
     }
     if (backup.Restore()) return Fail(kReadDataErr, strWhy);
     // A merge that failed before its one-step write left the program file
@@ -402,6 +405,25 @@ int CKW53csvImport::CheckBinary(CString* pstrWhy) {
     const CString strArchive = m_pfnArchiveError ? m_pfnArchiveError(m_pArchiveBase) : CString();
     if (!strArchive.IsEmpty()) *pstrWhy += CString(": ") + strArchive;
     return 0;
+}
+
+CString CKW53csvImport::CsvPlaceOfRecord(const CString& strWhy, const CCsvImportLayout& layout, const char* pszCsv) {
+    // The converter names the record and the field number it refused
+    // ("record 3, field 403"); the user knows the CSV line and field.
+    const int nAt = strWhy.Find("record ");
+    if (nAt < 0) return CString();
+    const char* pszText = strWhy.GetString() + nAt + 7;
+    char* pszEnd = nullptr;
+    const long nRecord = std::strtol(pszText, &pszEnd, 10);
+    if (pszEnd == pszText || std::strncmp(pszEnd, ", field ", 8) != 0) return CString();
+    const long nFieldNo = std::strtol(pszEnd + 8, nullptr, 10);
+    const long nLine = layout.LineOfRecord(nRecord);
+    const int nPlace = layout.PlaceOfField(static_cast<int>(nFieldNo));
+    if (nLine <= 0) return CString();
+    CString strPlace;
+    strPlace.Format(" (record %ld is %s line %ld", nRecord, pszCsv, nLine);
+    if (nPlace > 0) strPlace.AppendFormat(" field %d", nPlace);
+    return strPlace + ")";
 }
 
 int CKW53csvImport::Fail(const char* pszKey, const CString& strWhy) {

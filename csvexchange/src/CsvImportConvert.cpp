@@ -213,6 +213,7 @@ private:
             Refuse(nLine, fault);
             return 1;
         }
+        m_layout.NoteLine(nLine);
         // After a refused record nothing is written: the file is not merged.
         if (m_kinds.empty() && !m_writer.WriteRecord(fields)) return WriteFault(pFault);
         return 1;

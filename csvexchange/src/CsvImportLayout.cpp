@@ -316,3 +316,13 @@ bool CCsvImportLayout::CheckValue(const Field& field, CString& strValue, CCsvFau
     }
     return true;
 }
+
+int CCsvImportLayout::PlaceOfField(int nFieldNo) const {
+    int nPlace = 1;
+    for (const Field& field : m_fields) {
+        if (m_form == FORM_BASE && !field.bBase) continue;
+        ++nPlace;
+        if (field.nFieldNo == nFieldNo) return nPlace;
+    }
+    return 0;
+}

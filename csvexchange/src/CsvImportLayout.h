@@ -56,6 +56,21 @@ public:
     // when it fits; otherwise false and *pFault says why.
     bool CheckRecord(CStringArray& fields, CCsvFault* pFault);
 
+    // Notes the CSV line of the record that CheckRecord took last; the
+    // records count from 1, so record n is the n-th noted. 0 for a record
+    // not noted.
+    void NoteLine(long nLine) { m_recordLines.push_back(nLine); }
+    long LineOfRecord(long nRecord) const {
+        return nRecord >= 1 && static_cast<std::size_t>(nRecord) <= m_recordLines.size()
+                   ? m_recordLines[static_cast<std::size_t>(nRecord) - 1]
+                   : 0;
+    }
+
+    // The place in a record of the CSV file (1: the record number) of the
+    // field numbered nFieldNo, in the form the records had; 0 when the
+    // records do not carry it.
+    int PlaceOfField(int nFieldNo) const;
+
     // For a data file the target's preamble lines (CR LF included), which the
     // converted file must carry in front; empty otherwise.
     const std::string& GetPreamble() const { return m_strPreamble; }
@@ -93,4 +108,5 @@ private:
     CString m_strTargetName;
     Form m_form = FORM_UNKNOWN;
     long m_nLastNumber = 0;
+    std::vector<long> m_recordLines;
 };

@@ -146,6 +146,7 @@ TEST_F(HostCsv, TheBinaryCheckIsTheDefaultAndNoCheckSkipsIt) {
     EXPECT_EQ(Run({"csv", "import", "4", "--file", csv, "--range", "base"}), 1) << Out();
     EXPECT_TRUE(Has(Err(), "the binary check of FILE004P.TXT failed: ")) << Err();
     EXPECT_TRUE(Has(Err(), "record 2, field 403")) << Err();
+    EXPECT_TRUE(Has(Err(), "(record 2 is " + csv + " line 5 field 4)")) << Err();
     EXPECT_TRUE(Has(Err(), "; FILE004P.TXT is as it was")) << Err();
     EXPECT_EQ(Read(Plu()), bad);
     ASSERT_EQ(Run({"csv", "import", "4", "--file", csv, "--range", "base", "--no-check"}), 0) << Err();

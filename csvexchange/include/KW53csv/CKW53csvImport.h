@@ -108,6 +108,10 @@ private:
     // Why the merge of the converted records failed, in terms of the CSV file.
     CString MergeFailure(const CKW53txtImport& import, const CCsvImportLayout& layout, const char* pszCsv,
                          const char* pszConverted) const;
+    // Where in the CSV file the record that the binary check refused came
+    // from (" (record 3 is PATH line 6 field 4)"); empty when the reason
+    // names no record of it.
+    static CString CsvPlaceOfRecord(const CString& strWhy, const CCsvImportLayout& layout, const char* pszCsv);
     // Shows a failure (the key's text, then the reason on a line of its
     // own), keeps the reason for GetErrorText and gives 0.
     int Fail(const char* pszKey, const CString& strWhy);
