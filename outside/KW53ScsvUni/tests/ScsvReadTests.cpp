@@ -123,7 +123,14 @@ INSTANTIATE_TEST_SUITE_P(
         READ_CASE{"EmptyLineIsOneEmptyField", "a\r\n\r\nb\r\n", {{"a"}, {""}, {"b"}}},
         READ_CASE{"EmptyFile", "", {}},
         READ_CASE{"QuoteInsideUnquotedFieldIsText", "ab\"c,d\r\n", {{"ab\"c", "d"}}},
-        READ_CASE{"LoneCrIsText", "a\rb,c\r\n", {{"a\rb", "c"}}},
+        // A CR alone ends a line (the Mac's "CSV (Macintosh)" files), as it
+        // does for Python's csv module; inside quotes it is data.
+        READ_CASE{"LoneCrEndsTheLine", "a\rb,c\r\n", {{"a"}, {"b", "c"}}},
+        READ_CASE{"CrLineEnds", "a,b\rc,d\r", {{"a", "b"}, {"c", "d"}}},
+        READ_CASE{"CrAfterAClosingQuote", "\"a\"\r\"b\",c", {{"a"}, {"b", "c"}}},
+        READ_CASE{"CrCrLfIsALineAndAnEmptyLine", "a\r\r\nb", {{"a"}, {""}, {"b"}}},
+        READ_CASE{"LoneCrInQuotesIsData", "\"a\rb\",c\rd", {{"a\rb", "c"}, {"d"}}},
+        READ_CASE{"MixedLineEnds", "a\nb\r\nc\rd", {{"a"}, {"b"}, {"c"}, {"d"}}},
         READ_CASE{"AnsiWithoutBom", "caf\xE9,\x80\r\n", {{"caf\xC3\xA9", "\xE2\x82\xAC"}}},
         READ_CASE{"Utf8Bom", "\xEF\xBB\xBF" "caf\xC3\xA9,\xF0\x9F\x98\x80\r\n", {{"caf\xC3\xA9", "\xF0\x9F\x98\x80"}}},
         READ_CASE{"Utf16LeBom", std::string("\xFF\xFE" "a\0,\0\xE9\0\r\0\n\0", 12), {{"a", "\xC3\xA9"}}},
@@ -249,6 +256,30 @@ TEST(ScsvRecordLine, NamesTheLineEachRecordBeginsOn) {
     EXPECT_EQ(lines, (std::vector<long>{1, 2, 5, 6, 7, 8, 8}));
     EXPECT_EQ(Scsv_GetRecordLine(-1), -1);
     EXPECT_EQ(Scsv_GetRecordLine(SCSV_MAX_OPEN), -1);
+}
+
+TEST(ScsvRecordLine, ACrAloneIsALineEndInsideQuotesToo) {
+    plat::test::TempDir dir;
+    // Records on lines 1, 2 (its quoted field runs on to line 4 with a lone
+    // CR and a CR LF), 5, 6 (an empty line after CR CR LF) and 7.
+    CsvFile file(dir, "a\r\"b\rc\r\nd\",e\rf\r\r\ng\r");
+    std::vector<long> lines;
+    RECORD record;
+    for (;;) {
+        lines.push_back(Scsv_GetRecordLine(file.Handle()));
+        if (file.Next(&record) != 1) break;
+    }
+    EXPECT_EQ(lines, (std::vector<long>{1, 2, 5, 6, 7, 8}));
+}
+
+TEST(ScsvRecordLine, AFaultAfterCrLineEndsNamesItsLine) {
+    plat::test::TempDir dir;
+    CsvFile file(dir, "a\rb\r\"c\"x\r");
+    RECORD record;
+    ASSERT_EQ(file.Next(&record), 1);
+    ASSERT_EQ(file.Next(&record), 1);
+    EXPECT_EQ(file.Next(&record), -1);
+    EXPECT_EQ(file.Error(), "line 3, column 4: text after a closing quote");
 }
 
 TEST(ScsvRecordLine, AMalformedRecordIsNamedByItsFirstLine) {

@@ -1,7 +1,7 @@
 // KW53ScsvUni: the CSV parser. Reads an RFC 4180 file (comma, double
 // quotation mark, quoted fields with doubled quotes, commas and line breaks
-// inside quotes, CR LF or bare LF line ends, a last line with or without its
-// line end) and hands it out record by record as column entries with UTF-16
+// inside quotes, CR LF, bare LF or bare CR line ends, a last line with or
+// without its line end) and hands it out record by record as column entries with UTF-16
 // field texts.
 //
 // Encoding: a UTF-8, UTF-16 LE or UTF-16 BE byte order mark says what the
