@@ -1,10 +1,12 @@
 #include "HostCommands.h"
+#include "HostCodePage.h"
 #include "HostDriver.h"
 #include "HostLibraries.h"
 #include "HostText.h"
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <ostream>
 
 namespace kw53host {
@@ -75,6 +77,8 @@ int RunCommand(const HostCommand& command, const GlobalOptions& g, CommandArgs& 
     ctx.m_pErr = &err;
     ctx.m_bErrIsTerminal = bErrIsTerminal;
     PrepareLibraries(ctx, std::string(command.m_pszName) != "init");
+    std::optional<ScopedStoreCodePage> codePage;
+    if (std::string(command.m_pszName) != "init") codePage.emplace(ctx);
     HostDriver driver(ctx);
     ctx.m_pDriver = &driver;
     plat::ScopedUiDriver useDriver(&driver);
