@@ -3,6 +3,7 @@
 // it), and the lists the file list dialog shows.
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 
 #include "HostFixture.h"
 
@@ -105,6 +106,80 @@ TEST_F(HostCsvLook, DumpFollowsRfc4180) {
         EXPECT_TRUE(ok) << c.name;
     }
     if (!python) GTEST_LOG_(INFO) << "no python3: compared with the fixed expectations only";
+}
+
+// Python's csv module on many files: a block per file, "=== ok" and its
+// rows or "=== error". An empty line is a record of one empty field, as
+// the parser reads it (Python gives no field).
+const char kPythonDumpMany[] = R"(import csv, json, sys
+for name in sys.argv[1:]:
+    raw = open(name, 'rb').read()
+    enc = 'utf-8-sig' if raw.startswith(b'\xef\xbb\xbf') else 'cp1252'
+    if enc == 'cp1252':
+        try:
+            raw.decode('utf-8')
+            enc = 'utf-8'
+        except UnicodeDecodeError:
+            pass
+    try:
+        with open(name, newline='', encoding=enc) as f:
+            rows = [row if row else [''] for row in csv.reader(f, strict=True)]
+        print('=== ok')
+        for row in rows:
+            print(json.dumps(row, ensure_ascii=False, separators=(',', ':')))
+    except csv.Error:
+        print('=== error')
+)";
+
+std::string Escaped(const std::string& bytes) {
+    std::string out;
+    for (const char ch : bytes) {
+        if (ch == '\r') out += "\\r";
+        else if (ch == '\n') out += "\\n";
+        else if (static_cast<unsigned char>(ch) >= 0x80) out += "\\x" + std::to_string(static_cast<unsigned char>(ch));
+        else out += ch;
+    }
+    return out;
+}
+
+// Random files of quotes, commas, the three line ends (CR alone among them)
+// and characters beyond ASCII in UTF-8 and in the code page: the parser and
+// Python's strict reader agree on every one, records and refusals alike.
+TEST_F(HostCsvLook, DumpAgreesWithPythonOnRandomFiles) {
+    if (!HavePython()) GTEST_SKIP() << "no python3";
+    const std::vector<std::string> pieces{"a", "b", " ", ",", ",", "\"", "\"", "\r", "\n", "\r\n", "\xC3\xA9", "\xE9"};
+    std::mt19937 random(53);
+    std::vector<std::string> files, contents;
+    for (int i = 0; i < 200; ++i) {
+        std::string bytes;
+        const int nPieces = static_cast<int>(random() % 16);
+        for (int k = 0; k < nPieces; ++k) bytes += pieces[random() % pieces.size()];
+        files.push_back(Root() + "/random" + std::to_string(i) + ".csv");
+        contents.push_back(bytes);
+        Write(files.back(), bytes);
+    }
+    const std::string script = Root() + "/dumpmany.py";
+    Write(script, kPythonDumpMany);
+    std::string command = "PYTHONIOENCODING=utf-8 python3 '" + script + "'";
+    for (const std::string& file : files) command += " '" + file + "'";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string python;
+    char buffer[4096];
+    for (std::size_t n = 0; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) python.append(buffer, n);
+    ASSERT_EQ(::pclose(pipe), 0);
+    std::vector<std::string> blocks;
+    for (std::size_t at = python.find("=== "); at != std::string::npos;) {
+        const std::size_t next = python.find("=== ", at + 4);
+        blocks.push_back(python.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        at = next;
+    }
+    ASSERT_EQ(blocks.size(), files.size());
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const int status = Run({"csv", "dump", files[i]});
+        const std::string ours = status == 0 ? "=== ok\n" + Out() : "=== error\n";
+        EXPECT_EQ(ours, blocks[i]) << "file \"" << Escaped(contents[i]) << "\": " << Err();
+    }
 }
 
 // A malformed record names its line and column; the records before it are
