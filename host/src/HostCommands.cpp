@@ -76,9 +76,15 @@ int RunCommand(const HostCommand& command, const GlobalOptions& g, CommandArgs& 
     ctx.m_pOut = &out;
     ctx.m_pErr = &err;
     ctx.m_bErrIsTerminal = bErrIsTerminal;
-    PrepareLibraries(ctx, std::string(command.m_pszName) != "init");
+    const bool bInit = std::string(command.m_pszName) == "init";
+    PrepareLibraries(ctx, false);
+    // The language texts are converted into the code page when they load,
+    // so the store's code page comes first.
     std::optional<ScopedStoreCodePage> codePage;
-    if (std::string(command.m_pszName) != "init") codePage.emplace(ctx);
+    if (!bInit) {
+        codePage.emplace(ctx);
+        LoadLanguage(ctx);
+    }
     HostDriver driver(ctx);
     ctx.m_pDriver = &driver;
     plat::ScopedUiDriver useDriver(&driver);

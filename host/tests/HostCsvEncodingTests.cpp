@@ -111,6 +111,22 @@ TEST_F(HostCsvEncoding, TheActiveStoresModelGivesTheCodePage) {
     EXPECT_EQ(Err(), csv + " was read as the ANSI code page 1252 (no byte order mark).\n");
 }
 
+// An Arabic installation without the variable: the language's texts are
+// taken into store 2's code page and printed right on a UTF-8 terminal.
+TEST_F(HostCsvEncoding, TheStoresCodePageHoldsTheLanguagesTexts) {
+    const std::string arabicFile = "\xD8\xA7\xD9\x84\xD9\x85\xD9\x84\xD9\x81";  // "the file"
+    Write(Root() + "/LANG/ar.xml",
+          "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<texts language=\"ar\"><section name=\"KW53csv\">"
+          "<text key=\"CRDS_MSG_CSVENCODING\">" + arabicFile + " %s: %s</text></section></texts>\n");
+    plat::test::ScopedEnv locale("LC_ALL", "C.UTF-8");
+    ASSERT_EQ(Run({"store", "use", "2"}), 0) << Err();
+    const std::string program = Mainte2() + "FILE012P.TXT";
+    const std::string csv = Csv("dept.csv");
+    Write(csv, Read(program));
+    ASSERT_EQ(Run({"--lang", "ar", "csv", "import", "12", "--file", csv}), 0) << Err();
+    EXPECT_TRUE(Has(Err(), arabicFile + " " + csv + ": the ANSI code page 1256 (no byte order mark)\n")) << Err();
+}
+
 // The variable overrides the model; a value that names no code page kw53
 // can convert is said in a warning and the model's code page is used.
 TEST_F(HostCsvEncoding, TheVariableOverridesTheModelAndABadValueIsAWarning) {
