@@ -71,10 +71,13 @@ UINT StoreCodePage(const HostContext& ctx) {
 }  // namespace
 
 ScopedStoreCodePage::ScopedStoreCodePage(const HostContext& ctx) {
-    const UINT nStore = StoreCodePage(ctx);
-    m_nPrevious = plat::SetChosenAnsiCodePage(nStore);
     const char* pszValue = std::getenv(kVariable);
-    if (pszValue == nullptr || *pszValue == '\0' || plat::ParseCodePage(pszValue, nullptr)) return;
+    const bool bSet = pszValue != nullptr && *pszValue != '\0';
+    // A usable variable decides alone: the model is not even asked.
+    const bool bOverride = bSet && plat::ParseCodePage(pszValue, nullptr);
+    const UINT nStore = bOverride ? 0 : StoreCodePage(ctx);
+    m_nPrevious = plat::SetChosenAnsiCodePage(nStore);
+    if (!bSet || bOverride) return;
     PrintWarning(ctx, std::string(kVariable) + "=" + pszValue +
                           " is not a code page kw53 can convert (a number such as 1252 or 1256); code page " +
                           std::to_string(GetACP()) + (nStore != 0 ? " of the active store's model" : "") +

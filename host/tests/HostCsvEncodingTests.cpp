@@ -170,6 +170,11 @@ TEST_F(HostCsvEncoding, AModelsCodePageThatCannotBeUsedIsAWarning) {
                                "), which kw53 cannot convert; code page 1252 is used\n"))
         << Err();
     EXPECT_TRUE(Has(Err(), "read as the ANSI code page 1252 ")) << Err();
+    // The variable, when it can be used, decides alone.
+    plat::test::ScopedEnv arabic("KW53_ANSI_CODEPAGE", "1256");
+    ASSERT_EQ(Run({"csv", "dump", csv}), 0) << Err();
+    EXPECT_EQ(Out(), "[\"\xD8\xA7\"]\n");
+    EXPECT_EQ(Err(), csv + " was read as the ANSI code page 1256 (no byte order mark).\n");
 }
 
 }  // namespace
