@@ -530,20 +530,24 @@ int RunSettings(HostContext& ctx, const CommandArgs& argsIn) {
 }
 
 KW53_HOST_COMMAND(HostCommand{
-    "settings", "show [--defaults] | set NAME=VALUE ... [--restore] [--dry-run] | dialog",
+    "settings", "show [--defaults] | set [NAME=VALUE ...] [--restore] [--dry-run] | dialog",
     "the general settings of the active store's register (program files 3, 41, 42)",
     "All three run the settings window of the active store's register, with\n"
-    "its pages bound to program files 3, 41 and 42.\n"
+    "its pages bound to program files 3, 41 and 42. A store without MAINTE\n"
+    "folder (kw53 defaults all makes it) fails (1).\n"
     "settings show: every setting the model defines, as the window shows it:\n"
-    "  page, name, label, value, the choices or the range of a number;\n"
-    "  --defaults adds the DEFAULT folder's value. A stored value the\n"
-    "  control cannot show is marked invalid.\n"
-    "settings set NAME=VALUE ...: sets each named control (VALUE: a choice's\n"
+    "  page, name, label, value (a choice with the value it stores: Off = 1),\n"
+    "  the choices or the range of a number the window takes; --defaults adds\n"
+    "  the DEFAULT folder's value. A stored value the control cannot show is\n"
+    "  marked invalid. A setting that could not be read fails (1), naming\n"
+    "  its file.\n"
+    "settings set [NAME=VALUE ...]: sets each named control (VALUE: a choice's\n"
     "  text or the number it stores; a number for an edit), presses Update\n"
     "  and prints what the update wrote. --restore first restores page 1\n"
-    "  from the defaults; --dry-run stops before writing and prints what\n"
-    "  would change. A value the window refuses writes nothing (1); the\n"
-    "  update writes all three files or none.\n"
+    "  from the defaults (alone: only that); --dry-run stops before writing\n"
+    "  and prints what would change. A value the window refuses writes\n"
+    "  nothing (1) and is named with what the setting takes; the update\n"
+    "  writes all three files or none.\n"
     "settings dialog: the window's controls as a text picture, page by page.\n",
     RunSettings});
 
