@@ -120,9 +120,9 @@ bool HasMainte(const HostContext& ctx, const StoreSide& side) {
     return false;
 }
 
-// Offered settings whose values could not be read: one failure line naming
-// the files and what brings them back; false when there are none.
-bool TellUnread(const HostContext& ctx, const StoreSide& side, const RunState& state) {
+// Offered settings whose values could not be read: how many, the files and
+// what brings them back; empty when there are none.
+std::string UnreadReason(const StoreSide& side, const RunState& state) {
     std::set<int> files;
     int nUnread = 0;
     for (int i = 0; i < Settings::GetCount(); ++i) {
@@ -131,7 +131,7 @@ bool TellUnread(const HostContext& ctx, const StoreSide& side, const RunState& s
         ++nUnread;
         files.insert(Settings::Get(i)->nFileNo);
     }
-    if (nUnread == 0) return false;
+    if (nUnread == 0) return std::string();
     const std::string mainte = SideFolder(side, "MAINTE");
     std::string why;
     for (int nFileNo : files) {
@@ -140,9 +140,7 @@ bool TellUnread(const HostContext& ctx, const StoreSide& side, const RunState& s
                     ? " could not be read (kw53 pgm info " + mainte + "/" + FileName(nFileNo) + " says why)"
                     : " is not in the MAINTE folder (kw53 defaults " + std::to_string(nFileNo) + " copies it)");
     }
-    PrintFailure(ctx, side.Name() + ": " + std::to_string(nUnread) + (nUnread == 1 ? " setting" : " settings") +
-                          " could not be read: " + why);
-    return true;
+    return std::to_string(nUnread) + (nUnread == 1 ? " setting" : " settings") + " could not be read: " + why;
 }
 
 std::string Lower(std::string s) {
@@ -248,7 +246,9 @@ int SettingsShow(HostContext& ctx, CommandArgs& args) {
         }
         *ctx.m_pOut << Describe(ctx, setting, state->views[static_cast<std::size_t>(i)], model, bDefaults) << "\n";
     }
-    return TellUnread(ctx, side, *state) ? kExitFailure : kExitSuccess;
+    const std::string unread = UnreadReason(side, *state);
+    if (!unread.empty()) return PrintFailure(ctx, side.Name() + ": " + unread);
+    return kExitSuccess;
 }
 
 struct Request {
@@ -470,6 +470,9 @@ int SettingsSet(HostContext& ctx, CommandArgs& args) {
     if (!state->bViewed) return NoPages(ctx, side);
     if (!state->strProblem.empty()) return PrintFailure(ctx, LibText(ctx, state->strProblem.c_str()) + "; nothing written");
     if (result != kWindowUpdated) {
+        // The window stores nothing while a setting it shows could not be read.
+        const std::string unread = UnreadReason(side, *state);
+        if (!unread.empty()) return PrintFailure(ctx, side.Name() + ": not updated: " + unread + "; nothing written");
         const std::string why = LastError();
         if (!why.empty()) return PrintFailure(ctx, side.Name() + ": not updated: " + LibText(ctx, why.c_str()));
         if (ctx.m_answer == Answer::No) return PrintFailure(ctx, side.Name() + ": not updated: the question was answered No");

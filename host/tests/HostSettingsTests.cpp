@@ -120,6 +120,11 @@ TEST_F(HostSettings, AStoreWithoutProgramFilesSaysHowToGetThem) {
     EXPECT_TRUE(Has(Out(), "  key-sound: \"Key sound\": On = 0")) << "file 3 is there" << Out();
     EXPECT_TRUE(Has(Err(), "8 settings could not be read: FILE041P.TXT is not in the MAINTE folder "
                            "(kw53 defaults 41 copies it); FILE042P.TXT")) << Err();
+    const auto partial = Snapshot();
+    EXPECT_EQ(Run({"settings", "set", "key-sound=Off"}), 1);
+    EXPECT_TRUE(Has(Err(), "not updated: 8 settings could not be read: FILE041P.TXT is not in the MAINTE folder"))
+        << Err();
+    EXPECT_EQ(ChangesSince(partial), "");
 }
 
 TEST_F(HostSettings, DialogPrintsTheWindowAndStoreTwoReadsRightToLeft) {

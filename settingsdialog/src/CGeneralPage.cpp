@@ -420,8 +420,9 @@ void CGeneralPage::OnBtnUpdate() {
     if (SaveItems(TRUE) == 0) return;
     if (CmnClsMessageBoxEx(m_hWnd, LoadUiText("CRDS_COMFIRM_SAVE"), kTypeQuestion) != IDOK) return;
     const BOOL bStored = m_pfnUpdate ? m_pfnUpdate(m_pUpdateWindow, this) : SaveItems(FALSE) != 0;
-    // The page stays as it is after a store: ending its dialog would hide
-    // it inside the settings window.
+    // The page stays as it is after a store. Ending its dialog would only
+    // hide it (a modeless page has no loop to end): its tab would stay
+    // selected over an empty area while the settings window goes on.
     if (!bStored) CmnClsMessageBoxEx(m_hWnd, LoadUiText("CRDS_ERR_SETWRITE_FAILED"), kTypeError);
 }
 
