@@ -177,7 +177,9 @@ std::string WithCode(const HostContext& ctx, const char* pszText, long long nCod
 // The shown choice with its stored value.
 std::string ShownChoice(const HostContext& ctx, const GENERALSETTINGVIEW& view) {
     for (int k = 0; k < view.nChoices; ++k) {
-        if (std::strcmp(view.aszChoices[k], view.szValue) == 0) return WithCode(ctx, view.szValue, view.adwChoiceValues[k]);
+        if (std::strcmp(view.aszChoices[k], view.szValue) == 0) {
+            return WithCode(ctx, view.szValue, view.adwChoiceValues[k]);
+        }
     }
     return Lib(ctx, view.szValue);
 }
@@ -415,7 +417,7 @@ int FocusedSetting(CDialog& d) {
 }
 
 bool IsInteger(const std::string& s) {
-    return AllDigits(s[0] == '-' ? s.substr(1) : s);
+    return !s.empty() && AllDigits(s[0] == '-' ? s.substr(1) : s);
 }
 
 // What the window refused, named: the setting, the value given for it
@@ -424,7 +426,8 @@ std::string Refusal(const HostContext& ctx, const RunState& state, const std::ve
     const GENERALSETTING& setting = *Settings::Get(state.nRefused);
     const GENERALSETTINGVIEW& view = state.views[static_cast<std::size_t>(state.nRefused)];
     const std::string name = setting.pszName;
-    auto given = std::find_if(requests.begin(), requests.end(), [&](const Request& r) { return r.nIndex == state.nRefused; });
+    auto given = std::find_if(requests.begin(), requests.end(),
+                              [&](const Request& r) { return r.nIndex == state.nRefused; });
     if (HasChoices(setting)) {
         std::string choices;
         for (int k = 0; k < view.nChoices; ++k) {
@@ -433,7 +436,7 @@ std::string Refusal(const HostContext& ctx, const RunState& state, const std::ve
         return name + ": no choice the window can store is made (" + choices + ")";
     }
     const std::string value = given != requests.end() ? given->strValue : std::string(view.szValue);
-    const std::string shown = !value.empty() && IsInteger(value) ? value : "\"" + value + "\"";
+    const std::string shown = IsInteger(value) ? value : "\"" + value + "\"";
     return name + ": " + shown + " is not " + RangeText(view);
 }
 
@@ -477,7 +480,8 @@ int SettingsSet(HostContext& ctx, CommandArgs& args) {
         if (!why.empty()) return PrintFailure(ctx, side.Name() + ": not updated: " + LibText(ctx, why.c_str()));
         if (ctx.m_answer == Answer::No) return PrintFailure(ctx, side.Name() + ": not updated: the question was answered No");
         if (state->nRefused >= 0) {
-            return PrintFailure(ctx, side.Name() + ": not updated: " + Refusal(ctx, *state, requests) + "; nothing written");
+            return PrintFailure(ctx,
+                                side.Name() + ": not updated: " + Refusal(ctx, *state, requests) + "; nothing written");
         }
         return PrintFailure(ctx, side.Name() + ": not updated: the window refused a value (its message is above); "
                                                "nothing written");

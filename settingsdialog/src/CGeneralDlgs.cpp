@@ -53,7 +53,8 @@ void CGeneralDlg1::OnKillFocusMachineNo() {
     // wrapped rest would show (and store) another number. The update's
     // check refuses it.
     if (value > kLargestSigned32) return;
-    SetDlgItemText(kMachineNoEdit, FormatNumber(static_cast<DWORD>(value < 0 ? 0 : value), PadDigits(m_spec.pRows[kRowItem1])));
+    SetDlgItemText(kMachineNoEdit,
+                   FormatNumber(static_cast<DWORD>(value < 0 ? 0 : value), PadDigits(m_spec.pRows[kRowItem1])));
 }
 
 BEGIN_MESSAGE_MAP(CGeneralDlg2, CGeneralPage)
