@@ -49,7 +49,7 @@ bool IsEmptyRow(const CStringArray& fields) {
 // What a program file may carry after its last record (an END line, a
 // Ctrl-Z) comes back as a row of one value that is no record number.
 bool IsRestRow(const CStringArray& fields) {
-    return fields.GetSize() == 1 && (fields[0][0] < '0' || fields[0][0] > '9');
+    return fields.GetSize() == 1 && !fields[0].IsEmpty() && (fields[0][0] < '0' || fields[0][0] > '9');
 }
 
 // What went wrong in the conversion: the key of the message and the reason.

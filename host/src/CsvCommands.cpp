@@ -64,8 +64,10 @@ KW53_HOST_COMMAND(HostCommand{
     "  export (or import), with their titles; 92 is the data integration\n"
     "  format.\n"
     "csv dump FILE: the records the CSV parser reads from FILE, one JSON array\n"
-    "  of strings a line, in UTF-8 (a file without a byte order mark is read\n"
-    "  in the ANSI code page). Fails (1) with the line and column of a\n"
+    "  of strings a line, in UTF-8. A file without a byte order mark is read\n"
+    "  as UTF-8 when it is valid UTF-8 with characters beyond ASCII, else in\n"
+    "  the ANSI code page; standard error says which encoding was read (csv\n"
+    "  import says it too). Fails (1) with the line and column of a\n"
     "  malformed record (a quote that never closes, text after a closing\n"
     "  quote); the records before it are printed.\n",
     RunCsv});
