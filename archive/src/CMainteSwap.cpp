@@ -70,9 +70,8 @@ bool SameNoCase(const std::string& str, std::size_t nAt, const char* psz) {
     const std::size_t n = std::strlen(psz);
     if (nAt > str.size() || str.size() - nAt < n) return false;
     for (std::size_t i = 0; i < n; ++i) {
-        if (std::toupper(static_cast<unsigned char>(str[nAt + i])) != std::toupper(static_cast<unsigned char>(psz[i]))) {
-            return false;
-        }
+        const int nHave = std::toupper(static_cast<unsigned char>(str[nAt + i]));
+        if (nHave != std::toupper(static_cast<unsigned char>(psz[i]))) return false;
     }
     return true;
 }

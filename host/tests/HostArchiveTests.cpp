@@ -507,7 +507,8 @@ TEST_F(HostArchive, RemainsThatCannotBeRemovedAreToldAndStopNothing) {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"crp", "save", Crp("s.crp")}, {"crp", "open", Crp("s.crp")}, {"logo", "save", Root()}}) {
         EXPECT_EQ(Run(args), 0) << args[0] << " " << args[1] << ": " << Err();
-        EXPECT_TRUE(Has(Err(), aside + ", which an interrupted open left behind, cannot be removed and stays")) << Err();
+        EXPECT_TRUE(Has(Err(), aside + ", which an interrupted open left behind, cannot be removed and stays"))
+            << Err();
     }
     faulty.ClearFaults();
     ASSERT_EQ(Run({"crp", "save", Crp("s.crp")}), 0) << Err();
