@@ -121,6 +121,8 @@ BOOL HostDriver::AnswerWithChoice(const plat::FileDialogRequest& request, plat::
     std::string full = path;
     if (!request.strDefExt.IsEmpty() && LastComponent(path).find('.') == std::string::npos) {
         full += std::string(".") + request.strDefExt.GetString();
+        // The open dialog takes the name as typed when only that file exists.
+        if (request.bOpenFileDialog && !IsFile(full) && IsFile(path)) full = path;
     }
     std::string refusal;
     if ((request.dwFlags & OFN_FILEMUSTEXIST) != 0) {
