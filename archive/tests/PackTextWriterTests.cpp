@@ -1,4 +1,5 @@
 // Pack text writing from the program files of a folder.
+#include <filesystem>
 #include <ostream>
 #include <vector>
 
@@ -150,13 +151,15 @@ TEST_F(PackTextWriter, FailedConversionStopsAtTheFirstConvertedFile) {
     for (const Case& c : {Case{"conversion fails", FAKE_ZIRVEX_PATH, kFakeFail}, Case{"library missing", "", kFakeCopy}}) {
         plat::ScopedLibraryRedirect redirect("Zirvexpc.dll", c.library);
         SetFakeMode(c.mode);
-        // A stale copy from an earlier run does not survive either.
-        WritePgm("S_FILE012P.TXT", "stale");
+        // The converted copy lives in the temporary folder, never among the
+        // program files; a stale one from an earlier run does not survive.
+        m_root.Write("tmp/S_FILE012P.TXT", "stale");
         CKW53crpArchive archive = Archive();
         EXPECT_EQ(Access::Pack(archive, -1), 0) << c.name;
         EXPECT_EQ(PackText(), kHeader92 + Tail(m_file3)) << c.name;
         EXPECT_EQ(PgmNames(), (std::vector<std::string>{"FILE003P.TXT", "FILE004P.TXT", "FILE012P.TXT"}))
             << c.name;
+        EXPECT_FALSE(std::filesystem::exists(m_root.File("tmp/S_FILE012P.TXT"))) << c.name;
     }
 }
 
