@@ -301,3 +301,7 @@ void CKW53crpArchive::CnvMcnInfoToModelDt(Machine_Information* in, CRPMODELDATA*
     out->mcnValue = in->mcnValue;
     out->idCode = in->idCode;
 }
+
+CString CKW53crpArchive::CheckCrpFileHeader(const char* crpFile) {
+    return kw53crp::WhyNoCrpFile(crpFile ? crpFile : "");
+}

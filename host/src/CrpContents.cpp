@@ -144,6 +144,12 @@ bool ReadCrpContents(HostContext& ctx, const std::string& path, CrpContents* pCo
         *pWhy = why;
         return false;
     }
+    if (const CString why = CKW53crpArchive::CheckCrpFileHeader(path.c_str()); !why.IsEmpty()) {
+        // The failure line names the path already.
+        *pWhy = why.GetString();
+        if (pWhy->rfind(path + " ", 0) == 0) pWhy->erase(0, path.size() + 1);
+        return false;
+    }
     CKW53crpArchive probe;
     if (!probe.GetNextMacID(path.c_str(), &pContents->byMachineId)) {
         *pWhy = "too short to be a CRP file: it ends before its machine ID (byte 380)";

@@ -185,6 +185,7 @@ TEST_F(HostArchive, InfoOfWhatIsNoGoodCrpFileFails) {
     unknown[379] = static_cast<char>(200);
     Write(Crp("unknown.crp"), unknown);
     Write(Crp("short.crp"), good.substr(0, 379));
+    Write(Crp("random.crp"), std::string(good.size(), '\x5a'));
     fs::create_directory(Crp("folder.crp"));
     const auto before = Snapshot();
     struct Case {
@@ -194,7 +195,8 @@ TEST_F(HostArchive, InfoOfWhatIsNoGoodCrpFileFails) {
     for (const Case& c : std::vector<Case>{
              {"missing.crp", "missing.crp: no such file"},
              {"folder.crp", "folder.crp: is a folder"},
-             {"short.crp", "short.crp: too short to be a CRP file"},
+             {"short.crp", "short.crp: is not a CRP file, or one cut short"},
+             {"random.crp", "random.crp: is not a CRP file"},
              {"unknown.crp", "machine ID 200 is no machine of the store database"},
              {"corrupt.crp", "corrupt.crp: the converter cannot read the binary data (result 9034)"},
          }) {
