@@ -75,11 +75,13 @@ bool IsAtomicTemp(const std::string& strName) {
     return strName.substr(n - 12, 8).find_first_not_of("0123456789abcdef") == std::string::npos;
 }
 
+// "FILEnnnP.TXT.BAK": the backup an import makes of a program file. Other
+// names ending in .BAK are the user's own.
 bool IsBackup(const std::string& strName) {
-    const std::size_t n = strName.size();
-    if (n < 5) return false;
-    const std::string strExt = strName.substr(n - 4);
-    return strExt == ".BAK" || strExt == ".bak";
+    if (strName.size() != 16 || strName.compare(0, 4, "FILE") != 0 || strName.compare(7, 9, "P.TXT.BAK") != 0) {
+        return false;
+    }
+    return strName.substr(4, 3).find_first_not_of("0123456789") == std::string::npos;
 }
 
 // The atomic writer's temporary files that a dead process left in MAINTE.
@@ -112,7 +114,7 @@ void ReportStrayBackups(const std::string& strMainte) {
         if (e.bDirectory || !IsBackup(e.strName)) continue;
         Tell("kept " + Join(strMainte, e.strName) +
              ": a backup that no import is using, left by one that did not end; it may be the only copy of what "
-             "the file held before, so it stays until you remove it or the next import into the file replaces it");
+             "the file held before");
     }
 }
 

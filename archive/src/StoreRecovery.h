@@ -14,9 +14,11 @@
 // Clean-up after that, each said in one line: files staged by a change
 // that stopped before its record (MAINTE and LOGO), the atomic writer's
 // temporary files in MAINTE (under the lock no other writer of this store
-// runs, so every one is a dead process's), and backups (*.BAK) in MAINTE
-// that no record guards: those stay, since they may be the user's only copy
-// of what a file held before a failed import, and their paths are said.
+// runs, so every one is a dead process's), and program file backups
+// (FILEnnnP.TXT.BAK) in MAINTE that no record guards: those stay, since
+// they may be the user's only copy of what a file held before a failed
+// import, and their paths are said (the next import into the file replaces
+// its backup and says so; a CRP open leaves it out of the new MAINTE).
 #pragma once
 
 #include "platform/cstring.h"

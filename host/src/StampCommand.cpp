@@ -131,7 +131,8 @@ bool FindSides(const HostContext& ctx, int storeNo, bool reg, bool oes, std::vec
 
 // Tells for each side whether it holds a stamp of the time the call took;
 // true when every side does.
-bool ReportSides(const HostContext& ctx, std::vector<Side>& sides, StampTime before, StampTime after) {
+bool ReportSides(const HostContext& ctx, std::vector<Side>& sides, StampTime before, StampTime after,
+                 const CString& strUpdateError) {
     // A side may be left as it was because another side failed (the
     // library may write every side or none); it says so.
     std::vector<std::string> errors;
@@ -139,7 +140,8 @@ bool ReportSides(const HostContext& ctx, std::vector<Side>& sides, StampTime bef
     std::vector<StampTime> times;
     std::string failedSide;
     for (Side& s : sides) {
-        errors.push_back(s.pHandle->GetErrorText());
+        // The stamp's own reason (a file it staged) where the handle has none.
+        errors.push_back(*s.pHandle->GetErrorText() ? s.pHandle->GetErrorText() : strUpdateError.GetString());
         times.push_back(StampOf(s));
         stamped.push_back(times.back() >= before && times.back() <= after);
         if (!stamped.back() && !errors.back().empty() && failedSide.empty()) failedSide = s.info.Name();
@@ -199,7 +201,7 @@ int RunStamp(HostContext& ctx, const CommandArgs& argsIn) {
     const StampTime before = Now();
     const int result = update.UpdateMenuDateTime(wantReg ? 1 : 0, wantOes ? 1 : 0);
     const StampTime after = Now();
-    if (!ReportSides(ctx, sides, before, after)) return kExitFailure;
+    if (!ReportSides(ctx, sides, before, after, update.GetErrorText())) return kExitFailure;
     if (result != 1) return PrintFailure(ctx, "store " + std::to_string(found.front().nStoreNo) +
                                                   ": the stamp reported a failure, though every side holds it");
     return kExitSuccess;

@@ -68,6 +68,10 @@ bool PrepareSide(CPgmHandle& handle, StampSide* pSide) {
     return plat::ReadWholeFile(pSide->strPath.c_str(), &pSide->strBefore) == ERROR_SUCCESS;
 }
 
+CString Said(const std::string& strPath, DWORD dwErr) {
+    return CString(strPath.c_str()) + ": " + plat::DescribeError(dwErr).c_str();
+}
+
 std::string ParentOf(const std::string& strPath) {
     const std::string::size_type n = strPath.find_last_of("/\\");
     if (n == std::string::npos) return ".";
@@ -105,19 +109,23 @@ public:
     }
 
     // The side's file with the stamp in it, into *pAfter; what SetPGMItem
-    // returned (0 on failure). The handle points at MAINTE again afterwards.
-    int Stamp(StampSide& side, unsigned char* pStamp, std::string* pAfter) {
+    // returned (0 on failure, with *pstrWhy when the handle does not say
+    // it). The handle points at MAINTE again afterwards.
+    int Stamp(StampSide& side, unsigned char* pStamp, std::string* pAfter, CString* pstrWhy) {
         const std::string strCopy = m_strFolder + "/" + side.strPath.substr(side.strPath.find_last_of("/\\") + 1);
-        if (plat::AtomicWriteFile(strCopy.c_str(), side.strBefore.data(), side.strBefore.size()) != ERROR_SUCCESS) {
+        const DWORD dwCopy = plat::AtomicWriteFile(strCopy.c_str(), side.strBefore.data(), side.strBefore.size());
+        if (dwCopy != ERROR_SUCCESS) {
+            *pstrWhy = Said(strCopy, dwCopy);
             return 0;
         }
         const CString strMainte = side.pHandle->GetPgmFilePath();
         side.pHandle->SetPgmFilePath(CString(m_strFolder.c_str()));
         const int result = side.pHandle->SetPGMItem(side.locator, side.locator.nItemArg, pStamp, kStampSize);
         side.pHandle->SetPgmFilePath(strMainte);
-        const bool bRead = result != 0 && plat::ReadWholeFile(strCopy.c_str(), pAfter) == ERROR_SUCCESS;
+        const DWORD dwRead = result != 0 ? plat::ReadWholeFile(strCopy.c_str(), pAfter) : ERROR_SUCCESS;
+        if (dwRead != ERROR_SUCCESS) *pstrWhy = Said(strCopy, dwRead);
         DeleteFileA(strCopy.c_str());
-        return bRead ? result : 0;
+        return dwRead == ERROR_SUCCESS ? result : 0;
     }
 
 private:
@@ -131,6 +139,7 @@ CCmnUpdateInfo::CCmnUpdateInfo(int storeNo) {
 }
 
 int CCmnUpdateInfo::UpdateMenuDateTime(int reg, int oes) {
+    m_strError.Empty();
     if (m_bHasRegister == 0 && m_bHasOes == 0) return 1;
     if (reg == 0 && oes == 0) return 1;
     unsigned char stamp[kStampSize] = {};
@@ -148,21 +157,32 @@ int CCmnUpdateInfo::UpdateMenuDateTime(int reg, int oes) {
             if (!PrepareSide(*side.pHandle, &side)) return 0;
         }
         CStampCopies copies;
-        if (!copies.Make()) return 0;
+        if (!copies.Make()) {
+            m_strError = "no private folder for the stamped copies in the temporary folder";
+            return 0;
+        }
         std::vector<std::string> after(sides.size());
         int result = 1;
         for (std::size_t i = 0; i < sides.size(); ++i) {
-            result = copies.Stamp(sides[i], stamp, &after[i]);
+            result = copies.Stamp(sides[i], stamp, &after[i], &m_strError);
             if (result == 0) return 0;
         }
         const std::string strSide = ParentOf(ParentOf(sides.front().strPath));
         plat::IntentChange change((sides.size() > 1 ? ParentOf(strSide) : strSide).c_str());
         for (std::size_t i = 0; i < sides.size(); ++i) {
-            if (change.Replace(sides[i].strPath.c_str(), after[i].data(), after[i].size()) != ERROR_SUCCESS) return 0;
+            const DWORD dwStage = change.Replace(sides[i].strPath.c_str(), after[i].data(), after[i].size());
+            if (dwStage != ERROR_SUCCESS) {
+                m_strError = Said(change.GetFailedPath(), dwStage);
+                return 0;
+            }
         }
         // A change that failed once recorded is finished by the next holder
         // of the store's locks; either way the stamp did not happen now.
-        return change.Commit() == ERROR_SUCCESS ? result : 0;
+        const DWORD dwCommit = change.Commit();
+        if (dwCommit == ERROR_SUCCESS) return result;
+        m_strError = Said(change.GetFailedPath(), dwCommit);
+        if (change.IsRecorded()) m_strError += "; the stamp is recorded and the next command on the store finishes it";
+        return 0;
     } catch (const std::bad_alloc&) {
         return 0;
     }

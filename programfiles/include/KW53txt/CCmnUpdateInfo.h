@@ -24,7 +24,13 @@ public:
     // be written or every write succeeded; 0 when a requested side cannot
     // be located or written.
     int UpdateMenuDateTime(int reg, int oes);
+    // Our addition: why the last UpdateMenuDateTime wrote nothing (which
+    // file, what the system said) when the program item handles do not
+    // say it; empty after a success.
+    const CString& GetErrorText() const { return m_strError; }
 
 private:
+    CString m_strError;
+
     void GetDateTimeStringOfNow(unsigned char* out);
 };
