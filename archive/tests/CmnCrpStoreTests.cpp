@@ -27,7 +27,8 @@ namespace fs = std::filesystem;
 // A second kw53 holding a store's lock until Release or Kill.
 class LockHolder {
 public:
-    explicit LockHolder(const std::string& strSide) {
+    // Holds the store of strSide and the work folder of strRoot.
+    LockHolder(const std::string& strSide, const std::string& strRoot) {
         int aIn[2];
         int aOut[2];
         EXPECT_EQ(pipe(aIn), 0);
@@ -40,7 +41,8 @@ public:
         posix_spawn_file_actions_addclose(&actions, aOut[0]);
         std::string strHelper = LOCK_HELPER_PATH;
         std::string strArg = strSide;
-        char* argv[] = {strHelper.data(), strArg.data(), nullptr};
+        std::string strRootArg = strRoot;
+        char* argv[] = {strHelper.data(), strArg.data(), strRootArg.data(), nullptr};
         EXPECT_EQ(posix_spawn(&m_pid, strHelper.c_str(), &actions, nullptr, argv, environ), 0);
         posix_spawn_file_actions_destroy(&actions);
         close(aIn[0]);
@@ -123,7 +125,7 @@ protected:
 };
 
 TEST_F(CmnCrpStore, AStoreThatAnotherProcessWorksOnIsRefusedUntilItEnds) {
-    LockHolder other(Side(1));
+    LockHolder other(Side(1), Root());
     ASSERT_EQ(other.Said(), "locked");
     ExpectEveryOperationRefused();
     // Another store shares the temporary files of the archive.
@@ -138,12 +140,12 @@ TEST_F(CmnCrpStore, AStoreThatAnotherProcessWorksOnIsRefusedUntilItEnds) {
 }
 
 TEST_F(CmnCrpStore, TheLockOfAProcessThatDiesGoesWithIt) {
-    LockHolder other(Side(1));
+    LockHolder other(Side(1), Root());
     ASSERT_EQ(other.Said(), "locked");
     other.Kill();
     EXPECT_EQ(Open(), 1);
     // And a process that comes while we hold it is refused.
-    LockHolder late(Side(1));
+    LockHolder late(Side(1), Root());
     ASSERT_EQ(late.Said(), "locked");
     ExpectEveryOperationRefused();
 }
@@ -156,9 +158,9 @@ TEST_F(CmnCrpStore, AnotherHolderInThisProcessIsRefusedToo) {
     CloseHandle(h);
     EXPECT_EQ(Open(), 1);
 
-    // The temporary folder's lock held here, as by an operation on another
-    // store.
-    h = CreateFileA((Tmp() + "/KW53crp.LCK").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+    // The work folder's lock held here, as by an operation on another store
+    // of this data root.
+    h = CreateFileA((Work() + "/KW53crp.LCK").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                     FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     CKW53cmnCrp crp;
