@@ -83,7 +83,10 @@ DWORD CheckPrivate(const std::string& strPath, std::string* pWhy) {
 }
 
 DWORD MakePrivateDir(const std::string& strPath, std::string* pWhy) {
-    if (mkdir(strPath.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (mkdir(strPath.c_str(), 0700) == 0) {
+        // A umask may have taken the owner's own rights away.
+        (void)chmod(strPath.c_str(), 0700);
+    } else if (errno != EEXIST) {
         return SystemFailure(pWhy, "cannot make the temporary folder " + strPath, errno);
     }
     return CheckPrivate(strPath, pWhy);
@@ -171,11 +174,12 @@ void RemoveTree(const std::string& strDir, Removal* pRemoval) {
                 if (strName == kLockName) continue;  // ours, not a file the user made
                 ++pRemoval->nFiles;
                 pRemoval->nBytes += static_cast<unsigned long long>(st.st_size);
-            } else {
+            } else if (errno != ENOENT) {  // gone meanwhile: another sweeper was quicker
                 NoteLeft(pRemoval, strPath, errno);
             }
         }
     }
+    // A folder that stays because a file in it stays is told by that file.
     if (rmdir(strDir.c_str()) != 0 && errno != ENOENT && pRemoval->nLeft == 0) NoteLeft(pRemoval, strDir, errno);
 }
 
@@ -265,6 +269,7 @@ DWORD MakeOwnFolder(const std::string& strUserDir, ProcessDir* pDir, std::string
             if (errno == EEXIST) continue;
             return SystemFailure(pWhy, "cannot make the temporary folder " + strPath, errno);
         }
+        (void)chmod(strPath.c_str(), 0700);
         const std::string strLock = strPath + "/" + kLockName;
         const int fd = open(strLock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
         if (fd < 0) {
