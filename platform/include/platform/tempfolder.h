@@ -49,7 +49,8 @@ PLATFORM_API DWORD GetProcessTempDir(std::string* pPath, std::string* pWhy = nul
 // "<kind>-<16 hex digits>", the digits a hash of pszFolder's canonical path
 // (links resolved, when it exists), so every spelling of one folder gives
 // the same work folder and two folders never share one. Made (mode 0700)
-// when missing; it stays. pszKind names what the folder is for (letters,
+// when missing; it stays. The process's own folder is made first, as by
+// GetProcessTempDir, so that what ended processes left goes. pszKind names what the folder is for (letters,
 // digits, '_'; at most 16 characters).
 PLATFORM_API DWORD GetWorkTempDir(const char* pszKind, const char* pszFolder, std::string* pPath,
                                   std::string* pWhy = nullptr);

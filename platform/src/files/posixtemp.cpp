@@ -421,8 +421,13 @@ DWORD GetWorkTempDir(const char* pszKind, const char* pszFolder, std::string* pP
         SetWhy(pWhy, "no folder to make a work folder for");
         return ERROR_INVALID_PARAMETER;
     }
+    // The process's own folder first: whoever works in the user's folder
+    // takes away what ended processes left there.
+    std::string strProcess;
+    DWORD dwErr = GetProcessTempDir(&strProcess, pWhy);
+    if (dwErr != ERROR_SUCCESS) return dwErr;
     std::string strUser;
-    DWORD dwErr = GetUserTempDir(&strUser, pWhy);
+    dwErr = GetUserTempDir(&strUser, pWhy);
     if (dwErr != ERROR_SUCCESS) return dwErr;
     const std::string strWork = strUser + "/" + HashName(pszKind, CanonicalFolder(pszFolder));
     dwErr = MakePrivateDir(strWork, pWhy);
