@@ -16,6 +16,7 @@
 #include "platform/atomicfile.h"
 #include "platform/faultyfs.h"
 #include "platform/filesystem.h"
+#include "platform/shellpath.h"
 #include "platform/winfile.h"
 
 namespace {
@@ -118,6 +119,12 @@ const ChangeCase kChanges[] = {
      [](const TempDir& d) { return Win32(CreateDirectoryA(d.File("a/new").c_str(), nullptr)); },
      {"mkdir D/a/new", "sync D/a"},
      [](const TempDir& d) { return d.Exists("a/new"); }},
+    {"new folders on the way",
+     [](const TempDir& d) {
+         return static_cast<DWORD>(SHCreateDirectoryExA(nullptr, d.File("a/n1/n2").c_str(), nullptr));
+     },
+     {"mkdir D/a/n1", "sync D/a", "mkdir D/a/n1/n2", "sync D/a/n1"},
+     [](const TempDir& d) { return d.Exists("a/n1/n2"); }},
 };
 
 class FolderFlush : public ::testing::TestWithParam<ChangeCase> {
