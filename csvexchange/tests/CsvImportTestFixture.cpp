@@ -23,6 +23,7 @@ namespace fs = std::filesystem;
 const char* const kTextReadDataErr = "The CSV data could not be read. The program file was left as it was.";
 const char* const kTextLayout = "The CSV file does not fit the record layout of the program file";
 const char* const kTextEmpty = "The CSV file holds no records";
+const char* const kTextOtherFile = "The CSV file is of another model or program file";
 const char* const kTextNotImportable = "This program file cannot be read from a CSV file.";
 const char* const kTextFormat = "The CSV file is not in the expected format.";
 const char* const kTextCannotOpen = "The CSV file could not be opened.";

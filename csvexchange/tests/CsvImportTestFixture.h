@@ -66,6 +66,7 @@ protected:
 extern const char* const kTextReadDataErr;
 extern const char* const kTextLayout;
 extern const char* const kTextEmpty;
+extern const char* const kTextOtherFile;
 extern const char* const kTextNotImportable;
 extern const char* const kTextFormat;
 extern const char* const kTextCannotOpen;

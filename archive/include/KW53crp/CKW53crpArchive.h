@@ -103,6 +103,10 @@ public:
     int DivFileFromTop(const char* sourceFile, unsigned int length, const char* targetFile);
     // Files carry no division records, so this is always 0 and makes nothing.
     int DivFileFromNext(const char* sourceFile, unsigned int offset, const char* targetFile);
+    // Our addition: the quick look an open makes first, at the file's header
+    // and size only. Empty when crpFile may be a CRP or CRZ file, else why it
+    // is none, naming the path ("x.crp is not a CRP file: ...").
+    static CString CheckCrpFileHeader(const char* crpFile);
     // The machine ID byte at offset 379 of the binary data. 1 with the byte;
     // 0 with *machineId 0 when the file is missing or too short.
     int GetNextMacID(const char* file, unsigned char* machineId);

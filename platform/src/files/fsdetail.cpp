@@ -36,6 +36,15 @@ DWORD ErrnoToWin32(int nErr, bool bWriting) {
     case EBUSY: return ERROR_BUSY;
     case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
     case EIO: return bWriting ? ERROR_WRITE_FAULT : ERROR_READ_FAULT;
+    // What the system said is kept wherever Windows has a code for it.
+    case ESPIPE: return ERROR_SEEK;
+    case EOVERFLOW: return ERROR_FILE_TOO_LARGE;
+    case ENOSYS:
+#if defined(ENOTSUP) && ENOTSUP != EOPNOTSUPP
+    case ENOTSUP:
+#endif
+    case EOPNOTSUPP: return ERROR_NOT_SUPPORTED;
+    case EDEADLK: return ERROR_LOCK_VIOLATION;
     default: return ERROR_GEN_FAILURE;
     }
 }
