@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <map>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -98,8 +99,27 @@ DWORD TempBase(std::string* pBase, std::string* pWhy) {
         SetWhy(pWhy, "the temporary folder cannot be told");
         return dwErr;
     }
-    while (pBase->size() > 1 && pBase->back() == '/') pBase->pop_back();
     if (pBase->empty()) *pBase = ".";
+    if ((*pBase)[0] != '/') {
+        // A relative $TMPDIR is taken from where the process stood when it
+        // first used it: the converter's call moves the current folder, and
+        // the temporary folder must not move with it.
+        static auto* s_pMutex = new std::mutex;
+        static auto* s_pResolved = new std::map<std::string, std::string>;
+        std::lock_guard<std::mutex> lock(*s_pMutex);
+        auto it = s_pResolved->find(*pBase);
+        if (it == s_pResolved->end()) {
+            std::vector<char> buf(PATH_MAX + 1);
+            const DWORD n = GetFullPathNameA(pBase->c_str(), static_cast<DWORD>(buf.size()), buf.data(), nullptr);
+            if (n == 0 || n >= buf.size()) {
+                SetWhy(pWhy, "the temporary folder " + *pBase + " cannot be found from the current folder");
+                return ERROR_PATH_NOT_FOUND;
+            }
+            it = s_pResolved->emplace(*pBase, std::string(buf.data(), n)).first;
+        }
+        *pBase = it->second;
+    }
+    while (pBase->size() > 1 && pBase->back() == '/') pBase->pop_back();
     return ERROR_SUCCESS;
 }
 

@@ -91,6 +91,25 @@ TEST_F(TempFolders, TheProcessHasAFolderOfItsOwnInsideTheUsersOwn) {
     EXPECT_EQ(TempPath(), strOwn + "/");
 }
 
+TEST_F(TempFolders, ARelativeBaseIsTakenFromWhereTheProcessFirstUsedIt) {
+    m_base.Write("rel/x", "");
+    char szCwd[4096] = {};
+    ASSERT_NE(getcwd(szCwd, sizeof szCwd), nullptr);
+    ASSERT_TRUE(SetCurrentDirectoryA(m_base.Path().c_str()));
+    const std::string strExpected = m_base.Path() + "/rel/kw53-" + Uid() + "/p" + std::to_string(getpid()) + "/";
+    {
+        ScopedEnv env("TMPDIR", "rel");
+        EXPECT_EQ(TempPath(), strExpected);
+        // The converter's call moves the current folder; the folder stays.
+        ASSERT_TRUE(SetCurrentDirectoryA(m_base.File("rel").c_str()));
+        std::ofstream(TempPath() + "SEC5.TMP") << "x";
+        ASSERT_TRUE(SetCurrentDirectoryA(m_base.Path().c_str()));
+        EXPECT_EQ(TempPath(), strExpected);
+        EXPECT_TRUE(fs::exists(strExpected + "SEC5.TMP"));
+    }
+    ASSERT_TRUE(SetCurrentDirectoryA(szCwd));
+}
+
 struct RefusedCase {
     const char* pszName;
     bool bNeedsRoot;
