@@ -15,7 +15,8 @@
 // free) are removed, and each removal, or each that failed, is told in one
 // line through plat::Notify. At a normal exit the process's folder goes when
 // nothing but its lock is left in it. A forked child gets a folder of its
-// own at its first call.
+// own at its first call. A relative $TMPDIR is taken from the current folder
+// at its first use and stays there.
 //
 // These reach the disk with the system's own calls, not through the
 // replaceable plat::FileSystem (they check owners and modes, which that
