@@ -104,7 +104,9 @@ const ChangeCase kChanges[] = {
     {"copy",
      [](const TempDir& d) { return Win32(CopyFileA(d.File("b/s.txt").c_str(), d.File("a/t.txt").c_str(), FALSE)); },
      {"rename to D/a/t.txt", "sync D/a"},
-     [](const TempDir& d) { return d.Read("a/t.txt") == "source" && d.List("a") == std::vector<std::string>{"t.txt"}; }},
+     [](const TempDir& d) {
+         return d.Read("a/t.txt") == "source" && d.List("a") == std::vector<std::string>{"t.txt"};
+     }},
     {"move into another folder",
      [](const TempDir& d) { return Win32(MoveFileA(d.File("b/s.txt").c_str(), d.File("a/s.txt").c_str())); },
      {"rename to D/a/s.txt", "sync D/a", "sync D/b"},

@@ -110,37 +110,49 @@ TEST_F(TempFolders, ARelativeBaseIsTakenFromWhereTheProcessFirstUsedIt) {
     ASSERT_TRUE(SetCurrentDirectoryA(szCwd));
 }
 
+// A folder made with a mode, or (a link) leading to one.
+void MakeFolder(const std::string& strPath, mode_t nMode) {
+    fs::create_directory(strPath);
+    chmod(strPath.c_str(), nMode);
+}
+
 struct RefusedCase {
     const char* pszName;
     bool bNeedsRoot;
     std::function<void(const std::string& strUser, const std::string& strElsewhere)> make;
     const char* pszWhy;
+    unsigned nModeAfter;  // the mode the folder keeps (0: not a folder of ours)
 };
 
 TEST_F(TempFolders, AUserFolderThatIsNotPrivateIsRefusedAndLeftAlone) {
+    using Path = const std::string&;
     const RefusedCase cases[] = {
-        {"open to everyone", false, [](const std::string& u, const std::string&) { fs::create_directory(u); chmod(u.c_str(), 0777); },
-         "is open to other accounts (mode 0777)"},
-        {"readable by the group", false, [](const std::string& u, const std::string&) { fs::create_directory(u); chmod(u.c_str(), 0750); },
-         "is open to other accounts (mode 0750)"},
+        {"open to everyone", false, [](Path u, Path) { MakeFolder(u, 0777); }, "is open to other accounts (mode 0777)",
+         0777},
+        {"readable by the group", false, [](Path u, Path) { MakeFolder(u, 0750); },
+         "is open to other accounts (mode 0750)", 0750},
         {"a link to a private folder", false,
-         [](const std::string& u, const std::string& e) { fs::create_directory(e); chmod(e.c_str(), 0700); fs::create_directory_symlink(e, u); },
-         "is a link, not a folder"},
-        {"a file", false, [](const std::string& u, const std::string&) { std::ofstream(u) << "x"; }, "is not a folder"},
+         [](Path u, Path e) {
+             MakeFolder(e, 0700);
+             fs::create_directory_symlink(e, u);
+         },
+         "is a link, not a folder", 0},
+        {"a file", false, [](Path u, Path) { std::ofstream(u) << "x"; }, "is not a folder", 0},
         {"another account's", true,
-         [](const std::string& u, const std::string&) {
-             fs::create_directory(u);
-             chmod(u.c_str(), 0700);
+         [](Path u, Path) {
+             MakeFolder(u, 0700);
              EXPECT_EQ(chown(u.c_str(), kNobody, kNobody), 0);
          },
-         "belongs to another account (uid 65534)"},
+         "belongs to another account (uid 65534)", 0700},
     };
+    unsigned nRun = 0;
     for (const RefusedCase& c : cases) {
         SCOPED_TRACE(c.pszName);
         if (c.bNeedsRoot && geteuid() != 0) {
             std::printf("[ SKIPPED  ] %s: only root can give a folder to another account\n", c.pszName);
             continue;
         }
+        ++nRun;
         TempDir base;
         ScopedEnv env("TMPDIR", base.Path().c_str());
         const std::string strUser = base.Path() + "/kw53-" + Uid();
@@ -159,15 +171,16 @@ TEST_F(TempFolders, AUserFolderThatIsNotPrivateIsRefusedAndLeftAlone) {
                   static_cast<DWORD>(ERROR_ACCESS_DENIED));
         EXPECT_EQ(base.List(), before);
         EXPECT_EQ(TempDir::ListOf(base.File("elsewhere")), inside) << "nothing made where the link leads";
-        if (!c.bNeedsRoot && std::string(c.pszName) != "a file" && std::string(c.pszName) != "a link to a private folder") {
-            EXPECT_EQ(ModeOf(strUser) & 0777, std::string(c.pszName) == "open to everyone" ? 0777u : 0750u)
-                << "the mode is not changed behind the user's back";
+        if (c.nModeAfter != 0) {
+            EXPECT_EQ(ModeOf(strUser), c.nModeAfter) << "the mode is not changed behind the user's back";
         }
     }
     // Each refusal is told once, however often it is met.
     const std::vector<std::string> notices = Notices(m_ui);
-    EXPECT_EQ(notices.size(), geteuid() == 0 ? 5u : 4u);
-    for (const std::string& str : notices) EXPECT_NE(str.find("; kw53 uses only a folder of this account's own"), std::string::npos) << str;
+    EXPECT_EQ(notices.size(), nRun);
+    for (const std::string& str : notices) {
+        EXPECT_NE(str.find("; kw53 uses only a folder of this account's own"), std::string::npos) << str;
+    }
 }
 
 // A second process that makes its temporary folder in base and keeps it
@@ -319,13 +332,15 @@ TEST_F(TempFolders, AWorkFolderBelongsToOneFolderHoweverItIsSpelled) {
     EXPECT_EQ(strOne.rfind(User() + "/root-", 0), 0u) << strOne;
     EXPECT_EQ(strOne.size(), User().size() + 6 + 16) << strOne;
     EXPECT_EQ(ModeOf(strOne), 0700u);
-    for (const std::string& strSpelling : {m_base.File("data/one/"), m_base.File("data/two/../one"), m_base.File("link")}) {
+    const std::string spellings[] = {m_base.File("data/one/"), m_base.File("data/two/../one"), m_base.File("link")};
+    for (const std::string& strSpelling : spellings) {
         std::string strSame;
         EXPECT_EQ(plat::GetWorkTempDir("root", strSpelling.c_str(), &strSame), static_cast<DWORD>(ERROR_SUCCESS));
         EXPECT_EQ(strSame, strOne) << strSpelling;
     }
     std::string strTwo, strMissing, strOther;
-    EXPECT_EQ(plat::GetWorkTempDir("root", m_base.File("data/two").c_str(), &strTwo), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(plat::GetWorkTempDir("root", m_base.File("data/two").c_str(), &strTwo),
+              static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_EQ(plat::GetWorkTempDir("root", m_base.File("data/none").c_str(), &strMissing),
               static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_EQ(plat::GetWorkTempDir("other", m_base.File("data/one").c_str(), &strOther),
