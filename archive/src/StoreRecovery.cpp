@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomicfile.h"
 #include "platform/filesystem.h"
 #include "platform/intent.h"
 #include "platform/uidriver.h"
@@ -68,13 +69,6 @@ private:
     std::vector<HANDLE> m_handles;
 };
 
-// "<name>.<8 hex digits>.tmp": the atomic writer's temporary file.
-bool IsAtomicTemp(const std::string& strName) {
-    const std::size_t n = strName.size();
-    if (n < 14 || strName.compare(n - 4, 4, ".tmp") != 0 || strName[n - 13] != '.') return false;
-    return strName.substr(n - 12, 8).find_first_not_of("0123456789abcdef") == std::string::npos;
-}
-
 // "FILEnnnP.TXT.BAK": the backup an import makes of a program file. Other
 // names ending in .BAK are the user's own.
 bool IsBackup(const std::string& strName) {
@@ -84,24 +78,18 @@ bool IsBackup(const std::string& strName) {
     return strName.substr(4, 3).find_first_not_of("0123456789") == std::string::npos;
 }
 
-// The atomic writer's temporary files that a dead process left in MAINTE.
-// One function, so that a platform sweep that knows their writers can take
-// its place.
+// The atomic writer's and the copy's temporary files that a process which
+// ended (killed, crashed) left in MAINTE; those of a writer that still runs
+// are never touched.
 void SweepAtomicTemps(const std::string& strMainte) {
-    std::vector<plat::DirEntry> entries;
-    if (plat::CurrentFileSystem().ListDir(strMainte.c_str(), &entries) != ERROR_SUCCESS) return;
+    std::vector<std::string> removed;
+    std::vector<plat::TempFileLeft> left;
+    if (plat::RemoveAbandonedTempFiles(strMainte.c_str(), true, &removed, &left) != ERROR_SUCCESS) return;
     std::string strRemoved;
+    for (const std::string& strPath : removed) strRemoved += (strRemoved.empty() ? "" : ", ") + strPath;
     std::string strKept;
-    for (const plat::DirEntry& e : entries) {
-        if (e.bDirectory || !IsAtomicTemp(e.strName)) continue;
-        const std::string strPath = Join(strMainte, e.strName);
-        DWORD dwErr = plat::CurrentFileSystem().Remove(strPath.c_str());
-        if (dwErr == ERROR_ACCESS_DENIED && plat::CurrentFileSystem().SetReadOnly(strPath.c_str(), false) == 0) {
-            dwErr = plat::CurrentFileSystem().Remove(strPath.c_str());
-        }
-        std::string& strList = dwErr == ERROR_SUCCESS ? strRemoved : strKept;
-        strList += (strList.empty() ? "" : ", ") + strPath;
-        if (dwErr != ERROR_SUCCESS) strList += " (" + plat::DescribeError(dwErr) + ")";
+    for (const plat::TempFileLeft& l : left) {
+        strKept += (strKept.empty() ? "" : ", ") + l.strPath + " (" + plat::DescribeError(l.dwError) + ")";
     }
     if (!strRemoved.empty()) Tell("removed the temporary files of a write that a stopped process left: " + strRemoved);
     if (!strKept.empty()) Tell("kept the temporary files of a write that a stopped process left: " + strKept);

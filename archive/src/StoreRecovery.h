@@ -13,8 +13,8 @@
 //
 // Clean-up after that, each said in one line: files staged by a change
 // that stopped before its record (MAINTE and LOGO), the atomic writer's
-// temporary files in MAINTE (under the lock no other writer of this store
-// runs, so every one is a dead process's), and program file backups
+// temporary files in MAINTE whose writer has ended
+// (plat::RemoveAbandonedTempFiles), and program file backups
 // (FILEnnnP.TXT.BAK) in MAINTE that no record guards: those stay, since
 // they may be the user's only copy of what a file held before a failed
 // import, and their paths are said (the next import into the file replaces

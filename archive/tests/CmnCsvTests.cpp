@@ -23,7 +23,7 @@ protected:
         CsvImportFixture::SetUp();
         // The locks every archive operation leaves, so that the folders hold
         // what they held before.
-        WriteFile(Tmp() + "/KW53crp.LCK", "");
+        WriteFile(Work() + "/KW53crp.LCK", "");
         for (const std::string& strMainte : {Mainte(1, false), Mainte(1, true), Mainte(2, false)}) {
             WriteFile(strMainte.substr(0, strMainte.size() - 7) + "/KW53.LCK", "");
         }

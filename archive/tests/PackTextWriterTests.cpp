@@ -1,5 +1,6 @@
 // Pack text writing from the program files of a folder.
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <vector>
 
@@ -153,13 +154,13 @@ TEST_F(PackTextWriter, FailedConversionStopsAtTheFirstConvertedFile) {
         SetFakeMode(c.mode);
         // The converted copy lives in the temporary folder, never among the
         // program files; a stale one from an earlier run does not survive.
-        m_root.Write("tmp/S_FILE012P.TXT", "stale");
+        std::ofstream(plat::test::ProcessTempDir() + "/S_FILE012P.TXT") << "stale";
         CKW53crpArchive archive = Archive();
         EXPECT_EQ(Access::Pack(archive, -1), 0) << c.name;
         EXPECT_EQ(PackText(), kHeader92 + Tail(m_file3)) << c.name;
         EXPECT_EQ(PgmNames(), (std::vector<std::string>{"FILE003P.TXT", "FILE004P.TXT", "FILE012P.TXT"}))
             << c.name;
-        EXPECT_FALSE(std::filesystem::exists(m_root.File("tmp/S_FILE012P.TXT"))) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(plat::test::ProcessTempDir() + "/S_FILE012P.TXT")) << c.name;
     }
 }
 

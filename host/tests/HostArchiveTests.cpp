@@ -1,10 +1,14 @@
 // kw53 crp, crz, edit and logo on the sample stores: what was saved comes
 // back byte for byte, every refusal says why and leaves the store as it
 // was, and crp info only looks.
+#include <unistd.h>
+
 #include "HostFixture.h"
 #include "files/scopedenv.h"
+#include "files/tempdir.h"
 #include "platform/faultyfs.h"
 #include "platform/scoped.h"
+#include "platform/tempfolder.h"
 #include "platform/winerror.h"
 #include "platform/winfile.h"
 
@@ -17,6 +21,14 @@ protected:
     // the test's own, outside the data root.
     plat::test::TempDir m_tmp;
     plat::test::ScopedEnv m_tmpEnv{"TMPDIR", m_tmp.Path().c_str()};
+
+    // The data root's work folder in the user's temporary folder.
+    std::string WorkDir() const {
+        std::string strWork;
+        std::string strWhy;
+        EXPECT_EQ(plat::GetWorkTempDir("root", Root().c_str(), &strWork, &strWhy), 0u) << strWhy;
+        return strWork;
+    }
 
     std::string Mainte2() const { return Root() + "/ECRDATA/STORE0002/REG/MAINTE/"; }
     std::string Crp(const char* name) const { return Root() + "/" + name; }
@@ -154,15 +166,18 @@ TEST_F(HostArchive, InfoTellsMachineFilesAndChecksumAndChangesNothing) {
     EXPECT_TRUE(Has(Out(), "  FILE004P.TXT  10 records (5 to 14)\n")) << Out();
     EXPECT_TRUE(Has(Out(), "  FILE012P.TXT  20 records\n")) << Out();
     EXPECT_EQ(ChangesSince(before), "");
-    // Only the archive's lock file stays in the temporary folder.
-    EXPECT_EQ(m_tmp.List(), std::vector<std::string>{"KW53crp.LCK"});
+    // Only the archive's lock file stays in the data root's work folder, and
+    // nothing in the process's own; nothing goes to the shared folder.
+    EXPECT_EQ(m_tmp.List(), std::vector<std::string>{"kw53-" + std::to_string(geteuid())});
+    EXPECT_EQ(plat::test::TempDir::ListOf(plat::test::ProcessTempDir()), std::vector<std::string>{"PROCESS.LCK"});
+    EXPECT_EQ(plat::test::TempDir::ListOf(WorkDir()), std::vector<std::string>{"KW53crp.LCK"});
 }
 
 // Info restores through the archive's shared intermediate files, so it
 // waits for no one and mixes with no one: another holder means a refusal.
 TEST_F(HostArchive, InfoIsRefusedWhileAnotherArchiveOperationRuns) {
     SaveCrp(Crp("store1.crp"));
-    const std::string lockFile = m_tmp.File("KW53crp.LCK");
+    const std::string lockFile = WorkDir() + "/KW53crp.LCK";
     {
         plat::ScopedHandle held(CreateFileA(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                             FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -127,17 +127,22 @@ TEST_F(HostIntent, AKilledMergeIsUndoneFromItsBackupByTheNextCommand) {
 // older state) and is named; the atomic writer's temporary files of a dead
 // process go.
 TEST_F(HostIntent, TheNextCommandSaysWhichLeftoversItRemovedAndWhichItKept) {
+    // The temporary files of a writer that has ended: a child that is gone.
+    const pid_t dead = ::fork();
+    if (dead == 0) _exit(0);
+    ::waitpid(dead, nullptr, 0);
+    const std::string tmp1 = Mainte() + "FILE004P.TXT." + std::to_string(dead) + "-0123abcd.tmp";
+    const std::string tmp2 = Mainte() + "FILE004P.TXT.BAK." + std::to_string(dead) + "-89abcdef.tmp";
     Write(Mainte() + "FILE004P.TXT.BAK", "an older state\r\n");
-    Write(Mainte() + "FILE004P.TXT.0123abcd.tmp", "half");
-    Write(Mainte() + "FILE004P.TXT.BAK.89abcdef.tmp", "half");
+    Write(tmp1, "half");
+    Write(tmp2, "half");
     RunNext();
     EXPECT_TRUE(Has(Err(), "kept " + Mainte() + "FILE004P.TXT.BAK: a backup that no import is using")) << Err();
-    EXPECT_TRUE(Has(Err(), "removed the temporary files of a write that a stopped process left: " + Mainte() +
-                               "FILE004P.TXT.0123abcd.tmp, " + Mainte() + "FILE004P.TXT.BAK.89abcdef.tmp"))
-        << Err();
+    EXPECT_TRUE(Has(Err(), "removed the temporary files of a write that a stopped process left: ")) << Err();
+    EXPECT_TRUE(Has(Err(), tmp1) && Has(Err(), tmp2)) << Err();
     EXPECT_EQ(Read(Mainte() + "FILE004P.TXT.BAK"), "an older state\r\n");
-    EXPECT_FALSE(fs::exists(Mainte() + "FILE004P.TXT.0123abcd.tmp"));
-    EXPECT_FALSE(fs::exists(Mainte() + "FILE004P.TXT.BAK.89abcdef.tmp"));
+    EXPECT_FALSE(fs::exists(tmp1));
+    EXPECT_FALSE(fs::exists(tmp2));
 
     // An import into the file replaces the older backup, and says so.
     const std::string csv = Csv("plu.csv");
@@ -194,7 +199,7 @@ TEST_F(HostIntent, AChangeOfBothSidesWaitsWhileTheOtherSideIsHeld) {
         CloseHandle(hOther);
         EXPECT_TRUE(Has(Err(), "for a later command")) << Err();
         EXPECT_EQ(Read(reg36), regBefore);
-        EXPECT_FALSE(Has(Err(), "removed")) << "the waiting record's staged files stay: " << Err();
+        EXPECT_FALSE(Has(Err(), "removed what a change")) << "the waiting record's staged files stay: " << Err();
     }
     RunNext();
     EXPECT_TRUE(Has(Err(), "finished an interrupted change of 2 files")) << Err();

@@ -105,8 +105,10 @@ bool HoldsBytes(const std::string& strPath, std::uint64_t nSize, std::uint64_t n
 
 // A staged name beside the target: "<target>.<8 hex digits>.stg".
 std::string StagedNameFor(const std::string& strTarget) {
-    std::string strName = detail::SiblingTempName(strTarget);
-    return strName.substr(0, strName.size() - 4) + kStagedExt;
+    // The atomic writer's temporary name ends in "<8 hex digits>.tmp"; its
+    // digits, unique in the process and across processes, name the file.
+    const std::string strTemp = detail::SiblingTempName(strTarget);
+    return strTarget + "." + strTemp.substr(strTemp.size() - 12, 8) + kStagedExt;
 }
 
 void Tell(std::vector<std::string>* pLines, const std::string& strLine) {
