@@ -318,8 +318,9 @@ DWORD RecoverForward(const std::string& strRecord, const Record& rec, std::vecto
                          Because(strFailed, dwErr) + "); the record is kept for the next command");
         return dwErr;
     }
-    Tell(pLines, "finished an interrupted change of " + std::to_string(targets.size()) + " files recorded in " +
-                     strRecord + ": " + JoinNames(targets));
+    Tell(pLines, "finished an interrupted change of " + std::to_string(targets.size()) +
+                     (targets.size() == 1 ? " file" : " files") + " recorded in " + strRecord + ": " +
+                     JoinNames(targets));
     return ERROR_SUCCESS;
 }
 
