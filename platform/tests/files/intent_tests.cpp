@@ -303,6 +303,27 @@ TEST_F(IntentTest, ABackupThatIsNotTheTargetsOldContentIsKept) {
     EXPECT_EQ(lines[0].rfind("kept " + Mainte("FILE004P.TXT.BAK"), 0), 0u) << lines[0];
 }
 
+// A guard begins only over no record, or over a guard whose backups are all
+// gone (its removal failed after the backup went): that one guards nothing.
+TEST_F(IntentTest, AGuardBeginsOverASpentGuardButNotOverAnotherChange) {
+    dir.Write("MAINTE/FILE004P.TXT", "before\r\n");
+    const std::string strTarget = Mainte("FILE004P.TXT");
+    const std::string strBackup = strTarget + ".BAK";
+    ASSERT_EQ(plat::BeginGuard(dir.Path().c_str(), strTarget.c_str(), strBackup.c_str()), DWORD{ERROR_SUCCESS});
+    dir.Write("MAINTE/FILE004P.TXT.BAK", "before\r\n");
+    EXPECT_EQ(plat::BeginGuard(dir.Path().c_str(), strTarget.c_str(), strBackup.c_str()), DWORD{ERROR_ALREADY_EXISTS})
+        << "its backup is there: the guard still guards";
+    ::unlink(strBackup.c_str());
+    EXPECT_EQ(plat::BeginGuard(dir.Path().c_str(), strTarget.c_str(), strBackup.c_str()), DWORD{ERROR_SUCCESS});
+    EXPECT_EQ(plat::EndGuard(dir.Path().c_str(), strTarget.c_str()), DWORD{ERROR_SUCCESS});
+    EXPECT_FALSE(dir.Exists("KW53.INT"));
+
+    dir.Write("KW53.INT", "KW53 intent 1\nforward\n");
+    EXPECT_EQ(plat::BeginGuard(dir.Path().c_str(), strTarget.c_str(), strBackup.c_str()), DWORD{ERROR_ALREADY_EXISTS});
+    EXPECT_EQ(plat::EndGuard(dir.Path().c_str(), strTarget.c_str()), DWORD{ERROR_SUCCESS});
+    EXPECT_TRUE(dir.Exists("KW53.INT")) << "a record of another change is not the guard's to end";
+}
+
 TEST(IntentHash, IsFnv1a64) {
     EXPECT_EQ(plat::Fnv1a64("", 0), 0xcbf29ce484222325ULL);
     EXPECT_EQ(plat::Fnv1a64("a", 1), 0xaf63dc4c8601ec8cULL);
