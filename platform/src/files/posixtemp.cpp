@@ -249,6 +249,8 @@ void SweepEnded(const std::string& strUserDir, std::vector<std::string>* pNotice
         Removal removal;
         RemoveTree(strDir, &removal);
         if (fdLock >= 0) close(fdLock);
+        // An ended process that left nothing but its lock leaves nothing to tell.
+        if (removal.nFiles == 0 && removal.nLeft == 0) continue;
         pNotices->push_back(RemovalNotice(strDir, removal));
     }
 }

@@ -262,11 +262,10 @@ TEST_F(TempFolders, FoldersOfEndedProcessesGoWithANoticeAndLiveOnesStay) {
     EXPECT_TRUE(fs::exists(User() + "/root-0123456789abcdef")) << "work folders stay";
     std::vector<std::string> notices = Notices(m_ui);
     std::sort(notices.begin(), notices.end());
-    std::vector<std::string> expected = {
+    // The empty folder goes without a word: there was nothing to tell.
+    const std::vector<std::string> expected = {
         "removed the temporary files of an ended kw53: 2 files, 2 MB (" + strCrashed + ")",
-        "removed the temporary files of an ended kw53: 0 files, 0 bytes (" + strEarly + ")",
     };
-    std::sort(expected.begin(), expected.end());
     EXPECT_EQ(notices, expected);
 
     // Only when the folder is first made: later calls look at nothing else.
@@ -274,7 +273,7 @@ TEST_F(TempFolders, FoldersOfEndedProcessesGoWithANoticeAndLiveOnesStay) {
     fs::create_directory(strLater);
     EXPECT_EQ(TempPath(), strOwn);
     EXPECT_TRUE(fs::exists(strLater));
-    EXPECT_EQ(Notices(m_ui).size(), 2u);
+    EXPECT_EQ(Notices(m_ui).size(), 1u);
 }
 
 TEST_F(TempFolders, ALeftoverThatCannotBeRemovedIsToldWithItsPathAndWhy) {
