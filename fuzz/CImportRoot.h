@@ -24,6 +24,7 @@
 #include "KW53rdl/CUserNo.h"
 #include "KW53rdl/LangText.h"
 #include "KW53rdl/Machine_Information.h"
+#include "platform/tempfolder.h"
 #include "platform/winapp.h"
 
 // One program file an import goes into.
@@ -64,6 +65,15 @@ public:
     }
     const CImportTarget& GetTarget(int n) const { return m_targets.at(static_cast<std::size_t>(n)); }
     const std::string& GetTempFolder() const { return m_strTemp; }
+    // What is left in the process's own temporary folder below it (where
+    // the import's temporary files go), its lock aside.
+    static std::vector<std::string> TempLeftovers() {
+        std::string strProcess;
+        KW53_FUZZ_CHECK(plat::GetProcessTempDir(&strProcess) == 0);
+        std::vector<std::string> names = List(strProcess);
+        names.erase(std::remove(names.begin(), names.end(), "PROCESS.LCK"), names.end());
+        return names;
+    }
 
     // Puts every target's fixed content back.
     void ResetTargets() const {

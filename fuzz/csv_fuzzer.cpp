@@ -52,6 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         KW53_FUZZ_CHECK(Scsv_GetLastError(-1, szError, sizeof szError) > 0);
         return 0;
     }
+    const long nEncoding = Scsv_GetEncoding(nHandle, nullptr);
+    KW53_FUZZ_CHECK(nEncoding >= SCSV_ENC_ANSI && nEncoding <= SCSV_ENC_UTF8);
     Scsv_Buffer_tag buffer{};
     // Records begin on lines that never go back and never pass the input.
     long nPrevLine = 1;

@@ -135,6 +135,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
         KW53_FUZZ_CHECK(strAfter == MergedProgram(target, strSource, bBaseMerge));
     }
     KW53_FUZZ_CHECK(CImportRoot::List(strFolder) == folderBefore);
-    KW53_FUZZ_CHECK(CImportRoot::List(root.GetTempFolder()).empty());
+    KW53_FUZZ_CHECK(CImportRoot::TempLeftovers().empty());
     return 0;
 }

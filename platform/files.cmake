@@ -11,6 +11,7 @@ set(PLATFORM_FILES_SOURCES
   src/files/handles.cpp
   src/files/winfile.cpp
   src/files/winpath.cpp
+  src/files/posixtemp.cpp
   src/files/winfind.cpp
   src/files/shellpath.cpp
   src/files/cfileexception.cpp

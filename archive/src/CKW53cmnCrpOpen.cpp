@@ -6,21 +6,37 @@
 // holds its old files or the whole CRP file, never a mix. OpenCrpFile keeps
 // the files of MAINTE that the CRP file does not carry: an open replaces
 // the register's data, not the user's other files.
+//
+// A CRP or CRZ file carries no mark of what it holds: a CRZ file has only
+// a range of program file 4. So before MAINTE is touched, every open looks
+// at what it staged, and where a program file of the store would lose
+// records it asks first (No being the answer of a user who is not there).
+#include <cctype>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "CMainteSwap.h"
 #include "CStoreLock.h"
 #include "CmnCrpGuard.h"
+#include "CrpFileCheck.h"
+#include "KW53CmnCls/CmnClsMessageBox.h"
 #include "KW53crp/CKW53cmnCrp.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/Machine_Information.h"
+#include "frame/LibraryFrame.h"
+#include "platform/filesystem.h"
+#include "platform/uidriver.h"
+#include "platform/wholefile.h"
+#include "platform/winerror.h"
 #include "platform/winfile.h"
 
 namespace {
 
 const char kBackupName[] = "VHTEMP";
+constexpr UINT kQuestionNoFirst = 0x24 | 0x100;  // question, Yes and No, No the default
+constexpr int kIdYes = 6;
 
 // The Varnholm backup beside MAINTE: only MAINTE's own name is replaced,
 // so a folder above that happens to be called MAINTE stays what it is.
@@ -44,8 +60,103 @@ CString CheckPacksAgain(const char* pszDefFile, const char* pszFolder, const cha
     if (CBasePath::GetTempFileNameA(szCheck, "CHK") != 1) return "no temporary file can be made for the check";
     CKW53crpArchive archive(pszDefFile, pszFolder, 0);
     const int bPacked = archive.PackCrpFile(szCheck, pszIndentName, -1);
-    DeleteFileA(szCheck);
+    if (!DeleteFileA(szCheck) && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
+        plat::Notify(CString("the check file ") + szCheck + " cannot be removed and stays: " +
+                     plat::DescribeError(::GetLastError()).c_str());
+    }
     return bPacked == 1 ? CString() : archive.GetLastError();
+}
+
+// The record lines of a program file (those that begin with a digit, as a
+// record number does) and the number of the first.
+struct CRecordSpan {
+    long long nRecords = 0;
+    long long nFirst = 0;
+    long long Last() const { return nFirst + nRecords - 1; }
+};
+
+bool ReadRecordSpan(const std::string& strPath, CRecordSpan* pSpan) {
+    std::string bytes;
+    if (plat::ReadWholeFile(strPath.c_str(), &bytes) != ERROR_SUCCESS) return false;
+    std::size_t nPos = 0;
+    while (nPos < bytes.size()) {
+        std::size_t nEnd = bytes.find("\r\n", nPos);
+        if (nEnd == std::string::npos) nEnd = bytes.size();
+        if (std::isdigit(static_cast<unsigned char>(bytes[nPos])) && pSpan->nRecords++ == 0) {
+            for (std::size_t i = nPos; i < nEnd && std::isdigit(static_cast<unsigned char>(bytes[i])); ++i) {
+                pSpan->nFirst = pSpan->nFirst * 10 + (bytes[i] - '0');
+            }
+        }
+        nPos = nEnd + 2;
+    }
+    return true;
+}
+
+bool IsProgramFileName(const std::string& strName) {
+    if (strName.size() != 12 || strName.compare(0, 4, "FILE") != 0 || strName.compare(7, 5, "P.TXT") != 0) return false;
+    for (std::size_t i = 4; i < 7; ++i) {
+        if (!std::isdigit(static_cast<unsigned char>(strName[i]))) return false;
+    }
+    return true;
+}
+
+// "200 records", "1 record", "3 records (5 to 7)".
+std::string DescribeSpan(const CRecordSpan& span, bool bWithWord) {
+    if (span.nRecords == 0) return "none";
+    std::string str = std::to_string(span.nRecords);
+    if (bWithWord) str += span.nRecords == 1 ? " record" : " records";
+    if (span.nFirst != 1) {
+        str += " (" + std::string(span.nRecords == 1 ? "record " : "records ") + std::to_string(span.nFirst);
+        if (span.nRecords > 1) str += " to " + std::to_string(span.Last());
+        str += ")";
+    }
+    return str;
+}
+
+// One line per program file of MAINTE that would lose records if the
+// staged one replaced it: a record number the store has that the staged
+// file lacks. "FILE004P.TXT would go from 200 records to 3 (records 5 to 7)".
+std::vector<std::string> RecordsLost(const char* pszMainte, const char* pszStaging) {
+    std::vector<std::string> lines;
+    std::vector<plat::DirEntry> entries;
+    if (plat::CurrentFileSystem().ListDir(pszStaging, &entries) != ERROR_SUCCESS) return lines;
+    for (const plat::DirEntry& entry : entries) {
+        if (entry.bDirectory || !IsProgramFileName(entry.strName)) continue;
+        CRecordSpan old;
+        CRecordSpan now;
+        if (!ReadRecordSpan(std::string(pszMainte) + "/" + entry.strName, &old) || old.nRecords == 0) continue;
+        if (!ReadRecordSpan(std::string(pszStaging) + "/" + entry.strName, &now)) continue;
+        const bool bLost = now.nRecords == 0 || now.nFirst > old.nFirst || now.Last() < old.Last();
+        if (bLost) {
+            lines.push_back(entry.strName + " would go from " + DescribeSpan(old, true) + " to " +
+                            DescribeSpan(now, false));
+        }
+    }
+    return lines;
+}
+
+// The UI text of pszKey with its %s placeholders filled in order by
+// values; the text is never given to printf, so a placeholder of another
+// kind in a translation stays as it stands.
+CString FillText(const char* pszKey, const std::vector<std::string>& values) {
+    const std::string strText = LoadUiText(pszKey).GetString();
+    std::string strOut;
+    std::size_t nValue = 0;
+    for (std::size_t i = 0; i < strText.size(); ++i) {
+        if (strText[i] == '%' && i + 1 < strText.size() && strText[i + 1] == 's' && nValue < values.size()) {
+            strOut += values[nValue++];
+            ++i;
+        } else {
+            strOut += strText[i];
+        }
+    }
+    return CString(strOut.c_str());
+}
+
+std::string Joined(const std::vector<std::string>& lines, const char* pszBetween) {
+    std::string str;
+    for (std::size_t i = 0; i < lines.size(); ++i) str += (i ? pszBetween : "") + lines[i];
+    return str;
 }
 
 }  // namespace
@@ -61,7 +172,7 @@ int CKW53cmnCrp::OpenCrpFile(CString path, int* /*pReserved*/) {
             return 0;
         }
         CStoreLock lock;
-        if (!LockStore(lock, szMainte) || !CheckMachineId(machine)) return 0;
+        if (!LockStore(lock, szMainte) || !CheckIsCrpFile() || !CheckMachineId(machine)) return 0;
         return CrpFileToEcrDatas(0, machine.indentName.GetString());
     });
 }
@@ -73,7 +184,9 @@ int CKW53cmnCrp::CrpFileToEcrDatas(int /*reserved*/, const char* indentName) {
     CMainteSwap swap(szMainte);
     if (!StageCrpFile(swap, szDef)) return 0;
     CString strWhy = swap.CheckReplaceable();
-    if (strWhy.IsEmpty()) strWhy = swap.KeepOtherFiles();
+    if (!strWhy.IsEmpty()) return Fail(strWhy);
+    if (!AskWhereRecordsAreLost(szMainte, swap.GetStagingPath())) return 0;
+    strWhy = swap.KeepOtherFiles();
     if (!strWhy.IsEmpty()) return Fail(strWhy);
     strWhy = CheckPacksAgain(szDef, swap.GetStagingPath(), indentName);
     if (!strWhy.IsEmpty()) return Fail(CString("the data of ") + m_szCrpFilePath + " do not pack again: " + strWhy);
@@ -82,9 +195,17 @@ int CKW53cmnCrp::CrpFileToEcrDatas(int /*reserved*/, const char* indentName) {
 }
 
 int CKW53cmnCrp::OpenCrpFileFromVarnholm(CString path) {
+    // The temporary open does not take over the machine type mismatch
+    // flag: it tells about the last OpenCrpFile alone.
+    const int bUnmatchBefore = m_bUnmatchMachineType;
+    const int nResult = OpenForVarnholm(path);
+    m_bUnmatchMachineType = bUnmatchBefore;
+    return nResult;
+}
+
+int CKW53cmnCrp::OpenForVarnholm(const CString& path) {
     return kw53crp::Guarded(m_strLastError, [&] {
         ClearError();
-        m_bUnmatchMachineType = 0;
         Machine_Information machine;
         char szDef[kPathSize] = {};
         char szMainte[kPathSize] = {};
@@ -101,9 +222,10 @@ int CKW53cmnCrp::OpenCrpFileFromVarnholm(CString path) {
                           strBackup.c_str());
             return Fail(strWhy);
         }
-        if (!CheckMachineId(machine)) return 0;
+        if (!CheckIsCrpFile() || !CheckMachineId(machine)) return 0;
         CMainteSwap swap(szMainte);
         if (!StageCrpFile(swap, szDef)) return 0;
+        if (!AskWhereRecordsAreLost(szMainte, swap.GetStagingPath())) return 0;
         const CString strWhy = swap.CommitStaging(strBackup.c_str());
         return strWhy.IsEmpty() ? 1 : Fail(strWhy);
     });
@@ -129,6 +251,20 @@ int CKW53cmnCrp::CloseCrpFileFromVarnholm() {
         const CString strWhy = swap.PutInPlace(strBackup.c_str());
         return strWhy.IsEmpty() ? 1 : Fail(strWhy);
     });
+}
+
+int CKW53cmnCrp::CheckIsCrpFile() {
+    const CString strWhy = kw53crp::WhyNoCrpFile(m_szCrpFilePath);
+    return strWhy.IsEmpty() ? 1 : Fail(strWhy + "; nothing is opened");
+}
+
+int CKW53cmnCrp::AskWhereRecordsAreLost(const char* pszMainte, const char* pszStaging) {
+    const std::vector<std::string> lost = RecordsLost(pszMainte, pszStaging);
+    if (lost.empty()) return 1;
+    const CString strText = FillText("CRDS_MSG_C_LOSERECORDS", {m_szCrpFilePath, Joined(lost, "\n")});
+    if (CmnClsMessageBox(nullptr, strText, LoadUiText("CRDS_OPEN_TITLE"), kQuestionNoFirst) == kIdYes) return 1;
+    return Fail(CString("the open would lose records (") + Joined(lost, "; ").c_str() +
+                "), and the answer to the question was No; nothing is opened");
 }
 
 int CKW53cmnCrp::CheckMachineId(const Machine_Information& machine) {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "KW53rdl/CBasePath.h"
 #include "KW53rdl/PeltPath.h"
 #include "platform/winfile.h"
 
@@ -18,13 +19,14 @@ void CopyPath(char* dst, const char* src) {
     dst[n] = '\0';
 }
 
-// The temporary folder joined with name; empty when the folder cannot be
-// told or the result would not fit, so no file is made somewhere else.
+// The data root's work folder joined with name; empty when the folder
+// cannot be made or the result would not fit, so no file is made somewhere
+// else. The names are fixed, so the folder is the data root's own: a job on
+// another data root never meets these files.
 void TempFilePath(char* path, const char* name) {
     path[0] = '\0';
-    char folder[CKW53crpArchive::kPathSize] = {};
-    const DWORD n = GetTempPathA(sizeof folder, folder);
-    if (n == 0 || n >= sizeof folder) return;
+    char folder[KW53_PATH_BUFFER] = {};
+    if (CBasePath::GetWorkPath(folder) != 1) return;
     if (!PeltAddPath(folder, name)) return;
     CopyPath(path, folder);
 }

@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <vector>
 
 #include "ArchiveErrors.h"
 #include "KW53rdl/PeltPath.h"
+#include "platform/filesystem.h"
+#include "platform/uidriver.h"
 #include "platform/winerror.h"
 #include "platform/winfile.h"
 
@@ -22,6 +25,8 @@ constexpr int kSuffixLength = 10;
 constexpr int kMaxDepth = 64;
 const char kStagingMark[] = "~S";
 const char kAsideMark[] = "~O";
+// Made and removed again in every folder the swap will have to empty.
+const char kProbeName[] = ".kw53-swap-probe";
 
 bool IsFolder(const std::string& strPath) {
     const DWORD dwAttr = GetFileAttributesA(strPath.c_str());
@@ -57,8 +62,72 @@ bool ListNames(const std::string& strFolder, std::vector<std::pair<std::string, 
     return dwErr == ERROR_NO_MORE_FILES;
 }
 
-// Copies what strTo lacks of strFrom, folders with their content.
-CString CopyMissing(const std::string& strFrom, const std::string& strTo, int nDepth) {
+bool IsHex(char ch) { return std::isxdigit(static_cast<unsigned char>(ch)) != 0; }
+bool IsDigitChar(char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; }
+
+// Whether the n characters of str from nAt are psz, letters in either case.
+bool SameNoCase(const std::string& str, std::size_t nAt, const char* psz) {
+    const std::size_t n = std::strlen(psz);
+    if (nAt > str.size() || str.size() - nAt < n) return false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const int nHave = std::toupper(static_cast<unsigned char>(str[nAt + i]));
+        if (nHave != std::toupper(static_cast<unsigned char>(psz[i]))) return false;
+    }
+    return true;
+}
+
+bool EndsWithNoCase(const std::string& str, const char* pszEnd) {
+    const std::size_t n = std::strlen(pszEnd);
+    return str.size() >= n && SameNoCase(str, str.size() - n, pszEnd);
+}
+
+// FILEnnnP.TXT, the name of a program file.
+bool IsProgramFileName(const std::string& str) {
+    return str.size() == 12 && SameNoCase(str, 0, "FILE") && IsDigitChar(str[4]) && IsDigitChar(str[5]) &&
+           IsDigitChar(str[6]) && SameNoCase(str, 7, "P.TXT");
+}
+
+// A file that a writer replacing a file in one step had begun beside it:
+// NAME.<hex>.tmp, or NAME.<pid>-<hex>.tmp.
+bool IsWriterTempName(const std::string& str) {
+    if (!EndsWithNoCase(str, ".tmp")) return false;
+    const std::string strStem = str.substr(0, str.size() - 4);
+    const std::size_t nDot = strStem.find_last_of('.');
+    if (nDot == std::string::npos || nDot == 0) return false;
+    const std::string strTag = strStem.substr(nDot + 1);
+    const std::size_t nDash = strTag.find('-');
+    const std::string strDigits = nDash == std::string::npos ? std::string() : strTag.substr(0, nDash);
+    const std::string strHex = nDash == std::string::npos ? strTag : strTag.substr(nDash + 1);
+    if (nDash == std::string::npos && strHex.size() < 8) return false;
+    if (nDash != std::string::npos && strDigits.empty()) return false;
+    for (char ch : strDigits) {
+        if (!IsDigitChar(ch)) return false;
+    }
+    if (strHex.empty()) return false;
+    for (char ch : strHex) {
+        if (!IsHex(ch)) return false;
+    }
+    return true;
+}
+
+// What the operations make on their way and never the user: the work
+// files of writers and imports, the converted intermediate copies of a
+// restore, the swap's own folders and its probe. Carried into a new MAINTE
+// they would stay there for good.
+bool IsWorkFileName(const std::string& str, const std::string& strMainteName) {
+    if (str == kProbeName || IsWriterTempName(str)) return true;
+    if (EndsWithNoCase(str, ".BAK")) {
+        const std::string strOf = str.substr(0, str.size() - 4);
+        if (IsProgramFileName(strOf) || (strOf.size() == 8 && IsProgramFileName(strOf + ".TXT"))) return true;
+    }
+    if (str.size() == 14 && SameNoCase(str, 0, "S_") && IsProgramFileName(str.substr(2))) return true;
+    return str.compare(0, strMainteName.size() + 1, strMainteName + "~") == 0;
+}
+
+// Copies what strTo lacks of strFrom, folders with their content; work
+// files are left out and named in *pLeftOut.
+CString CopyMissing(const std::string& strFrom, const std::string& strTo, int nDepth, const std::string& strMainteName,
+                    std::vector<std::string>* pLeftOut) {
     if (nDepth > kMaxDepth) return CString("the folders in ") + strFrom.c_str() + " go too deep to keep";
     std::vector<std::pair<std::string, bool>> names;
     if (!ListNames(strFrom, &names))
@@ -66,11 +135,15 @@ CString CopyMissing(const std::string& strFrom, const std::string& strTo, int nD
     for (const auto& [strName, bFolder] : names) {
         const std::string strSource = strFrom + "/" + strName;
         const std::string strTarget = strTo + "/" + strName;
+        if (IsWorkFileName(strName, strMainteName)) {
+            pLeftOut->push_back(strSource);
+            continue;
+        }
         if (bFolder) {
             if (!IsFolder(strTarget) && !CreateDirectoryA(strTarget.c_str(), nullptr)) {
                 return kw53crp::StepFailed(CString("cannot make the folder ") + strTarget.c_str(), ::GetLastError());
             }
-            const CString strWhy = CopyMissing(strSource, strTarget, nDepth + 1);
+            const CString strWhy = CopyMissing(strSource, strTarget, nDepth + 1, strMainteName, pLeftOut);
             if (!strWhy.IsEmpty()) return strWhy;
         } else if (!Exists(strTarget) && !CopyFileA(strSource.c_str(), strTarget.c_str(), TRUE)) {
             return kw53crp::StepFailed(
@@ -78,6 +151,53 @@ CString CopyMissing(const std::string& strFrom, const std::string& strTo, int nD
         }
     }
     return CString();
+}
+
+// Whether the entries of strFolder and of every folder below it can be
+// removed: a file is made and removed again in each. Empty when they can,
+// else why not. A probe that was made stays only when its removal fails
+// twice, and then it is said.
+CString ProbeRemovable(const std::string& strFolder, int nDepth) {
+    if (nDepth > kMaxDepth) return CString("the folders in ") + strFolder.c_str() + " go too deep to be removed";
+    plat::FileSystem& fs = plat::CurrentFileSystem();
+    const std::string strProbe = strFolder + "/" + kProbeName;
+    fs.Remove(strProbe.c_str());
+    plat::FileId id = plat::kNoFile;
+    const DWORD dwErr = fs.Open(strProbe.c_str(), GENERIC_WRITE, 0, CREATE_NEW, &id, nullptr);
+    if (dwErr != ERROR_SUCCESS) {
+        return kw53crp::StepFailed(CString(strFolder.c_str()) + " cannot be emptied: no file in it can be made or "
+                                                                 "removed",
+                                   dwErr);
+    }
+    fs.Close(id);
+    if (fs.Remove(strProbe.c_str()) != ERROR_SUCCESS) {
+        const DWORD dwRemove = fs.Remove(strProbe.c_str());
+        if (dwRemove != ERROR_SUCCESS) {
+            plat::Notify(kw53crp::StepFailed(CString("the test file ") + strProbe.c_str() + " stays", dwRemove));
+            return kw53crp::StepFailed(CString(strFolder.c_str()) + " cannot be emptied: no file in it can be removed",
+                                       dwRemove);
+        }
+    }
+    std::vector<std::pair<std::string, bool>> names;
+    if (!ListNames(strFolder, &names))
+        return kw53crp::StepFailed(CString("cannot list ") + strFolder.c_str(), ::GetLastError());
+    for (const auto& [strName, bFolder] : names) {
+        if (!bFolder) continue;
+        const CString strWhy = ProbeRemovable(strFolder + "/" + strName, nDepth + 1);
+        if (!strWhy.IsEmpty()) return strWhy;
+    }
+    return CString();
+}
+
+// Flushes the entries of strFolder after a rename or removal in it, so that
+// the swap survives a power cut; says it when that cannot be done.
+void SyncFolder(const std::string& strFolder) {
+    const DWORD dwErr = plat::CurrentFileSystem().SyncDir(strFolder.c_str());
+    if (dwErr == ERROR_SUCCESS) return;
+    plat::Notify(kw53crp::StepFailed(CString("the folder ") + strFolder.c_str() +
+                                         " could not be flushed; the change of MAINTE in it may not survive a power "
+                                         "cut",
+                                     dwErr));
 }
 
 }  // namespace
@@ -140,14 +260,28 @@ CString CMainteSwap::RemoveLeftover(const std::string& strName) {
     const std::string strPath = m_strSide + "/" + strName;
     const bool bAside = strName.compare(m_strName.size(), 2, kAsideMark) == 0;
     // A process that died between the two renames of a swap left no MAINTE
-    // and the old one aside: that one is still whole.
+    // and the old one aside: that one is still whole, and the store needs it.
     if (bAside && !Exists(m_strMainte)) {
-        if (MoveFileA(strPath.c_str(), m_strMainte.c_str())) return CString();
+        if (MoveFileA(strPath.c_str(), m_strMainte.c_str())) {
+            SyncFolder(m_strSide);
+            plat::Notify(CString("an interrupted open of ") + m_strMainte.c_str() + " was undone: " + strPath.c_str() +
+                         " is MAINTE again");
+            return CString();
+        }
         return kw53crp::StepFailed(CString("cannot put ") + strPath.c_str() + " back as " + m_strMainte.c_str(),
                                    ::GetLastError());
     }
-    if (PeltDeleteDirectory(strPath.c_str()) == 1) return CString();
-    return CString("cannot remove ") + strPath.c_str() + ", which an interrupted open left behind";
+    // Anything else is remains that no operation needs: what cannot go is
+    // said, and it stops nothing.
+    if (PeltDeleteDirectory(strPath.c_str()) == 1) {
+        SyncFolder(m_strSide);
+        plat::Notify(CString("removed ") + strPath.c_str() + ", which an interrupted open left behind");
+        return CString();
+    }
+    plat::Notify(kw53crp::StepFailed(CString(strPath.c_str()) +
+                                         ", which an interrupted open left behind, cannot be removed and stays",
+                                     ::GetLastError()));
+    return CString();
 }
 
 CString CMainteSwap::BeginStaging() {
@@ -178,12 +312,23 @@ CString CMainteSwap::CheckReplaceable() const {
         }
     } while (strWhy.IsEmpty() && FindNextFileA(hFind, &found));
     FindClose(hFind);
+    // The swap removes the old MAINTE with all it holds: a folder in it
+    // that keeps its files would stay beside the new one for good.
+    if (strWhy.IsEmpty()) strWhy = ProbeRemovable(m_strMainte, 0);
+    if (!strWhy.IsEmpty() && strWhy.Find("nothing is opened") < 0) strWhy += "; nothing is opened";
     return strWhy;
 }
 
 CString CMainteSwap::KeepOtherFiles() {
     if (!IsFolder(m_strMainte)) return CString();
-    return CopyMissing(m_strMainte, m_strStaging, 0);
+    std::vector<std::string> leftOut;
+    const CString strWhy = CopyMissing(m_strMainte, m_strStaging, 0, m_strName, &leftOut);
+    if (strWhy.IsEmpty() && !leftOut.empty()) {
+        CString strLine = "left out of the new MAINTE, as work files of earlier operations:";
+        for (std::size_t i = 0; i < leftOut.size(); ++i) strLine += CString(i ? ", " : " ") + leftOut[i].c_str();
+        plat::Notify(strLine);
+    }
+    return strWhy;
 }
 
 CString CMainteSwap::CommitStaging(const char* pszKeepAs) {
@@ -206,6 +351,7 @@ CString CMainteSwap::Swap(const std::string& strFrom, const std::string& strKeep
         return kw53crp::StepFailed(CString("cannot move ") + m_strMainte.c_str() + " to " + strAside.c_str(),
                                    ::GetLastError());
     }
+    if (bHadMainte) SyncFolder(m_strSide);
     // A kept folder stands for the old MAINTE, also for one that was not.
     if (!bHadMainte && !strKeepAs.empty() && !CreateDirectoryA(strKeepAs.c_str(), nullptr)) {
         return kw53crp::StepFailed(CString("cannot make the folder ") + strKeepAs.c_str(), ::GetLastError());
@@ -218,10 +364,20 @@ CString CMainteSwap::Swap(const std::string& strFrom, const std::string& strKeep
         } else if (!bHadMainte && !strKeepAs.empty()) {
             RemoveDirectoryA(strKeepAs.c_str());
         }
+        SyncFolder(m_strSide);
         return strWhy;
     }
-    // The swap stands; what of the old folder cannot go now, Prepare
-    // removes at the next operation.
-    if (bHadMainte && strKeepAs.empty()) PeltDeleteDirectory(strAside.c_str());
+    SyncFolder(m_strSide);
+    // The swap stands; what of the old folder cannot go now is said, and
+    // Prepare tries again at the next operation.
+    if (bHadMainte && strKeepAs.empty()) {
+        if (PeltDeleteDirectory(strAside.c_str()) == 1) {
+            SyncFolder(m_strSide);
+        } else {
+            plat::Notify(kw53crp::StepFailed(CString("the old MAINTE folder ") + strAside.c_str() +
+                                                 " cannot be removed and stays; the new MAINTE is in place",
+                                             ::GetLastError()));
+        }
+    }
     return CString();
 }

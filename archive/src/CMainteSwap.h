@@ -10,11 +10,15 @@
 // - a staging folder that was not swapped in is removed when the object
 //   goes;
 // - once the new folder is MAINTE, the swap stands: a failure to remove
-//   the old folder afterwards does not fail it, and Recover removes the
-//   remains at the next operation;
-// - Recover finishes what a process that died during a swap left behind:
+//   the old folder afterwards does not fail it (it is told in a notice with
+//   its path), and Prepare removes the remains at the next operation;
+// - Prepare finishes what a process that died during a swap left behind:
 //   staging folders go; an aside folder goes when there is a MAINTE, and
-//   becomes MAINTE again when there is none;
+//   becomes MAINTE again when there is none. Remains that cannot be removed
+//   are told in a notice and stop nothing; only an aside folder that must
+//   become MAINTE and cannot fails it;
+// - each rename and removal in the side folder is followed by a flush of
+//   the side folder's entries (SyncDir);
 // - every folder it names leaves room for a program file name within the
 //   260 characters of a path; where that is not so, it refuses to begin.
 // Use it only while holding the store's lock (CStoreLock): two swaps of
@@ -40,10 +44,15 @@ public:
     const char* GetStagingPath() const { return m_strStaging.c_str(); }
     // Refuses the swap when a file of MAINTE that the staging folder would
     // replace is read-only: the swap would pass over what the user
-    // protected, which no write to the file itself could do.
+    // protected, which no write to the file itself could do. Refuses it as
+    // well when MAINTE or a folder in it keeps its files (a file made in it
+    // cannot be removed): the old folder could never go.
     CString CheckReplaceable() const;
     // Copies every file and folder of MAINTE that the staging folder does
-    // not have yet into it, so that the swap keeps them.
+    // not have yet into it, so that the swap keeps them; work files of the
+    // operations (writers' NAME.<hex>.tmp and NAME.<pid>-<hex>.tmp, .BAK
+    // copies of program files, S_FILEnnnP.TXT intermediate copies, the
+    // swap's own MAINTE~ names) are left out and named in one notice.
     CString KeepOtherFiles();
     // The staging folder becomes MAINTE. The old MAINTE is removed, or, with
     // pszKeepAs (a folder beside MAINTE that does not exist), kept under

@@ -56,10 +56,10 @@ CString CStoreLock::Take(int nStoreNo, const char* pszSideFolder, bool bWithTemp
 }
 
 CString CStoreLock::TakeTemp() {
-    char szTemp[KW53_PATH_BUFFER] = {};
-    const DWORD nTemp = GetTempPathA(sizeof szTemp, szTemp);
-    if (nTemp == 0 || nTemp >= sizeof szTemp) return "the temporary folder cannot be told";
-    const std::string strTempLock = std::string(szTemp) + kTempFileName;
+    char szWork[KW53_PATH_BUFFER] = {};
+    CString strWhy;
+    if (CBasePath::GetWorkPath(szWork, &strWhy) != 1) return "cannot lock the archive's work folder: " + strWhy;
+    const std::string strTempLock = std::string(szWork) + "/" + kTempFileName;
     m_hTemp = OpenLock(strTempLock);
     if (m_hTemp == INVALID_HANDLE_VALUE) {
         const DWORD dwErr = ::GetLastError();
@@ -67,7 +67,7 @@ CString CStoreLock::TakeTemp() {
             return "another kw53 is packing or opening program data (" + CString(strTempLock.c_str()) +
                    " is held); try again when it is done";
         }
-        return kw53crp::StepFailed("cannot lock the temporary folder with " + CString(strTempLock.c_str()), dwErr);
+        return kw53crp::StepFailed("cannot lock the archive's work folder with " + CString(strTempLock.c_str()), dwErr);
     }
     return CString();
 }

@@ -3,13 +3,16 @@
 //
 // The store's lock is the file KW53.LCK in its side folder (the folder that
 // holds MAINTE), held open with no sharing for the length of an operation.
-// The archive's intermediate files have fixed names in the temporary folder
-// (PgmFile.txt, PgmFile.bin, PgmFile.ini), so two operations on two stores
-// would still mix their data there: the lock also holds KW53crp.LCK in the
-// temporary folder. Callers may rely on: while one CStoreLock holds a
-// store, a second one in this process or in another process of this system
-// is refused at once (never waits), and so is any second one while another
-// holds the temporary folder; the locks go with the object, and with the
+// The archive's intermediate files have fixed names in the data root's work
+// folder (PgmFile.txt, PgmFile.bin, PgmFile.ini; CBasePath::GetWorkPath, in
+// the user's private temporary folder), so two operations on two stores of
+// one data root would still mix their data there: the lock also holds
+// KW53crp.LCK in that folder. Callers may rely on: while one CStoreLock
+// holds a store, a second one in this process or in another process of
+// this system is refused at once (never waits), and so is any second one on
+// the same data root while another holds its work folder; a job on another
+// data root, or of another account, has a work folder of its own and is
+// not held up. The locks go with the object, and with the
 // process if it dies, since the operating system drops the file's locks
 // then. The files themselves stay: removing one could let two processes
 // hold two different files of the same name. Not copyable.
@@ -26,14 +29,14 @@ public:
     ~CStoreLock();
 
     // Takes the lock of store nStoreNo in pszSideFolder (made when missing)
-    // and, with bWithTemp, of the temporary folder (an operation that does
+    // and, with bWithTemp, of the data root's work folder (an operation that does
     // not touch the archive's intermediate files needs only the store's).
     // Empty on success, else why not: "store 1 is in use by another kw53
     // (<lock file> is held)" when another holder has the store.
     CString Take(int nStoreNo, const char* pszSideFolder, bool bWithTemp = true);
 
-    // Takes the temporary folder's lock alone (for callers that drive an
-    // archive object themselves). Empty on success, else why not.
+    // Takes the work folder's lock alone (for callers that drive an archive
+    // object themselves). Empty on success, else why not.
     CString TakeTemp();
 
     static constexpr const char* kFileName = "KW53.LCK";

@@ -68,6 +68,13 @@ CString ZeroBytePlace(const char* data, int size, int zero) {
     return place;
 }
 
+bool OnlyBlanks(const char* text, int length) {
+    for (int i = 0; i < length; ++i) {
+        if (text[i] != ' ') return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 CTextPgmConv::CTextPgmConv()
@@ -281,7 +288,16 @@ int CTextPgmConv::ConvRecord(Record_Information* definition, char* record, char*
         }
         // Never more than the text holds: a zero byte must not reach
         // the record line.
-        const int copy = std::min({length, width, static_cast<int>(strnlen(b, kWorkBufferSize))});
+        const int text = static_cast<int>(strnlen(b, kWorkBufferSize));
+        const int copy = std::min({length, width, text});
+        // Only blanks may be cut: a lam-alef ligature of a full field comes
+        // back from the register as two letters, and cutting the second
+        // would lose it without a word.
+        if (!OnlyBlanks(b + copy, text - copy)) {
+            CString strWhy;
+            strWhy.Format("its text takes %d bytes once converted and the field holds %d", text, width);
+            return Fail(Where(record, definition->recordNoWidth, nField) + strWhy);
+        }
         std::memset(record + field.offset, ' ', static_cast<std::size_t>(width));
         std::memcpy(record + field.offset, b, static_cast<std::size_t>(copy));
     }

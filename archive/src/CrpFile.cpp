@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "ArchiveErrors.h"
+#include "CrpFileCheck.h"
+#include "KW53C_Cnvw_tl/Cnvw_tl.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53rdl/CMdlInfo.h"
 #include "KW53rdl/PeltPath.h"
@@ -22,6 +24,8 @@ constexpr UINT kBlock = 64 * 1024;
 constexpr LONGLONG kMacIdBlock = 256;
 constexpr UINT kMacIdBlockSize = 128;
 constexpr UINT kMacIdPosition = 123;
+// The converter reads no larger binary data.
+constexpr ULONGLONG kMaxCrpFile = 256ull * 1024 * 1024;
 
 // Copies a text into a fixed buffer, cut to fit and always terminated.
 void CopyText(char* dst, std::size_t size, const char* src) {
@@ -90,6 +94,45 @@ CString TooLong(const char* pszPath) { return CString("the path is too long: ") 
 
 }  // namespace
 
+namespace kw53crp {
+
+CString WhyNoCrpFile(const char* pszPath) {
+    const char* pszWhy = nullptr;
+    switch (Cnv_CheckDataHeader(pszPath)) {
+        case CNV_OK:
+            return CString();
+        case CNV_ERR_BIN_MAGIC:
+            pszWhy = " is not a CRP file: it does not begin as the register's program data do";
+            break;
+        case CNV_ERR_BIN_TRUNCATED:
+            pszWhy = " is not a CRP file, or one cut short: it ends before the length its header gives";
+            break;
+        case CNV_ERR_BIN_VERSION:
+            pszWhy = " is a CRP file of a format version that cannot be read here";
+            break;
+        case CNV_ERR_BIN_SIZE:
+            pszWhy = " is not a CRP file as it stands: it is longer than its header gives";
+            break;
+        case CNV_ERR_BIN_LAYOUT:
+            pszWhy = " is not a CRP file: its table of program files does not fit the file";
+            break;
+        case CNV_ERR_BIN_MISSING: {
+            // A file that cannot be opened is left to the copy, which says
+            // what the system said; one that is too large is said here.
+            CFileStatus status;
+            if (!pszPath || !CFile::GetStatus(pszPath, status) || status.m_size <= kMaxCrpFile) return CString();
+            pszWhy = " is not a CRP file: it is larger than 256 MiB, more than any register's program data";
+            break;
+        }
+        default:
+            pszWhy = " cannot be checked as a CRP file";
+            break;
+    }
+    return CString(pszPath ? pszPath : "") + pszWhy;
+}
+
+}  // namespace kw53crp
+
 int CKW53crpArchive::PackCrpFile(const char* crpFile, const char* indentName, int fileNo) {
     ClearError();
     if (!FitsPath(crpFile)) return Fail(TooLong(crpFile));
@@ -116,6 +159,10 @@ int CKW53crpArchive::UnPackCrpFile(const char* crpFile) {
     ClearError();
     if (!FitsPath(crpFile)) return Fail(TooLong(crpFile));
     CopyText(m_szCrpFilePath, sizeof m_szCrpFilePath, crpFile);
+    // What is no CRP file at all is refused before it is copied: a huge
+    // one would take long to copy only to be turned down.
+    const CString strNoCrp = kw53crp::WhyNoCrpFile(crpFile);
+    if (!strNoCrp.IsEmpty()) return Fail(strNoCrp);
     if (ConvertCrpFileToBinaryFile() != 1) return 0;
     if (ConvertBinaryFileToPackTextFile() != 1) return 0;
     return ConvertPackTextFileToPgmFile();
@@ -253,4 +300,8 @@ void CKW53crpArchive::CnvMcnInfoToModelDt(Machine_Information* in, CRPMODELDATA*
     CopyText(out->mcnCode, sizeof out->mcnCode, in->mcnCode.GetString());
     out->mcnValue = in->mcnValue;
     out->idCode = in->idCode;
+}
+
+CString CKW53crpArchive::CheckCrpFileHeader(const char* crpFile) {
+    return kw53crp::WhyNoCrpFile(crpFile ? crpFile : "");
 }

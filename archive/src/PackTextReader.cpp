@@ -15,7 +15,9 @@
 #include "platform/atomicfile.h"
 #include "platform/cfile.h"
 #include "platform/shellpath.h"
+#include "platform/uidriver.h"
 #include "platform/wholefile.h"
+#include "platform/winerror.h"
 #include "platform/winfile.h"
 
 namespace {
@@ -106,6 +108,25 @@ CString AtLine(const CPackTextLines& pack, const char* pszWhat) {
 }
 
 CString FileNameOf(const CString& path) { return CString(PathFindFileNameA(path)); }
+
+// The converted intermediate copy of a restored file lives in the temporary
+// folder, never beside the program files: one that could not be removed
+// would otherwise go into the store with them. Empty when the folder cannot
+// be told or the path does not fit.
+CString IntermediatePath(const char* pszName) {
+    char path[CKW53crpArchive::kPathSize] = {};
+    const DWORD n = GetTempPathA(sizeof path, path);
+    if (n == 0 || n >= sizeof path || !PeltAddPath(path, pszName)) return CString();
+    return CString(path);
+}
+
+// Removes the intermediate copy if the conversion left it; says it when it
+// stays.
+void RemoveIntermediate(const CString& path) {
+    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES || DeleteFileA(path)) return;
+    plat::Notify(CString("the intermediate copy ") + path + " cannot be removed and stays: " +
+                 plat::DescribeError(::GetLastError()).c_str());
+}
 
 // A restored file in one step: its opening lines, then its record lines
 // straight from the pack text.
@@ -280,6 +301,7 @@ int CKW53crpArchive::FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_C
     info->pConv->StartConvProc(info->strTempPath, info->strPgmPath);
     const int converted = info->pConv->ConvCommFile(&info->recInfo);
     info->pConv->EndConvProc();
+    RemoveIntermediate(info->strTempPath);
     return converted ? 1 : Fail(info->pConv->GetLastError());
 }
 
@@ -348,8 +370,8 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, 
     if (info->bConvert) {
         char szTempName[32] = {};
         std::snprintf(szTempName, sizeof szTempName, "S_FILE%03dP.TXT", fileNo);
-        info->strTempPath = FolderFile(m_szPgmFolder, szTempName);
-        if (info->strTempPath.IsEmpty()) return Fail(CString("the path is too long in ") + m_szPgmFolder);
+        info->strTempPath = IntermediatePath(szTempName);
+        if (info->strTempPath.IsEmpty()) return Fail("the temporary folder cannot be told, or its path is too long");
     }
     BeginFile(output, pack, path, fileNo, headerLine, fileLine);
     return 1;

@@ -17,6 +17,7 @@
 #include "platform/cfile.h"
 #include "platform/scoped.h"
 #include "platform/shellpath.h"
+#include "platform/uidriver.h"
 #include "platform/wholefile.h"
 #include "platform/winfile.h"
 
@@ -236,11 +237,15 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
             CArchiveProgress::Report("pack", szName, index, count);
             const char* pszCopy = szPgmPath;
             if (bConvert) {
+                // The converted copy goes to the temporary folder: one that
+                // could not be removed must never become a file of the store.
                 char szTempName[32] = {};
                 std::snprintf(szTempName, sizeof szTempName, "S_FILE%03dP.TXT", no);
-                if (!JoinPath(szTempPath, m_szPgmFolder, szTempName)) {
+                char szTempFolder[kPathSize] = {};
+                const DWORD nTemp = GetTempPathA(sizeof szTempFolder, szTempFolder);
+                if (nTemp == 0 || nTemp >= sizeof szTempFolder || !JoinPath(szTempPath, szTempFolder, szTempName)) {
                     szTempPath[0] = '\0';
-                    result = Fail(CString("the path is too long in ") + m_szPgmFolder);
+                    result = Fail("the temporary folder cannot be told, or its path is too long");
                     break;
                 }
                 conv.StartConvProc(szPgmPath, szTempPath);
@@ -264,6 +269,10 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
             }
             if (bConvert) {
                 conv.EndConvProc();
+                if (GetFileAttributesA(szTempPath) != INVALID_FILE_ATTRIBUTES && !DeleteFileA(szTempPath)) {
+                    plat::Notify(CString("the intermediate copy ") + szTempPath + " cannot be removed and stays: " +
+                                 plat::DescribeError(::GetLastError()).c_str());
+                }
                 szTempPath[0] = '\0';
             }
         }

@@ -54,6 +54,16 @@ const char* OpName(plat::Op op) {
     return "?";
 }
 
+std::string ArchiveFixture::Work() const {
+    char szWork[KW53_PATH_BUFFER] = {};
+    CString strWhy;
+    EXPECT_EQ(CBasePath::GetWorkPath(szWork, &strWhy), 1) << strWhy.GetString();
+    const std::string strWork = szWork;
+    const std::string strRoot = m_root.Path() + "/";
+    EXPECT_EQ(strWork.rfind(strRoot, 0), 0u) << strWork;
+    return strWork.substr(strRoot.size());
+}
+
 void ArchiveFixture::SetUp() {
     std::filesystem::create_directories(m_root.File("tmp"));
     std::filesystem::create_directories(PgmFolder());

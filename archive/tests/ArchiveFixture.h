@@ -37,8 +37,11 @@ protected:
     std::string Pgm(const std::string& name) const { return PgmFolder() + "/" + name; }
     void WritePgm(const std::string& name, const std::string& bytes) const;
     std::string ReadPgm(const std::string& name) const { return m_root.Read("pgm/" + name); }
-    std::string PackText() const { return m_root.Read("tmp/PgmFile.txt"); }
-    void WritePackText(const std::string& bytes) const { m_root.Write("tmp/PgmFile.txt", bytes); }
+    // The data root's work folder, where the intermediate files are, as a
+    // name below m_root.
+    std::string Work() const;
+    std::string PackText() const { return m_root.Read(Work() + "/PgmFile.txt"); }
+    void WritePackText(const std::string& bytes) const { m_root.Write(Work() + "/PgmFile.txt", bytes); }
     std::vector<std::string> PgmNames() const { return m_root.List("pgm"); }
 
     // A program file: its C line, the header and file lines of the layout

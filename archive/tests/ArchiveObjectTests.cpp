@@ -1,6 +1,9 @@
 // The archive object: construction, copying, the intermediate file names and
 // their clean-up.
+#include <unistd.h>
+
 #include <cstring>
+#include <string>
 
 #include "ArchiveFixture.h"
 #include "ArchiveTestAccess.h"
@@ -59,26 +62,29 @@ TEST_F(ArchiveObject, CopyAndAssignmentCopyEveryMember) {
     expectSame(assigned);
 }
 
-TEST_F(ArchiveObject, IntermediateFilesAreInTheTemporaryFolderAndGoWithTheObject) {
+TEST_F(ArchiveObject, IntermediateFilesAreInTheWorkFolderAndGoWithTheObject) {
+    // In the data root's own work folder, inside the user's own temporary
+    // folder, never in the shared one.
+    EXPECT_EQ(Work().rfind("tmp/kw53-" + std::to_string(geteuid()) + "/root-", 0), 0u) << Work();
     CKW53crpArchive archive(DefFile().c_str(), PgmFolder().c_str(), 0);
-    EXPECT_EQ(Access::TextPackPath(archive), m_root.File("tmp/PgmFile.txt"));
-    EXPECT_EQ(Access::BinaryPath(archive), m_root.File("tmp/PgmFile.bin"));
+    EXPECT_EQ(Access::TextPackPath(archive), m_root.File(Work() + "/PgmFile.txt"));
+    EXPECT_EQ(Access::BinaryPath(archive), m_root.File(Work() + "/PgmFile.bin"));
 
-    m_root.Write("tmp/PgmFile.txt", "pack");
-    m_root.Write("tmp/PgmFile.bin", "bin");
+    m_root.Write(Work() + "/PgmFile.txt", "pack");
+    m_root.Write(Work() + "/PgmFile.bin", "bin");
     {
         CKW53crpArchive owner(archive);
         Access::SetIntermediatePaths(owner);
         CKW53crpArchive twin(owner);  // deletes the same files; the second delete simply fails
     }
-    EXPECT_FALSE(m_root.Exists("tmp/PgmFile.txt"));
-    EXPECT_FALSE(m_root.Exists("tmp/PgmFile.bin"));
+    EXPECT_FALSE(m_root.Exists(Work() + "/PgmFile.txt"));
+    EXPECT_FALSE(m_root.Exists(Work() + "/PgmFile.bin"));
 
     // An object that names no file deletes nothing, also when never assigned.
-    m_root.Write("tmp/PgmFile.txt", "pack");
+    m_root.Write(Work() + "/PgmFile.txt", "pack");
     { CKW53crpArchive empty; }
     { CKW53crpArchive plain(DefFile().c_str(), PgmFolder().c_str(), 0); }
-    EXPECT_TRUE(m_root.Exists("tmp/PgmFile.txt"));
+    EXPECT_TRUE(m_root.Exists(Work() + "/PgmFile.txt"));
 }
 
 TEST_F(ArchiveObject, NoTemporaryFolderGivesNoPath) {

@@ -200,7 +200,7 @@ TEST_F(BinaryConversion, TheModelsDefinitionFileIsNeverChanged) {
         EXPECT_EQ(nResult, 0);
         EXPECT_FALSE(strError.empty());
         EXPECT_EQ(m_root.Read(strDefName), before) << "byte for byte";
-        EXPECT_EQ(m_root.List("tmp").size(), 0u) << "no copy of the definition is left";
+        EXPECT_EQ(m_root.List(Work()).size(), 0u) << "no copy of the definition is left";
     };
     // Every write of a definition file fails in turn, in both directions.
     const int nPackPoints = WalkFailurePoints(

@@ -17,8 +17,15 @@ namespace kw53test {
 
 namespace fs = std::filesystem;
 
+std::string CmnCrpFixture::Work() const {
+    char szWork[KW53_PATH_BUFFER] = {};
+    CString strWhy;
+    EXPECT_EQ(CBasePath::GetWorkPath(szWork, &strWhy), 1) << strWhy.GetString();
+    return szWork;
+}
+
 void CmnCrpFixture::SetUp() {
-    fs::create_directories(Tmp());
+    fs::create_directories(TmpBase());
     fs::create_directories(m_dir.File("out"));
     fs::create_directories(Root());
     m_ui.SetFailureSink([](const CString& failure) { ADD_FAILURE() << failure.GetString(); });
@@ -40,7 +47,7 @@ void CmnCrpFixture::SetUp() {
         // As every operation before has left it.
         WriteFile(Side(nStore) + "/KW53.LCK", "");
     }
-    WriteFile(Tmp() + "/KW53crp.LCK", "");
+    WriteFile(Work() + "/KW53crp.LCK", "");
     UseStore(1);
 }
 

@@ -45,7 +45,12 @@ protected:
     std::string Mainte(int nStoreNo) const { return Side(nStoreNo) + "/MAINTE"; }
     std::string Backup(int nStoreNo) const { return Side(nStoreNo) + "/VHTEMP"; }
     std::string Out(const std::string& strName) const { return m_dir.File("out/" + strName); }
-    std::string Tmp() const { return m_dir.File("tmp"); }
+    // $TMPDIR of the test; the process's own temporary folder in it (where
+    // the check files go) and the data root's work folder (the archive's
+    // intermediate files and its lock).
+    std::string TmpBase() const { return m_dir.File("tmp"); }
+    std::string Tmp() const { return plat::test::ProcessTempDir(); }
+    std::string Work() const;
 
     static Snapshot Take(const std::string& strFolder);
     // Makes strFolder hold exactly what the snapshot holds.

@@ -15,6 +15,7 @@
 #include "CmnCrpFixture.h"
 #include "KW53crp/CKW53cmnCrp.h"
 #include "KW53crp/CKW53cmnStoreLock.h"
+#include "KW53crp/CKW53crpWorkLock.h"
 #include "platform/winfile.h"
 
 extern char** environ;
@@ -27,7 +28,8 @@ namespace fs = std::filesystem;
 // A second kw53 holding a store's lock until Release or Kill.
 class LockHolder {
 public:
-    explicit LockHolder(const std::string& strSide) {
+    // Holds the store of strSide and the work folder of strRoot.
+    LockHolder(const std::string& strSide, const std::string& strRoot) {
         int aIn[2];
         int aOut[2];
         EXPECT_EQ(pipe(aIn), 0);
@@ -40,7 +42,8 @@ public:
         posix_spawn_file_actions_addclose(&actions, aOut[0]);
         std::string strHelper = LOCK_HELPER_PATH;
         std::string strArg = strSide;
-        char* argv[] = {strHelper.data(), strArg.data(), nullptr};
+        std::string strRootArg = strRoot;
+        char* argv[] = {strHelper.data(), strArg.data(), strRootArg.data(), nullptr};
         EXPECT_EQ(posix_spawn(&m_pid, strHelper.c_str(), &actions, nullptr, argv, environ), 0);
         posix_spawn_file_actions_destroy(&actions);
         close(aIn[0]);
@@ -123,7 +126,7 @@ protected:
 };
 
 TEST_F(CmnCrpStore, AStoreThatAnotherProcessWorksOnIsRefusedUntilItEnds) {
-    LockHolder other(Side(1));
+    LockHolder other(Side(1), Root());
     ASSERT_EQ(other.Said(), "locked");
     ExpectEveryOperationRefused();
     // Another store shares the temporary files of the archive.
@@ -138,14 +141,69 @@ TEST_F(CmnCrpStore, AStoreThatAnotherProcessWorksOnIsRefusedUntilItEnds) {
 }
 
 TEST_F(CmnCrpStore, TheLockOfAProcessThatDiesGoesWithIt) {
-    LockHolder other(Side(1));
+    LockHolder other(Side(1), Root());
     ASSERT_EQ(other.Said(), "locked");
     other.Kill();
     EXPECT_EQ(Open(), 1);
     // And a process that comes while we hold it is refused.
-    LockHolder late(Side(1));
+    LockHolder late(Side(1), Root());
     ASSERT_EQ(late.Said(), "locked");
     ExpectEveryOperationRefused();
+}
+
+// The archive's fixed-name files and their lock are the data root's own: a
+// job on another data root holds nothing of this one, while a second job
+// on this data root is still refused.
+TEST_F(CmnCrpStore, AJobOnAnotherDataRootHoldsNothingOfThisOne) {
+    const std::string strOtherRoot = m_dir.File("other root");
+    fs::create_directories(strOtherRoot);
+    LockHolder other(strOtherRoot + "/ECRDATA/STORE0001/REG", strOtherRoot);
+    ASSERT_EQ(other.Said(), "locked");
+    CKW53cmnCrp save;
+    EXPECT_EQ(save.SaveCrpFile(Out("while.crp").c_str()), 1) << save.GetLastError().GetString();
+    EXPECT_EQ(Open(), 1);
+
+    // Store 2 of this data root, held by another process.
+    LockHolder same(Side(2), Root());
+    ASSERT_EQ(same.Said(), "locked");
+    CKW53cmnCrp refused;
+    EXPECT_EQ(refused.SaveCrpFile(Out("refused.crp").c_str()), 0);
+    EXPECT_NE(refused.GetLastError().Find("another kw53 is packing or opening"), -1)
+        << refused.GetLastError().GetString();
+    EXPECT_FALSE(fs::exists(Out("refused.crp")));
+}
+
+// Another account on the same machine and the same data root has its own
+// temporary folder and its own work lock: the first account's never stops
+// it, and it never meets the first account's files.
+TEST_F(CmnCrpStore, ASecondAccountHasItsOwnWorkLock) {
+    if (geteuid() != 0) GTEST_SKIP() << "only root can run a check as a second account (nobody, 65534)";
+    // The test's folder as the shared temporary folder and the data root
+    // are to other accounts: the one open to all, the other to be found.
+    fs::permissions(m_dir.Path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(TmpBase(), fs::perms::all | fs::perms::sticky_bit);
+    CKW53crpWorkLock mine;
+    ASSERT_EQ(mine.Take(), "");
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (setgid(65534) != 0 || setuid(65534) != 0) _exit(10);
+        CKW53crpWorkLock theirs;
+        const CString strWhy = theirs.Take();
+        if (!strWhy.IsEmpty()) {
+            std::fprintf(stderr, "%s\n", strWhy.GetString());
+            _exit(11);
+        }
+        char szTemp[MAX_PATH + 1] = {};
+        GetTempPathA(sizeof szTemp, szTemp);
+        if (std::string(szTemp).rfind(TmpBase() + "/kw53-65534/p", 0) != 0) _exit(12);
+        _exit(0);
+    }
+    int nStatus = 0;
+    waitpid(pid, &nStatus, 0);
+    EXPECT_TRUE(WIFEXITED(nStatus) && WEXITSTATUS(nStatus) == 0) << "status " << nStatus;
+    // The first account's lock still holds for its own jobs.
+    CKW53crpWorkLock second;
+    EXPECT_NE(second.Take().Find("another kw53 is packing or opening"), -1);
 }
 
 TEST_F(CmnCrpStore, AnotherHolderInThisProcessIsRefusedToo) {
@@ -156,9 +214,9 @@ TEST_F(CmnCrpStore, AnotherHolderInThisProcessIsRefusedToo) {
     CloseHandle(h);
     EXPECT_EQ(Open(), 1);
 
-    // The temporary folder's lock held here, as by an operation on another
-    // store.
-    h = CreateFileA((Tmp() + "/KW53crp.LCK").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+    // The work folder's lock held here, as by an operation on another store
+    // of this data root.
+    h = CreateFileA((Work() + "/KW53crp.LCK").c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                     FILE_ATTRIBUTE_NORMAL, nullptr);
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     CKW53cmnCrp crp;

@@ -71,13 +71,23 @@ TEST_F(CmnCrpVarnholm, CallsOutOfOrderAreRefusedAndLoseNothing) {
     EXPECT_EQ(Names(Side(1)), m_side);
 }
 
+// The temporary open refuses another machine type as the open does, but
+// does not take over the mismatch flag: it keeps telling about the last
+// OpenCrpFile.
 TEST_F(CmnCrpVarnholm, ACrpFileOfAnotherModelIsRefusedBeforeAnythingMoves) {
     const std::string strOther = PackStore(2, "store2.crp");
     CKW53cmnCrp crp;
     EXPECT_EQ(crp.OpenCrpFileFromVarnholm(strOther.c_str()), 0);
-    EXPECT_EQ(crp.IsUnmatchMachineType(), 1);
+    EXPECT_NE(crp.GetLastError().Find("another machine type"), -1) << crp.GetLastError().GetString();
+    EXPECT_EQ(crp.IsUnmatchMachineType(), 0);
     EXPECT_TRUE(Take(Mainte(1)) == m_own);
     EXPECT_EQ(Names(Side(1)), m_side);
+
+    EXPECT_EQ(crp.OpenCrpFile(strOther.c_str(), nullptr), 0);
+    ASSERT_EQ(crp.IsUnmatchMachineType(), 1);
+    EXPECT_EQ(crp.OpenCrpFileFromVarnholm(Out("missing.crp").c_str()), 0);
+    EXPECT_EQ(crp.IsUnmatchMachineType(), 1);
+    EXPECT_TRUE(Take(Mainte(1)) == m_own);
 }
 
 TEST_F(CmnCrpVarnholm, AStoreWithoutMainteGetsNoneOfTheFilesBack) {

@@ -23,15 +23,11 @@ protected:
         CsvImportFixture::SetUp();
         // The locks every archive operation leaves, so that the folders hold
         // what they held before.
-        WriteFile(Tmp() + "/KW53crp.LCK", "");
+        WriteFile(Work() + "/KW53crp.LCK", "");
         for (const std::string& strMainte : {Mainte(1, false), Mainte(1, true), Mainte(2, false)}) {
             WriteFile(strMainte.substr(0, strMainte.size() - 7) + "/KW53.LCK", "");
         }
     }
-
-    // A data field of file 4 that the converter refuses: right width, no
-    // hexadecimal digits.
-    std::string File4WithBadPrice(int nStoreNo = 1) const { return ChangeValue(Pgm(4, nStoreNo), 3, 2, "ZZZZZZZZ"); }
 
     // The archive's intermediate files, the import's temporary files and
     // backups: what the bridge must not leave.
@@ -57,9 +53,14 @@ TEST_F(CmnCsvTest, ImportPickedInTheListIsCheckedAndLeavesNothing) {
 }
 
 TEST_F(CmnCsvTest, FailedCheckPutsTheProgramFileBack) {
+    // The CSV file itself is checked record by record before the merge; the
+    // converter still refuses what a base range import leaves of the
+    // program file's own values.
+    const std::string good = Pgm(4);
+    WriteFile(PgmPath(4), ChangeValue(good, 3, 3, "ZZ"));
     const std::string before = Pgm(4);
-    ExpectOpen(WriteCsv("bad.csv", File4WithBadPrice()));
-    ExpectRange(true);
+    ExpectOpen(WriteCsv("bad.csv", ChangeValue(good, 3, 1, "RENAMED         ")));
+    ExpectRange(false);
     ExpectFailure(kTextReadDataErr, "the binary check of FILE004P.TXT failed: ");
     CKW53cmnCsv csv(4, 0);
     EXPECT_EQ(csv.ImportExecute(), 0);
@@ -68,7 +69,7 @@ TEST_F(CmnCsvTest, FailedCheckPutsTheProgramFileBack) {
     const std::string strWhy = csv.GetErrorText().GetString();
     const std::string strHead = "the binary check of FILE004P.TXT failed: ";
     EXPECT_EQ(strWhy.rfind(strHead, 0), 0u) << strWhy;
-    EXPECT_NE(strWhy.find("record 3, field 402"), std::string::npos) << strWhy;
+    EXPECT_NE(strWhy.find("record 3, field 403"), std::string::npos) << strWhy;
     // The converter's log of the failed run stays for the user: the reason
     // names it. Nothing else does.
     EXPECT_NE(strWhy.find(Tmp() + "/ECR.LOG"), std::string::npos) << strWhy;
@@ -109,13 +110,14 @@ TEST_F(CmnCsvTest, ImportIntoAnotherStoreIsCheckedInThatStore) {
     EXPECT_EQ(Leftovers(2), std::vector<std::string>{});
 
     // And a file that store 2's check refuses is put back there.
-    WriteFile(PgmPath(12, 2), before);
-    ExpectOpen(WriteCsv("bad.csv", ChangeValue(before, 2, 4, "ZZZZZZZZ")));
-    ExpectRange(true);
+    WriteFile(PgmPath(12, 2), ChangeValue(before, 2, 4, "ZZZZZZZZ"));
+    const std::string refused = Pgm(12, 2);
+    ExpectOpen(WriteCsv("bad.csv", ChangeValue(before, 2, 2, "02")));
+    ExpectRange(false);
     ExpectFailure(kTextReadDataErr, "the binary check of FILE012P.TXT failed");
     CKW53cmnCsv bad(12, 2, "", 0);
     EXPECT_EQ(bad.ImportExecute(), 0);
-    EXPECT_EQ(Pgm(12, 2), before);
+    EXPECT_EQ(Pgm(12, 2), refused);
 }
 
 TEST_F(CmnCsvTest, OrderEntrySideIsCheckedWithItsOwnModel) {

@@ -136,7 +136,7 @@ TEST_F(CrpFile, FailedPackKeepsTheOldFileAndFailedUnpackTouchesNoProgramFile) {
     } cases[] = {
         {"another machine type", oesCrp, 1, "holds the data of another machine type than the model of " + Def(kReg)},
         {"missing file", m_root.File("out/Missing.crp"), 0, "cannot read " + m_root.File("out/Missing.crp") + ": no such file"},
-        {"not binary data", old, 0, "the converter cannot read the binary data (result 9032): PgmFile.bin(offset 0): not a binary file"},
+        {"not binary data", old, 0, old + " is not a CRP file: it does not begin as the register's program data do"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.pszName);

@@ -1,4 +1,6 @@
 // Pack text writing from the program files of a folder.
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <vector>
 
@@ -28,7 +30,7 @@ protected:
 
     const std::string m_file3 = ProgramFile(3, false, {"A", "B"});
     const std::string m_file4 = ProgramFile(4, false, {"r1", "r2", "r3", "r4", "r5", "r6", "r7"});
-    const std::string m_file12 = ProgramFile(12, false, {"  AB", "X"});
+    const std::string m_file12 = ProgramFile(12, false, {"  AB", "  X"});
 };
 
 TEST_F(PackTextWriter, OneFileOrTheWholeListInListOrder) {
@@ -128,7 +130,7 @@ TEST_F(PackTextWriter, ConvertedFilesArePackedFromTheirConvertedCopy) {
     WritePgm("FILE004P.TXT", ProgramFile(4, false, {"  AB"}));
     CKW53crpArchive archive = Archive();
     ASSERT_EQ(Access::Pack(archive, -1), 1);
-    EXPECT_EQ(PackText(), kHeader92 + Tail(m_file3) + Tail(ProgramFile(12, false, {"AB!!", "X"})) +
+    EXPECT_EQ(PackText(), kHeader92 + Tail(m_file3) + Tail(ProgramFile(12, false, {"AB!!", "X !!"})) +
                               Tail(ProgramFile(4, false, {"AB!!"})));
     EXPECT_EQ(ReadPgm("FILE012P.TXT"), m_file12);
     EXPECT_EQ(PgmNames(), (std::vector<std::string>{"FILE003P.TXT", "FILE004P.TXT", "FILE012P.TXT"}));
@@ -150,13 +152,15 @@ TEST_F(PackTextWriter, FailedConversionStopsAtTheFirstConvertedFile) {
     for (const Case& c : {Case{"conversion fails", FAKE_ZIRVEX_PATH, kFakeFail}, Case{"library missing", "", kFakeCopy}}) {
         plat::ScopedLibraryRedirect redirect("Zirvexpc.dll", c.library);
         SetFakeMode(c.mode);
-        // A stale copy from an earlier run does not survive either.
-        WritePgm("S_FILE012P.TXT", "stale");
+        // The converted copy lives in the temporary folder, never among the
+        // program files; a stale one from an earlier run does not survive.
+        std::ofstream(plat::test::ProcessTempDir() + "/S_FILE012P.TXT") << "stale";
         CKW53crpArchive archive = Archive();
         EXPECT_EQ(Access::Pack(archive, -1), 0) << c.name;
         EXPECT_EQ(PackText(), kHeader92 + Tail(m_file3)) << c.name;
         EXPECT_EQ(PgmNames(), (std::vector<std::string>{"FILE003P.TXT", "FILE004P.TXT", "FILE012P.TXT"}))
             << c.name;
+        EXPECT_FALSE(std::filesystem::exists(plat::test::ProcessTempDir() + "/S_FILE012P.TXT")) << c.name;
     }
 }
 

@@ -102,32 +102,97 @@ TEST_F(TextPgmConv, OnlyCharacterFieldsOfRecordsGoToTheLibrary) {
     EXPECT_EQ(m_formatCalls(), 4);
 }
 
+// One character field of the given width.
+Record_Information OneField(int width) {
+    Record_Information def;
+    Field_Information f;
+    f.width = width;
+    f.kind = 1;
+    def.fields.Add(f);
+    return def;
+}
+
+std::string OneFieldRecord(int no, const std::string& value) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%04d", no);
+    return std::string(number) + ",\"" + value + "\"\r\n";
+}
+
 struct FitCase {
     const char* name;
     int mode;
     const char* field;     // the field's 10 characters before
-    const char* expected;  // and after
+    const char* expected;  // and after; null: the file is refused
 };
 
 class TextPgmConvFit : public TextPgmConv, public ::testing::WithParamInterface<FitCase> {};
 
-TEST_P(TextPgmConvFit, FitsTheResultIntoTheField) {
-    Record_Information def = Definition();
+TEST_P(TextPgmConvFit, FitsTheResultIntoTheFieldOrRefusesIt) {
+    Record_Information def = OneField(10);
     const FitCase& c = GetParam();
-    const std::string src = kPreamble + Record(1, c.field, "00000000", "X");
-    ASSERT_EQ(Convert(src, 0, c.mode, def), 1);
-    EXPECT_EQ(m_dir.Read("dst.txt"), kPreamble + Record(1, c.expected, "00000000", "X"))
-        << c.name;
+    char field[16];
+    std::snprintf(field, sizeof field, "%-10s", c.field);
+    const std::string src = kPreamble + OneFieldRecord(1, field);
+    const int result = Convert(src, 0, c.mode, def);
+    if (c.expected == nullptr) {
+        EXPECT_EQ(result, 0) << c.name;
+        EXPECT_FALSE(m_dir.Exists("dst.txt")) << c.name;
+        return;
+    }
+    ASSERT_EQ(result, 1) << c.name;
+    std::snprintf(field, sizeof field, "%-10s", c.expected);
+    EXPECT_EQ(m_dir.Read("dst.txt"), kPreamble + OneFieldRecord(1, field)) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextPgmConvFit,
     ::testing::Values(FitCase{"TwoLongerThreeSpaces", 1, "   ABCDEFG", " ABCDEFG!!"},
-                      FitCase{"TwoLongerOneSpace", 1, " ABCDEFGHI", "ABCDEFGHI!"},
                       FitCase{"ShorterIsPadded", 2, "ABC", "ABC"},
-                      // The second field, "X" and nine blanks, grows to 12 and is cut.
-                      FitCase{"LongerWithoutLeadingBlanksIsCut", 1, "ABCDEFGHIJ", "ABCDEFGHIJ"}),
+                      // Mode 1 makes "X" and nine blanks "X         !!": its
+                      // last letters would be cut.
+                      FitCase{"LongerWithTooFewLeadingBlanksIsRefused", 1, " ABCDEFGHI", nullptr},
+                      FitCase{"LongerWithoutLeadingBlanksIsRefused", 1, "X", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The register's lam-alef ligature (IBM 864 0x9E) is two letters on the PC
+// (0xE1 0xC7): it takes the field's blank, leading or trailing; in a field
+// with none the alef would be cut, so the file is refused and says where.
+TEST(TextPgmConvArabic, ALigatureWithNoBlankToSpareIsRefused) {
+    plat::test::TempDir dir;
+    plat::ScopedLibraryRedirect redirect("Zirvexpc.dll", ZIRVEX_PATH);
+    struct Case {
+        const char* name;
+        std::string field;     // from the register, IBM 864
+        std::string expected;  // on the PC, Windows-1256; empty: refused
+    };
+    const Case cases[] = {
+        {"full field", "\xC8\x9E", ""},
+        {"a blank after it", "\xC8\x9E ", "\xC8\xE1\xC7"},
+        {"a blank before it", " \xC8\x9E", "\xC8\xE1\xC7"},
+    };
+    for (const Case& c : cases) {
+        Record_Information def = OneField(static_cast<int>(c.field.size()));
+        const std::string first = OneFieldRecord(1, std::string(c.field.size(), 'A'));
+        dir.Write("src.txt", kPreamble + first + OneFieldRecord(2, c.field));
+        std::filesystem::remove(dir.File("PLU.TXT"));
+        CTextPgmConv conv;
+        conv.EnterConvProc(1, 1);
+        conv.StartConvProc(dir.File("src.txt").c_str(), dir.File("PLU.TXT").c_str());
+        const int result = conv.ConvCommFile(&def);
+        const CString strError = conv.GetLastError();
+        conv.ExitConvProc();
+        if (c.expected.empty()) {
+            EXPECT_EQ(result, 0) << c.name;
+            EXPECT_FALSE(dir.Exists("PLU.TXT")) << c.name;
+            EXPECT_STREQ(strError.GetString(),
+                         "PLU.TXT record 2 field 1: its text takes 3 bytes once converted and the field holds 2");
+        } else {
+            ASSERT_EQ(result, 1) << c.name << ": " << strError.GetString();
+            EXPECT_EQ(dir.Read("PLU.TXT"), kPreamble + first + OneFieldRecord(2, c.expected))
+                << c.name;
+        }
+    }
+}
 
 TEST_F(TextPgmConv, TheWidestFieldKeepsEveryByteAndWiderOnesAreRefused) {
     for (int width : {513, 514}) {

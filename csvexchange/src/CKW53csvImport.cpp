@@ -2,6 +2,7 @@
 // the CSV file is in CsvImportConvert.cpp.
 #include "KW53csv/CKW53csvImport.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <string>
@@ -190,6 +191,7 @@ int CKW53csvImport::Run() {
     if (!CheckSourceFile(szCsv)) return 0;
 
     const int isDataFile = IsDataFile();
+    if (isDataFile < 0) return 0;
     CCsvImportLayout layout;
     CString strWhy;
     if (!layout.Load(m_nFileNo, m_nStoreNo, m_Model.szModelName, m_bOes, isDataFile, m_szMaintePath, &strWhy)) {
@@ -220,6 +222,8 @@ int CKW53csvImport::Run() {
     } else if (m_pArchiveBase == nullptr || CheckBinary(&strWhy)) {
         backup.Discard();
         return 1;
+    } else {
+        strWhy += CsvPlaceOfRecord(strWhy, layout, szCsv);
     }
     if (backup.Restore()) return Fail(kReadDataErr, strWhy);
     // A merge that failed before its one-step write left the program file
@@ -367,7 +371,17 @@ int CKW53csvImport::CheckSourceFile(const char* pszCsv) {
 }
 
 int CKW53csvImport::IsDataFile() {
-    return kw53csvimport::MakeFileReader(m_Model.szModelName, m_nStoreNo, m_bOes)->IsDataFile(m_nFileNo) == 1 ? 1 : 0;
+    const auto reader = kw53csvimport::MakeFileReader(m_Model.szModelName, m_nStoreNo, m_bOes);
+    // A definition that did not load says 0 for every file: a data file
+    // would then be merged record by record instead of replaced.
+    if (!reader->IsLoaded()) {
+        CString strWhy;
+        strWhy.Format("the file definitions of model %s cannot be read: %s", m_Model.szModelName,
+                      reader->GetErrorText());
+        Fail(kReadDataErr, strWhy);
+        return -1;
+    }
+    return reader->IsDataFile(m_nFileNo) == 1 ? 1 : 0;
 }
 
 int CKW53csvImport::CheckBinary(CString* pstrWhy) {
@@ -391,6 +405,25 @@ int CKW53csvImport::CheckBinary(CString* pstrWhy) {
     const CString strArchive = m_pfnArchiveError ? m_pfnArchiveError(m_pArchiveBase) : CString();
     if (!strArchive.IsEmpty()) *pstrWhy += CString(": ") + strArchive;
     return 0;
+}
+
+CString CKW53csvImport::CsvPlaceOfRecord(const CString& strWhy, const CCsvImportLayout& layout, const char* pszCsv) {
+    // The converter names the record and the field number it refused
+    // ("record 3, field 403"); the user knows the CSV line and field.
+    const int nAt = strWhy.Find("record ");
+    if (nAt < 0) return CString();
+    const char* pszText = strWhy.GetString() + nAt + 7;
+    char* pszEnd = nullptr;
+    const long nRecord = std::strtol(pszText, &pszEnd, 10);
+    if (pszEnd == pszText || std::strncmp(pszEnd, ", field ", 8) != 0) return CString();
+    const long nFieldNo = std::strtol(pszEnd + 8, nullptr, 10);
+    const long nLine = layout.LineOfRecord(nRecord);
+    const int nPlace = layout.PlaceOfField(static_cast<int>(nFieldNo));
+    if (nLine <= 0) return CString();
+    CString strPlace;
+    strPlace.Format(" (record %ld is %s line %ld", nRecord, pszCsv, nLine);
+    if (nPlace > 0) strPlace.AppendFormat(" field %d", nPlace);
+    return strPlace + ")";
 }
 
 int CKW53csvImport::Fail(const char* pszKey, const CString& strWhy) {

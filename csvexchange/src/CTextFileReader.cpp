@@ -1,12 +1,14 @@
 #include "CTextFileReader.h"
 
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
 #include "UiFormat.h"
 #include "frame/LibraryFrame.h"
 #include "platform/codepage.h"
+#include "platform/uidriver.h"
 
 namespace {
 
@@ -26,6 +28,30 @@ CString WithDetail(const char* pszKey, const std::string& strDetail) {
         strText += strDetail.c_str();
     }
     return strText;
+}
+
+// The text with its "%s" placeholders filled in order, when it has exactly
+// as many as there are values (a translation is never taken as a format);
+// otherwise the text as it stands with the values after it.
+CString FillTexts(const CString& strText, std::initializer_list<CString> values) {
+    const std::string text(strText.GetString());
+    std::size_t nPlaceholders = 0;
+    for (std::size_t i = text.find("%s"); i != std::string::npos; i = text.find("%s", i + 2)) ++nPlaceholders;
+    std::string out;
+    if (nPlaceholders == values.size()) {
+        std::size_t nFrom = 0;
+        for (const CString& value : values) {
+            const std::size_t nAt = text.find("%s", nFrom);
+            out += text.substr(nFrom, nAt - nFrom);
+            out += value.GetString();
+            nFrom = nAt + 2;
+        }
+        out += text.substr(nFrom);
+    } else {
+        out = text;
+        for (const CString& value : values) out += (out.empty() ? "" : " ") + std::string(value.GetString());
+    }
+    return CString(out.c_str());
 }
 
 // The path as the parser takes it; false when the ANSI text does not come
@@ -70,8 +96,19 @@ long CTextFileReader::Open(const char* path) {
     if (m_nHandle < 0) {
         m_nHandle = -1;
         m_strError = WithDetail("CRDS_ERR_CANNOTOPEN", ParserText(-1));
+        return m_nHandle;
     }
+    NotifyEncoding(path);
     return m_nHandle;
+}
+
+// A file without a byte order mark may be read as UTF-8 or in the code
+// page; the user is told which, since a wrong guess shows only as odd
+// characters later.
+void CTextFileReader::NotifyEncoding(const char* pszPath) const {
+    char szName[128] = {};
+    Scsv_GetEncodingName(m_nHandle, szName, sizeof szName);
+    plat::Notify(FillTexts(LoadUiText("CRDS_MSG_CSVENCODING"), {CString(pszPath), CString(szName)}));
 }
 
 CString CTextFileReader::ParserError() const {
@@ -127,7 +164,9 @@ CString CTextFileReader::GetErrorText() const {
 
 int CTextFileReader::SplitFailed(const char* pszKey, int nField) {
     m_strError = LoadUiText("CRDS_ERR_FORMAT");
-    const CString strDetail = kw53csv::FillNumbers(LoadUiText(pszKey), {static_cast<int>(m_nRecordLine), nField});
+    CString strDetail = kw53csv::FillNumbers(LoadUiText(pszKey), {static_cast<int>(m_nRecordLine), nField});
+    // Which code page could not hold it: the store's, which its model names.
+    if (std::strcmp(pszKey, "CRDS_ERR_CSVCHARSET") == 0) strDetail.AppendFormat(" (code page %u)", GetACP());
     if (!m_strError.IsEmpty()) m_strError += ' ';
     m_strError += strDetail;
     return 0;

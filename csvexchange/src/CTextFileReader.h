@@ -2,6 +2,9 @@
 // library, for the conversion step of the CSV import.
 //
 // Callers may rely on:
+// - Open tells the user (plat::Notify) which encoding the file is read in:
+//   UTF-16 or UTF-8 by its byte order mark, UTF-8 without one, or the ANSI
+//   code page.
 // - ReadRecord gives 1 with a record, 0 at the end of the data, and a
 //   negative result for every failure (never taken as the end: a parser
 //   that fails at row 300 is a failure, not a file of 299 rows); the error
@@ -63,6 +66,7 @@ private:
     long m_nLineSize = 0;
     long m_nRecordLine = 0;
 
+    void NotifyEncoding(const char* pszPath) const;
     int ReadFailed(const CString& strWhy);
     CString ParserError() const;
     static bool TakeText(const char* pEntry, std::uint32_t nBytes, std::uint32_t nNotEmpty, CString& strText);

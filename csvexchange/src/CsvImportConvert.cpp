@@ -1,7 +1,11 @@
 // The conversion step of CKW53csvImport: the CSV file rewritten into the row
 // form of a program file, every record checked against the record layout
 // on the way.
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <string>
+#include <vector>
 
 #include "CTextFileReader.h"
 #include "CTextFileWriter.h"
@@ -9,6 +13,7 @@
 #include "KW53csv/CErrDataInfo.h"
 #include "KW53csv/CKW53csvImport.h"
 #include "frame/LibraryFrame.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -17,10 +22,8 @@ const char* const kFormat = "CRDS_ERR_FORMAT";
 const char* const kReadDataErr = "CRDS_ERR_READDATAERR";
 const char* const kLayout = "CRDS_ERR_CSVLAYOUT";
 const char* const kEmpty = "CRDS_ERR_CSVEMPTY";
+const char* const kOtherFile = "CRDS_ERR_CSVOTHERFILE";
 
-// At most this many refused records go into an error list; the failure
-// still counts them all.
-constexpr int kMaxListedRecords = 10000;
 // A CSV file may begin with up to three preamble records (the C, H and F
 // lines of a program file).
 constexpr int kMaxPreamble = 3;
@@ -34,9 +37,19 @@ bool IsPreambleRecord(const CStringArray& fields) {
     return ch != '\0' && std::strchr("CHFchf", ch) != nullptr;
 }
 
-// An empty line carries no record; a program file has none.
-bool IsBlankRecord(const CStringArray& fields) {
-    return fields.GetSize() == 0 || (fields.GetSize() == 1 && fields[0].IsEmpty());
+// A row without a value carries no record: an empty line, or the row of
+// commas a spreadsheet leaves after the last record.
+bool IsEmptyRow(const CStringArray& fields) {
+    for (INT_PTR i = 0; i < fields.GetSize(); ++i) {
+        if (!fields[i].IsEmpty()) return false;
+    }
+    return true;
+}
+
+// What a program file may carry after its last record (an END line, a
+// Ctrl-Z) comes back as a row of one value that is no record number.
+bool IsRestRow(const CStringArray& fields) {
+    return fields.GetSize() == 1 && !fields[0].IsEmpty() && (fields[0][0] < '0' || fields[0][0] > '9');
 }
 
 // What went wrong in the conversion: the key of the message and the reason.
@@ -71,9 +84,32 @@ CString LineText(long nLine) {
     return str;
 }
 
+CString Quoted(const CString& str) { return CString("\"") + str + "\""; }
+
+// Where a fault is: "line 4" or "line 4 field 2".
+CString PlaceText(long nLine, int nField) {
+    CString str = LineText(nLine);
+    if (nField > 0) str.AppendFormat(" field %d", nField);
+    return str;
+}
+
+// The records of one kind of fault: how many, and the first of them.
+struct CFaultKind {
+    long nCount = 0;
+    long nFirstLine = 0;
+    CCsvFault first;
+
+    CString Summary() const {
+        CString str;
+        str.Format("%ld line%s: ", nCount, nCount == 1 ? "" : "s");
+        return str + first.strKind + "; first at " + PlaceText(nFirstLine, first.nField);
+    }
+};
+
 // Reads the CSV file record by record, checks each data record and writes
-// it in the row form; stops at the first fault unless an error list wants
-// every refused record.
+// it in the row form. A record that does not fit is counted with the others
+// of its kind and the file read on, so that the user learns every kind of
+// fault at once; after one nothing more is written.
 class CCsvConversion {
 public:
     CCsvConversion(const CString& strCsv, const CString& strOut, CCsvImportLayout& layout, CErrDataInfo* pErrors)
@@ -90,15 +126,25 @@ public:
         for (;;) {
             const int nRead = m_reader.ReadRecord(nullptr, nullptr);
             if (nRead == 0) break;
-            if (nRead != 1) return pFault->Set(kFormat, ReaderFault());
+            if (nRead != 1 && !EndsWithEofMark()) return pFault->Set(kFormat, ReaderFault());
+            if (nRead != 1) break;
             CStringArray fields;
             if (!m_reader.SplitRecord(fields)) {
                 return pFault->Set(kReadDataErr, ReaderFault());
             }
-            if (!TakeRecord(fields, pFault)) return 0;
+            if (!TakeRow(fields, m_reader.GetRecordLine(), pFault)) return 0;
         }
         m_reader.Close();
-        if (m_nRefused > 0) return RefusedFault(pFault);
+        // What follows the last record is carried as the program file
+        // carries it.
+        for (const CPendingRow& row : m_rest) {
+            if (m_kinds.empty() && !m_writer.WriteRecord(row.fields)) return WriteFault(pFault);
+        }
+        if (m_kinds.empty() && !m_strEofMark.empty() &&
+            !m_writer.WriteBytes(m_strEofMark.data(), static_cast<unsigned long>(m_strEofMark.size()))) {
+            return WriteFault(pFault);
+        }
+        if (!m_kinds.empty()) return RefusedFault(pFault);
         if (m_nRecords == 0) {
             CString strWhy;
             strWhy.Format("%s holds no record after its %d preamble line%s", m_strCsv.GetString(), m_nPreamble,
@@ -111,47 +157,111 @@ public:
     }
 
 private:
+    struct CPendingRow {
+        CStringArray fields;
+        long nLine;
+    };
+
     // What the reader said, naming the CSV file once.
     CString ReaderFault() const {
         const CString strDetail = DetailOf(m_reader.GetErrorText());
         return strDetail.Find(m_strCsv) >= 0 ? strDetail : m_strCsv + ": " + strDetail;
     }
 
-    int TakeRecord(const CStringArray& fields, CConversionFault* pFault) {
+    // Whether the parser stopped at the old end-of-file mark of a program
+    // file, Ctrl-Z after the last line end, which the parser takes for no
+    // text; the mark is then kept to be carried with the rest.
+    bool EndsWithEofMark() {
+        std::string bytes;
+        if (m_reader.GetRecordLine() < 1 || plat::ReadWholeFile(m_strCsv, &bytes) != ERROR_SUCCESS) return false;
+        const std::size_t nTail = bytes.rfind('\n') == std::string::npos ? 0 : bytes.rfind('\n') + 1;
+        if (nTail == bytes.size() || bytes.find_first_not_of('\x1A', nTail) != std::string::npos) return false;
+        const auto nLines = std::count(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(nTail), '\n');
+        if (nLines != m_reader.GetRecordLine() - 1) return false;
+        m_strEofMark = bytes.substr(nTail);
+        return true;
+    }
+
+    int TakeRow(CStringArray& fields, long nLine, CConversionFault* pFault) {
         if (m_bLeading && m_nPreamble < kMaxPreamble && IsPreambleRecord(fields)) {
+            CString strWhy;
+            if (!m_layout.CheckPreamble(fields, &strWhy)) {
+                return pFault->Set(kOtherFile, m_strCsv + " " + LineText(nLine) + ": " + strWhy);
+            }
             ++m_nPreamble;
             return 1;
         }
         m_bLeading = false;
-        if (IsBlankRecord(fields)) return 1;
+        if (IsEmptyRow(fields)) return 1;
+        if (m_nRecords > 0 && IsRestRow(fields)) {
+            m_rest.push_back(CPendingRow{fields, nLine});
+            return 1;
+        }
+        // Rows of one value before a record are no rest: they are records
+        // that do not fit.
+        for (CPendingRow& row : m_rest) {
+            if (!TakeRecord(row.fields, row.nLine, pFault)) return 0;
+        }
+        m_rest.clear();
+        return TakeRecord(fields, nLine, pFault);
+    }
+
+    int TakeRecord(CStringArray& fields, long nLine, CConversionFault* pFault) {
         ++m_nRecords;
-        int nField = -1;
-        const CString strWhy = m_layout.CheckRecord(fields, &nField);
-        if (!strWhy.IsEmpty()) return Refuse(fields, nField, strWhy, pFault);
+        CCsvFault fault;
+        if (!m_layout.CheckRecord(fields, &fault)) {
+            Refuse(nLine, fault);
+            return 1;
+        }
+        m_layout.NoteLine(nLine);
         // After a refused record nothing is written: the file is not merged.
-        if (m_nRefused == 0 && !m_writer.WriteRecord(fields)) return WriteFault(pFault);
+        if (m_kinds.empty() && !m_writer.WriteRecord(fields)) return WriteFault(pFault);
         return 1;
     }
 
-    // Notes a refused record; 0 when the conversion stops here.
-    int Refuse(const CStringArray& fields, int nField, const CString& strWhy, CConversionFault* pFault) {
-        const long nLine = m_reader.GetRecordLine();
-        if (++m_nRefused == 1) m_strFirstWhy = m_strCsv + " " + LineText(nLine) + ": " + strWhy;
-        if (m_pErrors == nullptr) return RefusedFault(pFault);
-        if (m_nRefused <= kMaxListedRecords) {
-            const CString strData = nField >= 0 && nField < fields.GetSize() ? fields[nField] : CString();
-            m_pErrors->AddErrData(CErrDataInfo::DATAERR_ERROR, static_cast<int>(m_nRecords), LineText(nLine), strWhy,
-                                  strData);
+    void Refuse(long nLine, const CCsvFault& fault) {
+        if (++m_nRefused == 1) m_strFirstWhy = m_strCsv + " " + PlaceText(nLine, fault.nField) + ": " + Detail(fault);
+        CString strKey;
+        strKey.Format("%d:", fault.nField);
+        strKey += fault.strKind;
+        const auto found = m_kindIndex.find(strKey.GetString());
+        if (found != m_kindIndex.end()) {
+            ++m_kinds[found->second].nCount;
+            return;
         }
-        return 1;
+        m_kindIndex.emplace(strKey.GetString(), m_kinds.size());
+        m_kinds.push_back(CFaultKind{1, nLine, fault});
     }
 
+    static CString Detail(const CCsvFault& fault) {
+        CString str = fault.strWhy;
+        if (!fault.strValue.IsEmpty() && fault.strWhy.Find(Quoted(fault.strValue)) < 0) {
+            str += CString(" (the value ") + Quoted(fault.strValue) + ")";
+        }
+        return str;
+    }
+
+    // One line of the message for one refused record; else one summary per
+    // kind of fault, in the error list when there is one.
     int RefusedFault(CConversionFault* pFault) const {
-        CString strWhy = m_strFirstWhy;
-        if (m_nRefused > 1) strWhy.AppendFormat(" (%ld records do not fit in all)", m_nRefused);
-        if (m_nRefused > kMaxListedRecords) {
-            strWhy.AppendFormat("; the error list shows the first %d", kMaxListedRecords);
+        if (m_pErrors != nullptr) {
+            for (const CFaultKind& kind : m_kinds) {
+                CString strCount;
+                strCount.Format("%ld line%s:", kind.nCount, kind.nCount == 1 ? "" : "s");
+                m_pErrors->AddErrData(CErrDataInfo::DATAERR_ERROR, 0, strCount,
+                                      kind.first.strKind + "; first at " + PlaceText(kind.nFirstLine, kind.first.nField),
+                                      kind.first.strValue);
+            }
         }
+        if (m_nRefused == 1) return pFault->Set(kLayout, m_strFirstWhy);
+        CString strWhy = m_strCsv + ": ";
+        if (m_kinds.size() > 1) strWhy.AppendFormat("%ld lines cannot be taken: ", m_nRefused);
+        strWhy += m_kinds.front().Summary();
+        if (m_pErrors != nullptr && m_kinds.size() > 1) {
+            const int nMore = static_cast<int>(m_kinds.size() - 1);
+            strWhy.AppendFormat(" (and %d more kind%s of fault, in the error list)", nMore, nMore == 1 ? "" : "s");
+        }
+        for (std::size_t i = 1; i < m_kinds.size() && m_pErrors == nullptr; ++i) strWhy += "\n" + m_kinds[i].Summary();
         return pFault->Set(kLayout, strWhy);
     }
 
@@ -172,6 +282,10 @@ private:
     long m_nRecords = 0;
     long m_nRefused = 0;
     CString m_strFirstWhy;
+    std::vector<CPendingRow> m_rest;
+    std::string m_strEofMark;
+    std::vector<CFaultKind> m_kinds;
+    std::map<std::string, std::size_t> m_kindIndex;
 };
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include "CsvImportLayout.h"
 
 #include <cstdlib>
+#include <cstring>
 
 #include "CsvImportReaders.h"
 #include "KW53txt/CKW53txtPgmFileRW.h"
 #include "platform/shellpath.h"
+#include "platform/wholefile.h"
 
 namespace {
 
@@ -12,6 +14,10 @@ namespace {
 // quotation marks of each field, CR LF at the end.
 constexpr unsigned kFieldFrame = 3;
 constexpr unsigned kLineEnd = 2;
+// The record numbers a program file can have: 4 to 6 digits.
+constexpr int kMinNumberWidth = 4;
+constexpr int kMaxNumberWidth = 6;
+constexpr int kDataKind = 2;
 
 bool AllDigits(const CString& str) {
     for (int i = 0; i < str.GetLength(); ++i) {
@@ -20,12 +26,42 @@ bool AllDigits(const CString& str) {
     return !str.IsEmpty();
 }
 
+bool AllUpperHex(const CString& str) {
+    for (int i = 0; i < str.GetLength(); ++i) {
+        const char ch = str[i];
+        if (!((ch >= '0' && ch <= '9') || (ch >= 'A' && ch <= 'F'))) return false;
+    }
+    return true;
+}
+
+// The number in text between pszPrefix and pszSuffix ("n:P0012:" gives 12);
+// -1 when the text does not have that shape.
+long NumberBetween(const CString& strText, const char* pszPrefix, const char* pszSuffix) {
+    const int nPrefix = static_cast<int>(std::strlen(pszPrefix));
+    const int nSuffix = static_cast<int>(std::strlen(pszSuffix));
+    if (strText.GetLength() <= nPrefix + nSuffix) return -1;
+    if (strText.Left(nPrefix).CompareNoCase(pszPrefix) != 0 || strText.Right(nSuffix) != pszSuffix) return -1;
+    const CString strDigits = strText.Mid(nPrefix, strText.GetLength() - nPrefix - nSuffix);
+    if (!AllDigits(strDigits) || strDigits.GetLength() > 6) return -1;
+    return std::strtol(strDigits.GetString(), nullptr, 10);
+}
+
+bool Fault(CCsvFault* pFault, int nField, const CString& strWhy, const CString& strKind,
+           const CString& strValue = CString()) {
+    pFault->nField = nField;
+    pFault->strWhy = strWhy;
+    pFault->strKind = strKind;
+    pFault->strValue = strValue;
+    return false;
+}
+
 }  // namespace
 
 int CCsvImportLayout::Load(int nFileNo, int nStoreNo, const char* pszModelName, int isOes, int isDataFile,
                            const char* pszTarget, CString* pstrWhy) {
     m_nFileNo = nFileNo;
     m_bDataFile = isDataFile == 1;
+    m_strModelName = pszModelName ? pszModelName : "";
     return LoadFields(nFileNo, nStoreNo, pszModelName, isOes, pstrWhy) && LoadTarget(pszTarget, pstrWhy);
 }
 
@@ -47,10 +83,16 @@ int CCsvImportLayout::LoadFields(int nFileNo, int nStoreNo, const char* pszModel
             return 0;
         }
         const bool bBase = import->IsBaseField(info.fieldNo) == 1;
-        m_fields.push_back({info.fieldNo, info.width, bBase});
+        m_fields.push_back({info.fieldNo, info.width, bBase, info.kind == kDataKind});
         if (bBase) ++m_nBaseCount;
     }
     return 1;
+}
+
+unsigned CCsvImportLayout::DefinedLength(int nNumberWidth) const {
+    unsigned nLength = static_cast<unsigned>(nNumberWidth) + kLineEnd;
+    for (const Field& field : m_fields) nLength += static_cast<unsigned>(field.nWidth) + kFieldFrame;
+    return nLength;
 }
 
 int CCsvImportLayout::LoadTarget(const char* pszTarget, CString* pstrWhy) {
@@ -60,14 +102,10 @@ int CCsvImportLayout::LoadTarget(const char* pszTarget, CString* pstrWhy) {
         return 0;
     }
     CKW53txtPgmFileRW target(pszTarget);
-    if (target.ReadPgmFile() != 1) {
-        *pstrWhy = CString("the program file ") + pszTarget + " cannot be read or holds no record";
-        return 0;
-    }
+    if (target.ReadPgmFile() != 1) return LoadPreambleOnly(pszTarget, pstrWhy);
     // Records checked against a definition the file does not follow would
     // still be merged wrongly: the two must agree first.
-    unsigned nLength = static_cast<unsigned>(target.m_nNumberWidth) + kLineEnd;
-    for (const Field& field : m_fields) nLength += static_cast<unsigned>(field.nWidth) + kFieldFrame;
+    const unsigned nLength = DefinedLength(target.m_nNumberWidth);
     if (target.m_nRecordLength != nLength) {
         pstrWhy->Format(
             "the program file %s does not follow the definition of file %d: its record lines are %u "
@@ -76,106 +114,215 @@ int CCsvImportLayout::LoadTarget(const char* pszTarget, CString* pstrWhy) {
         return 0;
     }
     m_nNumberWidth = target.m_nNumberWidth;
+    // The merge keeps the record count of a file that is not a data file.
+    m_nRecordLimit = m_bDataFile ? 0 : static_cast<long>(target.m_nRecordCount);
     if (m_bDataFile) m_strPreamble.assign(target.m_pBuffer, target.m_nDataOffset);
     return 1;
 }
 
-CString CCsvImportLayout::CheckRecord(const CStringArray& fields, int* pnField) {
-    const Form formBefore = m_form;
-    const CString strWhy = CheckFields(fields, pnField);
-    // Only a record that fits decides the form of the records after it.
-    if (!strWhy.IsEmpty()) m_form = formBefore;
-    return strWhy;
+int CCsvImportLayout::LoadPreambleOnly(const char* pszTarget, CString* pstrWhy) {
+    *pstrWhy = CString("the program file ") + pszTarget + " cannot be read or holds no record";
+    // A data file is replaced whole, so one without records yet can be
+    // filled: its layout is the definition's. A file merged record by
+    // record has nothing to merge into.
+    std::string bytes;
+    if (!m_bDataFile || plat::ReadWholeFile(pszTarget, &bytes) != ERROR_SUCCESS) return 0;
+    if (!bytes.empty() && (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)) return 0;
+    for (std::size_t nStart = 0; nStart < bytes.size();) {
+        if (bytes[nStart] >= '0' && bytes[nStart] <= '9') return 0;
+        const std::size_t nEnd = bytes.find("\r\n", nStart);
+        nStart = nEnd + 2;
+    }
+    m_strPreamble = bytes;
+    m_nNumberWidth = 0;
+    m_nRecordLimit = 0;
+    pstrWhy->Empty();
+    return 1;
 }
 
-CString CCsvImportLayout::CheckFields(const CStringArray& fields, int* pnField) {
-    *pnField = -1;
-    const CString strCount = CheckFieldCount(static_cast<int>(fields.GetSize()));
+bool CCsvImportLayout::CheckPreamble(const CStringArray& fields, CString* pstrWhy) const {
+    if (fields.GetSize() < 2 || fields[0].GetLength() != 1) return true;
+    const char chKind = fields[0][0];
+    const CString& strName = fields[1];
+    CString strTarget;
+    strTarget.Format("FILE%03d", m_nFileNo);
+    long nNamed = -1;
+    if (chKind == 'C' || chKind == 'c') {
+        nNamed = NumberBetween(strName, "n:P", ":");
+    } else if (chKind == 'F' || chKind == 'f') {
+        nNamed = strName.GetLength() == 7 ? NumberBetween(strName + ":", "FILE", ":") : -1;
+    } else if ((chKind == 'H' || chKind == 'h') && !strName.IsEmpty() && strName != m_strModelName.c_str()) {
+        pstrWhy->Format("the CSV file is of model %s; %s is of model %s", strName.GetString(),
+                        m_strTargetName.GetString(), m_strModelName.c_str());
+        return false;
+    }
+    if (nNamed < 0 || nNamed == m_nFileNo) return true;
+    pstrWhy->Format("the CSV file is of file %ld (\"%s\"); the target %s is file %d (%s)", nNamed, strName.GetString(),
+                    m_strTargetName.GetString(), m_nFileNo, strTarget.GetString());
+    return false;
+}
+
+bool CCsvImportLayout::CheckRecord(CStringArray& fields, CCsvFault* pFault) {
+    const Form formBefore = m_form;
+    const bool bFits = CheckFields(fields, pFault);
+    // Only a record that fits decides the form of the records after it.
+    if (!bFits) m_form = formBefore;
+    return bFits;
+}
+
+bool CCsvImportLayout::CheckFields(CStringArray& fields, CCsvFault* pFault) {
+    CCsvFault count;
+    const bool bCount = CheckFieldCount(static_cast<int>(fields.GetSize()), &count);
     // The number is followed even in a record of the wrong size, so that the
     // records after it are measured against it.
-    const CString strNumber = fields.GetSize() > 0 ? CheckRecordNumber(fields[0]) : CString();
-    if (!strCount.IsEmpty()) return strCount;
-    *pnField = 0;
-    if (!strNumber.IsEmpty()) return strNumber;
-    CString strWhy;
+    CCsvFault number;
+    const bool bNumber = fields.GetSize() == 0 || CheckRecordNumber(fields[0], &number);
+    if (!bCount) {
+        *pFault = count;
+        return false;
+    }
+    if (!bNumber) {
+        *pFault = number;
+        return false;
+    }
     int nIndex = 1;
     for (const Field& field : m_fields) {
         if (m_form == FORM_BASE && !field.bBase) continue;
-        strWhy = CheckValue(nIndex, field, fields[nIndex]);
-        if (!strWhy.IsEmpty()) {
-            *pnField = nIndex;
-            return strWhy;
+        if (!CheckValue(field, fields[nIndex], pFault)) {
+            pFault->nField = nIndex + 1;
+            return false;
         }
         ++nIndex;
     }
-    return strWhy;
+    return true;
 }
 
-CString CCsvImportLayout::CheckFieldCount(int nCount) {
+bool CCsvImportLayout::CheckFieldCount(int nCount, CCsvFault* pFault) {
     const int nAll = 1 + static_cast<int>(m_fields.size());
     const int nBase = 1 + m_nBaseCount;
     // Only a file that is merged field by field can take its base fields
     // alone; a data file replaces the program file whole.
     const bool bBaseForm = !m_bDataFile && m_nBaseCount > 0 && nBase != nAll;
-    CString strWhy;
+    CString strTakes;
+    strTakes.Format("file %d takes %d (the record number and its %d fields)", m_nFileNo, nAll, nAll - 1);
     if (m_form == FORM_UNKNOWN) {
         if (nCount == nAll) {
             m_form = FORM_ALL;
-        } else if (bBaseForm && nCount == nBase) {
-            m_form = FORM_BASE;
-        } else {
-            strWhy.Format("the record has %d fields; file %d takes %d (the record number and its %d fields)", nCount,
-                          m_nFileNo, nAll, nAll - 1);
-            if (bBaseForm) strWhy.AppendFormat(" or %d (the record number and its %d base fields)", nBase, nBase - 1);
+            return true;
         }
-        return strWhy;
+        if (bBaseForm && nCount == nBase) {
+            m_form = FORM_BASE;
+            return true;
+        }
+        if (bBaseForm) strTakes.AppendFormat(" or %d (the record number and its %d base fields)", nBase, nBase - 1);
+    } else if (nCount == (m_form == FORM_ALL ? nAll : nBase)) {
+        return true;
+    } else if (m_form == FORM_BASE) {
+        strTakes.Format("the records before it have %d (the record number and the %d base fields)", nBase,
+                        nBase - 1);
     }
-    if (m_form == FORM_ALL && nCount != nAll) {
-        strWhy.Format("the record has %d fields; file %d takes %d (the record number and its %d fields)", nCount,
-                      m_nFileNo, nAll, nAll - 1);
-    } else if (m_form == FORM_BASE && nCount != nBase) {
-        strWhy.Format(
-            "the record has %d fields where the records before it have %d (the record number and the %d "
-            "base fields)",
-            nCount, nBase, nBase - 1);
-    }
-    return strWhy;
+    CString strWhy;
+    strWhy.Format("the record has %d fields; %s", nCount, strTakes.GetString());
+    return Fault(pFault, 0, strWhy, CString("the record has another number of fields: ") + strTakes);
 }
 
-CString CCsvImportLayout::CheckRecordNumber(const CString& strNumber) {
+bool CCsvImportLayout::CheckRecordNumber(CString& strNumber, CCsvFault* pFault) {
     CString strWhy;
     if (!AllDigits(strNumber)) {
-        strWhy.Format("field 1: \"%s\" is not a record number", strNumber.GetString());
-    } else if (strNumber.GetLength() != m_nNumberWidth) {
-        strWhy.Format("field 1: the record number \"%s\" has %d digits; %s numbers its records with %d",
-                      strNumber.GetString(), strNumber.GetLength(), m_strTargetName.GetString(), m_nNumberWidth);
-    } else {
-        const long nNumber = std::strtol(strNumber.GetString(), nullptr, 10);
-        if (nNumber != m_nLastNumber + 1) {
-            strWhy.Format("field 1: record number %s where %0*ld comes next", strNumber.GetString(), m_nNumberWidth,
-                          m_nLastNumber + 1);
-        }
-        // The next record is measured against this one, so that one missing
-        // or extra record is reported once, not for every record after it.
-        m_nLastNumber = nNumber;
+        strWhy.Format("\"%s\" is not a record number", strNumber.GetString());
+        return Fault(pFault, 1, strWhy, "the value is not a record number", strNumber);
     }
-    return strWhy;
+    // A data file without records numbers them as its first record does.
+    const int nWidth = m_nNumberWidth > 0                            ? m_nNumberWidth
+                       : strNumber.GetLength() < kMinNumberWidth    ? kMinNumberWidth
+                       : strNumber.GetLength() <= kMaxNumberWidth  ? strNumber.GetLength()
+                                                                     : kMaxNumberWidth;
+    if (strNumber.GetLength() > nWidth) {
+        // Followed all the same, so that the records after it are measured
+        // against it.
+        m_nLastNumber = std::strtol(strNumber.GetString(), nullptr, 10);
+        strWhy.Format("the record number \"%s\" has %d digits; %s numbers its records with %d", strNumber.GetString(),
+                      strNumber.GetLength(), m_strTargetName.GetString(), nWidth);
+        CString strKind;
+        strKind.Format("the record number has more than the %d digits %s numbers its records with", nWidth,
+                       m_strTargetName.GetString());
+        return Fault(pFault, 1, strWhy, strKind, strNumber);
+    }
+    // A spreadsheet drops the leading zeros of a number.
+    while (strNumber.GetLength() < nWidth) strNumber.Insert(0, '0');
+    m_nNumberWidth = nWidth;
+    const long nNumber = std::strtol(strNumber.GetString(), nullptr, 10);
+    const long nExpected = m_nLastNumber + 1;
+    // The next record is measured against this one, so that one missing or
+    // extra record is reported once, not for every record after it.
+    m_nLastNumber = nNumber;
+    if (nNumber != nExpected) {
+        strWhy.Format("record number %s where %0*ld comes next", strNumber.GetString(), m_nNumberWidth, nExpected);
+        return Fault(pFault, 1, strWhy, "record numbers out of order", strNumber);
+    }
+    if (m_nRecordLimit > 0 && nNumber > m_nRecordLimit) {
+        strWhy.Format("record %ld is past the %ld records of file %d", nNumber, m_nRecordLimit, m_nFileNo);
+        CString strKind;
+        strKind.Format("records past the %ld records of file %d", m_nRecordLimit, m_nFileNo);
+        return Fault(pFault, 0, strWhy, strKind);
+    }
+    return true;
 }
 
-CString CCsvImportLayout::CheckValue(int nIndex, const Field& field, const CString& strValue) const {
-    CString strWhy;
+bool CCsvImportLayout::CheckValue(const Field& field, CString& strValue, CCsvFault* pFault) const {
     const char* pszCarried = nullptr;
     if (strValue.Find('"') >= 0) {
         pszCarried = "a double quotation mark";
+    } else if (strValue.Find(',') >= 0) {
+        pszCarried = "a comma";
     } else if (strValue.FindOneOf("\r\n") >= 0) {
         pszCarried = "a line break";
     }
+    CString strWhy;
     if (pszCarried) {
-        strWhy.Format("field %d (field number %d): the value holds %s, which a program file cannot carry", nIndex + 1,
-                      field.nFieldNo, pszCarried);
-    } else if (strValue.GetLength() != field.nWidth) {
-        strWhy.Format("field %d (field number %d): the value \"%s\" has %d bytes; the field takes %d", nIndex + 1,
-                      field.nFieldNo, strValue.GetString(), strValue.GetLength(), field.nWidth);
+        strWhy.Format("a program file cannot hold %s in a value", pszCarried);
+        return Fault(pFault, 0, strWhy, strWhy, strValue);
     }
-    return strWhy;
+    const char* pszUnit = field.bData ? "hexadecimal digits" : "bytes";
+    if (strValue.GetLength() > field.nWidth) {
+        strWhy.Format("the value has %d %s; field number %d takes %d", strValue.GetLength(), pszUnit, field.nFieldNo,
+                      field.nWidth);
+        CString strKind;
+        strKind.Format("the value is longer than the %d %s of field number %d", field.nWidth, pszUnit, field.nFieldNo);
+        return Fault(pFault, 0, strWhy, strKind, strValue);
+    }
+    if (strValue.GetLength() < field.nWidth) {
+        // Only digits alone say what the dropped zeros were; a text keeps
+        // its blanks on the right.
+        if (field.bData && !AllDigits(strValue)) {
+            strWhy.Format("the value has %d of the %d hexadecimal digits of field number %d, and only digits alone "
+                          "are filled up with zeros",
+                          strValue.GetLength(), field.nWidth, field.nFieldNo);
+            CString strKind;
+            strKind.Format("the value is shorter than the %d hexadecimal digits of field number %d and not digits alone",
+                           field.nWidth, field.nFieldNo);
+            return Fault(pFault, 0, strWhy, strKind, strValue);
+        }
+        const int nMissing = field.nWidth - strValue.GetLength();
+        if (field.bData) {
+            strValue = CString('0', nMissing) + strValue;
+        } else {
+            strValue += CString(' ', nMissing);
+        }
+    }
+    if (field.bData && !AllUpperHex(strValue)) {
+        strWhy.Format("field number %d holds upper-case hexadecimal digits (0-9, A-F) only", field.nFieldNo);
+        return Fault(pFault, 0, strWhy, strWhy, strValue);
+    }
+    return true;
+}
+
+int CCsvImportLayout::PlaceOfField(int nFieldNo) const {
+    int nPlace = 1;
+    for (const Field& field : m_fields) {
+        if (m_form == FORM_BASE && !field.bBase) continue;
+        ++nPlace;
+        if (field.nFieldNo == nFieldNo) return nPlace;
+    }
+    return 0;
 }

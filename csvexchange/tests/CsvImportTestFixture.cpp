@@ -23,13 +23,21 @@ namespace fs = std::filesystem;
 const char* const kTextReadDataErr = "The CSV data could not be read. The program file was left as it was.";
 const char* const kTextLayout = "The CSV file does not fit the record layout of the program file";
 const char* const kTextEmpty = "The CSV file holds no records";
+const char* const kTextOtherFile = "The CSV file is of another model or program file";
 const char* const kTextNotImportable = "This program file cannot be read from a CSV file.";
 const char* const kTextFormat = "The CSV file is not in the expected format.";
 const char* const kTextCannotOpen = "The CSV file could not be opened.";
 const char* const kTextRestore = "The program file could not be put back as it was.";
 
+std::string CsvImportFixture::Work() const {
+    char szWork[KW53_PATH_BUFFER] = {};
+    CString strWhy;
+    EXPECT_EQ(CBasePath::GetWorkPath(szWork, &strWhy), 1) << strWhy.GetString();
+    return szWork;
+}
+
 void CsvImportFixture::SetUp() {
-    fs::create_directories(Tmp());
+    fs::create_directories(TmpBase());
     fs::create_directories(m_dir.File("csv"));
     m_ui.SetFailureSink([](const CString& failure) { ADD_FAILURE() << failure.GetString(); });
     CBasePath::SetDataRoot(Root().c_str());
@@ -75,9 +83,15 @@ std::string CsvImportFixture::WriteCsv(const std::string& strName, const std::st
 
 std::vector<std::string> CsvImportFixture::TempLeftovers() const {
     std::vector<std::string> names;
-    for (const std::string& strName : m_dir.List("tmp")) {
+    for (const auto& entry : fs::directory_iterator(Tmp())) {
+        const std::string strName = entry.path().filename().string();
+        if (strName != "PROCESS.LCK") names.push_back(strName);
+    }
+    for (const auto& entry : fs::directory_iterator(Work())) {
+        const std::string strName = entry.path().filename().string();
         if (strName != "KW53crp.LCK") names.push_back(strName);
     }
+    std::sort(names.begin(), names.end());
     return names;
 }
 

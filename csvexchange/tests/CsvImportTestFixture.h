@@ -24,7 +24,12 @@ protected:
     void TearDown() override;
 
     std::string Root() const { return m_dir.File("root"); }
-    std::string Tmp() const { return m_dir.File("tmp"); }
+    // $TMPDIR of the test; the process's own temporary folder in it (the
+    // import's temporary files) and the data root's work folder (the
+    // archive's intermediate files and its lock).
+    std::string TmpBase() const { return m_dir.File("tmp"); }
+    std::string Tmp() const { return plat::test::ProcessTempDir(); }
+    std::string Work() const;
     std::string Mainte(int nStoreNo = 1, bool bOes = false) const;
     std::string PgmPath(int nFileNo, int nStoreNo = 1, bool bOes = false) const;
     std::string Pgm(int nFileNo, int nStoreNo = 1, bool bOes = false) const {
@@ -33,7 +38,7 @@ protected:
     // Writes a CSV file of the user into the CSV folder; its path.
     std::string WriteCsv(const std::string& strName, const std::string& bytes) const;
 
-    // The names in the temporary folder other than the archive's lock file,
+    // The names in the temporary folders other than their lock files,
     // and the backups and temporary copies in a MAINTE folder: what an
     // import must not leave behind.
     std::vector<std::string> TempLeftovers() const;
@@ -61,6 +66,7 @@ protected:
 extern const char* const kTextReadDataErr;
 extern const char* const kTextLayout;
 extern const char* const kTextEmpty;
+extern const char* const kTextOtherFile;
 extern const char* const kTextNotImportable;
 extern const char* const kTextFormat;
 extern const char* const kTextCannotOpen;

@@ -2,6 +2,7 @@
 // refused, and what each leaves behind.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -224,7 +225,9 @@ TEST_F(CsvImportTest, PreambleLinesAreDroppedUpToThree) {
     WriteFile(PgmPath(6), before);
     const std::string csv = WriteCsv("four.csv", lines[0] + lines[1] + lines[2] + Join(lines));
     ExpectOpen(csv);
-    ExpectFailure(kTextLayout, csv + " line 4: the record has 2 fields; file 6 takes 4");
+    ExpectFailure(kTextLayout, csv + ": 3 lines cannot be taken: 1 line: the record has another number of fields: "
+                               "file 6 takes 4 (the record number and its 3 fields) or 3 (the record number and its "
+                               "2 base fields); first at line 4");
     CKW53csvImport four(6, 0);
     EXPECT_EQ(four.ImportExecute(), 0);
     EXPECT_EQ(Pgm(6), before);
@@ -370,6 +373,9 @@ public:
     plat::ScriptedDriver& Ui() { return m_ui; }
     std::string Path(int nFileNo) const { return PgmPath(nFileNo); }
     std::string Line(int nLine) const { return CsvPath() + " line " + std::to_string(nLine) + ": "; }
+    std::string Place(int nLine, int nField) const {
+        return CsvPath() + " line " + std::to_string(nLine) + " field " + std::to_string(nField) + ": ";
+    }
     // File 4 (3 preamble lines, 200 records) with line nLine replaced.
     std::string File4WithLine(int nLine, const std::string& strLine) {
         std::vector<std::string> lines = Lines(Pgm(4));
@@ -390,6 +396,10 @@ public:
         m_pUseFs = std::make_unique<plat::ScopedFileSystem>(m_pFs.get());
     }
 };
+
+// The definition file is read for the import list and for the remembered
+// folder before the import asks whether the file is a data file.
+constexpr unsigned kDefinitionReadsBeforeTheDataFileQuestion = 3;
 
 const FailureCase kFailures[] = {
     {"FileListCancelled", -1,
@@ -441,7 +451,8 @@ const FailureCase kFailures[] = {
          f.Open(f.Csv(f.File4WithLine(9, RecordLine(values))));
          return nullptr;
      },
-     kTextLayout, [](CsvImportFailureTest& f) { return f.Line(9) + "field 2 (field number 401): the value"; }},
+     kTextLayout,
+     [](CsvImportFailureTest& f) { return f.Place(9, 2) + "the value has 17 bytes; field number 401 takes 16"; }},
     {"ValueWithADoubleQuotationMark", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
          f.Open(f.Csv(f.File4WithLine(5, "000002,\"BREAD \"\"WHITE\"\"   \",\"00000064\",\"00\",\"0000\",\"00\"\r\n")));
@@ -449,16 +460,17 @@ const FailureCase kFailures[] = {
      },
      kTextLayout,
      [](CsvImportFailureTest& f) {
-         return f.Line(5) + "field 2 (field number 401): the value holds a double quotation mark";
+         return f.Place(5, 2) + "a program file cannot hold a double quotation mark in a value";
      }},
     {"RecordNumberOfAnotherWidth", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-         f.Open(f.Csv(f.File4WithLine(4, f.File4Line(4).substr(2))));
+         f.Open(f.Csv(f.File4WithLine(4, "0" + f.File4Line(4))));
          return nullptr;
      },
      kTextLayout,
      [](CsvImportFailureTest& f) {
-         return f.Line(4) + "field 1: the record number \"0001\" has 4 digits; FILE004P.TXT numbers its records with 6";
+         return f.Place(4, 1) +
+                "the record number \"0000001\" has 7 digits; FILE004P.TXT numbers its records with 6";
      }},
     {"RecordMissing", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
@@ -468,7 +480,7 @@ const FailureCase kFailures[] = {
          return nullptr;
      },
      kTextLayout,
-     [](CsvImportFailureTest& f) { return f.Line(8) + "field 1: record number 000006 where 000005 comes next"; }},
+     [](CsvImportFailureTest& f) { return f.Place(8, 1) + "record number 000006 where 000005 comes next"; }},
     {"OnlyPreambleLines", 4,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
          f.Open(f.Csv(Preamble(f.Pgm(4))));
@@ -568,6 +580,91 @@ const FailureCase kFailures[] = {
      [](CsvImportFailureTest&) {
          return std::string("the binary check of FILE004P.TXT cannot run: You must not use this function.");
      }},
+    // Values the register cannot take are refused at their line and field,
+    // before anything is merged.
+    {"ValueWithAComma", 4,
+     [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
+         f.Open(f.Csv(f.File4WithLine(4, "000001,\"WHITE, BREAD    \",\"00000032\",\"01\",\"0001\",\"01\"\r\n")));
+         return nullptr;
+     },
+     kTextLayout,
+     [](CsvImportFailureTest& f) { return f.Place(4, 2) + "a program file cannot hold a comma in a value"; }},
+    {"PriceOfLettersThatAreNoHexDigits", 4,
+     [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
+         f.Open(f.Csv(ChangeValue(f.Pgm(4), 1, 2, "0000XYZ1")));
+         return nullptr;
+     },
+     kTextLayout,
+     [](CsvImportFailureTest& f) {
+         return f.Place(4, 3) + "field number 402 holds upper-case hexadecimal digits (0-9, A-F) only (the value "
+                                "\"0000XYZ1\")";
+     }},
+    {"NegativePrice", 4,
+     [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
+         f.Open(f.Csv(ChangeValue(f.Pgm(4), 1, 2, "-0000001")));
+         return nullptr;
+     },
+     kTextLayout,
+     [](CsvImportFailureTest& f) {
+         return f.Place(4, 3) + "field number 402 holds upper-case hexadecimal digits (0-9, A-F) only";
+     }},
+    {"ShortenedValueThatIsNotDigitsAlone", 4,
+     [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
+         f.Open(f.Csv(f.File4WithLine(5, "000002,\"BROWN BREAD     \",\"E1\",\"01\",\"0001\",\"02\"\r\n")));
+         return nullptr;
+     },
+     kTextLayout,
+     [](CsvImportFailureTest& f) {
+         return f.Place(5, 3) + "the value has 2 of the 8 hexadecimal digits of field number 402";
+     }},
+    {"RecordPastTheEnd", 4,
+     [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
+         f.Open(f.Csv(f.Pgm(4) + "000201,\"EXTRA           \",\"00000001\",\"01\",\"0001\",\"01\"\r\n"));
+         return nullptr;
+     },
+     kTextLayout,
+     [](CsvImportFailureTest& f) { return f.Line(204) + "record 201 is past the 200 records of file 4"; }},
+    {"PreambleOfAnotherModel", 12,
+     [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
+         // Store 2's departments, without the C line that names the file.
+         std::vector<std::string> lines = Lines(f.Pgm(12, 2));
+         lines.erase(lines.begin());
+         f.Open(f.Csv(Join(lines)));
+         return nullptr;
+     },
+     kTextOtherFile,
+     [](CsvImportFailureTest& f) {
+         return f.Line(1) + "the CSV file is of model DEMO-REG-AR; FILE012P.TXT is of model DEMO-REG";
+     }},
+    {"PreambleOfAnotherFile", 4,
+     [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
+         f.Open(f.Csv(f.Pgm(12, 2)));
+         return nullptr;
+     },
+     kTextOtherFile,
+     [](CsvImportFailureTest& f) {
+         return f.Line(1) + "the CSV file is of file 12 (\"n:P0012:\"); the target FILE004P.TXT is file 4";
+     }},
+    {"FileLineOfAnotherFile", 4,
+     [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
+         f.Open(f.Csv(f.File4WithLine(3, "\"F\",\"FILE012\",\"Department\"\r\n")));
+         return nullptr;
+     },
+     kTextOtherFile,
+     [](CsvImportFailureTest& f) {
+         return f.Line(3) + "the CSV file is of file 12 (\"FILE012\"); the target FILE004P.TXT is file 4 (FILE004)";
+     }},
+    {"FileDefinitionsUnreadableForTheDataFileQuestion", 50,
+     [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
+         f.Open(f.Csv(f.Pgm(50)));
+         f.InjectFaults([](plat::FaultyFileSystem& fs) {
+             fs.FailNth(plat::Op::Open, kDefinitionReadsBeforeTheDataFileQuestion, ERROR_ACCESS_DENIED,
+                        "DEMO-REG.ini");
+         });
+         return nullptr;
+     },
+     kTextReadDataErr,
+     [](CsvImportFailureTest&) { return std::string("the file definitions of model DEMO-REG cannot be read: "); }},
 };
 
 TEST_P(CsvImportFailureTest, LeavesEveryProgramFileAsItWasAndNothingBehind) {
@@ -609,36 +706,105 @@ INSTANTIATE_TEST_SUITE_P(Rows, CsvImportFailureTest, ::testing::ValuesIn(kFailur
 
 // ---------------------------------------------------------------------------
 
-TEST_F(CsvImportTest, ErrorListGetsEveryRefusedRecord) {
+TEST_F(CsvImportTest, ErrorListGetsOneSummaryPerKindOfFault) {
     std::vector<std::string> lines = Lines(Pgm(12));
     lines[4] = lines[4].substr(0, lines[4].size() - 2) + ",\"X\"\r\n";  // line 5: a field too many
-    std::vector<std::string> values = Values(lines[7]);
-    values[2] = "1";  // line 8: one digit of two
-    lines[7] = RecordLine(values);
-    values = Values(lines[11]);
-    values[1] = "TOO LONG A NAME";  // line 12
+    for (std::size_t i : {7u, 8u, 9u}) {                                // lines 8 to 10: names too long
+        std::vector<std::string> values = Values(lines[i]);
+        values[1] = "TOO LONG A NAME";
+        lines[i] = RecordLine(values);
+    }
+    std::vector<std::string> values = Values(lines[11]);
+    values[2] = "1";  // line 12: digits alone are filled up, no fault
     lines[11] = RecordLine(values);
+    values = Values(lines[13]);
+    values[2] = "E";  // line 14: one hexadecimal digit of two is not
+    lines[13] = RecordLine(values);
     const std::string csv = WriteCsv("errors.csv", Join(lines));
     ExpectOpen(csv);
-    ExpectFailure(kTextLayout, csv + " line 5: the record has 6 fields; file 12 takes 5");
+    ExpectFailure(kTextLayout, csv + ": 5 lines cannot be taken: 1 line: the record has another number of fields");
     const std::string before = Pgm(12);
     CErrDataInfo errors;
     CKW53csvImport import(12, 0);
     import.SetErrDataInfo(&errors);
     EXPECT_EQ(import.ImportExecute(), 0);
-    EXPECT_NE(std::string(import.GetErrorText()).find("(3 records do not fit in all)"), std::string::npos)
+    EXPECT_NE(std::string(import.GetErrorText()).find("first at line 5 (and 2 more kinds of fault, in the error list)"),
+              std::string::npos)
         << import.GetErrorText().GetString();
     EXPECT_EQ(Pgm(12), before);
     std::vector<std::string> listed;
     for (CString str = errors.GetNextErrMsg(); !str.IsEmpty(); str = errors.GetNextErrMsg())
         listed.push_back(str.GetString());
     ASSERT_EQ(listed.size(), 3u);
-    EXPECT_NE(listed[0].find("line 5"), std::string::npos) << listed[0];
-    EXPECT_NE(listed[1].find("line 8"), std::string::npos) << listed[1];
-    EXPECT_NE(listed[1].find("field 3 (field number 1202)"), std::string::npos) << listed[1];
-    EXPECT_NE(listed[2].find("line 12"), std::string::npos) << listed[2];
-    EXPECT_NE(listed[2].find("TOO LONG A NAME"), std::string::npos) << listed[2];
+    EXPECT_NE(listed[0].find("1 line: the record has another number of fields: file 12 takes 5"), std::string::npos)
+        << listed[0];
+    EXPECT_NE(listed[1].find("3 lines: the value is longer than the 12 bytes of field number 1201; first at line 8 "
+                             "field 2 Data: TOO LONG A NAME"),
+              std::string::npos)
+        << listed[1];
+    EXPECT_NE(listed[2].find("1 line: the value is shorter than the 2 hexadecimal digits of field number 1202 and "
+                             "not digits alone; first at line 14 field 3"),
+              std::string::npos)
+        << listed[2];
     EXPECT_EQ(errors.GetErrCnt(), 3);
+}
+
+// A spreadsheet drops the leading zeros of numbers and the trailing blanks
+// of texts, and leaves a row of commas at the end: what it shortened is
+// filled up again, and the file imports to the program file it came from.
+TEST_F(CsvImportTest, SpreadsheetsShortenedValuesAreFilledUp) {
+    const std::string wanted = ChangeValue(Pgm(4), 2, 2, "00000123");
+    std::string csv;
+    for (const std::string& strLine : Lines(wanted)) {
+        std::vector<std::string> values = Values(strLine);
+        std::string row;
+        for (std::string& strValue : values) {
+            if (std::isdigit(static_cast<unsigned char>(values[0][0]))) {
+                const std::size_t nDigits = strValue.find_first_not_of('0');
+                const bool bDigits = strValue.find_first_not_of("0123456789") == std::string::npos;
+                if (bDigits) strValue = nDigits == std::string::npos ? "0" : strValue.substr(nDigits);
+                strValue.erase(strValue.find_last_not_of(' ') + 1);
+            }
+            row += (row.empty() ? "" : ",") + strValue;
+        }
+        csv += row + "\r\n";
+    }
+    csv += ",,,,,\r\n,,,,,\r\n";
+    ASSERT_NE(csv.find("\r\n2,BROWN BREAD,123,1,1,2\r\n"), std::string::npos) << csv.substr(0, 300);
+    ExpectOpen(WriteCsv("sheet.csv", csv));
+    ExpectRange(true);
+    CKW53csvImport import(4, 0);
+    EXPECT_EQ(import.ImportExecute(), 1) << import.GetErrorText().GetString();
+    EXPECT_EQ(Pgm(4), wanted);
+    ExpectNothingLeft();
+}
+
+// What a program file carries after its last record (an END line, the old
+// Ctrl-Z end mark) comes back with it, as the text import carries it.
+TEST_F(CsvImportTest, RestAfterTheLastRecordIsCarried) {
+    const std::string before = Pgm(6) + "END\r\n\x1A";
+    WriteFile(PgmPath(6), before);
+    const std::string wanted = ChangeValue(before, 2, 2, "0123");
+    ExpectOpen(WriteCsv("rest.csv", wanted));
+    ExpectRange(true);
+    CKW53csvImport import(6, 0);
+    EXPECT_EQ(import.ImportExecute(), 1) << import.GetErrorText().GetString();
+    EXPECT_EQ(Pgm(6), wanted);
+    ExpectNothingLeft();
+}
+
+// A data file that holds only its preamble lines takes the records with
+// the definition's layout, behind its own preamble.
+TEST_F(CsvImportTest, DataFileWithoutRecordsIsFilled) {
+    const std::string full = Pgm(50);
+    const std::string preamble = Preamble(full);
+    WriteFile(PgmPath(50), preamble);
+    ExpectOpen(WriteCsv("customers.csv", full));
+    ExpectRange(true);
+    CKW53csvImport import(50, 0);
+    EXPECT_EQ(import.ImportExecute(), 1) << import.GetErrorText().GetString();
+    EXPECT_EQ(Pgm(50), full);
+    ExpectNothingLeft();
 }
 
 TEST_F(CsvImportTest, UsersCsvFileIsNeverWritten) {

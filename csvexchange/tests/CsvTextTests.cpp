@@ -18,6 +18,7 @@
 #include "files/tempdir.h"
 #include "frame/LibraryFrame.h"
 #include "platform/faultyfs.h"
+#include "platform/scripted_driver.h"
 #include "platform/wholefile.h"
 
 class CTextFileReaderTestAccess {
@@ -172,6 +173,32 @@ TEST_F(CsvTextTest, ACharacterTheCodePageCannotHoldIsAFailureNamingTheField) {
     EXPECT_EQ(reader.SplitRecord(fields), 0);
     EXPECT_EQ(fields.GetSize(), 0);
     EXPECT_NE(reader.GetErrorText().Find("Line 2, field 3"), -1) << reader.GetErrorText().GetString();
+    EXPECT_NE(reader.GetErrorText().Find("(code page 1252)"), -1) << reader.GetErrorText().GetString();
+}
+
+// UTF-8 without a byte order mark (a spreadsheet's default on Linux) comes
+// in as its characters, and the user is told which encoding was read.
+TEST_F(CsvTextTest, OpenTellsTheEncodingRead) {
+    struct Case {
+        std::string strBytes;
+        std::vector<RECORD> records;
+        const char* pszEncoding;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"CAF\xC3\x89,\xE2\x82\xAC\r\n", {{"CAF\xC9", "\x80"}}, "UTF-8 (no byte order mark)"},
+             {"CAF\xC9\r\n", {{"CAF\xC9"}}, "the ANSI code page 1252 (no byte order mark)"},
+             {"\xEF\xBB\xBF" "a\r\n", {{"a"}}, "UTF-8 (by its byte order mark)"},
+             {std::string("\xFE\xFF\0a", 4), {{"a"}}, "UTF-16 BE (by its byte order mark)"},
+         }) {
+        plat::ScriptedDriver ui;
+        plat::ScopedUiDriver use(&ui);
+        const std::string strPath = Csv(c.strBytes);
+        CTextFileReader reader;
+        ASSERT_GE(reader.Open(strPath.c_str()), 0) << c.pszEncoding;
+        int nLast = -1;
+        EXPECT_EQ(ReadAll(reader, &nLast), c.records) << c.pszEncoding;
+        EXPECT_EQ(ui.GetNotices(), std::vector<CString>{CString((strPath + " was read as " + c.pszEncoding + ".").c_str())});
+    }
 }
 
 TEST_F(CsvTextTest, OpenRefusesWhatCannotBeReadAndSaysWhy) {

@@ -153,7 +153,8 @@ def register_model(name, plu_names, dept_names, encode, arabic):
         items = [item for item in items if item[0] != "3.4"]
     return dict(name=name, side="REG", title=("Demo register with Arabic texts" if arabic else "Demo register"),
                 files=files, archive=[3, 4, 6, 12, 36, 41, 42, 50], imports=[4, 6, 12, 50],
-                exports=[4, 6, 12, 50, 92], logos=[1, 2, 3], items=items, lower_case=arabic)
+                exports=[4, 6, 12, 50, 92], logos=[1, 2, 3], items=items, lower_case=arabic,
+                code_page=1256 if arabic else 1252)
 
 
 def oes_model():
@@ -181,7 +182,7 @@ def oes_model():
         ("36.1", 1, 3601, 0, 6, "bytes", 12, None),
     ]
     return dict(name="DEMO-OES", side="OES", title="Demo order-entry terminal", files=files, archive=[3, 4, 12, 36],
-                imports=[4, 12], exports=[4, 12, 92], logos=[], items=items, lower_case=False)
+                imports=[4, 12], exports=[4, 12, 92], logos=[], items=items, lower_case=False, code_page=1252)
 
 
 # --- Writers -----------------------------------------------------------------
@@ -227,6 +228,9 @@ def definition_file(model):
     w("Name = %s" % model["name"])
     w("Side = %s" % model["side"])
     w("Title = %s" % model["title"])
+    w("; The Windows code page of the model's texts: the system's ANSI code page")
+    w("; while one of its stores is active.")
+    w("CodePage = %d" % model["code_page"])
     w("")
     w("[Converter]")
     w("; The converter's working folder; set only for the length of one conversion.")

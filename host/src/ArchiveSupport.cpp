@@ -145,6 +145,33 @@ std::string WithCrpExtension(const std::string& path) {
     return last.find('.') == std::string::npos ? path + ".crp" : path;
 }
 
+std::string WhyCrpFileUnreadable(const std::string& path) {
+    plat::FileSystem& fs = plat::CurrentFileSystem();
+    plat::FileStat st;
+    if (DWORD e = fs.Stat(path.c_str(), &st)) return plat::DescribeError(e);
+    if (st.bDirectory) return "is a folder";
+    if (st.bOther) return plat::DescribeError(ERROR_BAD_FILE_TYPE);
+    plat::FileId id = plat::kNoFile;
+    if (DWORD e = fs.Open(path.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, &id, nullptr)) {
+        return plat::DescribeError(e);
+    }
+    fs.Close(id);
+    return std::string();
+}
+
+std::string WhyNoCrpTarget(const std::string& path) {
+    if (path.empty()) return "the path is empty";
+    plat::FileStat st;
+    if (plat::CurrentFileSystem().Stat(path.c_str(), &st) == ERROR_SUCCESS && st.bDirectory) return "is a folder";
+    return std::string();
+}
+
+bool LosesRecords(const RecordCount& from, const RecordCount& to) {
+    if (!from.strWhy.empty() || from.nRecords == 0) return false;
+    if (to.nRecords == 0 || !to.strWhy.empty()) return true;
+    return to.nFirst > from.nFirst || to.nFirst + to.nRecords < from.nFirst + from.nRecords;
+}
+
 long long FileSize(const std::string& path) {
     plat::FileStat st;
     if (plat::CurrentFileSystem().Stat(path.c_str(), &st) != ERROR_SUCCESS || st.bDirectory || st.bOther) return -1;

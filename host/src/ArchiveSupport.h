@@ -70,4 +70,18 @@ std::string WithCrpExtension(const std::string& path);
 // The size of a file, or -1 when it is not a regular file.
 long long FileSize(const std::string& path);
 
+// Why path cannot be opened as a CRP or CRZ file: missing, a folder, not a
+// regular file, not to be opened for reading; empty when it can. Reads
+// none of its bytes, so a huge file is told at once.
+std::string WhyCrpFileUnreadable(const std::string& path);
+
+// Why a CRP or CRZ file cannot be saved as path, told before the save: an
+// empty path, or a folder there; empty when nothing is in the way.
+std::string WhyNoCrpTarget(const std::string& path);
+
+// Whether a program file would lose records when to replaced from: a
+// record number that from has and to lacks (records are numbered without
+// gaps from their first).
+bool LosesRecords(const RecordCount& from, const RecordCount& to);
+
 }  // namespace kw53host

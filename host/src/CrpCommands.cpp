@@ -5,6 +5,8 @@
 // The document classes answer 1 or 0 and say why in GetLastError; the host
 // tells per program file what the operation did, from the store's MAINTE
 // folder as it was saved or as the open left it.
+#include <cctype>
+#include <map>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -83,6 +85,7 @@ int CrpSave(HostContext& ctx, CommandArgs& args) {
         throw UsageError{"crp save needs PATH, or --file PATH to answer its save dialog (a terminal has no file "
                          "dialog)"};
     }
+    if ((bDialog ? answer : words[0]).empty()) throw UsageError{"crp save needs a PATH that is not empty"};
     const std::string target = bDialog ? WithCrpExtension(answer) : words[0];
 
     StoreSide side;
@@ -92,6 +95,9 @@ int CrpSave(HostContext& ctx, CommandArgs& args) {
     std::vector<int> list;
     FolderFiles files;
     if (!ReadSaveSource(ctx, side, &mainte, &list, &files)) return kExitFailure;
+    if (std::string why = WhyNoCrpTarget(target); !why.empty()) {
+        return PrintFailure(ctx, side.Name() + ": " + target + ": " + why + "; nothing saved");
+    }
 
     const bool bExisted = FileSize(target) >= 0;
     if (bDialog) ctx.m_pDriver->AnswerFileDialogOnce(answer);
@@ -99,11 +105,13 @@ int CrpSave(HostContext& ctx, CommandArgs& args) {
     int result = 0;
     {
         ProgressScope progress(ctx);
+        // The save's one question is whether it may replace an existing file.
+        plat::AnsweringDriver::DestroyingQuestions replacing(*ctx.m_pDriver);
         result = crp.SaveCrpFile(bDialog ? CString() : CString(target.c_str()));
     }
     if (result != 1) {
         std::string why = Reason(ctx, crp.GetLastError());
-        if (bDialog && bExisted && ctx.m_answer == Answer::No) {
+        if (bDialog && bExisted && ctx.m_pDriver->GetDestroyingAnswer() == plat::AnsweringDriver::Answer::No) {
             why += " (the file exists, and the answer to the overwrite question is No)";
         }
         return PrintFailure(ctx, side.Name() + ": " + target + ": not saved: " + why);
@@ -161,7 +169,92 @@ std::string MainteAfterFailure(const std::string& mainte, const FolderFiles& bef
     return "MAINTE was changed: " + (changed.empty() ? std::string("files are gone") : changed);
 }
 
+// The record lines of a program file by record number.
+std::map<long long, std::string> RecordLines(const std::string& bytes) {
+    std::map<long long, std::string> lines;
+    std::size_t pos = 0;
+    while (pos < bytes.size()) {
+        std::size_t end = bytes.find("\r\n", pos);
+        if (end == std::string::npos) end = bytes.size();
+        if (std::isdigit(static_cast<unsigned char>(bytes[pos]))) {
+            long long number = 0;
+            for (std::size_t i = pos; i < end && std::isdigit(static_cast<unsigned char>(bytes[i])) && number < 1000000;
+                 ++i) {
+                number = number * 10 + (bytes[i] - '0');
+            }
+            lines[number] = bytes.substr(pos, end - pos);
+        }
+        pos = end + 2;
+    }
+    return lines;
+}
+
+// What replacing old by now does to the records: "3 records changed".
+std::string DescribeChanges(const std::string& old, const std::string& now) {
+    const auto before = RecordLines(old);
+    long long changed = 0;
+    for (const auto& [number, line] : RecordLines(now)) {
+        auto it = before.find(number);
+        if (it == before.end() || it->second != line) ++changed;
+    }
+    if (changed == 0) return "no record changed (its opening lines differ)";
+    return std::to_string(changed) + (changed == 1 ? " record changed" : " records changed");
+}
+
+// crp open --dry-run: the file restored into a private folder and held
+// against MAINTE, one line per program file; nothing of the store is
+// written.
+int CrpOpenDryRun(HostContext& ctx, const StoreSide& side, const std::string& path, const std::string& mainte,
+                  const FolderFiles& before) {
+    const std::string head = side.Name() + ": " + path + ": ";
+    Machine_Information own;
+    if (!CMdlInfo().GetMcnInfoForModelNo(1, side.model.nModelNo, &own)) {
+        return PrintFailure(ctx, head + "would not be opened: model " + side.model.szModelName +
+                                     " has no machine in the store database");
+    }
+    CrpContents contents;
+    FolderFiles restored;
+    std::string why;
+    const bool ok = ReadCrpContents(ctx, path, &contents, &why, &restored);
+    if (contents.bMachineKnown && contents.byMachineId != own.idCode) {
+        return PrintFailure(ctx, head + "would not be opened: it holds the data of another machine type: " +
+                                     MachineOfFile(path) + ", not " + MachineOfSide(side) + " of model " +
+                                     side.model.szModelName);
+    }
+    if (!ok) return PrintFailure(ctx, head + "would not be opened: " + why);
+
+    std::ostream& out = *ctx.m_pOut;
+    out << head << "an open would do this (dry run: nothing is written)\n";
+    bool bLoses = false;
+    for (const auto& [name, count] : contents.files) {
+        const std::string& bytes = restored[name];
+        auto it = before.find(name);
+        if (it == before.end()) {
+            out << "  " << name << ": added, " << DescribeRecords(count) << "\n";
+            continue;
+        }
+        if (it->second == bytes) {
+            out << "  " << name << ": unchanged, " << DescribeRecords(count) << "\n";
+            continue;
+        }
+        const RecordCount old = CountRecords(mainte + "/" + name, it->second);
+        if (LosesRecords(old, count)) {
+            bLoses = true;
+            out << "  " << name << ": replaced, records lost: from " << DescribeRecords(old) << " to "
+                << DescribeRecords(count) << "\n";
+        } else {
+            out << "  " << name << ": replaced, " << DescribeChanges(it->second, bytes) << "\n";
+        }
+    }
+    for (const auto& entry : before) {
+        if (!restored.count(entry.first)) out << "  " << entry.first << ": kept (the file does not carry it)\n";
+    }
+    if (bLoses) out << "The open would ask before records are lost; only a Yes (--yes) opens it.\n";
+    return kExitSuccess;
+}
+
 int CrpOpen(HostContext& ctx, CommandArgs& args) {
+    const bool bDryRun = TakeFlag(args, "--dry-run");
     const int storeNo = TakeStoreNo(args);
     const CommandArgs words = TakeWords(args);
     if (words.size() != 1) throw UsageError{"crp open needs one PATH"};
@@ -170,7 +263,7 @@ int CrpOpen(HostContext& ctx, CommandArgs& args) {
     StoreSide side;
     ActiveStoreScope scope(ctx);
     if (!FindStoreSide(ctx, storeNo, false, &side)) return kExitFailure;
-    if (std::string why = WhyUnreadable(path); !why.empty()) {
+    if (std::string why = WhyCrpFileUnreadable(path); !why.empty()) {
         return PrintFailure(ctx, path + ": " + why + "; nothing opened");
     }
     const std::string mainte = SideFolder(side, "MAINTE");
@@ -180,6 +273,7 @@ int CrpOpen(HostContext& ctx, CommandArgs& args) {
         return PrintFailure(ctx, side.Name() + ": " + why + "; nothing opened");
     }
     if (!scope.Use(side.nStoreNo)) return kExitFailure;
+    if (bDryRun) return CrpOpenDryRun(ctx, side, path, mainte, before);
 
     CKW53cmnCrp crp;
     int result = 0;
@@ -263,6 +357,7 @@ int CrzSave(HostContext& ctx, CommandArgs& args) {
     const CommandArgs words = TakeWords(args);
     if (words.size() != 1) throw UsageError{"crz save needs one PATH"};
     const std::string& target = words[0];
+    if (target.empty()) throw UsageError{"crz save needs a PATH that is not empty"};
 
     StoreSide side;
     ActiveStoreScope scope(ctx);
@@ -271,6 +366,9 @@ int CrzSave(HostContext& ctx, CommandArgs& args) {
     std::vector<int> list;
     FolderFiles files;
     if (!ReadSaveSource(ctx, side, &mainte, &list, &files)) return kExitFailure;
+    if (std::string why = WhyNoCrpTarget(target); !why.empty()) {
+        return PrintFailure(ctx, side.Name() + ": " + target + ": " + why + "; nothing saved");
+    }
 
     CKW53cmnCrz crz;
     int result = 0;
@@ -299,7 +397,7 @@ int RunCrz(HostContext& ctx, const CommandArgs& argsIn) {
 }
 
 KW53_HOST_COMMAND(HostCommand{
-    "crp", "save [PATH] [--file PATH] | open PATH | info PATH",
+    "crp", "save [PATH] [--file PATH] | open [--dry-run] PATH | info PATH",
     "CRP files: save the store's register data, open one, look into one",
     "crp save PATH: saves the program files of the model's archive list from\n"
     "  the register side's MAINTE folder into the CRP file PATH, as it is (no\n"
@@ -312,8 +410,14 @@ KW53_HOST_COMMAND(HostCommand{
     "  Prints the file saved and each program file with its records.\n"
     "crp open PATH: opens the CRP file into the register side's MAINTE folder\n"
     "  (all files or none) and prints each program file: replaced, unchanged\n"
-    "  or added. Fails (1) when PATH cannot be read, holds the data of another\n"
-    "  machine type, or the library refuses it (the reason is printed).\n"
+    "  or added. Where a program file would lose records (a CRZ file of a\n"
+    "  range, a file with fewer records) the open asks first; No, the default\n"
+    "  without --yes, opens nothing (1). Fails (1) when PATH cannot be read,\n"
+    "  is no CRP file, holds the data of another machine type, or the library\n"
+    "  refuses it (the reason is printed).\n"
+    "crp open --dry-run PATH: prints per program file what the open would do\n"
+    "  (unchanged, added, replaced with the records changed, records lost)\n"
+    "  and writes nothing.\n"
     "crp info PATH: the machine of the file (by its machine ID), its model,\n"
     "  the checksum verdict and each program file with its records. Reads\n"
     "  only: the files are restored into a private temporary folder that goes\n"
@@ -328,8 +432,10 @@ KW53_HOST_COMMAND(HostCommand{
     "Saves the program files of the model's archive list as a CRP file does,\n"
     "but program file 4 (price look-up) only with its records FIRST to LAST\n"
     "(1 to 999999). PATH is used as it is. Prints the file saved and each\n"
-    "program file with its records. --store NO makes store NO the active\n"
-    "store for the command's length.\n",
+    "program file with its records. It works on the active store: --store NO\n"
+    "may only name it, another store is refused (choose another with\n"
+    "kw53 store use NO). Opening a CRZ file into a store with more records\n"
+    "asks first (see crp open).\n",
     RunCrz});
 
 }  // namespace

@@ -136,9 +136,18 @@ bool Restore(HostContext& ctx, const std::string& path, const std::string& folde
 
 }  // namespace
 
-bool ReadCrpContents(HostContext& ctx, const std::string& path, CrpContents* pContents, std::string* pWhy) {
-    if (std::string why = WhyUnreadable(path); !why.empty()) {
+bool ReadCrpContents(HostContext& ctx, const std::string& path, CrpContents* pContents, std::string* pWhy,
+                     FolderFiles* pRestored) {
+    // Opened, not read: a file of gigabytes is refused by the archive's
+    // own look at its header, not read whole first.
+    if (std::string why = WhyCrpFileUnreadable(path); !why.empty()) {
         *pWhy = why;
+        return false;
+    }
+    if (const CString why = CKW53crpArchive::CheckCrpFileHeader(path.c_str()); !why.IsEmpty()) {
+        // The failure line names the path already.
+        *pWhy = why.GetString();
+        if (pWhy->rfind(path + " ", 0) == 0) pWhy->erase(0, path.size() + 1);
         return false;
     }
     CKW53crpArchive probe;
@@ -159,6 +168,7 @@ bool ReadCrpContents(HostContext& ctx, const std::string& path, CrpContents* pCo
     for (const auto& [name, bytes] : files) {
         pContents->files.emplace_back(name, CountRecords(folder.Path() + "/" + name, bytes));
     }
+    if (pRestored) pRestored->swap(files);
     pContents->bRestored = true;
     return true;
 }

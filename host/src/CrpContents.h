@@ -38,7 +38,9 @@ struct CrpContents {
 // ID, the machine or its model is unknown, or the restore failed (then
 // pContents->checksum says whether the checksum was found wrong, and the
 // machine members are filled).
-bool ReadCrpContents(HostContext& ctx, const std::string& path, CrpContents* pContents, std::string* pWhy);
+// With pRestored, the restored program files come back with their bytes.
+bool ReadCrpContents(HostContext& ctx, const std::string& path, CrpContents* pContents, std::string* pWhy,
+                     FolderFiles* pRestored = nullptr);
 
 // "good", "does not match", "not checked".
 const char* DescribeChecksum(CrpContents::Checksum checksum);

@@ -1,6 +1,7 @@
 // kw53 csv import: a CSV file back into a program file of the active store,
-// through the CSV exchange library or, with --check, the archive library's
-// import bridge.
+// through the archive library's import bridge (the imported file is checked
+// by its binary conversion) or, with --no-check, the CSV exchange library
+// alone.
 //
 // The libraries answer 1 or 0 and say why in GetErrorText; the host answers
 // their dialogs from the options, shows the error list, checks that a
@@ -83,7 +84,11 @@ int CsvImport(HostContext& ctx, CommandArgs& args) {
     TakeOption(args, "--file", file);
     std::string rangeText;
     const ImportRange range = TakeOption(args, "--range", rangeText) ? ParseRange(rangeText) : ImportRange::All;
-    const bool bCheck = TakeFlag(args, "--check");
+    // The check is the default: without it a value the register cannot take
+    // is imported, and only the next CRP save finds it. --check stays
+    // accepted for the scripts that give it.
+    TakeFlag(args, "--check");
+    const bool bCheck = !TakeFlag(args, "--no-check");
     const FileTarget target = TakeFileTarget(args, "csv import");
     StoreSide side;
     if (!FindStoreSide(ctx, 0, target.bOes, &side)) return kExitFailure;

@@ -113,6 +113,13 @@ public:
         return m_nHandle >= 0;
     }
 
+    // Which encoding the parser read the file in, as it names it.
+    std::string EncodingName() const {
+        char name[128] = {};
+        Scsv_GetEncodingName(m_nHandle, name, sizeof name);
+        return name;
+    }
+
     // The next record as a JSON array: 1, 0 at the end, -1 with *pWhy.
     int Next(std::string* pLine, std::string* pWhy) {
         const long columns = Scsv_GetColumnCnt(m_nHandle);
@@ -182,6 +189,8 @@ int CsvDump(HostContext& ctx, CommandArgs& args) {
     CsvParse parse;
     std::string why;
     if (!parse.Open(path, &why)) return PrintFailure(ctx, why.rfind(path, 0) == 0 ? why : path + ": " + why);
+    // On standard error, so that the records alone go to standard output.
+    *ctx.m_pErr << path << " was read as " << parse.EncodingName() << ".\n";
     std::string line;
     int result = 0;
     while ((result = parse.Next(&line, &why)) == 1) *ctx.m_pOut << line << "\n";

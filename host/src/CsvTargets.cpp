@@ -3,6 +3,7 @@
 #include "ArchiveSupport.h"
 #include "HostDriver.h"
 #include "HostText.h"
+#include "KW53rdl/CBasePath.h"
 
 namespace kw53host {
 namespace {
@@ -48,6 +49,10 @@ std::string WhyNotDone(const HostContext& ctx, const CString& libraryWhy, const 
     }
     if (target.nFileNo < 0 && target.nPick <= 0) {
         return "the file list dialog has no answer: give FILENO, or --pick FILENO to answer it";
+    }
+    // The dialog returns no path that does not fit the library's buffer.
+    if (file.bShown && file.strPath.size() >= static_cast<std::size_t>(KW53_PATH_BUFFER)) {
+        return file.strPath + ": the path is longer than " + std::to_string(KW53_PATH_BUFFER - 1) + " characters";
     }
     if (file.bShown) return "the file dialog was cancelled";
     return "the library gives no reason";

@@ -54,7 +54,7 @@ int EditOpen(HostContext& ctx, CommandArgs& args) {
     StoreSide side;
     ActiveStoreScope scope(ctx);
     if (!FindStoreSide(ctx, storeNo, false, &side)) return kExitFailure;
-    if (std::string why = WhyUnreadable(path); !why.empty()) {
+    if (std::string why = WhyCrpFileUnreadable(path); !why.empty()) {
         return PrintFailure(ctx, path + ": " + why + "; nothing opened");
     }
     if (!scope.Use(side.nStoreNo)) return kExitFailure;
@@ -112,6 +112,8 @@ KW53_HOST_COMMAND(HostCommand{
     "edit open PATH: sets the register side's MAINTE folder aside as VHTEMP\n"
     "  beside it and opens the CRP file PATH into a new MAINTE folder, which\n"
     "  the outside application then works on; prints its program files.\n"
+    "  Where a program file would have fewer records than MAINTE's, it asks\n"
+    "  first; No, the default without --yes, opens nothing (1).\n"
     "edit close: removes that MAINTE folder and puts the one set aside back.\n"
     "Calls out of that order (open twice, close without open) are refused by\n"
     "the library (1) with its reason, and the data set aside are kept.\n"

@@ -1,10 +1,12 @@
 #include "HostCommands.h"
+#include "HostCodePage.h"
 #include "HostDriver.h"
 #include "HostLibraries.h"
 #include "HostText.h"
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 #include <ostream>
 
 namespace kw53host {
@@ -74,7 +76,15 @@ int RunCommand(const HostCommand& command, const GlobalOptions& g, CommandArgs& 
     ctx.m_pOut = &out;
     ctx.m_pErr = &err;
     ctx.m_bErrIsTerminal = bErrIsTerminal;
-    PrepareLibraries(ctx, std::string(command.m_pszName) != "init");
+    const bool bInit = std::string(command.m_pszName) == "init";
+    PrepareLibraries(ctx, false);
+    // The language texts are converted into the code page when they load,
+    // so the store's code page comes first.
+    std::optional<ScopedStoreCodePage> codePage;
+    if (!bInit) {
+        codePage.emplace(ctx);
+        LoadLanguage(ctx);
+    }
     HostDriver driver(ctx);
     ctx.m_pDriver = &driver;
     plat::ScopedUiDriver useDriver(&driver);

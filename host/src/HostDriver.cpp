@@ -1,7 +1,11 @@
 #include "HostDriver.h"
 
+#include <unistd.h>
+
+#include <iostream>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include "FileReasons.h"
 #include "HostText.h"
@@ -20,6 +24,15 @@ HostDriver::HostDriver(HostContext& ctx) : m_ctx(ctx) {
     SetOutput([this](const CString& line) {
         if (m_ctx.m_pProgress) m_ctx.m_pProgress->Clear();
         *m_ctx.m_pErr << LibText(m_ctx, line.GetString()) << "\n";
+    });
+    // A question that would replace or delete a file is asked only where
+    // somebody can answer it: the run's error stream and standard input are
+    // both terminals.
+    SetTerminal([this] { return m_ctx.m_bErrIsTerminal && isatty(STDIN_FILENO) == 1; },
+                [](std::string& line) { return static_cast<bool>(std::getline(std::cin, line)); });
+    SetPrompt([this](const CString& text) {
+        if (m_ctx.m_pProgress) m_ctx.m_pProgress->Clear();
+        *m_ctx.m_pErr << LibText(m_ctx, text.GetString()) << std::flush;
     });
 }
 
@@ -121,6 +134,8 @@ BOOL HostDriver::AnswerWithChoice(const plat::FileDialogRequest& request, plat::
     std::string full = path;
     if (!request.strDefExt.IsEmpty() && LastComponent(path).find('.') == std::string::npos) {
         full += std::string(".") + request.strDefExt.GetString();
+        // The open dialog takes the name as typed when only that file exists.
+        if (request.bOpenFileDialog && !IsFile(full) && IsFile(path)) full = path;
     }
     std::string refusal;
     if ((request.dwFlags & OFN_FILEMUSTEXIST) != 0) {
@@ -128,8 +143,7 @@ BOOL HostDriver::AnswerWithChoice(const plat::FileDialogRequest& request, plat::
     } else if ((request.dwFlags & OFN_PATHMUSTEXIST) != 0 && !IsFolder(FolderOf(full))) {
         refusal = full + ": there is no folder " + FolderOf(full);
     } else if ((request.dwFlags & OFN_OVERWRITEPROMPT) != 0 && IsFile(full)) {
-        const std::string text = LastComponent(full) + " already exists.\nDo you want to replace it?";
-        if (MessageBoxA(nullptr, text.c_str(), "Confirm Save As", MB_YESNO | MB_ICONWARNING) != IDYES) {
+        if (!AskToReplace(full.c_str())) {
             refusal = full + ": the file exists, and the answer to the overwrite question is No";
         }
     }

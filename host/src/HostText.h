@@ -1,8 +1,8 @@
 // The encoding of what kw53 prints.
 //
 // The libraries hand out their texts (messages of the language files, the
-// reasons they give for a failure) in the ANSI code page (GetACP(), the
-// setting KW53_ANSI_CODEPAGE). A terminal whose locale is UTF-8 gets them
+// reasons they give for a failure) in the ANSI code page (GetACP(): the
+// setting KW53_ANSI_CODEPAGE, else the active store's, HostCodePage.h). A terminal whose locale is UTF-8 gets them
 // converted; any other terminal gets the bytes as they are, which is right
 // for one set to the ANSI code page. What the host itself prints (paths as
 // given, numbers) is printed unchanged.

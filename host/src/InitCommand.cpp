@@ -100,6 +100,75 @@ bool InstallTree(const std::string& src, const std::string& dst, Existing existi
     return ok;
 }
 
+// The longest path among those installing the files of src below dst makes,
+// into *pLongest; with pLongestName, also the longest name of a file in a
+// DEFAULT or LOGO folder (the files a new store gets copies of).
+void LongestInstalled(const std::string& src, const std::string& dst, std::string* pLongest,
+                      std::string* pLongestName = nullptr) {
+    if (dst.size() > pLongest->size()) *pLongest = dst;
+    WIN32_FIND_DATAA found{};
+    HANDLE h = FindFirstFileA(Join(src, "*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return;
+    const std::size_t sep = src.find_last_of('/');
+    const std::string folder = sep == std::string::npos ? src : src.substr(sep + 1);
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            LongestInstalled(Join(src, name.c_str()), Join(dst, name.c_str()), pLongest, pLongestName);
+            continue;
+        }
+        const std::string to = Join(dst, name.c_str());
+        if (to.size() > pLongest->size()) *pLongest = to;
+        if (pLongestName && (folder == "DEFAULT" || folder == "LOGO") && name.size() > pLongestName->size()) {
+            *pLongestName = name;
+        }
+    } while (FindNextFileA(h, &found));
+    FindClose(h);
+}
+
+// Every path init makes must fit the libraries' path buffers. Checked before
+// anything is made, so that a root too long leaves nothing behind (a root
+// half made would fail every later command). Empty when it fits, else why
+// not, with the longest data root that would fit.
+std::string WhyRootTooLong(const std::string& data, bool bSample) {
+    const std::string root = CBasePath::GetDataRoot().GetString();
+    constexpr std::size_t kLimit = KW53_PATH_BUFFER - 1;
+    const std::string tooLong = "the data root " + root + " has " + std::to_string(root.size()) +
+                                " characters, and a path below it may have at most " + std::to_string(kLimit);
+    char lang[KW53_PATH_BUFFER] = {};
+    char manual[KW53_PATH_BUFFER] = {};
+    char database[KW53_PATH_BUFFER] = {};
+    char reg[KW53_PATH_BUFFER] = {};
+    char oes[KW53_PATH_BUFFER] = {};
+    char ecr[KW53_PATH_BUFFER] = {};
+    char store[KW53_PATH_BUFFER] = {};
+    char side[KW53_PATH_BUFFER] = {};
+    if (!CBasePath::GetLangPath(lang) || !CBasePath::GetManualPath(manual) ||
+        !CBasePath::GetDatabaseFilePath(database) ||
+        (bSample && (!CBasePath::GetRegisterPath(reg) || !CBasePath::GetOesPath(oes) ||
+                     !CBasePath::GetEcrDatasPath(ecr) || !CBasePath::CreateStoreNoDirName(1, store) ||
+                     !CBasePath::CreateOesModelNoDirName(side)))) {
+        return tooLong;
+    }
+    std::string longest = database;
+    LongestInstalled(Join(data, "lang"), lang, &longest);
+    LongestInstalled(Join(data, "manual"), manual, &longest);
+    if (bSample) {
+        std::string name;
+        LongestInstalled(Join(data, "models/REG"), reg, &longest, &name);
+        LongestInstalled(Join(data, "models/OES"), oes, &longest, &name);
+        // A store's program files and logos are copies of its models'.
+        const std::string copy = std::string(ecr) + "/" + store + "/" + side + "/MAINTE/" + name;
+        if (copy.size() > longest.size()) longest = copy;
+    }
+    if (longest.size() <= kLimit) return std::string();
+    const std::size_t below = longest.size() - root.size();
+    return tooLong + "; " + longest.substr(root.size() + 1) + " would make " + std::to_string(longest.size()) +
+           ": the data root" + (bSample ? " of the sample" : "") + " may have at most " +
+           std::to_string(kLimit - below) + " characters";
+}
+
 }  // namespace
 
 bool GrowPluFile(const char* path, int nRecords, std::ostream& err) {
@@ -155,6 +224,10 @@ int RunInit(HostContext& ctx, const CommandArgs& argsIn) {
     ExpectNoMore(args);
     std::ostream& out = *ctx.m_pOut;
     std::ostream& err = *ctx.m_pErr;
+    const std::string data = SampleDataDir();
+    if (const std::string why = WhyRootTooLong(data, sample); !why.empty()) {
+        return PrintFailure(ctx, why + "; nothing made");
+    }
 
     CKW53edbSetup setup;
     const int created = setup.CreateDatabase();
@@ -163,7 +236,6 @@ int RunInit(HostContext& ctx, const CommandArgs& argsIn) {
     }
     out << (created == EDB_ADDED ? "made" : "kept") << " data root " << CBasePath::GetDataRoot().GetString() << "\n";
 
-    const std::string data = SampleDataDir();
     char langPath[261] = {};
     char manualPath[261] = {};
     CBasePath::GetLangPath(langPath);

@@ -12,6 +12,7 @@
 #include "ArchiveSupport.h"
 #include "FileReasons.h"
 #include "HostCommands.h"
+#include "HostDriver.h"
 #include "HostStore.h"
 #include "HostText.h"
 #include "KW53crp/CKW53cmnCrp.h"
@@ -105,8 +106,16 @@ int CopyLogoSet(HostContext& ctx, CommandArgs& args, bool bSave) {
     NoteTargets(to, logos);
     if (!scope.Use(side.nStoreNo)) return kExitFailure;
     CKW53cmnCrp crp;
-    const int result = bSave ? crp.SaveLogoFile(CString(folder.c_str()), bNoThermalPop ? 0 : 1)
-                             : crp.ReadLogoFile(CString(folder.c_str()));
+    int result = 0;
+    if (bSave) {
+        // The save's one question is whether the thermal POP logo left out
+        // may be deleted from the folder.
+        plat::AnsweringDriver::DestroyingQuestions deleting(*ctx.m_pDriver);
+        result = crp.SaveLogoFile(CString(folder.c_str()), bNoThermalPop ? 0 : 1);
+    } else {
+        result = crp.ReadLogoFile(CString(folder.c_str()));
+    }
+    const bool bKeptByAnswer = ctx.m_pDriver->GetDestroyingAnswer() == plat::AnsweringDriver::Answer::No;
     bool bAll = true;
     const char* done = bSave ? "saved" : "read";
     if (result != 1) {
@@ -123,9 +132,11 @@ int CopyLogoSet(HostContext& ctx, CommandArgs& args, bool bSave) {
         std::string line;
         if (bPop && bNoThermalPop) {
             line = std::string("left out (the thermal POP logo)") +
-                   (!logo.bExisted          ? ""
-                    : FileSize(target) >= 0 ? "; the one in the folder is kept"
-                                            : "; the one in the folder was deleted");
+                   (!logo.bExisted           ? ""
+                    : FileSize(target) < 0   ? "; the one in the folder was deleted"
+                    : bKeptByAnswer          ? "; the one in the folder is kept: the answer to the delete question is "
+                                               "No (--yes deletes it)"
+                                             : "; the one in the folder is kept");
         } else if (bPop && !bSave && !WhyUnreadable(source).empty()) {
             line = "not in the folder; the thermal POP logo may be left out";
         } else if (Copied(source, target)) {
@@ -167,7 +178,9 @@ KW53_HOST_COMMAND(HostCommand{
     "logo save DIR: copies every logo of the model's logo set from the\n"
     "  register side's LOGO folder into the folder DIR, which must exist.\n"
     "  --no-thermal-pop leaves the last logo (the thermal POP logo) out; one\n"
-    "  in DIR already is deleted after the question, answered by --yes/--no.\n"
+    "  in DIR already is deleted after the question: --yes deletes it, --no\n"
+    "  keeps it; with neither it is asked on a terminal (y/N) and kept\n"
+    "  without one.\n"
     "logo read DIR: copies the logo set from DIR into the LOGO folder; a\n"
     "  missing thermal POP logo is only warned about.\n"
     "The set is copied whole or not at all; each logo gets one line. Fails (1)\n"

@@ -38,6 +38,10 @@ int RunMerge(HostContext& ctx, const CommandArgs& argsIn) {
     if (!FindStoreSide(ctx, 0, bOes, &side)) return kExitFailure;
     const std::string name = PgmFileName(fileNo);
     const std::string what = side.Name() + ": " + name + ": not merged from store " + std::to_string(fromNo) + ": ";
+    if (fromNo == side.nStoreNo) {
+        return PrintFailure(ctx, what + "store " + std::to_string(fromNo) +
+                                     " is the active store itself: a file is merged from another store");
+    }
     StoreSide source;
     if (!FindStoreSide(ctx, fromNo, bOes, &source)) return kExitFailure;
     if (source.model.nModelNo != side.model.nModelNo) {
@@ -90,9 +94,9 @@ KW53_HOST_COMMAND(HostCommand{
     "--range: all (whole records; the dialog's own choice and the default)\n"
     "or base (only the base fields of the model's import definition). The\n"
     "program file is backed up first; a merge that fails leaves it as it\n"
-    "was. Prints how many records changed. Fails (1) when store NO does not\n"
-    "exist, has another model or lacks the file, or the records do not fit\n"
-    "(the reason names the first bad line).\n",
+    "was. Prints how many records changed. Fails (1) when store NO is the\n"
+    "active store itself, does not exist, has another model or lacks the\n"
+    "file, or the records do not fit (the reason names the first bad line).\n",
     RunMerge});
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "ArchiveSupport.h"
 #include "HostCommands.h"
 #include "HostDriver.h"
 #include "HostStore.h"
@@ -23,6 +24,7 @@
 #include "KW53BS/CKW53bsGeneralSettings.h"
 #include "KW53BS/DoModalGeneralTab.h"
 #include "platform/combobox.h"
+#include "platform/filesystem.h"
 #include "platform/tabctrl.h"
 #include "platform/windowtext.h"
 
@@ -61,6 +63,7 @@ struct RunState {
     std::string strProblem;  // why the host ended the window itself
     std::string strPicture;
     bool bViewed = false;
+    int nRefused = -1;  // the setting whose control had the focus after the window refused an update
 };
 
 void TakeViews(CDialog& dlg, RunState& state) {
@@ -97,6 +100,49 @@ int NoPages(const HostContext& ctx, const StoreSide& side) {
                                  (why.empty() ? std::string() : ": " + LibText(ctx, why.c_str())));
 }
 
+bool IsFolder(const std::string& path) {
+    plat::FileStat st;
+    return !path.empty() && plat::CurrentFileSystem().Stat(path.c_str(), &st) == ERROR_SUCCESS && st.bDirectory;
+}
+
+bool IsFile(const std::string& path) {
+    plat::FileStat st;
+    return plat::CurrentFileSystem().Stat(path.c_str(), &st) == ERROR_SUCCESS && !st.bDirectory && !st.bOther;
+}
+
+// A side without MAINTE folder (a store just added) has no value to show
+// or change: every page would say "could not be read".
+bool HasMainte(const HostContext& ctx, const StoreSide& side) {
+    const std::string mainte = SideFolder(side, "MAINTE");
+    if (IsFolder(mainte)) return true;
+    PrintFailure(ctx, side.Name() + ": no MAINTE folder (" + mainte +
+                          "): run kw53 defaults all to copy the model's default program files into it");
+    return false;
+}
+
+// Offered settings whose values could not be read: how many, the files and
+// what brings them back; empty when there are none.
+std::string UnreadReason(const StoreSide& side, const RunState& state) {
+    std::set<int> files;
+    int nUnread = 0;
+    for (int i = 0; i < Settings::GetCount(); ++i) {
+        const GENERALSETTINGVIEW& view = state.views[static_cast<std::size_t>(i)];
+        if (!view.bOffered || view.bShown) continue;
+        ++nUnread;
+        files.insert(Settings::Get(i)->nFileNo);
+    }
+    if (nUnread == 0) return std::string();
+    const std::string mainte = SideFolder(side, "MAINTE");
+    std::string why;
+    for (int nFileNo : files) {
+        why += (why.empty() ? "" : "; ") + FileName(nFileNo) +
+               (IsFile(mainte + "/" + FileName(nFileNo))
+                    ? " could not be read (kw53 pgm info " + mainte + "/" + FileName(nFileNo) + " says why)"
+                    : " is not in the MAINTE folder (kw53 defaults " + std::to_string(nFileNo) + " copies it)");
+    }
+    return std::to_string(nUnread) + (nUnread == 1 ? " setting" : " settings") + " could not be read: " + why;
+}
+
 std::string Lower(std::string s) {
     for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -115,6 +161,29 @@ std::string ValueText(const HostContext& ctx, const GENERALSETTING& setting, con
     return std::to_string(value);
 }
 
+std::string RangeText(const GENERALSETTINGVIEW& view) {
+    return "a number from " + std::to_string(view.nLow) + " to " + std::to_string(view.nHigh);
+}
+
+bool HasChoices(const GENERALSETTING& setting) {
+    return setting.nKind == GENERALSETTING_RADIO || setting.nKind == GENERALSETTING_LIST;
+}
+
+// A choice's text with the value the program item stores for it: "Off = 1".
+std::string WithCode(const HostContext& ctx, const char* pszText, long long nCode) {
+    return Lib(ctx, pszText) + " = " + std::to_string(nCode);
+}
+
+// The shown choice with its stored value.
+std::string ShownChoice(const HostContext& ctx, const GENERALSETTINGVIEW& view) {
+    for (int k = 0; k < view.nChoices; ++k) {
+        if (std::strcmp(view.aszChoices[k], view.szValue) == 0) {
+            return WithCode(ctx, view.szValue, view.adwChoiceValues[k]);
+        }
+    }
+    return Lib(ctx, view.szValue);
+}
+
 std::string Describe(const HostContext& ctx, const GENERALSETTING& setting, const GENERALSETTINGVIEW& view,
                      const std::string& model, bool bDefaults) {
     // A hidden setting's caption is not in the installation's language.
@@ -131,19 +200,26 @@ std::string Describe(const HostContext& ctx, const GENERALSETTING& setting, cons
                 " (invalid: the program file holds " + std::to_string(view.nFileValue) +
                 ", which the control cannot show; an update leaves it as it is)";
     } else {
-        line += Lib(ctx, view.szValue);
+        line += HasChoices(setting) ? ShownChoice(ctx, view) : Lib(ctx, view.szValue);
     }
-    if (setting.nKind == GENERALSETTING_RADIO || setting.nKind == GENERALSETTING_LIST) {
+    if (HasChoices(setting)) {
         line += " (choices:";
         for (int k = 0; k < view.nChoices; ++k) {
-            line += std::string(k ? "," : "") + " " + Lib(ctx, view.aszChoices[k]);
+            line += std::string(k ? "," : "") + " " + WithCode(ctx, view.aszChoices[k], view.adwChoiceValues[k]);
         }
         line += ")";
     } else {
-        line += " (a number from " + std::to_string(view.nLow) + " to " + std::to_string(view.nHigh) + ")";
+        line += " (" + RangeText(view) + ")";
     }
     if (bDefaults) {
-        line += view.bDefault ? "; default: " + Lib(ctx, view.szDefault) : "; default: cannot be read";
+        std::string def = "cannot be read";
+        if (view.bDefault && HasChoices(setting)) {
+            def = view.szDefault[0] ? WithCode(ctx, view.szDefault, view.nDefault)
+                                    : std::to_string(view.nDefault) + " (no choice)";
+        } else if (view.bDefault) {
+            def = Lib(ctx, view.szDefault);
+        }
+        line += "; default: " + def;
     }
     return line;
 }
@@ -153,6 +229,7 @@ int SettingsShow(HostContext& ctx, CommandArgs& args) {
     ExpectNoMore(args);
     StoreSide side;
     if (!FindStoreSide(ctx, 0, false, &side)) return kExitFailure;
+    if (!HasMainte(ctx, side)) return kExitFailure;
     auto state = std::make_shared<RunState>();
     RunWindow(ctx, [state](CDialog&) {
         return plat::DialogSteps().Run([state](CDialog& d) { TakeViews(d, *state); }, "read the settings").Click(kCancel);
@@ -171,6 +248,8 @@ int SettingsShow(HostContext& ctx, CommandArgs& args) {
         }
         *ctx.m_pOut << Describe(ctx, setting, state->views[static_cast<std::size_t>(i)], model, bDefaults) << "\n";
     }
+    const std::string unread = UnreadReason(side, *state);
+    if (!unread.empty()) return PrintFailure(ctx, side.Name() + ": " + unread);
     return kExitSuccess;
 }
 
@@ -179,8 +258,11 @@ struct Request {
     std::string strValue;
 };
 
-std::vector<Request> ParseRequests(const CommandArgs& words) {
-    if (words.empty()) throw UsageError{"settings set needs NAME=VALUE (kw53 settings show lists the names)"};
+// bRestore: --restore alone restores page 1 and sets nothing else.
+std::vector<Request> ParseRequests(const CommandArgs& words, bool bRestore) {
+    if (words.empty() && !bRestore) {
+        throw UsageError{"settings set needs NAME=VALUE or --restore (kw53 settings show lists the names)"};
+    }
     std::vector<Request> requests;
     std::set<int> seen;
     for (const std::string& w : words) {
@@ -306,11 +388,56 @@ void AddRequestSteps(plat::DialogSteps& steps, const Request& r, std::shared_ptr
                 if (std::stoull("0" + std::string(text.GetString())) != std::stoull("0" + r.strValue) ||
                     !AllDigits(text.GetString())) {
                     Stop(d, *state, name + ": the window made " + r.strValue + " into " + text.GetString() +
-                                        " (its own rule for this setting)");
+                                        " (it takes " + RangeText(view) + ")");
                 }
             }
         },
         "check the value shown");
+}
+
+// The setting whose control has the focus; -1 for none.
+int FocusedSetting(CDialog& d) {
+    CWnd* pFocus = CWnd::GetFocus();
+    if (!pFocus) return -1;
+    std::vector<CWnd*> pages;
+    for (CWnd* p = d.GetWindow(GW_CHILD); p; p = p->GetNextWindow()) {
+        CString strClass;
+        p->GetClassName(strClass);
+        if (strClass == "#32770") pages.push_back(p);
+    }
+    for (int i = 0; i < Settings::GetCount(); ++i) {
+        const GENERALSETTING& s = *Settings::Get(i);
+        if (s.nPage >= static_cast<int>(pages.size())) continue;
+        CWnd* pPage = pages[static_cast<std::size_t>(s.nPage)];
+        for (int nID : {s.nControlId, s.nSecondId}) {
+            if (nID && pPage->GetDlgItem(nID) == pFocus) return i;
+        }
+    }
+    return -1;
+}
+
+bool IsInteger(const std::string& s) {
+    return !s.empty() && AllDigits(s[0] == '-' ? s.substr(1) : s);
+}
+
+// What the window refused, named: the setting, the value given for it
+// (or what its control shows) and what it takes.
+std::string Refusal(const HostContext& ctx, const RunState& state, const std::vector<Request>& requests) {
+    const GENERALSETTING& setting = *Settings::Get(state.nRefused);
+    const GENERALSETTINGVIEW& view = state.views[static_cast<std::size_t>(state.nRefused)];
+    const std::string name = setting.pszName;
+    auto given = std::find_if(requests.begin(), requests.end(),
+                              [&](const Request& r) { return r.nIndex == state.nRefused; });
+    if (HasChoices(setting)) {
+        std::string choices;
+        for (int k = 0; k < view.nChoices; ++k) {
+            choices += (k ? ", " : "") + WithCode(ctx, view.aszChoices[k], view.adwChoiceValues[k]);
+        }
+        return name + ": no choice the window can store is made (" + choices + ")";
+    }
+    const std::string value = given != requests.end() ? given->strValue : std::string(view.szValue);
+    const std::string shown = IsInteger(value) ? value : "\"" + value + "\"";
+    return name + ": " + shown + " is not " + RangeText(view);
 }
 
 void PressRestore(CDialog& d) {
@@ -321,9 +448,10 @@ void PressRestore(CDialog& d) {
 int SettingsSet(HostContext& ctx, CommandArgs& args) {
     const bool bRestore = TakeFlag(args, "--restore");
     const bool bDryRun = TakeFlag(args, "--dry-run");
-    const std::vector<Request> requests = ParseRequests(TakeWords(args));
+    const std::vector<Request> requests = ParseRequests(TakeWords(args), bRestore);
     StoreSide side;
     if (!FindStoreSide(ctx, 0, false, &side)) return kExitFailure;
+    if (!HasMainte(ctx, side)) return kExitFailure;
 
     auto state = std::make_shared<RunState>();
     Settings::SetDryRun(bDryRun ? TRUE : FALSE);
@@ -335,16 +463,26 @@ int SettingsSet(HostContext& ctx, CommandArgs& args) {
         }, "read the settings");
         if (bRestore) steps.PickTab(kTab, 0).Run(PressRestore, "restore defaults");
         for (const Request& r : requests) AddRequestSteps(steps, r, state);
-        steps.Click(kUpdate).Click(kCancel);
+        // Still open after Update: the window refused a value and put the
+        // focus on its control.
+        steps.Click(kUpdate).Run([state](CDialog& d) { state->nRefused = FocusedSetting(d); }, "see what was refused");
+        steps.Click(kCancel);
         return steps;
     });
     Settings::SetDryRun(FALSE);
     if (!state->bViewed) return NoPages(ctx, side);
     if (!state->strProblem.empty()) return PrintFailure(ctx, LibText(ctx, state->strProblem.c_str()) + "; nothing written");
     if (result != kWindowUpdated) {
+        // The window stores nothing while a setting it shows could not be read.
+        const std::string unread = UnreadReason(side, *state);
+        if (!unread.empty()) return PrintFailure(ctx, side.Name() + ": not updated: " + unread + "; nothing written");
         const std::string why = LastError();
         if (!why.empty()) return PrintFailure(ctx, side.Name() + ": not updated: " + LibText(ctx, why.c_str()));
         if (ctx.m_answer == Answer::No) return PrintFailure(ctx, side.Name() + ": not updated: the question was answered No");
+        if (state->nRefused >= 0) {
+            return PrintFailure(ctx,
+                                side.Name() + ": not updated: " + Refusal(ctx, *state, requests) + "; nothing written");
+        }
         return PrintFailure(ctx, side.Name() + ": not updated: the window refused a value (its message is above); "
                                                "nothing written");
     }
@@ -369,6 +507,7 @@ int SettingsDialog(HostContext& ctx, CommandArgs& args) {
     ExpectNoMore(args);
     StoreSide side;
     if (!FindStoreSide(ctx, 0, false, &side)) return kExitFailure;
+    if (!HasMainte(ctx, side)) return kExitFailure;
     auto state = std::make_shared<RunState>();
     RunWindow(ctx, [state](CDialog&) {
         return plat::DialogSteps()
@@ -398,20 +537,24 @@ int RunSettings(HostContext& ctx, const CommandArgs& argsIn) {
 }
 
 KW53_HOST_COMMAND(HostCommand{
-    "settings", "show [--defaults] | set NAME=VALUE ... [--restore] [--dry-run] | dialog",
+    "settings", "show [--defaults] | set [NAME=VALUE ...] [--restore] [--dry-run] | dialog",
     "the general settings of the active store's register (program files 3, 41, 42)",
     "All three run the settings window of the active store's register, with\n"
-    "its pages bound to program files 3, 41 and 42.\n"
+    "its pages bound to program files 3, 41 and 42. A store without MAINTE\n"
+    "folder (kw53 defaults all makes it) fails (1).\n"
     "settings show: every setting the model defines, as the window shows it:\n"
-    "  page, name, label, value, the choices or the range of a number;\n"
-    "  --defaults adds the DEFAULT folder's value. A stored value the\n"
-    "  control cannot show is marked invalid.\n"
-    "settings set NAME=VALUE ...: sets each named control (VALUE: a choice's\n"
+    "  page, name, label, value (a choice with the value it stores: Off = 1),\n"
+    "  the choices or the range of a number the window takes; --defaults adds\n"
+    "  the DEFAULT folder's value. A stored value the control cannot show is\n"
+    "  marked invalid. A setting that could not be read fails (1), naming\n"
+    "  its file.\n"
+    "settings set [NAME=VALUE ...]: sets each named control (VALUE: a choice's\n"
     "  text or the number it stores; a number for an edit), presses Update\n"
     "  and prints what the update wrote. --restore first restores page 1\n"
-    "  from the defaults; --dry-run stops before writing and prints what\n"
-    "  would change. A value the window refuses writes nothing (1); the\n"
-    "  update writes all three files or none.\n"
+    "  from the defaults (alone: only that); --dry-run stops before writing\n"
+    "  and prints what would change. A value the window refuses writes\n"
+    "  nothing (1) and is named with what the setting takes; the update\n"
+    "  writes all three files or none.\n"
     "settings dialog: the window's controls as a text picture, page by page.\n",
     RunSettings});
 

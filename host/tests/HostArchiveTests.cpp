@@ -1,9 +1,15 @@
 // kw53 crp, crz, edit and logo on the sample stores: what was saved comes
 // back byte for byte, every refusal says why and leaves the store as it
 // was, and crp info only looks.
+#include <unistd.h>
+
 #include "HostFixture.h"
 #include "files/scopedenv.h"
+#include "files/tempdir.h"
+#include "platform/faultyfs.h"
 #include "platform/scoped.h"
+#include "platform/tempfolder.h"
+#include "platform/winerror.h"
 #include "platform/winfile.h"
 
 namespace kw53test {
@@ -15,6 +21,14 @@ protected:
     // the test's own, outside the data root.
     plat::test::TempDir m_tmp;
     plat::test::ScopedEnv m_tmpEnv{"TMPDIR", m_tmp.Path().c_str()};
+
+    // The data root's work folder in the user's temporary folder.
+    std::string WorkDir() const {
+        std::string strWork;
+        std::string strWhy;
+        EXPECT_EQ(plat::GetWorkTempDir("root", Root().c_str(), &strWork, &strWhy), 0u) << strWhy;
+        return strWork;
+    }
 
     std::string Mainte2() const { return Root() + "/ECRDATA/STORE0002/REG/MAINTE/"; }
     std::string Crp(const char* name) const { return Root() + "/" + name; }
@@ -152,15 +166,18 @@ TEST_F(HostArchive, InfoTellsMachineFilesAndChecksumAndChangesNothing) {
     EXPECT_TRUE(Has(Out(), "  FILE004P.TXT  10 records (5 to 14)\n")) << Out();
     EXPECT_TRUE(Has(Out(), "  FILE012P.TXT  20 records\n")) << Out();
     EXPECT_EQ(ChangesSince(before), "");
-    // Only the archive's lock file stays in the temporary folder.
-    EXPECT_EQ(m_tmp.List(), std::vector<std::string>{"KW53crp.LCK"});
+    // Only the archive's lock file stays in the data root's work folder, and
+    // nothing in the process's own; nothing goes to the shared folder.
+    EXPECT_EQ(m_tmp.List(), std::vector<std::string>{"kw53-" + std::to_string(geteuid())});
+    EXPECT_EQ(plat::test::TempDir::ListOf(plat::test::ProcessTempDir()), std::vector<std::string>{"PROCESS.LCK"});
+    EXPECT_EQ(plat::test::TempDir::ListOf(WorkDir()), std::vector<std::string>{"KW53crp.LCK"});
 }
 
 // Info restores through the archive's shared intermediate files, so it
 // waits for no one and mixes with no one: another holder means a refusal.
 TEST_F(HostArchive, InfoIsRefusedWhileAnotherArchiveOperationRuns) {
     SaveCrp(Crp("store1.crp"));
-    const std::string lockFile = m_tmp.File("KW53crp.LCK");
+    const std::string lockFile = WorkDir() + "/KW53crp.LCK";
     {
         plat::ScopedHandle held(CreateFileA(lockFile.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                                             FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -183,6 +200,7 @@ TEST_F(HostArchive, InfoOfWhatIsNoGoodCrpFileFails) {
     unknown[379] = static_cast<char>(200);
     Write(Crp("unknown.crp"), unknown);
     Write(Crp("short.crp"), good.substr(0, 379));
+    Write(Crp("random.crp"), std::string(good.size(), '\x5a'));
     fs::create_directory(Crp("folder.crp"));
     const auto before = Snapshot();
     struct Case {
@@ -192,7 +210,8 @@ TEST_F(HostArchive, InfoOfWhatIsNoGoodCrpFileFails) {
     for (const Case& c : std::vector<Case>{
              {"missing.crp", "missing.crp: no such file"},
              {"folder.crp", "folder.crp: is a folder"},
-             {"short.crp", "short.crp: too short to be a CRP file"},
+             {"short.crp", "short.crp: is not a CRP file, or one cut short"},
+             {"random.crp", "random.crp: is not a CRP file"},
              {"unknown.crp", "machine ID 200 is no machine of the store database"},
              {"corrupt.crp", "corrupt.crp: the converter cannot read the binary data (result 9034)"},
          }) {
@@ -386,6 +405,132 @@ TEST_F(HostArchive, StoreOptionMayOnlyNameTheActiveStore) {
         EXPECT_TRUE(Has(Err(), "store 9 does not exist")) << Err();
     }
     EXPECT_EQ(ChangesSince(before), "");
+}
+
+// A CRZ file carries file 4 only in its range: opened as a store it would
+// take the other records away, so the open asks, and No (also the answer
+// when none is given) opens nothing.
+TEST_F(HostArchive, AnOpenThatWouldLoseRecordsAsksAndNoOpensNothing) {
+    ASSERT_EQ(Run({"crz", "save", Crp("z.crz"), "--records", "5-7"}), 0) << Err();
+    ASSERT_EQ(Run({"crz", "save", Crp("past.crz"), "--records", "300-400"}), 0) << Err();
+    const auto before = Snapshot();
+    struct Case {
+        std::vector<std::string> args;
+        std::string loss;
+    };
+    const std::string range = "FILE004P.TXT would go from 200 records to 3 (records 5 to 7)";
+    for (const Case& c : std::vector<Case>{
+             {{"--no", "crp", "open", Crp("z.crz")}, range},
+             {{"crp", "open", Crp("z.crz")}, range},
+             {{"crp", "open", Crp("past.crz")}, "FILE004P.TXT would go from 200 records to none"},
+             {{"edit", "open", Crp("z.crz")}, range},
+         }) {
+        EXPECT_EQ(Run(c.args), 1) << c.args.back();
+        EXPECT_TRUE(Has(Err(), "Open CRP File: Opening " + c.args.back() + " would take records from the store: " +
+                                   c.loss + " Do you want to open it all the same? -> No"))
+            << Err();
+        EXPECT_TRUE(Has(Err(), ": not opened: the open would lose records (" + c.loss + ")")) << Err();
+        EXPECT_EQ(Out(), "");
+        EXPECT_EQ(ChangesSince(before), "") << c.args.back();
+    }
+    EXPECT_TRUE(Has(Err(), "kw53: edit open: ")) << Err();
+
+    ASSERT_EQ(Run({"--yes", "crp", "open", Crp("z.crz")}), 0) << Err();
+    EXPECT_TRUE(Has(Err(), "-> Yes")) << Err();
+    EXPECT_TRUE(Has(Out(), "  FILE004P.TXT: replaced, 3 records (5 to 7)\n")) << Out();
+}
+
+TEST_F(HostArchive, ADryRunSaysPerFileWhatTheOpenWouldDoAndWritesNothing) {
+    SaveCrp(Crp("store1.crp"));
+    ASSERT_EQ(Run({"crz", "save", Crp("z.crz"), "--records", "5-7"}), 0) << Err();
+    SaveCrp(Crp("store2.crp"), "2");
+    const std::string price = Mainte() + "FILE012P.TXT";
+    Poke(price, Read(price).find("\r\n0001,") + 8, 'X');
+    fs::remove(Mainte() + "FILE050P.TXT");
+    Write(Mainte() + "FILE099P.TXT", Read(Mainte() + "FILE042P.TXT"));
+    const auto before = Snapshot();
+
+    ASSERT_EQ(Run({"crp", "open", "--dry-run", Crp("store1.crp")}), 0) << Err();
+    EXPECT_TRUE(Has(Out(), "store 1 register: " + Crp("store1.crp") + ": an open would do this (dry run: nothing "
+                                                                         "is written)\n"))
+        << Out();
+    EXPECT_TRUE(Has(Out(), "  FILE004P.TXT: unchanged, 200 records\n")) << Out();
+    EXPECT_TRUE(Has(Out(), "  FILE012P.TXT: replaced, 1 record changed\n")) << Out();
+    EXPECT_TRUE(Has(Out(), "  FILE050P.TXT: added, 30 records\n")) << Out();
+    EXPECT_TRUE(Has(Out(), "  FILE099P.TXT: kept (the file does not carry it)\n")) << Out();
+    EXPECT_FALSE(Has(Out(), "would ask")) << Out();
+
+    ASSERT_EQ(Run({"crp", "open", "--dry-run", Crp("z.crz")}), 0) << Err();
+    EXPECT_TRUE(Has(Out(), "  FILE004P.TXT: replaced, records lost: from 200 records to 3 records (5 to 7)\n"))
+        << Out();
+    EXPECT_TRUE(Has(Out(), "The open would ask before records are lost")) << Out();
+    EXPECT_EQ(Err(), "");
+
+    EXPECT_EQ(Run({"crp", "open", "--dry-run", Crp("store2.crp")}), 1);
+    EXPECT_TRUE(Has(Err(), "would not be opened: it holds the data of another machine type: KW-R100AR")) << Err();
+    EXPECT_EQ(ChangesSince(before), "");
+}
+
+TEST_F(HostArchive, RefusalsOfSaveAndOpenSayWhatIsWrong) {
+    fs::create_directory(Crp("folder"));
+    EXPECT_EQ(Run({"crp", "save", Crp("folder")}), 1);
+    EXPECT_TRUE(Has(Err(), "kw53: crp save: store 1 register: " + Crp("folder") + ": is a folder; nothing saved"))
+        << Err();
+    EXPECT_EQ(Run({"crz", "save", Crp("folder"), "--records", "1-2"}), 1);
+    EXPECT_TRUE(Has(Err(), Crp("folder") + ": is a folder; nothing saved")) << Err();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"crp", "save", ""}, {"crp", "save", "--file", ""}, {"crz", "save", "", "--records", "1-2"}}) {
+        EXPECT_EQ(Run(args), 2) << args.size();
+        EXPECT_TRUE(Has(Err(), "needs a PATH that is not empty") || Has(Err(), "needs a value, not an empty text"))
+            << Err();
+        EXPECT_FALSE(Has(Err(), "cancelled")) << Err();
+    }
+
+    // What is no CRP file is told as such, not as another machine's.
+    SaveCrp(Crp("store1.crp"));  // the store's lock file is there from now on
+    std::string noise(5000, '\0');
+    for (std::size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7919 % 251);
+    noise[379] = 7;
+    Write(Crp("noise.crp"), noise);
+    // Sparse, and outside the data root, which the snapshot reads whole.
+    plat::test::TempDir big;
+    std::ofstream(big.File("zeros.crp")).close();
+    fs::resize_file(big.File("zeros.crp"), 3ull << 30);
+    const auto before = Snapshot();
+    for (const std::string& path : {Crp("noise.crp"), big.File("zeros.crp")}) {
+        for (const char* verb : {"crp", "edit"}) {
+            EXPECT_EQ(Run({verb, "open", path}), 1) << path;
+            EXPECT_TRUE(Has(Err(), ": not opened: " + path + " is not a CRP file: it does not begin as")) << Err();
+            EXPECT_FALSE(Has(Err(), "machine type")) << Err();
+        }
+    }
+    EXPECT_EQ(ChangesSince(before), "");
+
+    ASSERT_EQ(Run({"crz", "--help"}), 0);
+    EXPECT_TRUE(Has(Out(), "--store NO\nmay only name it, another store is refused")) << Out();
+    EXPECT_FALSE(Has(Out(), "makes store NO the active")) << Out();
+}
+
+// What an interrupted open left and cannot be removed is said, and no
+// command that does not need it stops for it.
+TEST_F(HostArchive, RemainsThatCannotBeRemovedAreToldAndStopNothing) {
+    const std::string aside = Root() + "/ECRDATA/STORE0001/REG/MAINTE~O00001234";
+    fs::create_directories(aside);
+    Write(aside + "/FILE004P.TXT", "old");
+    plat::FaultyFileSystem faulty;
+    plat::ScopedFileSystem use(&faulty);
+    faulty.FailAll(plat::Op::Remove, ERROR_ACCESS_DENIED, "MAINTE~O00001234");
+    faulty.FailAll(plat::Op::RemoveDir, ERROR_ACCESS_DENIED, "MAINTE~O00001234");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"crp", "save", Crp("s.crp")}, {"crp", "open", Crp("s.crp")}, {"logo", "save", Root()}}) {
+        EXPECT_EQ(Run(args), 0) << args[0] << " " << args[1] << ": " << Err();
+        EXPECT_TRUE(Has(Err(), aside + ", which an interrupted open left behind, cannot be removed and stays"))
+            << Err();
+    }
+    faulty.ClearFaults();
+    ASSERT_EQ(Run({"crp", "save", Crp("s.crp")}), 0) << Err();
+    EXPECT_TRUE(Has(Err(), "removed " + aside + ", which an interrupted open left behind")) << Err();
+    EXPECT_FALSE(fs::exists(aside));
 }
 
 }  // namespace

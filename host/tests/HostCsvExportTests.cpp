@@ -79,6 +79,12 @@ TEST_F(HostCsv, TheSaveDialogAsksBeforeReplacingAndProposesTheRememberedFolder) 
 // is not remembered.
 TEST_F(HostCsv, AnExportThatCannotBeWrittenSaysWhy) {
     fs::create_directory(Csv("folder.csv"));
+    // A path of 283 characters in a folder that exists.
+    const std::string deep = Csv("deep");
+    const std::string folder = deep + "/" + std::string(283 - deep.size() - 1 - 6, 'd');
+    fs::create_directories(folder);
+    const std::string longPath = folder + "/x.csv";
+    ASSERT_EQ(longPath.size(), 283u);
     fs::remove(Mainte() + "FILE006P.TXT");
     struct Case {
         std::vector<std::string> args;
@@ -89,6 +95,7 @@ TEST_F(HostCsv, AnExportThatCannotBeWrittenSaysWhy) {
              {{"csv", "export", "92", "--file", Csv("x.csv")}, "FILE092P.TXT"},
              {{"csv", "export", "4", "--file", Csv("no/such/x.csv")}, "there is no folder "},
              {{"csv", "export", "4", "--file", Csv("folder.csv")}, "folder.csv"},
+             {{"csv", "export", "4", "--file", longPath}, "x.csv: the path is longer than 260 characters"},
          }) {
         const auto before = Snapshot();
         EXPECT_EQ(Run(c.args), 1) << c.reason;

@@ -7,6 +7,8 @@
 
 #include "HostFixture.h"
 #include "files/scopedenv.h"
+#include "files/tempdir.h"
+#include "platform/tempfolder.h"
 
 namespace kw53test {
 
@@ -34,8 +36,16 @@ protected:
     // fail.
     std::vector<std::string> TempLeftovers(bool bArchiveFiles = false) const {
         std::vector<std::string> left;
-        for (const std::string& name : m_tmp.List()) {
-            if (EndsWith(name, ".LCK") || (name == "ECR.LOG" && Has(Err(), "(log: " + m_tmp.File(name) + ")"))) {
+        std::string strWork;
+        std::string strWhy;
+        EXPECT_EQ(plat::GetWorkTempDir("root", Root().c_str(), &strWork, &strWhy), 0u) << strWhy;
+        const std::string strProcess = plat::test::ProcessTempDir();
+        std::vector<std::pair<std::string, std::string>> files;
+        for (const std::string& strDir : {strProcess, strWork}) {
+            for (const std::string& name : plat::test::TempDir::ListOf(strDir)) files.emplace_back(strDir, name);
+        }
+        for (const auto& [strDir, name] : files) {
+            if (EndsWith(name, ".LCK") || (name == "ECR.LOG" && Has(Err(), "(log: " + strDir + "/" + name + ")"))) {
                 continue;
             }
             if (bArchiveFiles && (name == "PgmFile.txt" || name == "PgmFile.bin" || name == "PgmFile.ini" ||

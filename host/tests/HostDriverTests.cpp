@@ -82,7 +82,10 @@ TEST_F(HostFileAnswer, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
     EXPECT_EQ(m_pNote->strRefusal, path + ": the file exists, and the answer to the overwrite question is No");
     EXPECT_EQ(Show(false, path, nullptr, nullptr, kw53host::Answer::Yes), IDOK);
     EXPECT_NE(m_err.str().find("-> Yes"), std::string::npos) << m_err.str();
-    EXPECT_EQ(Show(false, path, nullptr), IDOK) << "the question's default is Yes";
+    // Nobody said Yes, and there is no terminal to ask: the file stays.
+    EXPECT_EQ(Show(false, path, nullptr), IDCANCEL);
+    EXPECT_NE(m_err.str().find("-> No (no terminal to ask; --yes answers Yes)"), std::string::npos) << m_err.str();
+    EXPECT_EQ(m_pNote->strRefusal, path + ": the file exists, and the answer to the overwrite question is No");
 }
 
 TEST_F(HostFileAnswer, WhatTheDialogWouldRefuseIsCancelledWithTheReason) {

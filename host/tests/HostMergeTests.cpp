@@ -17,8 +17,6 @@ TEST_F(HostCsv, MergeTakesAFileOverFromAStoreOfTheSameModel) {
     EXPECT_EQ(Out(), "store 1 register: merged FILE004P.TXT of store 3 (all range): 1 of 200 records changed "
                      "(record 6)\n");
     EXPECT_EQ(Read(Plu()), changed);
-    ASSERT_EQ(Run({"merge", "4", "--from-store", "1"}), 0) << Err();
-    EXPECT_TRUE(Has(Out(), "no record changed")) << Out();
     ExpectNothingLeftBehind("merge");
 }
 
@@ -34,6 +32,9 @@ TEST_F(HostCsv, AMergeThatCannotBeDoneSaysWhyAndChangesNothing) {
     };
     for (const Case& c : std::vector<Case>{
              {{"merge", "4", "--from-store", "9"}, "store 9 does not exist"},
+             {{"merge", "4", "--from-store", "1"},
+              "FILE004P.TXT: not merged from store 1: store 1 is the active store itself: a file is merged from "
+              "another store"},
              {{"merge", "4", "--from-store", "2"},
               "store 2 register has model DEMO-REG-AR, not DEMO-REG: the store selection offers only stores of the "
               "same model"},

@@ -33,12 +33,16 @@ TEST_F(HostSettings, SetThenShowRoundTripsOnStoreOne) {
     EXPECT_EQ(Read(Mainte() + "FILE042P.TXT"), before42);
 
     ASSERT_EQ(Run({"settings", "show"}), 0) << Err();
-    EXPECT_TRUE(Has(Out(), "  key-sound: \"Key sound\": Off (choices: On, Off)\n")) << Out();
+    // A choice with the value stored for it; a number with what it takes.
+    EXPECT_TRUE(Has(Out(), "  key-sound: \"Key sound\": Off = 1 (choices: On = 0, Off = 1)\n")) << Out();
+    EXPECT_TRUE(Has(Out(), "  subtotal: \"Compulsory subtotal\": On = 1 (choices: On = 1, Off = 0)\n")) << Out();
+    EXPECT_TRUE(Has(Out(), ": Round up = 2 (choices: Round down = 0, Round half up = 1, Round up = 2)\n")) << Out();
     EXPECT_TRUE(Has(Out(), "  machine-no: \"Machine number\": 0042 (a number from 0 to 9999)\n")) << Out();
+    EXPECT_TRUE(Has(LineWith(Out(), "backlight"), ": 30 (a number from 0 to 59)")) << "what the window takes" << Out();
     EXPECT_TRUE(Has(Out(), "  ej-sd-x: ")) << Out();
-    EXPECT_TRUE(Has(LineWith(Out(), "ej-sd-x"), ": On (choices")) << Out();
+    EXPECT_TRUE(Has(LineWith(Out(), "ej-sd-x"), ": On = 0 (choices")) << Out();
     ASSERT_EQ(Run({"settings", "show", "--defaults"}), 0) << Err();
-    EXPECT_TRUE(Has(Out(), "  key-sound: \"Key sound\": Off (choices: On, Off); default: On\n")) << Out();
+    EXPECT_TRUE(Has(Out(), "  key-sound: \"Key sound\": Off = 1 (choices: On = 0, Off = 1); default: On = 0\n")) << Out();
 }
 
 TEST_F(HostSettings, DryRunAndRefusedValuesWriteNothing) {
@@ -52,8 +56,16 @@ TEST_F(HostSettings, DryRunAndRefusedValuesWriteNothing) {
         const char* pszErr;
     };
     const Case cases[] = {
+        // The window's own message, then the setting it refused, the value and what it takes.
         {{"settings", "set", "key-sound=Off", "backlight=300"}, 1, "A setting has no valid value"},
-        {{"settings", "set", "backlight=75"}, 1, "the window made 75 into 59"},
+        {{"settings", "set", "key-sound=Off", "backlight=300"}, 1,
+         "not updated: backlight: 300 is not a number from 0 to 59; nothing written"},
+        {{"settings", "set", "machine-no=10000"}, 1, "not updated: machine-no: 10000 is not a number from 0 to 9999"},
+        {{"settings", "set", "machine-no=abc"}, 1, "not updated: machine-no: \"abc\" is not a number from 0 to 9999"},
+        {{"settings", "set", "machine-no=-1"}, 1, "not updated: machine-no: -1 is not a number from 0 to 9999"},
+        {{"settings", "set", "reset-value=9999999999"}, 1,
+         "not updated: reset-value: 9999999999 is not a number from 0 to 999999"},
+        {{"settings", "set", "backlight=75"}, 1, "the window made 75 into 59 (it takes a number from 0 to 59)"},
         {{"settings", "set", "subtotal=maybe"}, 1, "\"maybe\" is none of its choices (On, Off)"},
         {{"settings", "set", "total-line=0"}, 1, "total-line: the window does not offer it"},
         {{"--no", "settings", "set", "key-sound=Off"}, 1, "the question was answered No"},
@@ -78,11 +90,62 @@ TEST_F(HostSettings, RestoreRefillsPageOneBeforeTheNamedSettings) {
     EXPECT_FALSE(Has(Out(), "backlight")) << "page 3 is not restored" << Out();
 }
 
+TEST_F(HostSettings, RestoreAloneRefillsPageOne) {
+    ASSERT_EQ(Run({"settings", "set", "key-sound=Off", "machine-no=9", "backlight=12"}), 0) << Err();
+    ASSERT_EQ(Run({"settings", "set", "--restore"}), 0) << Err();
+    EXPECT_TRUE(Has(Out(), "changed key-sound (item 3.3): Off -> On")) << Out();
+    EXPECT_TRUE(Has(Out(), "changed machine-no (item 3.1): 9 -> 1")) << Out();
+    EXPECT_FALSE(Has(Out(), "backlight")) << "page 3 is not restored" << Out();
+    ASSERT_EQ(Run({"settings", "set", "--restore"}), 0) << Err();
+    EXPECT_TRUE(Has(Out(), "no setting changed; nothing written")) << Out();
+}
+
+// A store just added has no MAINTE folder: nothing to show or change.
+// With only some of the files, show names the missing ones.
+TEST_F(HostSettings, AStoreWithoutProgramFilesSaysHowToGetThem) {
+    ASSERT_EQ(Run({"store", "add", "7", "--name", "New", "--model", "DEMO-REG"}), 0) << Err();
+    ASSERT_EQ(Run({"store", "use", "7"}), 0) << Err();
+    const auto before = Snapshot();
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"settings", "show"}, {"settings", "set", "key-sound=Off"}, {"settings", "dialog"}}) {
+        EXPECT_EQ(Run(args), 1) << args[1];
+        EXPECT_TRUE(Has(Err(), "store 7 register: no MAINTE folder")) << Err();
+        EXPECT_TRUE(Has(Err(), "run kw53 defaults all")) << Err();
+        EXPECT_EQ(Out(), "") << args[1];
+    }
+    EXPECT_EQ(ChangesSince(before), "");
+
+    ASSERT_EQ(Run({"defaults", "3"}), 0) << Err();
+    EXPECT_EQ(Run({"settings", "show"}), 1);
+    EXPECT_TRUE(Has(Out(), "  key-sound: \"Key sound\": On = 0")) << "file 3 is there" << Out();
+    EXPECT_TRUE(Has(Err(), "8 settings could not be read: FILE041P.TXT is not in the MAINTE folder "
+                           "(kw53 defaults 41 copies it); FILE042P.TXT")) << Err();
+    const auto partial = Snapshot();
+    EXPECT_EQ(Run({"settings", "set", "key-sound=Off"}), 1);
+    EXPECT_TRUE(Has(Err(), "not updated: 8 settings could not be read: FILE041P.TXT is not in the MAINTE folder"))
+        << Err();
+    EXPECT_EQ(ChangesSince(partial), "");
+}
+
 TEST_F(HostSettings, DialogPrintsTheWindowAndStoreTwoReadsRightToLeft) {
     ASSERT_EQ(Run({"settings", "dialog"}), 0) << Err();
     EXPECT_EQ(Out().substr(0, Out().find('\n')), "dialog \"General Settings\"");
     EXPECT_TRUE(Has(Out(), "  tabs: [Operation] | Reset and Journal | Display\n")) << Out();
     EXPECT_TRUE(Has(LineWith(Out(), "Key sound"), "(o) On  ( ) Off")) << Out();
+    {
+        // The hidden Japanese captions in the installation's code page, once
+        // converted for the terminal: what that code page lacks is a '?'.
+        plat::test::ScopedEnv locale("LC_ALL", "C.UTF-8");
+        ASSERT_EQ(Run({"settings", "dialog"}), 0) << Err();
+        EXPECT_EQ(LineWith(Out(), "??"), "    ????????????? (hidden) (disabled)   ( ) ?? (hidden) (disabled)  "
+                                         "( ) ??? (hidden) (disabled)") << Out();
+        EXPECT_FALSE(Has(Out(), "\xC3")) << "no UTF-8 taken for windows-1252" << Out();
+        plat::test::ScopedEnv codePage("KW53_ANSI_CODEPAGE", "932");
+        ASSERT_EQ(Run({"settings", "dialog"}), 0) << Err();
+        EXPECT_TRUE(Has(Out(), "    \xE9\xA0\x90\xE3\x81\x8B\xE3\x82\x8A\xE6\x99\x82\xE3\x81\xAB\xE5\x90\x88\xE8\xA8\x88"
+                               "\xE8\xA1\x8C\xE3\x82\x92\xE5\x8D\xB0\xE5\xAD\x97\xE3\x81\x99\xE3\x82\x8B (hidden)"))
+            << "Japanese on a Japanese installation" << Out();
+    }
 
     // An Arabic installation: its language file, its code page.
     Write(Root() + "/LANG/ar.xml",
@@ -100,6 +163,8 @@ TEST_F(HostSettings, DialogPrintsTheWindowAndStoreTwoReadsRightToLeft) {
     const std::string sound = LineWith(picture, "\xD8\xB5\xD9\x88\xD8\xAA");
     ASSERT_FALSE(sound.empty()) << picture;
     EXPECT_LT(sound.find("( ) Off"), sound.find("\xD8\xB5\xD9\x88\xD8\xAA")) << "the label stands on the right" << sound;
+    EXPECT_TRUE(Has(sound, "( ) Off  (o) On ")) << "mirrored, the blanks stay between the buttons" << sound;
+    EXPECT_TRUE(Has(picture, "[Update]  [Restore defaults] (hidden) (disabled)  [Help]\n")) << picture;
     EXPECT_TRUE(Has(LineWith(picture, "multiplication"), "(disabled)")) << "DEMO-REG-AR has no item 3.4" << picture;
 }
 

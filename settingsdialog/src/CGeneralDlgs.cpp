@@ -13,6 +13,9 @@ constexpr int kBacklightEdit = 23857;
 constexpr int kRowItem1 = 0;
 constexpr int kRowItem11 = 10;
 constexpr int kFallbackDigits = 4;
+constexpr long long kLargestSigned32 = 0x7FFFFFFF;
+constexpr long long kBacklightLowest = 0;
+constexpr long long kBacklightHighest = 59;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CGeneralDlg1, CGeneralPage)
@@ -45,8 +48,13 @@ int CGeneralDlg1::PadDigits(const SettingRow& row) const {
 void CGeneralDlg1::OnKillFocusMachineNo() {
     CString text;
     GetDlgItemText(kMachineNoEdit, text);
-    const long value = ReadLooseNumber(text);
-    SetDlgItemText(kMachineNoEdit, FormatNumber(static_cast<DWORD>(value < 0 ? 0 : value), PadDigits(m_spec.pRows[kRowItem1])));
+    const long long value = ReadLooseNumber(text);
+    // A number no signed 32-bit value holds is left as typed: padding its
+    // wrapped rest would show (and store) another number. The update's
+    // check refuses it.
+    if (value > kLargestSigned32) return;
+    SetDlgItemText(kMachineNoEdit,
+                   FormatNumber(static_cast<DWORD>(value < 0 ? 0 : value), PadDigits(m_spec.pRows[kRowItem1])));
 }
 
 BEGIN_MESSAGE_MAP(CGeneralDlg2, CGeneralPage)
@@ -64,7 +72,8 @@ int CGeneralDlg2::PadDigits(const SettingRow& /*row*/) const {
 void CGeneralDlg2::OnSetFocusResetValue() {
     CString text;
     GetDlgItemText(kResetValueEdit, text);
-    const long value = ReadLooseNumber(text);
+    const long long value = ReadLooseNumber(text);
+    if (value > kLargestSigned32) return;  // left for the check, as on page 1
     SetDlgItemText(kResetValueEdit, FormatNumber(static_cast<DWORD>(value < 0 ? 0 : value), 6));
 }
 
@@ -83,10 +92,17 @@ int CGeneralDlg3::PadDigits(const SettingRow& /*row*/) const {
 void CGeneralDlg3::OnKillFocusBacklight() {
     CString text;
     GetDlgItemText(kBacklightEdit, text);
-    long value = ReadLooseNumber(text);
-    if (value < 0) value = 0;
-    if (value > 59) value = 59;
+    long long value = ReadLooseNumber(text);
+    if (value < kBacklightLowest) value = kBacklightLowest;
+    if (value > kBacklightHighest) value = kBacklightHighest;
     SetDlgItemText(kBacklightEdit, FormatNumber(static_cast<DWORD>(value), 2));
+}
+
+BOOL CGeneralDlg3::TypedRange(const SettingRow& row, long long* pLow, long long* pHigh) const {
+    if (row.nControlId != kBacklightEdit) return FALSE;
+    *pLow = kBacklightLowest;
+    *pHigh = kBacklightHighest;
+    return TRUE;
 }
 
 }  // namespace kw53bs

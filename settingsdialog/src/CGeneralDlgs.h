@@ -11,7 +11,8 @@ namespace kw53bs {
 
 // Page 1: eleven settings, two number edits (items 1 and 11, padded to
 // their widths W1 and W11, 4 digits when a width is 0) and the rounding
-// list. Edit 23501 is padded again when it loses the focus.
+// list. Edit 23501 is padded again when it loses the focus (a number past
+// 32 bits is left as typed, for the update's check to refuse).
 class CGeneralDlg1 : public CGeneralPage {
 public:
     explicit CGeneralDlg1(CWnd* pParent);
@@ -29,7 +30,7 @@ protected:
 };
 
 // Page 2: six settings of file 41; the number shows 6 digits and is padded
-// again when its edit gains the focus.
+// again when its edit gains the focus (past 32 bits: left as typed).
 class CGeneralDlg2 : public CGeneralPage {
 public:
     explicit CGeneralDlg2(CWnd* pParent);
@@ -51,6 +52,7 @@ public:
 
 protected:
     int PadDigits(const SettingRow& row) const override;
+    BOOL TypedRange(const SettingRow& row, long long* pLow, long long* pHigh) const override;
     void OnKillFocusBacklight();
 
     DECLARE_MESSAGE_MAP()

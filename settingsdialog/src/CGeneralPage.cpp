@@ -1,9 +1,11 @@
 #include "CGeneralPage.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 #include "KW53BS/CKW53bsGeneralSettings.h"
 #include "KW53CmnCls/CPgmHandle.h"
@@ -14,6 +16,7 @@
 #include "SettingsIds.h"
 #include "frame/LibraryFrame.h"
 #include "platform/button.h"
+#include "platform/codepage.h"
 #include "platform/combobox.h"
 #include "platform/ddx.h"
 #include "platform/msgbox.h"
@@ -48,6 +51,21 @@ int EditWidthOf(const tagPGMITEMFINDDATA& locator) {
 
 void CopyText(char* pszTo, std::size_t nSize, const CString& text) {
     std::snprintf(pszTo, nSize, "%s", text.GetString());
+}
+
+// A caption of the template (UTF-8) as the window text it becomes: in the
+// ANSI code page, '?' for what that code page lacks. Key captions and the
+// other plain ones are ASCII and stay as they are.
+void AnsiCaptionsFromTemplate(CWnd* pDialog) {
+    for (CWnd* pChild = pDialog->GetWindow(GW_CHILD); pChild; pChild = pChild->GetNextWindow()) {
+        CString text;
+        pChild->GetWindowText(text);
+        const std::string_view bytes(text.GetString(), static_cast<std::size_t>(text.GetLength()));
+        if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            continue;
+        }
+        pChild->SetWindowText(plat::Utf16ToAnsi(plat::ToUtf16(CP_UTF8, bytes)).c_str());
+    }
 }
 
 BOOL IsRadioButton(CWnd* pWnd) {
@@ -91,6 +109,7 @@ BOOL CGeneralPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL CGeneralPage::OnInitDialog() {
+    AnsiCaptionsFromTemplate(this);
     SetUiTextAllChildren(this);
     CPgmDialog::OnInitDialog();
     if (!m_pPgmHandle) return TRUE;
@@ -276,8 +295,8 @@ int CGeneralPage::ShowValue(int nRow, DWORD dwValue, BOOL bFromFile) {
     return 1;
 }
 
-long CGeneralPage::ReadLooseNumber(const CString& text) {
-    return std::strtol(text.GetString(), nullptr, 10);
+long long CGeneralPage::ReadLooseNumber(const CString& text) {
+    return std::strtoll(text.GetString(), nullptr, 10);
 }
 
 BOOL CGeneralPage::ReadValue(int nRow, DWORD* pValue) {
@@ -401,8 +420,9 @@ void CGeneralPage::OnBtnUpdate() {
     if (SaveItems(TRUE) == 0) return;
     if (CmnClsMessageBoxEx(m_hWnd, LoadUiText("CRDS_COMFIRM_SAVE"), kTypeQuestion) != IDOK) return;
     const BOOL bStored = m_pfnUpdate ? m_pfnUpdate(m_pUpdateWindow, this) : SaveItems(FALSE) != 0;
-    // The page stays as it is after a store: ending its dialog would hide
-    // it inside the settings window.
+    // The page stays as it is after a store. Ending its dialog would only
+    // hide it (a modeless page has no loop to end): its tab would stay
+    // selected over an empty area while the settings window goes on.
     if (!bStored) CmnClsMessageBoxEx(m_hWnd, LoadUiText("CRDS_ERR_SETWRITE_FAILED"), kTypeError);
 }
 
@@ -490,6 +510,11 @@ BOOL CGeneralPage::DescribeRow(int nRow, GENERALSETTINGVIEW* pView) {
         const unsigned long largest = PgmItemLargestNumber(st.locator);
         pView->nLow = 0;
         pView->nHigh = static_cast<long long>(high < largest ? high : largest);
+        long long nLow = 0, nHigh = 0;
+        if (TypedRange(row, &nLow, &nHigh)) {
+            if (nLow > pView->nLow) pView->nLow = nLow;
+            if (nHigh < pView->nHigh) pView->nHigh = nHigh;
+        }
         break;
     }
     }

@@ -102,9 +102,16 @@ protected:
     CWnd* Control(const SettingRow& row) const;
     CWnd* SecondButton(CWnd* pFirst) const;
     BOOL Considered(int nRow) const;
-    // The edit's text as a number under the Part's rule: a signed decimal
-    // number at its start, 0 when there is none.
-    static long ReadLooseNumber(const CString& text);
+    // The edit's text as the focus rules read it: a signed decimal number
+    // at its start, 0 when there is none; past 64 bits it stays at the
+    // 64-bit limit. A rule must not write back a number past 32 bits: it
+    // would wrap.
+    static long long ReadLooseNumber(const CString& text);
+    // The numbers an edit row takes from the user beyond its digits (page
+    // 3 keeps the backlight between 0 and 59); FALSE for no other limit.
+    virtual BOOL TypedRange(const SettingRow& /*row*/, long long* /*pLow*/, long long* /*pHigh*/) const {
+        return FALSE;
+    }
     int ShowValue(int nRow, DWORD dwValue, BOOL bFromFile);
     // The value a control holds; FALSE when the check refuses it.
     BOOL ReadValue(int nRow, DWORD* pValue);

@@ -1,6 +1,9 @@
 // The dialog templates and the icon of KW53BS. Captions that are keys
 // (CRDC_..., CRDS_...) are replaced by their texts when a window opens;
 // the hidden groups of page 1 and "Restore defaults" carry plain text.
+// Captions are UTF-8, whatever the installation's ANSI code page: a page
+// hands its plain captions to its controls in that code page, as every
+// window text is (CGeneralPage::OnInitDialog).
 #include "SettingsIds.h"
 #include "frame/LibraryFrame.h"
 #include "platform/dialogtemplate.h"
@@ -58,17 +61,17 @@ const plat::DialogItem kPage1Items[] = {
     {IDC_STATIC, "Button", "", kBox, 142, 128, 123, 21},
     {23506, "Button", "CRDC_RDO_USE_BREAKKEYON", kRadio1, 154, 135, 51, 12},
     {23507, "Button", "CRDC_RDO_USE_BREAKKEYOFF", kRadio2, 210, 135, 51, 12},
-    {23661, "Static", "CRDC_LABEL_LVRFMODE_REGINUS", kLabel, 14, 157, 126, 19},
-    {IDC_STATIC, "Button", "", kBox, 142, 149, 170, 22},
-    {23528, "Button", "CRDC_RDO_RFMODE_REGINUSON", kRadio1, 154, 156, 51, 12},
-    {23529, "Button", "CRDC_RDO_RFMODE_REGINUSOFF", kRadio2, 210, 156, 98, 12},
-    KW53BS_BUTTON_ROW(267),
     {23651, "Static", "\xE9\xA0\x90\xE3\x81\x8B\xE3\x82\x8A\xE6\x99\x82\xE3\x81\xAB\xE5\x90\x88\xE8\xA8\x88\xE8\xA1\x8C"
                       "\xE3\x82\x92\xE5\x8D\xB0\xE5\xAD\x97\xE3\x81\x99\xE3\x82\x8B",
      SS_LEFT | WS_GROUP | kHiddenOff, 288, 42, 109, 13},
     {IDC_STATIC, "Button", "", BS_GROUPBOX | kHiddenOff, 416, 34, 123, 21},
     {23526, "Button", "\xE3\x81\xAF\xE3\x81\x84", BS_AUTORADIOBUTTON | WS_TABSTOP | kHiddenOff, 428, 41, 51, 12},
     {23527, "Button", "\xE3\x81\x84\xE3\x81\x84\xE3\x81\x88", BS_AUTORADIOBUTTON | kHiddenOff, 484, 41, 51, 12},
+    {23661, "Static", "CRDC_LABEL_LVRFMODE_REGINUS", kLabel, 14, 157, 126, 19},
+    {IDC_STATIC, "Button", "", kBox, 142, 149, 170, 22},
+    {23528, "Button", "CRDC_RDO_RFMODE_REGINUSON", kRadio1, 154, 156, 51, 12},
+    {23529, "Button", "CRDC_RDO_RFMODE_REGINUSOFF", kRadio2, 210, 156, 98, 12},
+    KW53BS_BUTTON_ROW(267),
     {23654, "Static", "Notify of EJ FULL and EJ warning", SS_LEFT | WS_GROUP | kHiddenOff, 296, 65, 105, 17},
     {IDC_STATIC, "Button", "", BS_GROUPBOX | kHiddenOff, 417, 58, 92, 22},
     {23512, "Button", "YES", BS_AUTORADIOBUTTON | WS_TABSTOP | kHiddenOff, 423, 66, 36, 12},

@@ -6,6 +6,7 @@
 #include "KW53BS/DoModalGeneralTab.h"
 #include "KW53BS/CKW53bsGeneralSettings.h"
 #include "SettingsFixture.h"
+#include "files/scopedenv.h"
 #include "platform/faultyfs.h"
 
 namespace kw53test {
@@ -83,6 +84,101 @@ TEST_F(GeneralTabMends, AnEditWidthOfZeroIsWhatTheFieldHolds) {
         .Run([](CDialog& d) { EXPECT_EQ(ItemText(d, 0, kScanDigits), "255"); })
         .Click(kCancel);
     EXPECT_EQ(DoModalGeneralTab(nullptr), 2);
+}
+
+// A number past 32 bits in the edit of page 1 (leaving it) or page 2
+// (entering it): the focus rule once wrote back its wrapped rest
+// (9999999999 became 1410065407). It stays as typed, and the update
+// refuses it and stores nothing.
+TEST_F(GeneralTabMends, ANumberPast32BitsIsRefusedNotWrapped) {
+    struct Case {
+        int nPage, nID;
+        const char* pszText;
+    };
+    const auto before = SettingsFiles();
+    for (const Case& c : {Case{0, kMachineNo, "9999999999"}, {0, kMachineNo, "4294967296"},
+                          {1, kResetValue, "9999999999"}, {1, kResetValue, "99999999999999999999999"}}) {
+        const int nOther = c.nPage == 0 ? kSoundOff : kEjSdXOn;
+        Ui().ExpectDialog(3500)
+            .PickTab(kTab, c.nPage)
+            .Run([&](CDialog& d) { PageItem(d, c.nPage, c.nID)->SetWindowText(c.pszText); })
+            .Focus(c.nID)
+            .Focus(nOther)
+            .Focus(c.nID)
+            .Run([&](CDialog& d) { EXPECT_EQ(ItemText(d, c.nPage, c.nID), c.pszText) << "left as typed"; })
+            .Click(kUpdate)
+            .Run([&](CDialog& d) {
+                EXPECT_EQ(CWnd::GetFocus(), PageItem(d, c.nPage, c.nID)) << c.pszText;
+                EXPECT_EQ(ItemText(d, c.nPage, c.nID), c.pszText);
+            })
+            .Click(kCancel);
+        Ui().ExpectMessageBox(IDOK).WithType(kConfirm);
+        Ui().ExpectMessageBox(IDOK).WithText(Text("CRDS_ERR_INPUT").c_str()).WithType(0x30);
+        Ui().ExpectMessageBox(IDOK).WithText(Text("CRDS_ERR_SETWRITE_FAILED").c_str()).WithType(0x10);
+        EXPECT_EQ(DoModalGeneralTab(nullptr), 2) << c.pszText;
+        EXPECT_EQ(SettingsFiles(), before) << c.pszText;
+    }
+}
+
+// Page 1's controls in template order (the window order, which is the
+// order of Tab and of the dialog groups): setting 8's hidden group comes
+// before setting 9, the page's button row after it, then the two other
+// hidden groups, item 11 and the explanation.
+TEST_F(GeneralTabMends, PageOneKeepsItsTemplateOrder) {
+    const std::vector<int> expected = {
+        23640, 23501,                             // 1
+        23659, IDC_STATIC, 23522, 23523,          // 4
+        23655, kCutOff,                           // 5
+        23660, IDC_STATIC, 23524, 23525,          // 6
+        23653, IDC_STATIC, 23510, 23511,          // 3
+        23648, IDC_STATIC, 23504, 23505,          // 2
+        23650, IDC_STATIC, 23506, 23507,          // 7
+        23651, IDC_STATIC, 23526, 23527,          // 8 (hidden)
+        23661, IDC_STATIC, 23528, 23529,          // 9
+        kHelp, kRestore, kUpdate, kCancel,        // the page's button row
+        23654, IDC_STATIC, 23512, 23513,          // the unbound hidden group
+        23649, IDC_STATIC, 23858, 23859,          // 10 (hidden)
+        23641, kScanDigits,                       // 11
+        23662,                                    // the explanation
+    };
+    Ui().ExpectDialog(3500)
+        .Run([&](CDialog& d) {
+            std::vector<int> ids;
+            for (CWnd* p = Page(d, 0)->GetWindow(GW_CHILD); p; p = p->GetNextWindow()) ids.push_back(p->GetDlgCtrlID());
+            EXPECT_EQ(ids, expected);
+            CWnd* pAfterBreakKey = PageItem(d, 0, 23507)->GetNextWindow();
+            EXPECT_EQ(pAfterBreakKey, PageItem(d, 0, 23651)) << "setting 8's label follows setting 7";
+        })
+        .Click(kCancel);
+    EXPECT_EQ(DoModalGeneralTab(nullptr), 2);
+}
+
+// The hidden Japanese captions are UTF-8 in the template; as window texts
+// they are in the ANSI code page like every other text (they were UTF-8
+// bytes, which an ANSI reader took for other characters).
+TEST_F(GeneralTabMends, PlainCaptionsAreInTheAnsiCodePage) {
+    struct Case {
+        const char* pszCodePage;
+        const char* pszLabel;
+        const char* pszYes;
+    };
+    const Case cases[] = {
+        {"932", "\x97\x61\x82\xA9\x82\xE8\x8E\x9E\x82\xC9\x8D\x87\x8C\x76\x8D\x73\x82\xF0\x88\xF3\x8E\x9A\x82\xB7\x82\xE9",
+         "\x82\xCD\x82\xA2"},
+        {"1252", "?????????????", "??"},
+    };
+    for (const Case& c : cases) {
+        plat::test::ScopedEnv codePage("KW53_ANSI_CODEPAGE", c.pszCodePage);
+        Ui().ExpectDialog(3500)
+            .Run([&](CDialog& d) {
+                EXPECT_EQ(ItemText(d, 0, 23651), c.pszLabel) << c.pszCodePage;
+                EXPECT_EQ(ItemText(d, 0, 23526), c.pszYes) << c.pszCodePage;
+                EXPECT_EQ(ItemText(d, 0, 23654), "Notify of EJ FULL and EJ warning");
+                EXPECT_EQ(ItemText(d, 0, 23653), Text("CRDC_LABEL_LVSOUND"));
+            })
+            .Click(kCancel);
+        EXPECT_EQ(DoModalGeneralTab(nullptr), 2) << c.pszCodePage;
+    }
 }
 
 // The n-th write (then rename) of an update fails, for every n until the

@@ -1,5 +1,7 @@
 #include "SettingsFixture.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -97,7 +99,19 @@ void SettingsFixture::EditDefinition(const std::string& from, const std::string&
 
 std::vector<std::string> SettingsFixture::TempLeftovers() const {
     std::vector<std::string> names;
+    // The shared folder holds the user's own alone, and that the process's
+    // own (with its lock) and no other.
     for (const auto& e : fs::directory_iterator(m_root.File("tmp"))) names.push_back(e.path().filename().string());
+    if (names == std::vector<std::string>{"kw53-" + std::to_string(geteuid())}) {
+        names.clear();
+        const std::string strProcess = plat::test::ProcessTempDir();
+        for (const auto& e : fs::directory_iterator(plat::test::UserTempDir())) {
+            if (e.path().string() != strProcess) names.push_back(e.path().filename().string());
+        }
+        for (const auto& e : fs::directory_iterator(strProcess)) {
+            if (e.path().filename() != "PROCESS.LCK") names.push_back(e.path().filename().string());
+        }
+    }
     return names;
 }
 

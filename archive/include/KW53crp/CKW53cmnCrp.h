@@ -18,8 +18,16 @@
 //   packing or opening program data").
 // - An open is all or nothing: the MAINTE folder holds its old files or the
 //   complete set of the CRP file (with the files it does not carry kept),
-//   never a mix. A CRP file of another machine type is refused before
-//   MAINTE is touched, and IsUnmatchMachineType answers 1 after it.
+//   never a mix. A file whose header is not that of a CRP file is refused
+//   at once; a CRP file of another machine type is refused before MAINTE
+//   is touched, and IsUnmatchMachineType answers 1 after it (after
+//   OpenCrpFile; the temporary open leaves the flag as it was).
+// - An open that would take records from a program file of the store (a
+//   CRZ file of a range, a CRP file with fewer records) asks first, with No
+//   as the default answer; after No it returns 0 and MAINTE is as it was.
+// - Leftovers that an operation cannot remove (an old MAINTE folder, the
+//   check file, an intermediate copy) are told in one line each through
+//   the user-interface driver's notices, and stop no later operation.
 // - Between OpenCrpFileFromVarnholm and CloseCrpFileFromVarnholm the real
 //   data lie in the VHTEMP folder beside MAINTE; a second open or a close
 //   without that backup is refused and loses nothing. The temporary open
@@ -107,6 +115,16 @@ private:
     // Refuses a CRP file whose machine ID is not the model's machine's, and
     // sets m_bUnmatchMachineType then.
     int CheckMachineId(const Machine_Information& machine);
+    // Refuses m_szCrpFilePath at once when its header and size are not
+    // those of a CRP file, before any judgement of its machine type.
+    int CheckIsCrpFile();
+    // Where a program file of pszMainte would lose records to the one of
+    // the same name in pszStaging (a record number it has that the staged
+    // file lacks, as a CRZ file's range does), asks the user (Yes and No,
+    // No the default); 1 to go on, 0 with the reason after No.
+    int AskWhereRecordsAreLost(const char* pszMainte, const char* pszStaging);
+    // OpenCrpFileFromVarnholm without its care of the mismatch flag.
+    int OpenForVarnholm(const CString& path);
     // Unpacks m_szCrpFilePath into the staging folder of swap.
     int StageCrpFile(CMainteSwap& swap, const char* pszDefFilePath);
 

@@ -2,13 +2,15 @@
 // folder (normally a store's MAINTE folder) into an archive and back.
 //
 // Every archive operation is a chain of file conversions through fixed
-// intermediate files in the Windows temporary folder: "PgmFile.txt" (the
+// intermediate files in the data root's work folder (CBasePath::GetWorkPath,
+// in the user's temporary folder): "PgmFile.txt" (the
 // pack text) and "PgmFile.bin" (the binary form). The object remembers both
 // and deletes them when it goes, so callers never clean up after it. For the
 // length of each converter call the converter gets "PgmFile.ini", a private
 // copy of the definition file pointed at the binary file's folder (where its
 // log goes); the model's definition file itself is only read. Because the
-// names are fixed, two archive operations must not run at the same time.
+// names are fixed, two archive operations on one data root must not run at
+// the same time.
 //
 // Every file the chain writes for the user (program files, CRP files, the
 // targets of AppendFile and DivFileFromTop) is replaced in one step: after
@@ -101,6 +103,10 @@ public:
     int DivFileFromTop(const char* sourceFile, unsigned int length, const char* targetFile);
     // Files carry no division records, so this is always 0 and makes nothing.
     int DivFileFromNext(const char* sourceFile, unsigned int offset, const char* targetFile);
+    // Our addition: the quick look an open makes first, at the file's header
+    // and size only. Empty when crpFile may be a CRP or CRZ file, else why it
+    // is none, naming the path ("x.crp is not a CRP file: ...").
+    static CString CheckCrpFileHeader(const char* crpFile);
     // The machine ID byte at offset 379 of the binary data. 1 with the byte;
     // 0 with *machineId 0 when the file is missing or too short.
     int GetNextMacID(const char* file, unsigned char* machineId);
@@ -160,11 +166,11 @@ private:
     // Binary file m_szBinFilePath to the intermediate pack text file; sets
     // m_bUnmatchMachineType.
     int ConvertBinaryFileToPackTextFile();
-    // The pack text file and the binary file in the temporary folder, into
-    // buffers of kPathSize bytes; empty when the folder cannot be told.
+    // The pack text file and the binary file in the data root's work folder,
+    // into buffers of kPathSize bytes; empty when the folder cannot be made.
     void CreateTextPackFilePath(char* path);
     void CreateBinaryFilePath(char* path);
-    // The converter's private copy of the definition file in the temporary
+    // The converter's private copy of the definition file in the work
     // folder ("PgmFile.ini"), made and removed around each converter call.
     void CreateDefinitionCopyPath(char* path);
 

@@ -2,8 +2,9 @@
 // drives a CKW53crpArchive itself (the document classes take this lock on
 // their own, with their store's lock).
 //
-// The intermediate files have fixed names in the temporary folder, so two
-// archive operations at once would mix their data there. While one holder
+// The intermediate files have fixed names in the data root's work folder,
+// so two archive operations at once on one data root would mix their data
+// there (a job on another data root has its own folder and lock). While one holder
 // has the lock, a second one in this process or another is refused at once;
 // the lock goes with the object, or with the process if it dies. Not
 // copyable.

@@ -15,7 +15,9 @@
 // field that does not lie wholly inside the image is never touched.
 //
 // A text is never changed silently: a character one code page cannot hold,
-// or a zero byte in the file, fails the file. After a failure GetLastError
+// a converted text that would lose more than blanks to fit its field (a
+// register's lam-alef ligature in a field with no blank to spare), or a zero
+// byte in the file, fails the file. After a failure GetLastError
 // (our addition) names the program file, record, field and character, e.g.
 // "FILE012P.TXT record 7 field 2: U+0625 ARABIC LETTER ALEF WITH HAMZA BELOW
 // cannot be written in IBM 864".

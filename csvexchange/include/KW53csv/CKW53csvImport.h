@@ -15,17 +15,29 @@
 // - The user's CSV file is never written; it is refused when it is the
 //   program file or its backup.
 // - Nothing is merged unless every data record fits the record layout: the
-//   record number at the file's number width counting up from 1, then every
-//   field (or, for a file that is not a data file, the base fields alone),
-//   each value exactly its field's width. A file number the model does not
-//   offer for import is refused before any dialog; a CSV file without
-//   records is refused.
-// - A data file keeps its own preamble lines in front of the new records.
+//   record number counting up from 1, within the target's record count
+//   unless it is a data file, then every field (or, for a file that is not
+//   a data file, the base fields alone), each value its field's width; a
+//   data field holds upper-case hexadecimal digits, no value a comma, a
+//   double quotation mark or a line break. A value a spreadsheet shortened
+//   is filled up where that is unambiguous (digits alone with zeros on the
+//   left, a text with blanks on the right); rows without a value are
+//   skipped, and rows of one value after the last record (an END line, a
+//   Ctrl-Z) are carried as the program file's rest. A preamble line that
+//   names another model or file refuses the CSV file. A file number the
+//   model does not offer for import is refused before any dialog; a CSV
+//   file without records is refused.
+// - A data file keeps its own preamble lines in front of the new records; a
+//   data file that holds nothing but them takes its records from the CSV
+//   file with the definition's layout.
 // - Every failure is shown in one message box (through the UI driver) and
-//   GetErrorText says why: the CSV line, the field, what was wrong.
-// - With an error list attached (SetErrDataInfo), every record the import
-//   cannot take is added to it as an error entry (text1 "line N", text2
-//   the reason, data the value), up to 10000 of them.
+//   GetErrorText says why: the CSV line, the field, what was wrong; for
+//   several refused records one summary per kind of fault (how many lines,
+//   the first of them).
+// - With an error list attached (SetErrDataInfo), each kind of fault of
+//   the records the import cannot take is added to it as one error entry
+//   (text1 "N lines:", text2 the fault and its first line and field, data
+//   the first value).
 // - The temporary files (SEC: the converted records, SEB: the binary
 //   check) have names of their own and are removed on every path.
 #pragma once
@@ -90,11 +102,16 @@ private:
     int CheckImportable();
     int BuildMaintePath();
     int CheckSourceFile(const char* pszCsv);
+    // 1 or 0; -1 (shown) when the file definitions cannot be read.
     int IsDataFile();
     int CheckBinary(CString* pstrWhy);
     // Why the merge of the converted records failed, in terms of the CSV file.
     CString MergeFailure(const CKW53txtImport& import, const CCsvImportLayout& layout, const char* pszCsv,
                          const char* pszConverted) const;
+    // Where in the CSV file the record that the binary check refused came
+    // from (" (record 3 is PATH line 6 field 4)"); empty when the reason
+    // names no record of it.
+    static CString CsvPlaceOfRecord(const CString& strWhy, const CCsvImportLayout& layout, const char* pszCsv);
     // Shows a failure (the key's text, then the reason on a line of its
     // own), keeps the reason for GetErrorText and gives 0.
     int Fail(const char* pszKey, const CString& strWhy);

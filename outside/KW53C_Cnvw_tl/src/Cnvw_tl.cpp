@@ -12,7 +12,9 @@
 #include "CnvModel.h"
 #include "KW53ini/CKW53iniOesCF.h"
 #include "PackText.h"
+#include "KW53C_Cnvw_tl/CnvBinLayout.h"
 #include "platform/atomicfile.h"
+#include "platform/filesystem.h"
 #include "platform/shellpath.h"
 #include "platform/wholefile.h"
 #include "platform/winfile.h"
@@ -185,9 +187,57 @@ int Guarded(const char* pszCall, TBody body) {
     }
 }
 
+// The header of the binary file at strBin against its size, as the full
+// read checks it first; CNV_OK when it holds.
+int CheckHeader(const std::string& strBin) {
+    plat::FileSystem& fs = plat::CurrentFileSystem();
+    plat::FileId id = plat::kNoFile;
+    if (fs.Open(strBin.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, &id, nullptr) != ERROR_SUCCESS) {
+        return CNV_ERR_BIN_MISSING;
+    }
+    unsigned char bytes[kCnvTableOffset] = {};
+    std::size_t nGot = 0;
+    plat::FileStat st;
+    bool bRead = fs.StatFile(id, &st) == ERROR_SUCCESS;
+    while (bRead && nGot < sizeof bytes) {
+        std::size_t n = 0;
+        bRead = fs.Read(id, bytes + nGot, sizeof bytes - nGot, &n) == ERROR_SUCCESS;
+        if (n == 0) break;
+        nGot += n;
+    }
+    fs.Close(id);
+    if (!bRead) return CNV_ERR_BIN_MISSING;
+    if (nGot >= sizeof kCnvBinMagic && std::memcmp(bytes, kCnvBinMagic, sizeof kCnvBinMagic) != 0) {
+        return CNV_ERR_BIN_MAGIC;
+    }
+    if (st.nSize > kMaxInputBytes) return CNV_ERR_BIN_MISSING;
+    if (nGot < sizeof bytes) return CNV_ERR_BIN_TRUNCATED;
+    CNVBINHEADER header;
+    std::memcpy(&header, bytes, sizeof header);
+    if (header.wVersion != kCnvBinVersion) return CNV_ERR_BIN_VERSION;
+    if (header.dwFileSize > st.nSize) return CNV_ERR_BIN_TRUNCATED;
+    if (header.dwFileSize < st.nSize) return CNV_ERR_BIN_SIZE;
+    const std::uint64_t nTableEnd =
+        std::uint64_t{kCnvTableOffset} + std::uint64_t{header.dwFileCount} * sizeof(CNVFILEENTRY);
+    if (header.wHeaderSize != kCnvTableOffset || header.dwTableOffset != kCnvTableOffset ||
+        header.dwEntrySize != sizeof(CNVFILEENTRY) || nTableEnd > st.nSize || header.dwDataOffset != nTableEnd) {
+        return CNV_ERR_BIN_LAYOUT;
+    }
+    return CNV_OK;
+}
+
 }  // namespace
 
 extern "C" {
+
+int Cnv_CheckDataHeader(const char* pszBinFile) {
+    try {
+        if (!pszBinFile || *pszBinFile == '\0') return CNV_ERR_REQUEST;
+        return CheckHeader(pszBinFile);
+    } catch (...) {
+        return CNV_ERR_INTERNAL;
+    }
+}
 
 int Cnv_TextToData(CNVTEXTTODATA request) {
     return Guarded("Cnv_TextToData",

@@ -226,6 +226,7 @@ TEST_F(ConverterTest, EachCorruptionOfTheBinaryHasItsCodeAndWritesNoPackText) {
         const char* pszName;
         std::function<void(std::string&)> mutate;
         int nCode;
+        bool bHeader = false;  // the quick look at the header alone sees it too
     };
     auto flip = [](std::size_t at) { return [at](std::string& b) { b[at] = static_cast<char>(b[at] ^ 0x5A); }; };
     auto cut = [](std::size_t n) { return [n](std::string& b) { b.resize(n); }; };
@@ -237,20 +238,20 @@ TEST_F(ConverterTest, EachCorruptionOfTheBinaryHasItsCodeAndWritesNoPackText) {
         {"byte of a header line", flip(nData + 4), CNV_ERR_BIN_CHECKSUM},
         {"byte of a record", flip(good.size() / 2), CNV_ERR_BIN_CHECKSUM},
         {"last byte", flip(good.size() - 1), CNV_ERR_BIN_CHECKSUM},
-        {"empty file", cut(0), CNV_ERR_BIN_TRUNCATED},
-        {"cut inside the magic", cut(5), CNV_ERR_BIN_TRUNCATED},
-        {"cut before the file table", cut(383), CNV_ERR_BIN_TRUNCATED},
-        {"cut inside the records", cut(good.size() - 1), CNV_ERR_BIN_TRUNCATED},
-        {"a byte appended", [](std::string& b) { b += '\0'; }, CNV_ERR_BIN_SIZE},
-        {"another magic", [](std::string& b) { b[0] = 'X'; }, CNV_ERR_BIN_MAGIC},
+        {"empty file", cut(0), CNV_ERR_BIN_TRUNCATED, true},
+        {"cut inside the magic", cut(5), CNV_ERR_BIN_TRUNCATED, true},
+        {"cut before the file table", cut(383), CNV_ERR_BIN_TRUNCATED, true},
+        {"cut inside the records", cut(good.size() - 1), CNV_ERR_BIN_TRUNCATED, true},
+        {"a byte appended", [](std::string& b) { b += '\0'; }, CNV_ERR_BIN_SIZE, true},
+        {"another magic", [](std::string& b) { b[0] = 'X'; }, CNV_ERR_BIN_MAGIC, true},
         {"pack text instead", [](std::string& b) { b = "\"C\",\"n:P0092:\"\r\n" + std::string(400, ' '); },
-         CNV_ERR_BIN_MAGIC},
-        {"another format version", [](std::string& b) { b[8] = 2; }, CNV_ERR_BIN_VERSION},
+         CNV_ERR_BIN_MAGIC, true},
+        {"another format version", [](std::string& b) { b[8] = 2; }, CNV_ERR_BIN_VERSION, true},
         // With a matching checksum, the checks behind it must still see these.
         {"machine ID of another model", [](std::string& b) { b[379] = 66; FixCrc(b); }, CNV_ERR_OTHER_MACHINE},
         {"record size of the file table", [](std::string& b) { b[384 + 18] ^= 1; FixCrc(b); }, CNV_ERR_BIN_LAYOUT},
         {"file number of the file table", [](std::string& b) { b[384] = 99; FixCrc(b); }, CNV_ERR_BIN_LAYOUT},
-        {"file count one more", [](std::string& b) { b[24] += 1; FixCrc(b); }, CNV_ERR_BIN_LAYOUT},
+        {"file count one more", [](std::string& b) { b[24] += 1; FixCrc(b); }, CNV_ERR_BIN_LAYOUT, true},
         {"line break in a character field", [](std::string& b) { b[b.size() - 30] = '\n'; FixCrc(b); },
          CNV_ERR_BIN_LAYOUT},
     };
@@ -261,7 +262,31 @@ TEST_F(ConverterTest, EachCorruptionOfTheBinaryHasItsCodeAndWritesNoPackText) {
         Write("Bad.bin", bytes);
         EXPECT_EQ(DataToText(DefFile(kDemoReg), Path("Bad.bin"), Path("Back.txt")), c.nCode) << Read("ECR.LOG");
         EXPECT_FALSE(Exists("Back.txt"));
+        EXPECT_EQ(Cnv_CheckDataHeader(Path("Bad.bin").c_str()), c.bHeader ? c.nCode : CNV_OK);
     }
+}
+
+// The quick look reads the header and the size only: a good file passes,
+// and so do faults that only the whole read can see; a file of gigabytes
+// is told at once, and so is one that cannot be opened.
+TEST_F(ConverterTest, TheQuickLookAtTheHeaderNeedsNoDefinitionAndReadsNoMore) {
+    const std::string good = MakeBinary(kDemoReg);
+    std::filesystem::remove(Path("ECR.LOG"));
+    Write("Good.bin", good);
+    EXPECT_EQ(Cnv_CheckDataHeader(Path("Good.bin").c_str()), CNV_OK);
+    EXPECT_EQ(Cnv_CheckDataHeader(Path("Missing.bin").c_str()), CNV_ERR_BIN_MISSING);
+    EXPECT_EQ(Cnv_CheckDataHeader(""), CNV_ERR_REQUEST);
+    EXPECT_EQ(Cnv_CheckDataHeader(nullptr), CNV_ERR_REQUEST);
+    // Sparse files: no disk is filled.
+    Write("Zeros.bin", "");
+    std::filesystem::resize_file(Path("Zeros.bin"), 3ull << 30);
+    EXPECT_EQ(Cnv_CheckDataHeader(Path("Zeros.bin").c_str()), CNV_ERR_BIN_MAGIC);
+    Write("Huge.bin", good.substr(0, 384));
+    std::filesystem::resize_file(Path("Huge.bin"), (256ull << 20) + 1);
+    EXPECT_EQ(Cnv_CheckDataHeader(Path("Huge.bin").c_str()), CNV_ERR_BIN_MISSING) << "larger than any call reads";
+    EXPECT_FALSE(Exists("ECR.LOG"));
+    std::filesystem::remove(Path("Zeros.bin"));
+    std::filesystem::remove(Path("Huge.bin"));
 }
 
 TEST_F(ConverterTest, BinaryOfAnotherModelIsAnotherMachine) {

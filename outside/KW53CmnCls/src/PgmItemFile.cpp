@@ -140,7 +140,7 @@ bool CPgmItemFile::Locate(const CKW53iniDefinition::FileDef& file, const CKW53in
 bool CPgmItemFile::Write(std::string* pError) const {
     const DWORD dwError = plat::AtomicWriteFile(m_strPath.c_str(), m_strImage.data(), m_strImage.size());
     if (dwError != ERROR_SUCCESS) {
-        *pError = m_strPath + ": cannot write it (error " + std::to_string(dwError) + "); it is unchanged";
+        *pError = m_strPath + ": cannot write it: " + plat::DescribeError(dwError) + "; it is unchanged";
         return false;
     }
     return true;

@@ -79,7 +79,10 @@ bool CScsvParser::ParseRecord() {
         const std::size_t nPos = m_nPos;
         const char16_t ch = m_strText[nPos];
         ++m_nPos;
-        const bool bLineEnd = ch == u'\n' || (ch == u'\r' && m_nPos < nSize && m_strText[m_nPos] == u'\n');
+        // LF, CR LF, and a CR alone (the line end of old Mac files, which
+        // every common CSV reader takes as one) end a line.
+        const bool bCrLf = ch == u'\r' && m_nPos < nSize && m_strText[m_nPos] == u'\n';
+        const bool bLineEnd = ch == u'\n' || ch == u'\r';
         switch (state) {
         case State::FieldStart:
         case State::Unquoted:
@@ -91,7 +94,7 @@ bool CScsvParser::ParseRecord() {
                 if (!EndField()) return false;
                 state = State::FieldStart;
             } else if (bLineEnd) {
-                if (ch == u'\r') ++m_nPos;
+                if (bCrLf) ++m_nPos;
                 NewLine(m_nPos);
                 return EndField();
             } else {
@@ -104,8 +107,10 @@ bool CScsvParser::ParseRecord() {
             if (ch == u'"') {
                 state = State::QuoteInQuoted;
             } else {
+                // Inside quotes a line end is data, but it still begins a
+                // new physical line (CR LF once, at its LF).
                 if (!AppendChar(ch, nPos)) return false;
-                if (ch == u'\n') NewLine(m_nPos);
+                if (bLineEnd && !bCrLf) NewLine(m_nPos);
             }
             break;
         case State::QuoteInQuoted:
@@ -116,7 +121,7 @@ bool CScsvParser::ParseRecord() {
                 if (!EndField()) return false;
                 state = State::FieldStart;
             } else if (bLineEnd) {
-                if (ch == u'\r') ++m_nPos;
+                if (bCrLf) ++m_nPos;
                 NewLine(m_nPos);
                 return EndField();
             } else {

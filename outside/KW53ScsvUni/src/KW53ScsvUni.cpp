@@ -2,6 +2,7 @@
 // files, and the decoding of a file into UTF-16 text.
 #include "KW53ScsvUni/KW53ScsvUni.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <cstring>
@@ -19,6 +20,8 @@ namespace {
 struct OPEN_FILE {
     std::unique_ptr<CScsvParser> pParser;
     std::string strError;
+    long nEncoding = SCSV_ENC_ANSI;
+    unsigned int nCodePage = 0;  // the ANSI code page, for SCSV_ENC_ANSI
 };
 
 std::mutex g_mutex;
@@ -48,8 +51,8 @@ std::u16string DecodeUtf16(const std::string& strBytes, std::size_t nStart, bool
 
 // UTF-8 is decoded strictly: a file that says it is UTF-8 and is not is
 // refused, not read with substitutes.
-bool DecodeUtf8(const std::string& strBytes, std::u16string* pText) {
-    const std::string_view bytes(strBytes.data() + 3, strBytes.size() - 3);
+bool DecodeUtf8(const std::string& strBytes, std::size_t nStart, std::u16string* pText) {
+    const std::string_view bytes(strBytes.data() + nStart, strBytes.size() - nStart);
     pText->clear();
     if (bytes.empty()) return true;
     std::vector<WCHAR> wide(bytes.size());
@@ -73,14 +76,67 @@ bool StartsWith(const std::string& strBytes, const char* pszMark, std::size_t nL
     return strBytes.size() >= nLength && std::memcmp(strBytes.data(), pszMark, nLength) == 0;
 }
 
-// The text of the file: by its byte order mark, else the ANSI code page.
-bool Decode(const std::string& strBytes, std::u16string* pText, std::string* pstrWhy) {
+// The length of the UTF-8 sequence at bytes[i] when it is a well-formed one
+// of two to four bytes (no overlong form, no surrogate, nothing past
+// U+10FFFF); 0 otherwise. The ranges are those of the Unicode standard's
+// table of well-formed UTF-8 byte sequences.
+std::size_t MultiByteSequence(const unsigned char* bytes, std::size_t n, std::size_t i) {
+    const unsigned c = bytes[i];
+    std::size_t nLength = 0;
+    unsigned nLow = 0x80, nHigh = 0xBF;  // the range of the second byte
+    if (c >= 0xC2 && c <= 0xDF) {
+        nLength = 2;
+    } else if (c >= 0xE0 && c <= 0xEF) {
+        nLength = 3;
+        if (c == 0xE0) nLow = 0xA0;
+        if (c == 0xED) nHigh = 0x9F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        nLength = 4;
+        if (c == 0xF0) nLow = 0x90;
+        if (c == 0xF4) nHigh = 0x8F;
+    } else {
+        return 0;
+    }
+    if (n - i < nLength) return 0;
+    if (bytes[i + 1] < nLow || bytes[i + 1] > nHigh) return 0;
+    for (std::size_t k = 2; k < nLength; ++k) {
+        if (bytes[i + k] < 0x80 || bytes[i + k] > 0xBF) return 0;
+    }
+    return nLength;
+}
+
+// A file without a byte order mark is UTF-8 when it is valid UTF-8 and holds
+// at least one multi-byte sequence: what a spreadsheet on Linux saves. Text
+// of a single-byte code page is practically never valid UTF-8 once it holds
+// a byte above 0x7F, and pure ASCII reads the same either way.
+bool LooksLikeUtf8(const std::string& strBytes) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(strBytes.data());
+    const std::size_t n = strBytes.size();
+    bool bMultiByte = false;
+    for (std::size_t i = 0; i < n;) {
+        if (bytes[i] < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t nLength = MultiByteSequence(bytes, n, i);
+        if (nLength == 0) return false;
+        bMultiByte = true;
+        i += nLength;
+    }
+    return bMultiByte;
+}
+
+// The text of the file: by its byte order mark; without one, UTF-8 when it
+// is UTF-8 (LooksLikeUtf8), else the ANSI code page.
+bool Decode(const std::string& strBytes, OPEN_FILE* pFile, std::u16string* pText, std::string* pstrWhy) {
     if (StartsWith(strBytes, "\xEF\xBB\xBF", 3)) {
-        if (!DecodeUtf8(strBytes, pText)) *pstrWhy = "not valid UTF-8 after its byte order mark";
+        pFile->nEncoding = SCSV_ENC_UTF8_BOM;
+        if (!DecodeUtf8(strBytes, 3, pText)) *pstrWhy = "not valid UTF-8 after its byte order mark";
         return pstrWhy->empty();
     }
     const bool bLittle = StartsWith(strBytes, "\xFF\xFE", 2);
     if (bLittle || StartsWith(strBytes, "\xFE\xFF", 2)) {
+        pFile->nEncoding = bLittle ? SCSV_ENC_UTF16LE : SCSV_ENC_UTF16BE;
         if (strBytes.size() % 2 != 0) {
             *pstrWhy = "odd number of bytes in a UTF-16 file";
             return false;
@@ -88,8 +144,35 @@ bool Decode(const std::string& strBytes, std::u16string* pText, std::string* pst
         *pText = DecodeUtf16(strBytes, 2, !bLittle);
         return true;
     }
+    if (LooksLikeUtf8(strBytes)) {
+        pFile->nEncoding = SCSV_ENC_UTF8;
+        if (!DecodeUtf8(strBytes, 0, pText)) *pstrWhy = "UTF-8 that cannot be decoded";
+        return pstrWhy->empty();
+    }
+    pFile->nEncoding = SCSV_ENC_ANSI;
+    pFile->nCodePage = GetACP();
     *pText = plat::AnsiToUtf16(strBytes);
     return true;
+}
+
+std::string EncodingName(const OPEN_FILE& file) {
+    switch (file.nEncoding) {
+    case SCSV_ENC_UTF8_BOM: return "UTF-8 (by its byte order mark)";
+    case SCSV_ENC_UTF16LE: return "UTF-16 LE (by its byte order mark)";
+    case SCSV_ENC_UTF16BE: return "UTF-16 BE (by its byte order mark)";
+    case SCSV_ENC_UTF8: return "UTF-8 (no byte order mark)";
+    default: break;
+    }
+    return "the ANSI code page " + std::to_string(file.nCodePage) + " (no byte order mark)";
+}
+
+int CopyText(const std::string& strText, char* pszBuffer, int nSize) {
+    if (pszBuffer != nullptr && nSize > 0) {
+        const std::size_t nCopy = std::min(strText.size(), static_cast<std::size_t>(nSize - 1));
+        std::memcpy(pszBuffer, strText.data(), nCopy);
+        pszBuffer[nCopy] = '\0';
+    }
+    return static_cast<int>(strText.size());
 }
 
 bool SettingsFit(const Scsv_DefsTag& defs) {
@@ -120,11 +203,10 @@ long OpenLocked(const Scsv_DefsTag* pDefs) {
     std::string strBytes;
     const DWORD dwErr = plat::ReadWholeFile(strPath.c_str(), &strBytes, SCSV_MAX_FILE_BYTES);
     if (dwErr != ERROR_SUCCESS) return OpenFailed(strPath + ": " + plat::DescribeError(dwErr));
+    auto pFile = std::make_unique<OPEN_FILE>();
     std::u16string strText;
     std::string strWhy;
-    if (!Decode(strBytes, &strText, &strWhy)) return OpenFailed(strPath + ": " + strWhy);
-
-    auto pFile = std::make_unique<OPEN_FILE>();
+    if (!Decode(strBytes, pFile.get(), &strText, &strWhy)) return OpenFailed(strPath + ": " + strWhy);
     pFile->pParser = std::make_unique<CScsvParser>(std::move(strText));
     g_files[nSlot] = std::move(pFile);
     g_strOpenError.clear();
@@ -268,12 +350,25 @@ int Scsv_GetLastError(long nHandle, char* pszBuffer, int nSize) {
         } else {
             strError = "no such CSV handle";
         }
-        if (pszBuffer != nullptr && nSize > 0) {
-            const std::size_t nCopy = std::min(strError.size(), static_cast<std::size_t>(nSize - 1));
-            std::memcpy(pszBuffer, strError.data(), nCopy);
-            pszBuffer[nCopy] = '\0';
-        }
-        return static_cast<int>(strError.size());
+        return CopyText(strError, pszBuffer, nSize);
+    } catch (...) {
+        return -1;
+    }
+}
+
+long Scsv_GetEncoding(long nHandle, unsigned int* pnCodePage) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    const OPEN_FILE* pFile = FindFile(nHandle);
+    if (pFile == nullptr) return -1;
+    if (pnCodePage != nullptr) *pnCodePage = pFile->nEncoding == SCSV_ENC_ANSI ? pFile->nCodePage : 0;
+    return pFile->nEncoding;
+}
+
+int Scsv_GetEncodingName(long nHandle, char* pszBuffer, int nSize) {
+    try {
+        std::lock_guard<std::mutex> lock(g_mutex);
+        const OPEN_FILE* pFile = FindFile(nHandle);
+        return CopyText(pFile == nullptr ? std::string() : EncodingName(*pFile), pszBuffer, nSize);
     } catch (...) {
         return -1;
     }

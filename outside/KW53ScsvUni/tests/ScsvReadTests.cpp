@@ -123,13 +123,60 @@ INSTANTIATE_TEST_SUITE_P(
         READ_CASE{"EmptyLineIsOneEmptyField", "a\r\n\r\nb\r\n", {{"a"}, {""}, {"b"}}},
         READ_CASE{"EmptyFile", "", {}},
         READ_CASE{"QuoteInsideUnquotedFieldIsText", "ab\"c,d\r\n", {{"ab\"c", "d"}}},
-        READ_CASE{"LoneCrIsText", "a\rb,c\r\n", {{"a\rb", "c"}}},
+        // A CR alone ends a line (the Mac's "CSV (Macintosh)" files), as it
+        // does for Python's csv module; inside quotes it is data.
+        READ_CASE{"LoneCrEndsTheLine", "a\rb,c\r\n", {{"a"}, {"b", "c"}}},
+        READ_CASE{"CrLineEnds", "a,b\rc,d\r", {{"a", "b"}, {"c", "d"}}},
+        READ_CASE{"CrAfterAClosingQuote", "\"a\"\r\"b\",c", {{"a"}, {"b", "c"}}},
+        READ_CASE{"CrCrLfIsALineAndAnEmptyLine", "a\r\r\nb", {{"a"}, {""}, {"b"}}},
+        READ_CASE{"LoneCrInQuotesIsData", "\"a\rb\",c\rd", {{"a\rb", "c"}, {"d"}}},
+        READ_CASE{"MixedLineEnds", "a\nb\r\nc\rd", {{"a"}, {"b"}, {"c"}, {"d"}}},
         READ_CASE{"AnsiWithoutBom", "caf\xE9,\x80\r\n", {{"caf\xC3\xA9", "\xE2\x82\xAC"}}},
         READ_CASE{"Utf8Bom", "\xEF\xBB\xBF" "caf\xC3\xA9,\xF0\x9F\x98\x80\r\n", {{"caf\xC3\xA9", "\xF0\x9F\x98\x80"}}},
         READ_CASE{"Utf16LeBom", std::string("\xFF\xFE" "a\0,\0\xE9\0\r\0\n\0", 12), {{"a", "\xC3\xA9"}}},
         READ_CASE{"Utf16BeBom", std::string("\xFE\xFF\0a\0,\0\"\0b\0\"", 12), {{"a", "b"}}},
-        READ_CASE{"BomOnly", "\xEF\xBB\xBF", {}}),
+        READ_CASE{"BomOnly", "\xEF\xBB\xBF", {}},
+        // Without a mark: UTF-8 when it is UTF-8 with a multi-byte sequence
+        // (a spreadsheet's default on Linux), else the ANSI code page.
+        READ_CASE{"Utf8WithoutBom", "CAF\xC3\x89,\xF0\x9F\x98\x80\r\n", {{"CAF\xC3\x89", "\xF0\x9F\x98\x80"}}},
+        READ_CASE{"Utf8WithoutBomThenAnAnsiByte", "CAF\xC3\x89,\xE9\r\n", {{"CAF\xC3\x83\xE2\x80\xB0", "\xC3\xA9"}}},
+        READ_CASE{"OverlongUtf8IsAnsi", "\xC0\xAF\r\n", {{"\xC3\x80\xC2\xAF"}}},
+        READ_CASE{"EncodedSurrogateIsAnsi", "\xED\xA0\x80\r\n", {{"\xC3\xAD\xC2\xA0\xE2\x82\xAC"}}},
+        READ_CASE{"CutUtf8SequenceIsAnsi", "ab\xC3", {{"ab\xC3\x83"}}}),
     [](const ::testing::TestParamInfo<READ_CASE>& info) { return std::string(info.param.pszName); });
+
+TEST(ScsvEncoding, SaysWhichEncodingTheFileWasReadIn) {
+    plat::test::ScopedEnv ansi("KW53_ANSI_CODEPAGE", "1256");
+    struct Case {
+        std::string strBytes;
+        long nEncoding;
+        unsigned int nCodePage;
+        const char* pszName;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"\xEF\xBB\xBF" "a\r\n", SCSV_ENC_UTF8_BOM, 0, "UTF-8 (by its byte order mark)"},
+             {std::string("\xFF\xFE" "a\0", 4), SCSV_ENC_UTF16LE, 0, "UTF-16 LE (by its byte order mark)"},
+             {std::string("\xFE\xFF\0a", 4), SCSV_ENC_UTF16BE, 0, "UTF-16 BE (by its byte order mark)"},
+             {"\xD8\xA8,x\r\n", SCSV_ENC_UTF8, 0, "UTF-8 (no byte order mark)"},
+             {"\xC8,x\r\n", SCSV_ENC_ANSI, 1256, "the ANSI code page 1256 (no byte order mark)"},
+             {"plain ASCII\r\n", SCSV_ENC_ANSI, 1256, "the ANSI code page 1256 (no byte order mark)"},
+             {"", SCSV_ENC_ANSI, 1256, "the ANSI code page 1256 (no byte order mark)"},
+         }) {
+        plat::test::TempDir dir;
+        CsvFile file(dir, c.strBytes);
+        ASSERT_GE(file.Handle(), 0) << c.pszName;
+        unsigned int nCodePage = 99;
+        EXPECT_EQ(Scsv_GetEncoding(file.Handle(), &nCodePage), c.nEncoding) << c.pszName;
+        EXPECT_EQ(nCodePage, c.nCodePage) << c.pszName;
+        char szName[80];
+        EXPECT_EQ(Scsv_GetEncodingName(file.Handle(), szName, sizeof szName), static_cast<int>(std::strlen(c.pszName)));
+        EXPECT_STREQ(szName, c.pszName);
+    }
+    EXPECT_EQ(Scsv_GetEncoding(-1, nullptr), -1);
+    char szName[8] = "x";
+    EXPECT_EQ(Scsv_GetEncodingName(SCSV_MAX_OPEN, szName, sizeof szName), 0);
+    EXPECT_STREQ(szName, "");
+}
 
 struct BAD_CASE {
     const char* pszName;
@@ -249,6 +296,30 @@ TEST(ScsvRecordLine, NamesTheLineEachRecordBeginsOn) {
     EXPECT_EQ(lines, (std::vector<long>{1, 2, 5, 6, 7, 8, 8}));
     EXPECT_EQ(Scsv_GetRecordLine(-1), -1);
     EXPECT_EQ(Scsv_GetRecordLine(SCSV_MAX_OPEN), -1);
+}
+
+TEST(ScsvRecordLine, ACrAloneIsALineEndInsideQuotesToo) {
+    plat::test::TempDir dir;
+    // Records on lines 1, 2 (its quoted field runs on to line 4 with a lone
+    // CR and a CR LF), 5, 6 (an empty line after CR CR LF) and 7.
+    CsvFile file(dir, "a\r\"b\rc\r\nd\",e\rf\r\r\ng\r");
+    std::vector<long> lines;
+    RECORD record;
+    for (;;) {
+        lines.push_back(Scsv_GetRecordLine(file.Handle()));
+        if (file.Next(&record) != 1) break;
+    }
+    EXPECT_EQ(lines, (std::vector<long>{1, 2, 5, 6, 7, 8}));
+}
+
+TEST(ScsvRecordLine, AFaultAfterCrLineEndsNamesItsLine) {
+    plat::test::TempDir dir;
+    CsvFile file(dir, "a\rb\r\"c\"x\r");
+    RECORD record;
+    ASSERT_EQ(file.Next(&record), 1);
+    ASSERT_EQ(file.Next(&record), 1);
+    EXPECT_EQ(file.Next(&record), -1);
+    EXPECT_EQ(file.Error(), "line 3, column 4: text after a closing quote");
 }
 
 TEST(ScsvRecordLine, AMalformedRecordIsNamedByItsFirstLine) {

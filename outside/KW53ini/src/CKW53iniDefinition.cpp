@@ -24,6 +24,7 @@ constexpr long long kMaxCharWidth = 513;
 constexpr long long kMaxDataWidth = 256;
 constexpr std::size_t kMaxValues = 16;
 constexpr int kWidestNumber = 6;
+constexpr long long kMaxCodePage = 65535;
 
 std::string Lower(std::string text) {
     for (char& ch : text) {
@@ -164,6 +165,7 @@ void CKW53iniDefinition::Clear() {
     m_strModelName.clear();
     m_strModelTitle.clear();
     m_nSide = -1;
+    m_nCodePage = 0;
     m_files.clear();
     m_archive.clear();
     m_import.clear();
@@ -249,6 +251,12 @@ bool CKW53iniDefinition::LoadFile(const char* pszPath) {
                 }
             } else if (EqualsNoCase(key, "Title")) {
                 bOk = in.Text(e, kMaxTitle, &m_strModelTitle);
+            } else if (EqualsNoCase(key, "CodePage")) {
+                // Any code page number: whether this system can convert it
+                // is the user's business to hear, not a fault of the file.
+                long long n = 0;
+                bOk = in.Single(e) && in.Number(e, e.strValue, 1, kMaxCodePage, "CodePage", &n);
+                m_nCodePage = static_cast<int>(n);
             } else {
                 bOk = in.Fail(e.nLine, "unknown key '" + key + "' in [Model]");
             }

@@ -103,8 +103,10 @@ std::size_t FindCharsOrComment(std::string_view text, std::size_t pos, const cha
 // (isspace) go from both ends, and then, in this order, a comment or empty
 // line, a continuation (indented, after a key of the same section), a
 // section header (its name exactly as between the brackets), a key (its
-// name without blanks around). bAfterKey: a key line came since the last
-// section header. *pName gets the section or key name.
+// name without blanks around). bAfterKey: a key with a name came since the
+// last section header (libinih continues no value after "= x", a key
+// without a name).
+// *pName gets the section or key name.
 LineKind ClassifyLine(std::string_view line, bool bFirstLine, bool bAfterKey, std::string* pName) {
     line = line.substr(0, line.find('\0'));
     std::size_t first = bFirstLine && line.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
@@ -172,7 +174,7 @@ bool DropRefusedLines(std::string* pText, const char* pszPath, std::string* pErr
         const LineKind kind = bFits ? ClassifyLine(line, kept.empty(), bAfterKey, &name) : LineKind::Other;
         if (kind == LineKind::Other) continue;
         if (kind == LineKind::Section) bAfterKey = false;
-        if (kind == LineKind::Key) bAfterKey = true;
+        if (kind == LineKind::Key) bAfterKey = !name.empty();
         kept += line;
     }
     std::vector<IniEntry> entries;
@@ -288,7 +290,7 @@ bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszK
             continue;
         }
         if (kind != LineKind::Key) continue;
-        bAfterKey = true;
+        bAfterKey = !name.empty();
         if (bInSection && EqualsNoCase(name, pszKey)) {
             nKeyLine = i;
             break;
@@ -365,6 +367,20 @@ bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszK
 
     std::string result;
     for (const std::string& line : out) result += line;
+    // The last guard: a file its reader would refuse, or read another value
+    // from, is never written, whatever line of it the walk above misjudged
+    // (a line end added to a last line as long as the reader takes is one).
+    std::string readBack;
+    std::string verifyError;
+    if (!ParseIniText(result, pszPath, &entries, &verifyError)) {
+        *pError = std::string(pszPath) + ": the change would leave a file its reader refuses (" + verifyError +
+                  "); it is unchanged";
+        return false;
+    }
+    if (!FindIniValue(entries, pszSection, pszKey, &readBack) || readBack != strEncoded) {
+        *pError = std::string(pszPath) + ": the change would not read back as the value written; it is unchanged";
+        return false;
+    }
     const DWORD dwWrite = plat::AtomicWriteFile(pszPath, result.data(), result.size());
     if (dwWrite != ERROR_SUCCESS) {
         *pError = std::string(pszPath) + ": cannot write it: " + plat::DescribeError(dwWrite) + "; it is unchanged";

@@ -62,8 +62,14 @@ constexpr std::size_t kMaxPieceLength = 120;
 // cannot be read at all (too large, no permission, not a regular file) is
 // refused and left as it is.
 //
+// The new text is checked the same way before it is written: when its
+// reader would refuse it or read another value for the key (a last line
+// without a line end that a line end would make longer than the reader
+// takes), nothing is written.
+//
 // False with a message when the old file cannot be read, cannot be
-// repaired or the new one cannot be written (the old file is then whole).
+// repaired, the new text would not read back or cannot be written (the old
+// file is then whole).
 bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszKey, const std::string& strEncoded,
                    std::string* pError);
 

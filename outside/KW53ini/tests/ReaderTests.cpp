@@ -100,6 +100,25 @@ TEST_F(ReaderTest, TitlesAreBoundedAndDecoded) {
     EXPECT_STREQ(title, "");
 }
 
+// [Model] CodePage names the code page of the model's texts; without it the
+// definition says none (0), and any number from 1 to 65535 is taken (what
+// the system can convert is checked where it is used).
+TEST(DefinitionCodePageTest, TheModelSaysItsCodePage) {
+    const std::string good = kTinyDefinition;
+    struct Case {
+        const char* line;
+        int nCodePage;
+    };
+    for (const Case& c : std::vector<Case>{{"", 0}, {"CodePage = 1256\r\n", 1256}, {"codepage=1252\r\n", 1252},
+                                           {"CodePage = 12345\r\n", 12345}}) {
+        plat::test::TempDir dir;
+        dir.Write("TINY.ini", Replaced(good, "Side = REG\r\n", std::string("Side = REG\r\n") + c.line));
+        CKW53iniDefinition def;
+        ASSERT_TRUE(def.Load(dir.File("TINY.ini").c_str())) << c.line << ": " << def.GetErrorText();
+        EXPECT_EQ(def.GetCodePage(), c.nCodePage) << c.line;
+    }
+}
+
 TEST_F(ReaderTest, FileDefinitionFillsFieldsAndLeavesTheCountersAlone) {
     CKW53iniFILEINF inf("TINY", 1, 0);
     Record_Information record;
@@ -216,6 +235,10 @@ TEST(MalformedDefinitionTest, RefusedWholeWithFileAndLine) {
         {"flag out of range", Replaced(good, "DataFile = 1", "DataFile = 2"), "DataFile = 2", "from 0 to 1"},
         {"number on a continuation line", Replaced(good, "DataFile = 1\r\n", "DataFile = 1\r\n  1\r\n"),
          "DataFile = 1", "continues on an indented line"},
+        {"code page not a number", Replaced(good, "Side = REG\r\n", "Side = REG\r\nCodePage = abc\r\n"),
+         "CodePage = abc", "CodePage 'abc' is not a number from 1 to 65535"},
+        {"code page out of range", Replaced(good, "Side = REG\r\n", "Side = REG\r\nCodePage = 99999\r\n"),
+         "CodePage = 99999", "CodePage '99999' is not a number from 1 to 65535"},
         {"zero byte", Replaced(good, "Title = Settings", std::string("Title = Set\0tings", 17)), "Title = Set",
          "holds a zero byte"},
     };

@@ -20,12 +20,13 @@ struct SampleModel {
     const char* side;
     const char* name;
     bool bRegister;
+    int nCodePage;  // of its texts
 };
 
 const SampleModel kModels[] = {
-    {"REG", "DEMO-REG", true},
-    {"REG", "DEMO-REG-AR", true},
-    {"OES", "DEMO-OES", false},
+    {"REG", "DEMO-REG", true, 1252},
+    {"REG", "DEMO-REG-AR", true, 1256},
+    {"OES", "DEMO-OES", false, 1252},
 };
 
 std::string ModelFolder(const SampleModel& m) { return std::string(KW53_SAMPLE_MODELS) + "/" + m.side + "/" + m.name; }
@@ -96,6 +97,7 @@ TEST(SampleModelTest, ProgramFilesMatchTheirDefinitions) {
         CKW53iniDefinition def;
         ASSERT_TRUE(def.Load((folder + "/" + m.name + ".ini").c_str())) << def.GetErrorText();
         EXPECT_EQ(def.GetModelName(), m.name);
+        EXPECT_EQ(def.GetCodePage(), m.nCodePage) << m.name;
         EXPECT_EQ(CKW53iniOesFILEINF((folder + "/" + m.name + ".ini").c_str(), 1).IsLoaded(), 1);
         bool bDataFile = false;
         for (const CKW53iniDefinition::FileDef& file : def.GetFiles()) {

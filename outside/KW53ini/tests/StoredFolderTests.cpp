@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "KW53ini/CKW53iniDefinition.h"
 #include "KW53ini/CKW53iniFILE_EXPORT.h"
 #include "KW53ini/CKW53iniFILE_IMPORT.h"
 #include "KW53ini/CKW53iniOesCF.h"
@@ -284,3 +285,40 @@ TEST_F(StoredFolderTest, ConverterFolderIsReplacedAndPutBack) {
 }
 
 }  // namespace
+
+// The working folder is written only where the definition still loads after
+// it: a key without a name continues no value, and a last line that a line
+// end would make longer than the reader takes cannot be followed by a new
+// section, so that write is refused and the file stays as it was.
+TEST(ConverterFolderWrite, NeverLeavesADefinitionItsReaderRefuses) {
+    struct Case {
+        const char* name;
+        std::string converter;  // replaces the [Converter] section of the tiny model
+        bool bWritten;
+    };
+    const std::string tiny = kTinyDefinition;
+    const std::string section = "[Converter]\r\nFOLDER_AUTOPGM =\r\nSpeed = fast\r\n";
+    const Case cases[] = {
+        {"an indented key after a key without a name", "[Converter]\r\n=\r\n FOLDER_AUTOPGM=\r\n", true},
+        {"a last line as long as the reader takes, no line end", "", false},
+    };
+    for (const Case& c : cases) {
+        TinyDataRoot root;
+        std::string before = tiny;
+        before.replace(before.find(section), section.size(), c.converter);
+        // A comment of 198 bytes: with its CR LF it would pass 199.
+        if (!c.bWritten) before += "; " + std::string(196, 'x');
+        root.Dir().Write(TinyDataRoot::RegDefinitionName(), before);
+        const std::string path = root.RegDefinitionPath();
+        CKW53iniOesCF cf(path.c_str(), 1);
+        EXPECT_EQ(cf.SetPath_FOLDER_AUTOPGM("/conv/work"), c.bWritten ? 1 : 0) << c.name;
+        CKW53iniDefinition def;
+        ASSERT_TRUE(def.Load(path.c_str())) << c.name << ": " << def.GetErrorText();
+        if (c.bWritten) {
+            EXPECT_EQ(def.GetAutoPgmFolder(), "/conv/work") << c.name;
+        } else {
+            EXPECT_EQ(root.Dir().Read(TinyDataRoot::RegDefinitionName()), before) << c.name;
+            EXPECT_NE(std::string(cf.GetErrorText()).find("it is unchanged"), std::string::npos) << cf.GetErrorText();
+        }
+    }
+}

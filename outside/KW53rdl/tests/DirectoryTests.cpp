@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -120,7 +122,10 @@ TEST_F(DirectoryTest, TempFileNamesAreUniqueEmptyFilesInTheTempFolder) {
         std::memset(sz, 0, sizeof sz);
         ASSERT_EQ(CBasePath::GetTempFileNameA(sz, pszPrefix), 1) << pszPrefix;
         const fs::path made(sz);
-        EXPECT_EQ(fs::canonical(made.parent_path()), fs::canonical(tmp)) << sz;
+        // In the process's own folder in the user's own, not in the shared one.
+        EXPECT_EQ(fs::canonical(made.parent_path().parent_path().parent_path()), fs::canonical(tmp)) << sz;
+        EXPECT_EQ(made.parent_path().parent_path().filename(), "kw53-" + std::to_string(geteuid())) << sz;
+        EXPECT_EQ(made.parent_path().filename(), "p" + std::to_string(getpid())) << sz;
         EXPECT_TRUE(fs::is_regular_file(made)) << sz;
         EXPECT_EQ(fs::file_size(made), 0u) << sz;
         const std::string strName = made.filename().string();

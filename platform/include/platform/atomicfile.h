@@ -3,13 +3,21 @@
 //
 // The bytes go to a temporary file beside the target (same folder, so the
 // final rename stays on one file system), which is flushed and then renamed
-// over the target. Any failure before the rename removes the temporary file
-// and leaves an existing target whole. Every step goes through the current
-// plat::FileSystem, so a test can fail any of them.
+// over the target, and the target's folder is flushed so that the rename
+// survives a power cut. Any failure before the rename removes the temporary
+// file and leaves an existing target whole. A failure of the folder flush
+// after the rename is reported, but the new target stands (IsCommitted()):
+// the caller learns that the change may not survive a power cut, and must
+// not take the old target for still being there. Every step goes through
+// the current plat::FileSystem, so a test can fail any of them.
+//
+// The temporary file's name is "<target>.<pid>-<8 hex>.tmp": the writer's
+// process number lets RemoveAbandonedTempFiles tell one whose writer is gone.
 #pragma once
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/export.h"
 #include "platform/filesystem.h"
@@ -17,7 +25,9 @@
 namespace plat {
 
 // Writes the whole of pData to pszPath atomically. ERROR_SUCCESS or the
-// error of the step that failed; on failure no temporary file is left.
+// error of the step that failed; on failure no temporary file is left. A
+// failed folder flush after the rename is reported with the new file in
+// place (see above).
 PLATFORM_API DWORD AtomicWriteFile(const char* pszPath, const void* pData, std::size_t nSize);
 
 // The same in steps, for writers that produce their bytes piece by piece or
@@ -56,9 +66,14 @@ public:
     // the same error: a writer may check once at the end.
     DWORD Write(const void* pData, std::size_t nSize);
     // Flushes and closes the temporary file (reopening it to flush when the
-    // caller wrote it) and renames it over the target.
-    // On failure the temporary file is removed and the target is untouched.
+    // caller wrote it), renames it over the target and flushes the target's
+    // folder. On a failure before the rename the temporary file is removed
+    // and the target is untouched; when only the folder flush fails, the
+    // error is returned with the new target in place and IsCommitted() true.
     DWORD Commit();
+    // Whether the last Commit renamed the temporary file over the target
+    // (also when the folder flush after it failed).
+    bool IsCommitted() const { return m_bCommitted; }
     // Closes and removes the temporary file; the target is untouched.
     void Discard();
 
@@ -71,6 +86,27 @@ private:
     std::string m_strTemp;
     FileId m_id = kNoFile;
     DWORD m_dwWriteError = ERROR_SUCCESS;
+    bool m_bCommitted = false;
 };
+
+// A temporary file of an ended writer that could not be removed, and why.
+struct TempFileLeft {
+    std::string strPath;
+    DWORD dwError = ERROR_SUCCESS;
+};
+
+// The temporary files that AtomicFile and FileSystem::Copy left in
+// pszFolder (not below it) when their writing process ended before it
+// committed or cleaned up: a crash or a kill. A file whose writer still
+// runs is never touched, so this is safe while other processes write
+// there; a process number that was given again to a process that is not
+// ours keeps its file until that process is gone too. Files of other names
+// are never touched. With bRemove each is deleted (a read-only one too):
+// *pRemoved gets the paths that are gone, *pLeft those that stay with the
+// error of the delete; without, every such file is listed in *pRemoved
+// and nothing changes. Either list may be null. ERROR_SUCCESS, or the
+// error of listing the folder (nothing changed then).
+PLATFORM_API DWORD RemoveAbandonedTempFiles(const char* pszFolder, bool bRemove, std::vector<std::string>* pRemoved,
+                                            std::vector<TempFileLeft>* pLeft);
 
 }  // namespace plat

@@ -3,7 +3,9 @@
 //
 // GetACP() is a setting, not a property of the machine: the environment
 // variable KW53_ANSI_CODEPAGE (e.g. 1252 or 1256), read on every call;
-// windows-1252 when it is unset or not a code page we can convert. Known
+// when it is unset or not a code page we can convert, the code page the
+// process chose (SetChosenAnsiCodePage: the host takes its store's), else
+// windows-1252. Known
 // code pages: 1252, 1256, 864, 437, 65001 (UTF-8) and the other
 // "windows-N" and "ibm-N" converters ICU has; CP_ACP / CP_THREAD_ACP mean
 // GetACP(), CP_OEMCP GetOEMCP().
@@ -55,6 +57,16 @@ PLATFORM_API int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWid
                                      BOOL* lpUsedDefaultChar);
 
 namespace plat {
+
+// The code page GetACP() gives when KW53_ANSI_CODEPAGE names none we can
+// convert; 0 (the start) means windows-1252. A code page we cannot convert
+// is taken as 0. Returns the previous choice, so a caller can put it back.
+PLATFORM_API UINT SetChosenAnsiCodePage(UINT nCodePage);
+PLATFORM_API UINT GetChosenAnsiCodePage();
+// Whether pszText is a code page as KW53_ANSI_CODEPAGE must give it: a
+// decimal number of a code page we can convert; *pnCodePage (may be null)
+// gets it. GetACP() takes the variable exactly when this is true.
+PLATFORM_API bool ParseCodePage(const char* pszText, UINT* pnCodePage);
 
 // The bytes of code page nCodePage as UTF-16. Bytes that are not valid in
 // it become U+FFFD (or the code page's own substitute). An unknown code page

@@ -57,7 +57,7 @@ struct DirEntry {
 enum class SpecialDir {
     Home,          // $HOME, else the user database entry
     Documents,     // $XDG_DOCUMENTS_DIR, else Home/Documents
-    Temp,          // $TMPDIR, else /tmp
+    Temp,          // $TMPDIR, else /tmp: the shared base of tempfolder.h
     AppData,       // $XDG_CONFIG_HOME, else Home/.config
     LocalAppData,  // $XDG_DATA_HOME, else Home/.local/share
 };
@@ -114,13 +114,16 @@ public:
     virtual DWORD SetReadOnly(const char* pszPath, bool bReadOnly) = 0;
     // Copies a file so that the target is never seen half-written: the bytes
     // go to a temporary file beside the target, which is flushed and renamed
-    // into place. On any failure the temporary file is removed and an old
-    // target stays whole. bFailIfExists: an existing target is left untouched
+    // into place, and then the target's folder is flushed (SyncDir) so that
+    // the rename survives a power cut. On any failure before the rename the
+    // temporary file is removed and an old target stays whole. When only
+    // the folder flush fails, its error is returned with the copy in place:
+    // the caller learns that the copy may not survive a power cut. bFailIfExists: an existing target is left untouched
     // and the copy fails with ERROR_FILE_EXISTS. The read-only attribute and
     // the modification time travel with the copy, as on Windows.
     //
     // The default is built from this object's own Open/Read/Write/Flush/
-    // Rename calls, so a wrapper that does not override it sees, and may
+    // Rename/SyncDir calls, so a wrapper that does not override it sees, and may
     // fail, each step.
     virtual DWORD Copy(const char* pszFrom, const char* pszTo, bool bFailIfExists);
     // The byte moving step of Copy: everything from idFrom's position to its

@@ -47,7 +47,9 @@ PLATFORM_API void PathStripPathA(LPSTR pszPath);
 
 // Makes a folder and every missing folder above it. ERROR_SUCCESS,
 // ERROR_ALREADY_EXISTS when it was there already, or the error of the step
-// that failed (ERROR_PATH_NOT_FOUND when a file stands in the way).
+// that failed (ERROR_PATH_NOT_FOUND when a file stands in the way). Each
+// new folder is flushed in its parent (FileSystem::SyncDir); when only such
+// a flush fails, its error is returned with every folder made.
 struct SECURITY_ATTRIBUTES;
 PLATFORM_API int SHCreateDirectoryExA(HWND hwnd, LPCSTR pszPath, const SECURITY_ATTRIBUTES* psa);
 

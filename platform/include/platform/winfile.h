@@ -48,6 +48,16 @@ PLATFORM_API BOOL GetFileTime(HANDLE hFile, FILETIME* lpCreationTime, FILETIME* 
 PLATFORM_API BOOL SetFileTime(HANDLE hFile, const FILETIME* lpCreationTime, const FILETIME* lpLastAccessTime,
                               const FILETIME* lpLastWriteTime);
 
+// Durability: CopyFileA, MoveFileA, MoveFileExA and CreateDirectoryA flush
+// the folders whose entries they changed (the target's, and the source's
+// after a move out of another folder), as MOVEFILE_WRITE_THROUGH does on
+// Windows, so that what they report done survives a power cut. When only
+// that flush fails, the call returns FALSE with its error but the change
+// stands: the file is copied or moved, the folder made; the caller knows it
+// may not be durable. (Across file systems a move is a copy and a delete; a
+// failed flush of the copy's folder fails the move before the delete, so
+// both names are there then.)
+//
 // Replaces an existing target atomically (plat::FileSystem::Copy); with
 // bFailIfExists an existing target is left untouched: ERROR_FILE_EXISTS.
 PLATFORM_API BOOL CopyFileA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, BOOL bFailIfExists);
@@ -70,7 +80,10 @@ PLATFORM_API BOOL RemoveDirectoryA(LPCSTR lpPathName);
 // zero; when the buffer is too small they write nothing and return the size
 // needed including the zero.
 //
-// The temporary folder with a trailing '/'.
+// The temporary folder with a trailing '/': the process's own folder in the
+// user's private one (plat::GetProcessTempDir, tempfolder.h), made at the
+// first call. 0 and the last error when it cannot be made or the user's
+// folder is not private (ERROR_ACCESS_DENIED).
 PLATFORM_API DWORD GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer);
 // Makes "<lpPathName>/<up to 3 chars of prefix><hex>.TMP" in lpTempFileName
 // (MAX_PATH bytes). With uUnique 0 a free number is chosen, the file is

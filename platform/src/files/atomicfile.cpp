@@ -10,6 +10,7 @@ AtomicFile::~AtomicFile() { Discard(); }
 
 DWORD AtomicFile::Begin(bool bKeepOpen) {
     Discard();
+    m_bCommitted = false;
     if (m_strTarget.empty()) return ERROR_INVALID_PARAMETER;
     m_dwWriteError = ERROR_SUCCESS;
     FileSystem& fs = CurrentFileSystem();
@@ -50,7 +51,11 @@ DWORD AtomicFile::Commit() {
         return dwErr;
     }
     m_strTemp.clear();
-    return ERROR_SUCCESS;
+    m_bCommitted = true;
+    // Without this the rename may be lost in a power cut, and the old
+    // target come back. The new target stands either way; a failure only
+    // tells the caller it may not last.
+    return detail::SyncParent(fs, m_strTarget);
 }
 
 void AtomicFile::Discard() {
@@ -75,6 +80,36 @@ DWORD AtomicWriteFile(const char* pszPath, const void* pData, std::size_t nSize)
     if (dwErr == ERROR_SUCCESS) dwErr = file.Write(pData, nSize);
     if (dwErr == ERROR_SUCCESS) dwErr = file.Commit();
     return dwErr;
+}
+
+DWORD RemoveAbandonedTempFiles(const char* pszFolder, bool bRemove, std::vector<std::string>* pRemoved,
+                               std::vector<TempFileLeft>* pLeft) {
+    if (!pszFolder || !*pszFolder) return ERROR_INVALID_PARAMETER;
+    FileSystem& fs = CurrentFileSystem();
+    std::vector<DirEntry> entries;
+    DWORD dwErr = fs.ListDir(pszFolder, &entries);
+    if (dwErr != ERROR_SUCCESS) return dwErr;
+    std::string strFolder = pszFolder;
+    if (strFolder.back() != '/') strFolder += '/';
+    for (const DirEntry& e : entries) {
+        long nPid = 0;
+        if (e.bDirectory || !detail::ParseSiblingTempName(e.strName, &nPid) || detail::IsProcessAlive(nPid)) continue;
+        const std::string strPath = strFolder + e.strName;
+        DWORD dwRemove = ERROR_SUCCESS;
+        if (bRemove) {
+            dwRemove = fs.Remove(strPath.c_str());
+            // Its writer may have made it read-only before it was renamed.
+            if (dwRemove == ERROR_ACCESS_DENIED && fs.SetReadOnly(strPath.c_str(), false) == ERROR_SUCCESS) {
+                dwRemove = fs.Remove(strPath.c_str());
+            }
+        }
+        if (dwRemove == ERROR_SUCCESS) {
+            if (pRemoved) pRemoved->push_back(strPath);
+        } else if (pLeft) {
+            pLeft->push_back(TempFileLeft{strPath, dwRemove});
+        }
+    }
+    return ERROR_SUCCESS;
 }
 
 }  // namespace plat

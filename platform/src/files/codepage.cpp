@@ -9,6 +9,7 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/utf16.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -20,6 +21,9 @@
 namespace {
 
 constexpr UINT kDefaultAnsi = 1252;
+
+// The code page the host chose for this run (its store's); 0: none chosen.
+std::atomic<UINT> g_nChosenAnsi{0};
 
 struct ConverterCloser {
     void operator()(UConverter* p) const { ucnv_close(p); }
@@ -71,13 +75,24 @@ UConverter* ConverterFor(UINT nCodePage) {
     return p;
 }
 
-UINT CodePageFromEnv(const char* pszName, UINT nDefault) {
-    const char* psz = std::getenv(pszName);
-    if (!psz || !*psz) return nDefault;
+// A decimal number of a code page we can convert (no sign, no blanks).
+bool ParseCodePageText(const char* psz, UINT* pnCodePage) {
+    if (!psz || *psz < '0' || *psz > '9') return false;
     char* pEnd = nullptr;
-    unsigned long n = std::strtoul(psz, &pEnd, 10);
-    if (*pEnd || n == 0 || n > 65535 || !ConverterFor(static_cast<UINT>(n))) return nDefault;
-    return static_cast<UINT>(n);
+    const unsigned long n = std::strtoul(psz, &pEnd, 10);
+    if (*pEnd || n == 0 || n > 65535 || !ConverterFor(static_cast<UINT>(n))) return false;
+    *pnCodePage = static_cast<UINT>(n);
+    return true;
+}
+
+UINT CodePageFromEnv(const char* pszName, UINT nDefault) {
+    UINT n = 0;
+    return ParseCodePageText(std::getenv(pszName), &n) ? n : nDefault;
+}
+
+UINT DefaultAnsi() {
+    const UINT n = g_nChosenAnsi.load(std::memory_order_relaxed);
+    return n != 0 ? n : kDefaultAnsi;
 }
 
 // --- bytes -> UTF-16 ---------------------------------------------------------
@@ -205,7 +220,7 @@ std::vector<WCHAR> Utf16To32(const std::u16string& str) {
 
 }  // namespace
 
-UINT GetACP() { return CodePageFromEnv("KW53_ANSI_CODEPAGE", kDefaultAnsi); }
+UINT GetACP() { return CodePageFromEnv("KW53_ANSI_CODEPAGE", DefaultAnsi()); }
 
 UINT GetOEMCP() { return CodePageFromEnv("KW53_OEM_CODEPAGE", 437); }
 
@@ -279,6 +294,19 @@ int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int
 }
 
 namespace plat {
+
+UINT SetChosenAnsiCodePage(UINT nCodePage) {
+    return g_nChosenAnsi.exchange(nCodePage == 0 || IsValidCodePage(nCodePage) ? nCodePage : 0);
+}
+
+UINT GetChosenAnsiCodePage() { return g_nChosenAnsi.load(); }
+
+bool ParseCodePage(const char* pszText, UINT* pnCodePage) {
+    UINT n = 0;
+    if (!ParseCodePageText(pszText, &n)) return false;
+    if (pnCodePage) *pnCodePage = n;
+    return true;
+}
 
 std::u16string ToUtf16(UINT nCodePage, std::string_view bytes) {
     std::u16string str;

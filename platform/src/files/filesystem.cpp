@@ -62,7 +62,9 @@ DWORD FileSystem::Copy(const char* pszFrom, const char* pszTo, bool bFailIfExist
         return dwErr;
     }
     if (stFrom.bReadOnly) SetReadOnly(pszTo, true);
-    return ERROR_SUCCESS;
+    // The rename is durable only once the folder is; the copy stands
+    // either way.
+    return detail::SyncParent(*this, pszTo);
 }
 
 DWORD FileSystem::CopyContents(FileId idFrom, FileId idTo) {

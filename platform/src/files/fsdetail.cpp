@@ -1,5 +1,6 @@
 #include "fsdetail.h"
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,6 +36,15 @@ DWORD ErrnoToWin32(int nErr, bool bWriting) {
     case EBUSY: return ERROR_BUSY;
     case ENOMEM: return ERROR_NOT_ENOUGH_MEMORY;
     case EIO: return bWriting ? ERROR_WRITE_FAULT : ERROR_READ_FAULT;
+    // What the system said is kept wherever Windows has a code for it.
+    case ESPIPE: return ERROR_SEEK;
+    case EOVERFLOW: return ERROR_FILE_TOO_LARGE;
+    case ENOSYS:
+#if defined(ENOTSUP) && ENOTSUP != EOPNOTSUPP
+    case ENOTSUP:
+#endif
+    case EOPNOTSUPP: return ERROR_NOT_SUPPORTED;
+    case EDEADLK: return ERROR_LOCK_VIOLATION;
     default: return ERROR_GEN_FAILURE;
     }
 }
@@ -56,10 +66,50 @@ std::string SiblingTempName(const std::string& strTarget) {
     static std::atomic<unsigned> s_nCounter{0};
     static const unsigned s_nSeed = std::random_device{}() ^ static_cast<unsigned>(getpid()) * 2654435761u;
     unsigned nValue = s_nSeed + 0x9E3779B9u * ++s_nCounter;
-    char szSuffix[24];
-    std::snprintf(szSuffix, sizeof szSuffix, ".%08x.tmp", nValue);
+    char szSuffix[48];
+    std::snprintf(szSuffix, sizeof szSuffix, ".%ld-%08x.tmp", static_cast<long>(getpid()), nValue);
     return strTarget + szSuffix;
 }
+
+bool ParseSiblingTempName(const std::string& strName, long* pPid) {
+    // "<target>.<pid>-<8 hex>.tmp", read from the end: the target's own
+    // name may hold dots and dashes.
+    constexpr std::size_t kTail = 1 + 8 + 4;  // "-" 8 hex ".tmp"
+    if (strName.size() < kTail + 3 || strName.compare(strName.size() - 4, 4, ".tmp") != 0) return false;
+    const std::size_t nDash = strName.size() - kTail;
+    if (strName[nDash] != '-') return false;
+    for (std::size_t n = nDash + 1; n < nDash + 9; ++n) {
+        const char ch = strName[n];
+        if (!((ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f'))) return false;
+    }
+    const std::size_t nDot = strName.rfind('.', nDash);
+    if (nDot == std::string::npos || nDot == 0 || nDot + 1 == nDash || nDash - nDot > 10) return false;
+    long nPid = 0;
+    for (std::size_t n = nDot + 1; n < nDash; ++n) {
+        if (strName[n] < '0' || strName[n] > '9') return false;
+        nPid = nPid * 10 + (strName[n] - '0');
+    }
+    if (nPid <= 0) return false;
+    *pPid = nPid;
+    return true;
+}
+
+bool IsProcessAlive(long nPid) {
+    if (nPid <= 0) return false;
+    // EPERM: it runs, under another account.
+    return kill(static_cast<pid_t>(nPid), 0) == 0 || errno == EPERM;
+}
+
+std::string ParentFolder(const std::string& strPath) {
+    std::string str = strPath;
+    while (str.size() > 1 && str.back() == '/') str.pop_back();
+    const std::string::size_type nSep = str.rfind('/');
+    if (nSep == std::string::npos) return ".";
+    if (nSep == 0) return "/";
+    return str.substr(0, nSep);
+}
+
+DWORD SyncParent(FileSystem& fs, const std::string& strPath) { return fs.SyncDir(ParentFolder(strPath).c_str()); }
 
 DWORD CreateSiblingTemp(FileSystem& fs, const std::string& strTarget, std::string* pTemp, FileId* pId) {
     DWORD dwErr = ERROR_FILE_EXISTS;

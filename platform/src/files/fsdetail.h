@@ -17,9 +17,23 @@ DWORD ErrnoToWin32(int nErr, bool bWriting = false);
 // ERROR_FILE_NOT_FOUND otherwise.
 DWORD MissingError(const char* pszPath);
 
-// A name that no other caller of this process gets: "<pszTarget>.<8 hex
-// digits>.tmp", beside the target.
+// A name that no other caller of this process gets: "<pszTarget>.<pid>-<8
+// hex digits>.tmp", beside the target. The writer's process number in the
+// name lets a later process tell a file whose writer is gone.
 std::string SiblingTempName(const std::string& strTarget);
+// The writer's process number of a name SiblingTempName made (the name
+// alone, without its folder); false for any other name.
+bool ParseSiblingTempName(const std::string& strName, long* pPid);
+// Whether a process of that number runs now (of any account).
+bool IsProcessAlive(long nPid);
+
+// The folder that holds pszPath's last component: "." for a bare name, "/"
+// for a name in the root. Only '/' separates here: the kernel reads a '\\'
+// as part of a name, and this is the folder it would sync.
+std::string ParentFolder(const std::string& strPath);
+// Forces the folder of pszPath to stable storage after a rename or a new
+// name in it (FileSystem::SyncDir).
+DWORD SyncParent(FileSystem& fs, const std::string& strPath);
 // Creates (CREATE_NEW, write access, not shared) a temporary file beside
 // strTarget through fs, retrying names that are taken.
 DWORD CreateSiblingTemp(FileSystem& fs, const std::string& strTarget, std::string* pTemp, FileId* pId);

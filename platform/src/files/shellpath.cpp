@@ -184,7 +184,10 @@ int SHCreateDirectoryExA(HWND /*hwnd*/, LPCSTR pszPath, const SECURITY_ATTRIBUTE
     plat::FileStat st;
     if (fs.Stat(pszPath, &st) == ERROR_SUCCESS) return st.bDirectory ? ERROR_ALREADY_EXISTS : ERROR_FILE_EXISTS;
     // Each folder on the way, from the top down; one that exists is fine.
+    // Each new one is made durable in its parent; a failed flush is told at
+    // the end, with every folder made.
     std::string strPath = pszPath;
+    DWORD dwSync = ERROR_SUCCESS;
     for (std::size_t i = 1; i <= strPath.size(); ++i) {
         if (i < strPath.size() && !IsPathSep(strPath[i])) continue;
         if (IsPathSep(strPath[i - 1])) continue;
@@ -195,8 +198,10 @@ int SHCreateDirectoryExA(HWND /*hwnd*/, LPCSTR pszPath, const SECURITY_ATTRIBUTE
             return ERROR_PATH_NOT_FOUND;
         }
         if (dwErr != ERROR_SUCCESS) return static_cast<int>(dwErr);
+        const DWORD dwStep = plat::detail::SyncParent(fs, strStep);
+        if (dwSync == ERROR_SUCCESS) dwSync = dwStep;
     }
-    return ERROR_SUCCESS;
+    return static_cast<int>(dwSync);
 }
 
 BOOL SHGetSpecialFolderPathA(HWND hwnd, LPSTR pszPath, int csidl, BOOL fCreate) {

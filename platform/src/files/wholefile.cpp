@@ -81,6 +81,21 @@ std::string DescribeError(DWORD dwErr) {
     case ERROR_HANDLE_EOF: return "unexpected end of file";
     case ERROR_BUSY: return "busy";
     case ERROR_INVALID_PARAMETER: return "invalid argument";
+    // The rest of the codes the layer gives, so that none reaches a user
+    // as a number.
+    case ERROR_INVALID_FUNCTION: return "not possible on this file";
+    case ERROR_INVALID_HANDLE: return "invalid file handle";
+    case ERROR_CURRENT_DIRECTORY: return "is the current folder";
+    case ERROR_NO_MORE_FILES: return "no more files";
+    case ERROR_SEEK: return "cannot seek in it";
+    case ERROR_NEGATIVE_SEEK: return "seek before its start";
+    case ERROR_GEN_FAILURE: return "the device or file system failed";
+    case ERROR_NOT_SUPPORTED: return "not supported by the file system";
+    case ERROR_INSUFFICIENT_BUFFER: return "buffer too small";
+    case ERROR_MOD_NOT_FOUND: return "library not found";
+    case ERROR_PROC_NOT_FOUND: return "entry point not found";
+    case ERROR_INVALID_FLAGS: return "invalid flags";
+    case ERROR_NO_UNICODE_TRANSLATION: return "a character has no Unicode form";
     default: return "error " + std::to_string(dwErr);
     }
 }

@@ -22,6 +22,20 @@ BOOL Result(DWORD dwErr) {
     return TRUE;
 }
 
+// After a rename: the target's folder, and the source's when it is another
+// one, so that neither the new name nor the old one's end is lost in a
+// power cut. The first failure, after trying both.
+DWORD SyncBothFolders(plat::FileSystem& fs, const char* pszFrom, const char* pszTo) {
+    const std::string strTo = plat::detail::ParentFolder(pszTo);
+    const std::string strFrom = plat::detail::ParentFolder(pszFrom);
+    DWORD dwErr = fs.SyncDir(strTo.c_str());
+    if (strFrom != strTo) {
+        const DWORD dwFrom = fs.SyncDir(strFrom.c_str());
+        if (dwErr == ERROR_SUCCESS) dwErr = dwFrom;
+    }
+    return dwErr;
+}
+
 // Resolves a handle of the file table or sets ERROR_INVALID_HANDLE.
 bool FileOf(HANDLE h, FileId* pId) {
     if (plat::detail::LookupFile(h, pId)) return true;
@@ -180,6 +194,7 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
     plat::FileSystem& fs = CurrentFileSystem();
     const bool bReplace = (dwFlags & MOVEFILE_REPLACE_EXISTING) != 0;
     DWORD dwErr = fs.Rename(lpExistingFileName, lpNewFileName, bReplace);
+    if (dwErr == ERROR_SUCCESS) return Result(SyncBothFolders(fs, lpExistingFileName, lpNewFileName));
     if (dwErr == ERROR_NOT_SAME_DEVICE && (dwFlags & MOVEFILE_COPY_ALLOWED)) {
         // A folder does not move to another file system, as on Windows.
         FileStat st;
@@ -194,6 +209,9 @@ BOOL MoveFileExA(LPCSTR lpExistingFileName, LPCSTR lpNewFileName, DWORD dwFlags)
                 fs.Remove(lpNewFileName);
             }
         }
+        // The copy flushed its own folder; the source's removal is made
+        // durable too, or a power cut could bring it back beside the copy.
+        if (dwErr == ERROR_SUCCESS) dwErr = plat::detail::SyncParent(fs, lpExistingFileName);
     }
     return Result(dwErr);
 }
@@ -219,7 +237,12 @@ BOOL SetFileAttributesA(LPCSTR lpFileName, DWORD dwFileAttributes) {
 
 BOOL CreateDirectoryA(LPCSTR lpPathName, LPSECURITY_ATTRIBUTES /*lpSecurityAttributes*/) {
     if (!lpPathName) return Fail(ERROR_INVALID_PARAMETER, FALSE);
-    return Result(CurrentFileSystem().MakeDir(lpPathName));
+    plat::FileSystem& fs = CurrentFileSystem();
+    DWORD dwErr = fs.MakeDir(lpPathName);
+    // Files renamed into a new folder are only as durable as the folder's
+    // own name in its parent.
+    if (dwErr == ERROR_SUCCESS) dwErr = plat::detail::SyncParent(fs, lpPathName);
+    return Result(dwErr);
 }
 
 BOOL RemoveDirectoryA(LPCSTR lpPathName) {

@@ -10,6 +10,7 @@
 
 #include "fsdetail.h"
 #include "platform/filesystem.h"
+#include "platform/tempfolder.h"
 #include "platform/winfile.h"
 
 namespace {
@@ -24,9 +25,12 @@ DWORD CopyOut(const std::string& str, DWORD nBufferLength, LPSTR lpBuffer) {
 
 }  // namespace
 
+// The process's own folder in the user's own (tempfolder.h), never the
+// shared one: no other account and no other process of ours meets its
+// files there.
 DWORD GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer) {
     std::string strTemp;
-    DWORD dwErr = plat::CurrentFileSystem().GetSpecialDir(plat::SpecialDir::Temp, &strTemp);
+    DWORD dwErr = plat::GetProcessTempDir(&strTemp);
     if (dwErr != ERROR_SUCCESS) {
         SetLastError(dwErr);
         return 0;

@@ -1,11 +1,16 @@
 // The answering driver.
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/answering_driver.h"
 #include "platform/dialog.h"
+#include "platform/filedialog.h"
+#include "platform/filesystem.h"
 #include "platform/msgbox.h"
 
 namespace plat {
@@ -26,10 +31,52 @@ BOOL Allows(UINT nType, int nAnswer) {
     return std::find(b.begin(), b.end(), nAnswer) != b.end();
 }
 
+// "y" or "yes" in any case, blanks around allowed.
+bool IsYes(const std::string& line) {
+    std::string word;
+    for (char ch : line) {
+        const unsigned char uch = static_cast<unsigned char>(ch);
+        if (!std::isspace(uch)) word += static_cast<char>(std::tolower(uch));
+    }
+    return word == "y" || word == "yes";
+}
+
+bool ReadStandardInputLine(std::string& line) {
+    line.clear();
+    char buffer[256];
+    bool bRead = false;
+    while (std::fgets(buffer, sizeof buffer, stdin)) {
+        bRead = true;
+        line += buffer;
+        if (!line.empty() && line.back() == '\n') {
+            line.pop_back();
+            break;
+        }
+    }
+    return bRead;
+}
+
+// The component after the last / or \.
+CString FileNameOf(const CString& strPath) {
+    const int nSlash = std::max(strPath.ReverseFind('/'), strPath.ReverseFind('\\'));
+    return strPath.Mid(nSlash + 1);
+}
+
+bool IsExistingFile(const CString& strPath) {
+    FileStat st;
+    return CurrentFileSystem().Stat(strPath.GetString(), &st) == ERROR_SUCCESS && !st.bDirectory;
+}
+
 }  // namespace
 
 AnsweringDriver::AnsweringDriver()
-    : m_fnOutput([](const CString& s) {
+    : m_fnIsTerminal([] { return isatty(STDIN_FILENO) == 1 && isatty(STDERR_FILENO) == 1; }),
+      m_fnReadLine(ReadStandardInputLine),
+      m_fnPrompt([](const CString& s) {
+          std::fputs(s.GetString(), stderr);
+          std::fflush(stderr);
+      }),
+      m_fnOutput([](const CString& s) {
           std::fputs(s.GetString(), stderr);
           std::fputc('\n', stderr);
       }) {}
@@ -77,6 +124,56 @@ void AnsweringDriver::Print(const CString& strLine) {
     if (m_fnOutput) m_fnOutput(strLine);
 }
 
+AnsweringDriver::DestroyingQuestions::DestroyingQuestions(AnsweringDriver& driver) : m_driver(driver) {
+    ++m_driver.m_nDestroyingScopes;
+}
+
+AnsweringDriver::DestroyingQuestions::~DestroyingQuestions() { --m_driver.m_nDestroyingScopes; }
+
+void AnsweringDriver::SetTerminal(std::function<bool()> fnIsTerminal, std::function<bool(std::string&)> fnReadLine) {
+    m_fnIsTerminal = std::move(fnIsTerminal);
+    m_fnReadLine = std::move(fnReadLine);
+}
+
+void AnsweringDriver::SetPrompt(std::function<void(const CString&)> fnPrompt) { m_fnPrompt = std::move(fnPrompt); }
+
+BOOL AnsweringDriver::AskToReplace(const CString& strPath) {
+    DestroyingQuestions scope(*this);
+    const CString strText = FileNameOf(strPath) + " already exists.\nDo you want to replace it?";
+    return ::MessageBoxA(nullptr, strText, "Confirm Save As", MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
+// The default button of such a question is never taken: a user who said
+// nothing has not agreed to lose a file.
+int AnsweringDriver::AnswerDestroying(const MessageBoxRequest& request) {
+    const CString strQuestion = OneLine(request.strCaption) + ": " + OneLine(request.strText);
+    bool bYes = m_answer == Answer::Yes;
+    CString strHow;
+    if (m_answer == Answer::Default) {
+        if (m_fnIsTerminal && m_fnIsTerminal()) {
+            if (m_fnPrompt) m_fnPrompt(strQuestion + " (y/N)? ");
+            std::string line;
+            const bool bRead = m_fnReadLine && m_fnReadLine(line);
+            bYes = bRead && IsYes(line);
+            // At the end of the input the prompt's line is still open.
+            if (!bRead) Print("");
+        } else {
+            strHow = " (no terminal to ask; --yes answers Yes)";
+        }
+    }
+    int nAnswer = MessageBoxDefault(request.nType);
+    if (bYes && Allows(request.nType, IDYES)) nAnswer = IDYES;
+    else if (bYes && Allows(request.nType, IDOK)) nAnswer = IDOK;
+    else if (!bYes && Allows(request.nType, IDNO)) nAnswer = IDNO;
+    else if (!bYes && Allows(request.nType, IDCANCEL)) nAnswer = IDCANCEL;
+    m_destroyingAnswer = nAnswer == IDYES || nAnswer == IDOK ? Answer::Yes : Answer::No;
+    // On a terminal the user's own line stands for the answer.
+    if (m_answer != Answer::Default || !strHow.IsEmpty()) {
+        Print(strQuestion + " -> " + MessageBoxAnswerName(nAnswer) + strHow);
+    }
+    return nAnswer;
+}
+
 void AnsweringDriver::OnModalDialog(CDialog& dlg) {
     Session s{&dlg, DialogSteps(), 0, FALSE};
     auto it = m_dialogAnswers.find(dlg.GetTemplateID());
@@ -117,6 +214,7 @@ void AnsweringDriver::OnModalRunaway(CDialog& dlg) {
 }
 
 int AnsweringDriver::MessageBox(const MessageBoxRequest& request) {
+    if (m_nDestroyingScopes > 0 && MessageBoxButtons(request.nType).size() > 1) return AnswerDestroying(request);
     int nAnswer = MessageBoxDefault(request.nType);
     if (m_answer == Answer::Yes) {
         if (Allows(request.nType, IDYES)) {
@@ -139,6 +237,15 @@ BOOL AnsweringDriver::FileDialog(const FileDialogRequest& request, FileDialogAns
     CString strKind = request.bOpenFileDialog ? "open file" : "save file";
     CString strPath;
     if (m_fnFileAnswer && m_fnFileAnswer(request, strPath) && !strPath.IsEmpty()) {
+        // The dialog's own overwrite prompt, on the name it will return.
+        CString strFull = strPath;
+        if (!request.strDefExt.IsEmpty() && FileNameOf(strFull).Find('.') < 0) strFull += "." + request.strDefExt;
+        if (!request.bOpenFileDialog && (request.dwFlags & OFN_OVERWRITEPROMPT) != 0 && IsExistingFile(strFull) &&
+            !AskToReplace(strFull)) {
+            Print(strKind + ": " + strFull +
+                  ": the file exists, and the answer to the overwrite question is No; cancelled");
+            return FALSE;
+        }
         answer.strPath = strPath;
         Print(strKind + ": " + strPath);
         return TRUE;

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/filedialog.h"
+#include "platform/filesystem.h"
 #include "platform/uidriver.h"
 #include "wndimpl.h"
 
@@ -28,6 +29,11 @@ std::vector<plat::FileFilter> ParseFilter(LPCSTR psz) {
         filters.push_back(f);
     }
     return filters;
+}
+
+bool IsFile(const CString& strPath) {
+    plat::FileStat st;
+    return plat::CurrentFileSystem().Stat(strPath.GetString(), &st) == ERROR_SUCCESS && !st.bDirectory;
 }
 
 }  // namespace
@@ -82,7 +88,12 @@ INT_PTR CFileDialog::DoModal() {
     if (!plat::GetUiDriver()->FileDialog(request, answer) || answer.strPath.IsEmpty()) return IDCANCEL;
 
     CString strPath = answer.strPath;
-    if (!request.strDefExt.IsEmpty() && FileNameOf(strPath).Find('.') < 0) strPath += "." + request.strDefExt;
+    if (!request.strDefExt.IsEmpty() && FileNameOf(strPath).Find('.') < 0) {
+        // As the open dialog does: a name without an extension is opened as
+        // typed when only that file exists.
+        const CString strWithExt = strPath + "." + request.strDefExt;
+        if (!m_bOpenFileDialog || IsFile(strWithExt) || !IsFile(strPath)) strPath = strWithExt;
+    }
     if (m_ofn.lpstrFile && m_ofn.nMaxFile > 0) {
         // As the common dialog does when its buffer is too small, a path that
         // does not fit ends the dialog without an answer; it is never cut.

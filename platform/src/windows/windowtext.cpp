@@ -185,7 +185,12 @@ void RenderGroup(Picture& pic, const std::vector<HWND>& group, int nDepth, bool 
         if (!part.empty()) controls.push_back(part);
     }
     if (controls.empty() && first == 0) return;
-    for (std::size_t i = 0; i < controls.size(); ++i) parts.push_back((i ? "  " : "") + controls[i]);
+    // The blanks between two controls are a part of their own, so that a
+    // mirrored line keeps them between the controls.
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+        if (i) parts.push_back("  ");
+        parts.push_back(controls[i]);
+    }
     pic.Line(nDepth, bRtl, parts);
 }
 

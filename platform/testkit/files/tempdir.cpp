@@ -12,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/tempfolder.h"
+
 namespace plat::test {
 namespace {
 
@@ -64,8 +66,11 @@ bool TempDir::Exists(std::string_view strName) const {
 }
 
 std::vector<std::string> TempDir::List(std::string_view strSub) const {
+    return ListOf(strSub.empty() ? m_strPath : File(strSub));
+}
+
+std::vector<std::string> TempDir::ListOf(const std::string& strDir) {
     std::vector<std::string> names;
-    std::string strDir = strSub.empty() ? m_strPath : File(strSub);
     if (DIR* pDir = opendir(strDir.c_str())) {
         while (struct dirent* pEnt = readdir(pDir)) {
             std::string strName = pEnt->d_name;
@@ -75,6 +80,20 @@ std::vector<std::string> TempDir::List(std::string_view strSub) const {
     }
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::string ProcessTempDir() {
+    std::string strPath;
+    std::string strWhy;
+    if (GetProcessTempDir(&strPath, &strWhy) != 0) ADD_FAILURE() << "no temporary folder of the process: " << strWhy;
+    return strPath;
+}
+
+std::string UserTempDir() {
+    std::string strPath;
+    std::string strWhy;
+    if (GetUserTempDir(&strPath, &strWhy) != 0) ADD_FAILURE() << "no temporary folder of the user: " << strWhy;
+    return strPath;
 }
 
 }  // namespace plat::test

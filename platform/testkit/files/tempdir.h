@@ -30,9 +30,18 @@ public:
     bool Exists(std::string_view strName) const;
     // The names in the folder (or in a sub-folder), sorted, without "." and "..".
     std::vector<std::string> List(std::string_view strSub = {}) const;
+    // The same of any folder.
+    static std::vector<std::string> ListOf(const std::string& strFolder);
 
 private:
     std::string m_strPath;
 };
+
+// The process's own temporary folder for $TMPDIR as it is set now (what
+// GetTempPathA gives, without the separator; made when missing). Fails the
+// test and gives an empty text when it cannot be made.
+std::string ProcessTempDir();
+// The user's own temporary folder below $TMPDIR (kw53-<uid>), likewise.
+std::string UserTempDir();
 
 }  // namespace plat::test

@@ -3,6 +3,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "files/scopedenv.h"
 #include "platform/codepage.h"
@@ -54,6 +55,31 @@ TEST(AnsiCodePage, IsASettingWithWindows1252AsDefault) {
         plat::test::ScopedEnv bad("KW53_ANSI_CODEPAGE", pszBad);
         EXPECT_EQ(GetACP(), 1252u) << pszBad;
     }
+}
+
+// The process's choice (the host's store) stands where the variable names
+// no code page we can convert; the variable, when it does, wins.
+TEST(AnsiCodePage, TheChosenCodePageStandsInForAMissingOrBadVariable) {
+    const UINT nBefore = plat::SetChosenAnsiCodePage(1256);
+    struct Case {
+        const char* pszEnv;
+        UINT nExpected;
+    };
+    for (const Case& c : std::vector<Case>{{nullptr, 1256}, {"", 1256}, {"abc", 1256}, {"99999", 1256},
+                                           {"12345", 1256}, {"-1252", 1256}, {" 1252", 1256}, {"1252", 1252}}) {
+        plat::test::ScopedEnv env("KW53_ANSI_CODEPAGE", c.pszEnv);
+        EXPECT_EQ(GetACP(), c.nExpected) << (c.pszEnv ? c.pszEnv : "(unset)");
+        UINT n = 0;
+        EXPECT_EQ(plat::ParseCodePage(c.pszEnv, &n), c.nExpected == 1252) << (c.pszEnv ? c.pszEnv : "(unset)");
+    }
+    {
+        plat::test::ScopedEnv unset("KW53_ANSI_CODEPAGE", nullptr);
+        EXPECT_EQ(plat::AnsiToUtf16("\xC7"), u"\u0627");
+        EXPECT_EQ(plat::SetChosenAnsiCodePage(12345), 1256u);
+        EXPECT_EQ(plat::GetChosenAnsiCodePage(), 0u) << "a code page we cannot convert is no choice";
+        EXPECT_EQ(GetACP(), 1252u);
+    }
+    plat::SetChosenAnsiCodePage(nBefore);
 }
 
 TEST(AnsiCodePage, UnmappableCharactersGetTheDefault) {

@@ -86,6 +86,24 @@ TEST(WholeFile, EveryOpenRefusesAFifoAtOnce) {
     EXPECT_EQ(plat::DescribeError(ERROR_ACCESS_DENIED), "permission denied");
 }
 
+// Every code the file layer gives reaches a user in words, never as "error N".
+TEST(DescribeError, EveryCodeOfTheLayerIsWords) {
+    for (DWORD dwErr : {ERROR_INVALID_FUNCTION, ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND, ERROR_TOO_MANY_OPEN_FILES,
+                        ERROR_ACCESS_DENIED, ERROR_INVALID_HANDLE, ERROR_NOT_ENOUGH_MEMORY, ERROR_CURRENT_DIRECTORY,
+                        ERROR_NOT_SAME_DEVICE, ERROR_NO_MORE_FILES, ERROR_SEEK, ERROR_WRITE_FAULT, ERROR_READ_FAULT,
+                        ERROR_GEN_FAILURE, ERROR_SHARING_VIOLATION, ERROR_LOCK_VIOLATION, ERROR_HANDLE_EOF,
+                        ERROR_HANDLE_DISK_FULL, ERROR_NOT_SUPPORTED, ERROR_FILE_EXISTS, ERROR_INVALID_PARAMETER,
+                        ERROR_BUFFER_OVERFLOW, ERROR_DISK_FULL, ERROR_INSUFFICIENT_BUFFER, ERROR_INVALID_NAME,
+                        ERROR_MOD_NOT_FOUND, ERROR_PROC_NOT_FOUND, ERROR_NEGATIVE_SEEK, ERROR_DIR_NOT_EMPTY,
+                        ERROR_BAD_PATHNAME, ERROR_BUSY, ERROR_ALREADY_EXISTS, ERROR_FILENAME_EXCED_RANGE,
+                        ERROR_BAD_FILE_TYPE, ERROR_FILE_TOO_LARGE, ERROR_DIRECTORY, ERROR_INVALID_FLAGS,
+                        ERROR_NO_UNICODE_TRANSLATION}) {
+        const std::string words = plat::DescribeError(dwErr);
+        EXPECT_EQ(words.find_first_of("0123456789"), std::string::npos) << dwErr << ": " << words;
+    }
+    EXPECT_EQ(plat::DescribeError(ERROR_DISK_FULL), "disk full");
+}
+
 TEST(ScopedFiles, HandleAndFileAreClosedOnEveryWayOut) {
     plat::test::TempDir dir;
     dir.Write("f.txt", "x");

@@ -259,7 +259,9 @@ TEST(Folders, CreateRemoveAndDeleteErrors) {
 TEST(TempPath, EndsWithSeparatorAndHonoursBufferSize) {
     TempDir dir;
     plat::test::ScopedEnv tmp("TMPDIR", dir.Path().c_str());
-    const std::string strExpected = dir.Path() + "/";
+    // The process's own folder in the user's own: never the shared one.
+    const std::string strExpected =
+        dir.Path() + "/kw53-" + std::to_string(geteuid()) + "/p" + std::to_string(getpid()) + "/";
     char buf[MAX_PATH + 1];
     EXPECT_EQ(GetTempPathA(sizeof buf, buf), strExpected.size());
     EXPECT_EQ(buf, strExpected);

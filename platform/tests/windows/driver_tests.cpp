@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <string>
 
+#include "files/tempdir.h"
+#include "platform/filedialog.h"
 #include "test_dialogs.h"
 #include "windows/scripted_ui.h"
 
@@ -129,6 +133,122 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{0x21, Answer::Yes, IDOK, "KW53txt: Disk full. Try again? -> OK"},
                       AnswerCase{0x31, Answer::No, IDCANCEL, "KW53txt: Disk full. Try again? -> Cancel"},
                       AnswerCase{0x10030, Answer::Yes, IDOK, "KW53txt: Disk full. Try again? -> OK"}));
+
+// A question that replaces or deletes a user's file (one asked while a
+// DestroyingQuestions scope lives) never takes its default button.
+struct DestroyingCase {
+    const char* pszName;
+    UINT nType;
+    plat::AnsweringDriver::Answer answer;
+    bool bTerminal;
+    const char* pszTyped;  // the line read from the terminal; null: the input has ended
+    int nExpected;
+    std::vector<CString> lines;  // printed whole
+    const char* pszPrompt;       // put on the terminal, without a line end
+};
+
+class AnsweringDriverDestroying : public ::testing::TestWithParam<DestroyingCase> {};
+
+TEST_P(AnsweringDriverDestroying, AsksOnATerminalAndIsNoWithoutYes) {
+    const DestroyingCase& c = GetParam();
+    plat::AnsweringDriver driver;
+    std::vector<CString> lines;
+    CString strPrompt;
+    int nReads = 0;
+    driver.SetOutput([&](const CString& s) { lines.push_back(s); });
+    driver.SetPrompt([&](const CString& s) { strPrompt += s; });
+    driver.SetTerminal([&] { return c.bTerminal; },
+                       [&](std::string& line) {
+                           ++nReads;
+                           if (!c.pszTyped) return false;
+                           line = c.pszTyped;
+                           return true;
+                       });
+    driver.SetAnswer(c.answer);
+    plat::ScopedUiDriver use(&driver);
+    EXPECT_EQ(driver.GetDestroyingAnswer(), plat::AnsweringDriver::Answer::Default);
+    {
+        plat::AnsweringDriver::DestroyingQuestions scope(driver);
+        EXPECT_EQ(::MessageBoxA(nullptr, "plu.csv exists.\nReplace it?", "Export", c.nType), c.nExpected) << c.pszName;
+    }
+    EXPECT_EQ(lines, c.lines) << c.pszName;
+    EXPECT_EQ(strPrompt, CString(c.pszPrompt)) << c.pszName;
+    EXPECT_EQ(nReads, *c.pszPrompt ? 1 : 0) << c.pszName;
+    if (c.nType != MB_OK) {
+        const bool bYes = c.nExpected == IDYES || c.nExpected == IDOK;
+        EXPECT_EQ(driver.GetDestroyingAnswer(), bYes ? Answer::Yes : Answer::No) << c.pszName;
+    }
+    // Out of the scope a box takes its default again (or what --no says).
+    EXPECT_EQ(::MessageBoxA(nullptr, "Replace it?", "Export", MB_YESNO), c.answer == Answer::No ? IDNO : IDYES);
+}
+
+const char kAsked[] = "Export: plu.csv exists. Replace it? (y/N)? ";
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnsweringDriverDestroying,
+    ::testing::Values(
+        DestroyingCase{
+            "yes", MB_YESNO, Answer::Yes, true, "n", IDYES, {"Export: plu.csv exists. Replace it? -> Yes"}, ""},
+        DestroyingCase{
+            "no", MB_YESNO, Answer::No, true, "y", IDNO, {"Export: plu.csv exists. Replace it? -> No"}, ""},
+        DestroyingCase{"no terminal",
+                       MB_YESNO,
+                       Answer::Default,
+                       false,
+                       "y",
+                       IDNO,
+                       {"Export: plu.csv exists. Replace it? -> No (no terminal to ask; --yes answers Yes)"},
+                       ""},
+        DestroyingCase{"no terminal, OK or Cancel",
+                       MB_OKCANCEL,
+                       Answer::Default,
+                       false,
+                       "y",
+                       IDCANCEL,
+                       {"Export: plu.csv exists. Replace it? -> Cancel (no terminal to ask; --yes answers Yes)"},
+                       ""},
+        DestroyingCase{"typed y", MB_YESNO, Answer::Default, true, "y", IDYES, {}, kAsked},
+        DestroyingCase{"typed Yes with blanks", MB_YESNO, Answer::Default, true, " Yes ", IDYES, {}, kAsked},
+        DestroyingCase{"typed y, OK or Cancel", MB_OKCANCEL, Answer::Default, true, "y", IDOK, {}, kAsked},
+        DestroyingCase{"typed n", MB_YESNO, Answer::Default, true, "n", IDNO, {}, kAsked},
+        DestroyingCase{"typed nothing", MB_YESNO, Answer::Default, true, "", IDNO, {}, kAsked},
+        DestroyingCase{"typed yess", MB_YESNO, Answer::Default, true, "yess", IDNO, {}, kAsked},
+        DestroyingCase{"end of the input", MB_YESNO, Answer::Default, true, nullptr, IDNO, {""}, kAsked},
+        // A box that only tells asks nothing.
+        DestroyingCase{
+            "OK only", MB_OK, Answer::Default, true, "y", IDOK, {"Export: plu.csv exists. Replace it? -> OK"}, ""}),
+    [](const auto& info) {
+        std::string name;
+        for (const char* p = info.param.pszName; *p; ++p) {
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        }
+        return name;
+    });
+
+TEST(AnsweringDriver, ASaveDialogAsksBeforeItReturnsAnExistingFile) {
+    plat::test::TempDir dir;
+    dir.Write("FILE036P.CSV", "old");
+    plat::AnsweringDriver driver;
+    std::vector<CString> lines;
+    driver.SetOutput([&](const CString& s) { lines.push_back(s); });
+    driver.SetTerminal([] { return false; }, [](std::string&) { return false; });
+    plat::ScopedUiDriver use(&driver);
+    driver.SetFileDialogPath(dir.File("FILE036P").c_str());
+    CFileDialog kept(FALSE, "CSV", nullptr, 0x806, "CSV File (*.CSV)|*.CSV||");
+    EXPECT_EQ(kept.DoModal(), IDCANCEL);
+    const CString strFull = dir.File("FILE036P.CSV").c_str();
+    EXPECT_EQ(lines, (std::vector<CString>{
+                         "Confirm Save As: FILE036P.CSV already exists. Do you want to replace it? -> No (no terminal "
+                         "to ask; --yes answers Yes)",
+                         "save file: " + strFull + ": the file exists, and the answer to the overwrite question is No; "
+                                                   "cancelled"}));
+    // Without the overwrite prompt, and after --yes, the dialog returns it.
+    CFileDialog unasked(FALSE, "CSV", nullptr, OFN_HIDEREADONLY, "CSV File (*.CSV)|*.CSV||");
+    EXPECT_EQ(unasked.DoModal(), IDOK);
+    driver.SetAnswer(Answer::Yes);
+    CFileDialog replaced(FALSE, "CSV", nullptr, 0x806, "CSV File (*.CSV)|*.CSV||");
+    EXPECT_EQ(replaced.DoModal(), IDOK);
+    EXPECT_EQ(replaced.GetPathName(), strFull);
+}
 
 TEST(AnsweringDriver, PlaysRegisteredDialogAnswersAndCancelsTheRest) {
     AFX_MANAGE_STATE(&TestModule());

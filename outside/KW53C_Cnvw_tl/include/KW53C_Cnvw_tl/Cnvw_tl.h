@@ -31,4 +31,13 @@ KW53C_CNVW_TL_API int Cnv_CheckData(const char* pszDefFile, const char* pszBinFi
 // The path of the last call's log into a buffer of nSize bytes (always
 // zero-terminated); 1, or 0 with an empty text when there is none or it does not fit.
 KW53C_CNVW_TL_API int Cnv_GetLogFilePath(char* pszPath, int nSize);
+// Our own quick look at a binary file, for callers that must refuse what is
+// no binary file of this converter before anything else: reads its first
+// 384 bytes and its size only, needs no definition, writes no log. 0 when
+// the header holds (magic, version, the sizes it gives, the file table
+// within the file) and the file is no larger than a call reads; else
+// CNV_ERR_BIN_MISSING, _TRUNCATED, _MAGIC, _VERSION, _SIZE or _LAYOUT as a
+// full read would give. A 0 promises nothing about the checksum or the
+// records.
+KW53C_CNVW_TL_API int Cnv_CheckDataHeader(const char* pszBinFile);
 }

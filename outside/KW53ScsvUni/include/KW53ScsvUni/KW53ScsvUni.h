@@ -1,11 +1,13 @@
 // KW53ScsvUni: the CSV parser. Reads an RFC 4180 file (comma, double
 // quotation mark, quoted fields with doubled quotes, commas and line breaks
-// inside quotes, CR LF or bare LF line ends, a last line with or without its
-// line end) and hands it out record by record as column entries with UTF-16
+// inside quotes, CR LF, bare LF or bare CR line ends, a last line with or
+// without its line end) and hands it out record by record as column entries with UTF-16
 // field texts.
 //
 // Encoding: a UTF-8, UTF-16 LE or UTF-16 BE byte order mark says what the
-// file is; without one the file is in the system ANSI code page (GetACP()).
+// file is; without one the file is UTF-8 when it is valid UTF-8 and holds a
+// multi-byte sequence (what a spreadsheet on Linux saves), else it is in the
+// system ANSI code page (GetACP()). Scsv_GetEncoding says which it was.
 // The path in Scsv_DefsTag is UTF-16 and is turned back into the ANSI code
 // page to open the file; a path with a character the code page cannot hold
 // is refused rather than opening some other file.
@@ -70,6 +72,13 @@ static_assert(offsetof(Scsv_EntryHead, nKind) == 8);
 #define SCSV_KIND_END 0
 #define SCSV_KIND_TEXT 2
 
+// What Scsv_GetEncoding answers.
+#define SCSV_ENC_ANSI 0       // no byte order mark: the ANSI code page
+#define SCSV_ENC_UTF8_BOM 1   // UTF-8 by its byte order mark
+#define SCSV_ENC_UTF16LE 2    // UTF-16 little endian by its byte order mark
+#define SCSV_ENC_UTF16BE 3    // UTF-16 big endian by its byte order mark
+#define SCSV_ENC_UTF8 4       // no byte order mark, but valid UTF-8 with multi-byte sequences
+
 #define SCSV_MAX_FILE_BYTES (256u * 1024u * 1024u)
 #define SCSV_MAX_COLUMNS 16384
 #define SCSV_MAX_RECORD_BYTES (16 * 1024 * 1024)
@@ -111,5 +120,14 @@ KW53SCSVUNI_API void Scsv_FreeBuffer(Scsv_Buffer_tag* pBuffer);
 // empty when there is none. Copies at most nSize - 1 bytes and a zero;
 // returns the full length of the text.
 KW53SCSVUNI_API int Scsv_GetLastError(long nHandle, char* pszBuffer, int nSize);
+
+// The encoding the file of nHandle was read in (SCSV_ENC_...), -1 for a bad
+// handle. *pnCodePage (may be null) gets the ANSI code page the file was
+// read in for SCSV_ENC_ANSI, else 0.
+KW53SCSVUNI_API long Scsv_GetEncoding(long nHandle, unsigned int* pnCodePage);
+// The same as a short English phrase for the user, e.g. "UTF-8 (no byte
+// order mark)" or "the ANSI code page 1256 (no byte order mark)"; empty for
+// a bad handle. Copies as Scsv_GetLastError does.
+KW53SCSVUNI_API int Scsv_GetEncodingName(long nHandle, char* pszBuffer, int nSize);
 
 }  // extern "C"

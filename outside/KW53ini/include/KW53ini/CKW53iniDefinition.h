@@ -83,6 +83,10 @@ public:
     const std::string& GetModelTitle() const { return m_strModelTitle; }
     // 0 register, 1 order entry, -1 when the file does not say.
     int GetSide() const { return m_nSide; }
+    // The Windows code page the model's texts are in ([Model] CodePage, 1 to
+    // 65535, e.g. 1256 for Arabic texts); 0 when the file does not say.
+    // Whether the system can convert it is for the caller to check.
+    int GetCodePage() const { return m_nCodePage; }
 
     // Program files in the model's order.
     const std::vector<FileDef>& GetFiles() const { return m_files; }
@@ -121,6 +125,7 @@ private:
     std::string m_strModelName;
     std::string m_strModelTitle;
     int m_nSide = -1;
+    int m_nCodePage = 0;
     std::vector<FileDef> m_files;
     std::vector<int> m_archive;
     std::vector<int> m_import;

@@ -15,7 +15,8 @@
 // would not fit in 260 characters is never truncated: the operation returns 0
 // and leaves an empty text. Names (CreateStoreNoDirName, ...) are single path
 // components. Nothing here creates or tests a folder, except
-// GetTempFileNameA, which creates its file. The members keep no state, so an
+// GetTempFileNameA, which creates its file, and GetWorkPath, which makes the
+// data root's work folder. The members keep no state, so an
 // object may be made per call or the members called statically.
 //
 // Threading: the data root is the one shared value. It is set once, by the
@@ -59,6 +60,14 @@ public:
     // path. 1 on success; 0 and an empty path when no file could be made.
     // The caller deletes the file.
     static int GetTempFileNameA(char* pszPath, const char* pszPrefix);
+
+    // The data root's own work folder in the user's private temporary
+    // folder (plat::GetWorkTempDir: "root-<16 hex>", one per data root
+    // however its path is spelled), for work files of fixed names and the
+    // lock that guards them: two data roots never meet there, two jobs on
+    // one data root do. Made when missing. 1, or 0 and an empty path when it
+    // cannot be made or does not fit; *pWhy (when given) then says why.
+    static int GetWorkPath(char* pszPath, CString* pWhy = nullptr);
 
     // Our own additions for the rest of the layout above.
     // <root>/kw53.db

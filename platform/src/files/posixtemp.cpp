@@ -1,0 +1,458 @@
+// The private temporary folders on POSIX (tempfolder.h).
+//
+// The user's folder is checked with lstat, never stat: a link put in its
+// place by another account must not lead our files into a folder of theirs.
+// A process's lock is a flock on PROCESS.LCK, held on a descriptor kept
+// open until the process ends; another process tells a live folder from an
+// abandoned one by trying the same lock. Where the file system has no
+// flock, the process number in the folder's name decides instead.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <map>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "fsdetail.h"
+#include "platform/cstring.h"
+#include "platform/filesystem.h"
+#include "platform/tempfolder.h"
+#include "platform/uidriver.h"
+#include "platform/winfile.h"
+
+namespace plat {
+namespace {
+
+constexpr const char* kLockName = "PROCESS.LCK";
+
+struct ProcessDir {
+    std::string strBase;  // the shared temporary folder it lives in
+    std::string strPath;  // <base>/kw53-<uid>/p<pid>
+    int fdLock = -1;
+    pid_t nPid = 0;       // who made it: a forked child makes its own
+};
+
+std::mutex& DirsMutex() {
+    static auto* s_pMutex = new std::mutex;  // outlives static destructors
+    return *s_pMutex;
+}
+std::vector<ProcessDir>& Dirs() {
+    static auto* s_pDirs = new std::vector<ProcessDir>;
+    return *s_pDirs;
+}
+
+void SetWhy(std::string* pWhy, const std::string& strWhy) {
+    if (pWhy) *pWhy = strWhy;
+}
+
+DWORD SystemFailure(std::string* pWhy, const std::string& strWhat, int nErr) {
+    SetWhy(pWhy, strWhat + ": " + std::strerror(nErr));
+    if (nErr == ENOENT || nErr == ENOTDIR) return ERROR_PATH_NOT_FOUND;
+    return detail::ErrnoToWin32(nErr, true);
+}
+
+// A folder that only this account can enter, and really a folder: what is
+// there was found with lstat, so a link counts as what it is.
+DWORD CheckPrivate(const std::string& strPath, std::string* pWhy) {
+    struct stat st;
+    if (lstat(strPath.c_str(), &st) != 0) return SystemFailure(pWhy, "cannot check " + strPath, errno);
+    char szWhy[96] = "";
+    if (S_ISLNK(st.st_mode)) {
+        std::snprintf(szWhy, sizeof szWhy, "is a link, not a folder");
+    } else if (!S_ISDIR(st.st_mode)) {
+        std::snprintf(szWhy, sizeof szWhy, "is not a folder");
+    } else if (st.st_uid != geteuid()) {
+        std::snprintf(szWhy, sizeof szWhy, "belongs to another account (uid %ld)", static_cast<long>(st.st_uid));
+    } else if ((st.st_mode & 077) != 0) {
+        std::snprintf(szWhy, sizeof szWhy, "is open to other accounts (mode %04o)",
+                      static_cast<unsigned>(st.st_mode & 07777));
+    } else {
+        return ERROR_SUCCESS;
+    }
+    SetWhy(pWhy, "the temporary folder " + strPath + " " + szWhy + "; kw53 uses only a folder of this account's own");
+    return ERROR_ACCESS_DENIED;
+}
+
+DWORD MakePrivateDir(const std::string& strPath, std::string* pWhy) {
+    if (mkdir(strPath.c_str(), 0700) == 0) {
+        // A umask may have taken the owner's own rights away.
+        (void)chmod(strPath.c_str(), 0700);
+    } else if (errno != EEXIST) {
+        return SystemFailure(pWhy, "cannot make the temporary folder " + strPath, errno);
+    }
+    return CheckPrivate(strPath, pWhy);
+}
+
+DWORD TempBase(std::string* pBase, std::string* pWhy) {
+    DWORD dwErr = CurrentFileSystem().GetSpecialDir(SpecialDir::Temp, pBase);
+    if (dwErr != ERROR_SUCCESS) {
+        SetWhy(pWhy, "the temporary folder cannot be told");
+        return dwErr;
+    }
+    if (pBase->empty()) *pBase = ".";
+    if ((*pBase)[0] != '/') {
+        // A relative $TMPDIR is taken from where the process stood when it
+        // first used it: the converter's call moves the current folder, and
+        // the temporary folder must not move with it.
+        static auto* s_pMutex = new std::mutex;
+        static auto* s_pResolved = new std::map<std::string, std::string>;
+        std::lock_guard<std::mutex> lock(*s_pMutex);
+        auto it = s_pResolved->find(*pBase);
+        if (it == s_pResolved->end()) {
+            std::vector<char> buf(PATH_MAX + 1);
+            const DWORD n = GetFullPathNameA(pBase->c_str(), static_cast<DWORD>(buf.size()), buf.data(), nullptr);
+            if (n == 0 || n >= buf.size()) {
+                SetWhy(pWhy, "the temporary folder " + *pBase + " cannot be found from the current folder");
+                return ERROR_PATH_NOT_FOUND;
+            }
+            it = s_pResolved->emplace(*pBase, std::string(buf.data(), n)).first;
+        }
+        *pBase = it->second;
+    }
+    while (pBase->size() > 1 && pBase->back() == '/') pBase->pop_back();
+    return ERROR_SUCCESS;
+}
+
+std::string UserDirIn(const std::string& strBase) {
+    return (strBase == "/" ? std::string() : strBase) + "/kw53-" + std::to_string(static_cast<long>(geteuid()));
+}
+
+// --- Ended processes' folders ------------------------------------------------
+
+// "p<pid>" or "p<pid>-<n>": the process number, else 0.
+long PidOfFolderName(const std::string& strName) {
+    if (strName.size() < 2 || strName[0] != 'p') return 0;
+    long nPid = 0;
+    std::size_t n = 1;
+    for (; n < strName.size() && strName[n] >= '0' && strName[n] <= '9' && nPid < LONG_MAX / 10; ++n) {
+        nPid = nPid * 10 + (strName[n] - '0');
+    }
+    if (n == 1) return 0;
+    if (n < strName.size()) {
+        if (strName[n] != '-' || n + 1 == strName.size()) return 0;
+        for (std::size_t m = n + 1; m < strName.size(); ++m) {
+            if (strName[m] < '0' || strName[m] > '9') return 0;
+        }
+    }
+    return nPid;
+}
+
+// Whether the process that made the folder is gone. On true, *pFd (when
+// not -1) holds the folder's lock, so no second sweeper takes it meanwhile.
+bool OwnerGone(const std::string& strDir, long nPid, int* pFd) {
+    *pFd = open((strDir + "/" + kLockName).c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (*pFd >= 0) {
+        if (flock(*pFd, LOCK_EX | LOCK_NB) == 0) return true;
+        const int nErr = errno;
+        close(*pFd);
+        *pFd = -1;
+        if (nErr == EWOULDBLOCK) return false;
+        // No flock on this file system: the process number decides.
+    }
+    // No lock file yet: its process may be making the folder right now.
+    return !detail::IsProcessAlive(nPid);
+}
+
+struct Removal {
+    unsigned long long nFiles = 0;
+    unsigned long long nBytes = 0;
+    std::string strFailed;  // the first path that stays, and why
+    unsigned long long nLeft = 0;
+};
+
+void NoteLeft(Removal* pRemoval, const std::string& strPath, int nErr) {
+    if (pRemoval->strFailed.empty()) pRemoval->strFailed = strPath + ": " + std::strerror(nErr);
+    ++pRemoval->nLeft;
+}
+
+// Removes strDir with all it holds, links as links; counts what went.
+void RemoveTree(const std::string& strDir, Removal* pRemoval) {
+    if (DIR* pDir = opendir(strDir.c_str())) {
+        std::vector<std::string> names;
+        while (struct dirent* pEnt = readdir(pDir)) {
+            const std::string strName = pEnt->d_name;
+            if (strName != "." && strName != "..") names.push_back(strName);
+        }
+        closedir(pDir);
+        for (const std::string& strName : names) {
+            const std::string strPath = strDir + "/" + strName;
+            struct stat st;
+            if (lstat(strPath.c_str(), &st) != 0) continue;  // gone meanwhile
+            if (S_ISDIR(st.st_mode)) {
+                RemoveTree(strPath, pRemoval);
+            } else if (unlink(strPath.c_str()) == 0) {
+                if (strName == kLockName) continue;  // ours, not a file the user made
+                ++pRemoval->nFiles;
+                pRemoval->nBytes += static_cast<unsigned long long>(st.st_size);
+            } else if (errno != ENOENT) {  // gone meanwhile: another sweeper was quicker
+                NoteLeft(pRemoval, strPath, errno);
+            }
+        }
+    }
+    // A folder that stays because a file in it stays is told by that file.
+    if (rmdir(strDir.c_str()) != 0 && errno != ENOENT && pRemoval->nLeft == 0) NoteLeft(pRemoval, strDir, errno);
+}
+
+std::string SizeText(unsigned long long nBytes) {
+    char sz[48];
+    if (nBytes < 1024) {
+        std::snprintf(sz, sizeof sz, "%llu bytes", nBytes);
+    } else if (nBytes < 1024ull * 1024) {
+        std::snprintf(sz, sizeof sz, "%llu KB", (nBytes + 512) / 1024);
+    } else {
+        std::snprintf(sz, sizeof sz, "%llu MB", (nBytes + 512 * 1024) / (1024 * 1024));
+    }
+    return sz;
+}
+
+std::string FilesText(unsigned long long nFiles) {
+    return std::to_string(nFiles) + (nFiles == 1 ? " file" : " files");
+}
+
+std::string RemovalNotice(const std::string& strDir, const Removal& r) {
+    if (r.nLeft == 0) {
+        return "removed the temporary files of an ended kw53: " + FilesText(r.nFiles) + ", " + SizeText(r.nBytes) +
+               " (" + strDir + ")";
+    }
+    return "kept temporary files of an ended kw53 that cannot be removed: " + r.strFailed + " (" +
+           std::to_string(r.nLeft) + " left in " + strDir + "; removed " + FilesText(r.nFiles) + ", " +
+           SizeText(r.nBytes) + ")";
+}
+
+// Removes the folders of ended processes in strUserDir; a line for each.
+void SweepEnded(const std::string& strUserDir, std::vector<std::string>* pNotices) {
+    DIR* pDir = opendir(strUserDir.c_str());
+    if (!pDir) return;
+    std::vector<std::string> names;
+    while (struct dirent* pEnt = readdir(pDir)) names.push_back(pEnt->d_name);
+    closedir(pDir);
+    for (const std::string& strName : names) {
+        const long nPid = PidOfFolderName(strName);
+        // A folder of this process is passed over by its held lock; one of
+        // an ended process that had our number is not.
+        if (nPid == 0) continue;
+        const std::string strDir = strUserDir + "/" + strName;
+        struct stat st;
+        if (lstat(strDir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        int fdLock = -1;
+        if (!OwnerGone(strDir, nPid, &fdLock)) continue;
+        Removal removal;
+        RemoveTree(strDir, &removal);
+        if (fdLock >= 0) close(fdLock);
+        pNotices->push_back(RemovalNotice(strDir, removal));
+    }
+}
+
+// --- The process's own folder ------------------------------------------------
+
+void RemoveIfOnlyTheLock(const ProcessDir& dir) {
+    DIR* pDir = opendir(dir.strPath.c_str());
+    if (!pDir) return;
+    bool bOthers = false;
+    while (struct dirent* pEnt = readdir(pDir)) {
+        const std::string strName = pEnt->d_name;
+        if (strName != "." && strName != ".." && strName != kLockName) bOthers = true;
+    }
+    closedir(pDir);
+    if (bOthers) return;  // kept with its files; the lock goes with the process
+    // The lock file first, while still held: a sweeper that comes between
+    // finds no lock and a live process number, and leaves the folder.
+    (void)unlink((dir.strPath + "/" + kLockName).c_str());
+    (void)rmdir(dir.strPath.c_str());
+}
+
+void RemoveEmptyFoldersAtExit() {
+    std::lock_guard<std::mutex> lock(DirsMutex());
+    for (const ProcessDir& dir : Dirs()) {
+        if (dir.nPid == getpid()) RemoveIfOnlyTheLock(dir);
+    }
+}
+
+// Makes p<pid> (or p<pid>-<n> when a folder of that name stays: one that
+// could not be removed, or a process of the same number in another pid
+// namespace) and takes its lock.
+DWORD MakeOwnFolder(const std::string& strUserDir, ProcessDir* pDir, std::string* pWhy) {
+    const std::string strStem = strUserDir + "/p" + std::to_string(static_cast<long>(getpid()));
+    for (int nTry = 0; nTry < 10; ++nTry) {
+        const std::string strPath = nTry == 0 ? strStem : strStem + "-" + std::to_string(nTry);
+        if (mkdir(strPath.c_str(), 0700) != 0) {
+            if (errno == EEXIST) continue;
+            return SystemFailure(pWhy, "cannot make the temporary folder " + strPath, errno);
+        }
+        (void)chmod(strPath.c_str(), 0700);
+        const std::string strLock = strPath + "/" + kLockName;
+        const int fd = open(strLock.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) {
+            const int nErr = errno;
+            (void)rmdir(strPath.c_str());
+            return SystemFailure(pWhy, "cannot make the lock " + strLock, nErr);
+        }
+        // A file system without flock leaves the process number in the
+        // name as the only sign of life, which the sweep then reads.
+        (void)flock(fd, LOCK_EX | LOCK_NB);
+        const std::string strPid = std::to_string(static_cast<long>(getpid())) + "\n";
+        (void)!write(fd, strPid.data(), strPid.size());
+        pDir->strPath = strPath;
+        pDir->fdLock = fd;
+        pDir->nPid = getpid();
+        return ERROR_SUCCESS;
+    }
+    SetWhy(pWhy, "cannot make a temporary folder of this process's own in " + strUserDir +
+                     ": the names " + strStem + "... are taken");
+    return ERROR_ALREADY_EXISTS;
+}
+
+bool StillThere(const ProcessDir& dir) {
+    struct stat st;
+    return lstat(dir.strPath.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// Forgets folders that are gone (their base removed, say) and those a
+// forked child inherited from its parent: closing the child's copy of the
+// descriptor leaves the parent's lock in place.
+void ForgetStale(std::vector<ProcessDir>* pDirs) {
+    for (auto it = pDirs->begin(); it != pDirs->end();) {
+        if (it->nPid != getpid() || !StillThere(*it)) {
+            if (it->fdLock >= 0) close(it->fdLock);
+            it = pDirs->erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// A refusal is told once per process and reason, so that a user who sees
+// only "access is denied" from an operation learns which folder and why.
+void TellRefusalOnce(const std::string& strWhy, std::vector<std::string>* pNotices) {
+    static auto* s_pTold = new std::set<std::string>;
+    if (s_pTold->insert(strWhy).second) pNotices->push_back(strWhy);
+}
+
+void TellAll(const std::vector<std::string>& notices) {
+    for (const std::string& str : notices) Notify(CString(str.c_str()));
+}
+
+std::string HashName(const char* pszKind, const std::string& strKey) {
+    // FNV-1a, 64 bits: the same name for the same folder in every process
+    // and every build.
+    unsigned long long nHash = 1469598103934665603ull;
+    for (unsigned char ch : strKey) {
+        nHash ^= ch;
+        nHash *= 1099511628211ull;
+    }
+    char sz[40];
+    std::snprintf(sz, sizeof sz, "%s-%016llx", pszKind, nHash);
+    return sz;
+}
+
+// The folder's path as the kernel resolves it, else (when it does not
+// exist yet) its full path by name.
+std::string CanonicalFolder(const char* pszFolder) {
+    if (char* pszReal = realpath(pszFolder, nullptr)) {
+        std::string str = pszReal;
+        std::free(pszReal);
+        return str;
+    }
+    std::vector<char> buf(PATH_MAX + 1);
+    const DWORD n = GetFullPathNameA(pszFolder, static_cast<DWORD>(buf.size()), buf.data(), nullptr);
+    std::string str = (n > 0 && n < buf.size()) ? std::string(buf.data(), n) : std::string(pszFolder);
+    while (str.size() > 1 && str.back() == '/') str.pop_back();
+    return str;
+}
+
+bool ValidKind(const char* pszKind) {
+    if (!pszKind || !*pszKind || std::strlen(pszKind) > 16) return false;
+    for (const char* p = pszKind; *p; ++p) {
+        const char ch = *p;
+        if (!((ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_')) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+DWORD GetUserTempDir(std::string* pPath, std::string* pWhy) {
+    if (!pPath) return ERROR_INVALID_PARAMETER;
+    std::string strBase;
+    DWORD dwErr = TempBase(&strBase, pWhy);
+    if (dwErr != ERROR_SUCCESS) return dwErr;
+    const std::string strUser = UserDirIn(strBase);
+    dwErr = MakePrivateDir(strUser, pWhy);
+    if (dwErr == ERROR_SUCCESS) *pPath = strUser;
+    return dwErr;
+}
+
+DWORD GetProcessTempDir(std::string* pPath, std::string* pWhy) {
+    if (!pPath) return ERROR_INVALID_PARAMETER;
+    std::string strBase;
+    DWORD dwErr = TempBase(&strBase, pWhy);
+    if (dwErr != ERROR_SUCCESS) return dwErr;
+
+    std::vector<std::string> notices;
+    {
+        std::lock_guard<std::mutex> lock(DirsMutex());
+        std::vector<ProcessDir>& dirs = Dirs();
+        for (const ProcessDir& dir : dirs) {
+            if (dir.strBase == strBase && dir.nPid == getpid() && StillThere(dir)) {
+                *pPath = dir.strPath;
+                return ERROR_SUCCESS;
+            }
+        }
+        ForgetStale(&dirs);
+
+        std::string strWhy;
+        const std::string strUser = UserDirIn(strBase);
+        dwErr = MakePrivateDir(strUser, &strWhy);
+        ProcessDir made;
+        if (dwErr == ERROR_SUCCESS) {
+            SweepEnded(strUser, &notices);
+            dwErr = MakeOwnFolder(strUser, &made, &strWhy);
+        }
+        if (dwErr == ERROR_SUCCESS) {
+            static const bool s_bAtExit = std::atexit(RemoveEmptyFoldersAtExit) == 0;
+            (void)s_bAtExit;
+            made.strBase = strBase;
+            dirs.push_back(made);
+            *pPath = made.strPath;
+        } else {
+            SetWhy(pWhy, strWhy);
+            if (dwErr == ERROR_ACCESS_DENIED) TellRefusalOnce(strWhy, &notices);
+        }
+    }
+    // Told outside the lock: a driver may well ask for a temporary file.
+    TellAll(notices);
+    return dwErr;
+}
+
+DWORD GetWorkTempDir(const char* pszKind, const char* pszFolder, std::string* pPath, std::string* pWhy) {
+    if (!pPath || !pszFolder || !*pszFolder || !ValidKind(pszKind)) {
+        SetWhy(pWhy, "no folder to make a work folder for");
+        return ERROR_INVALID_PARAMETER;
+    }
+    // The process's own folder first: whoever works in the user's folder
+    // takes away what ended processes left there.
+    std::string strProcess;
+    DWORD dwErr = GetProcessTempDir(&strProcess, pWhy);
+    if (dwErr != ERROR_SUCCESS) return dwErr;
+    std::string strUser;
+    dwErr = GetUserTempDir(&strUser, pWhy);
+    if (dwErr != ERROR_SUCCESS) return dwErr;
+    const std::string strWork = strUser + "/" + HashName(pszKind, CanonicalFolder(pszFolder));
+    dwErr = MakePrivateDir(strWork, pWhy);
+    if (dwErr == ERROR_SUCCESS) *pPath = strWork;
+    return dwErr;
+}
+
+}  // namespace plat
