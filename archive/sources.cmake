@@ -16,6 +16,7 @@ list(APPEND KW53crp_SOURCES
   src/CKW53cmnCrpOpen.cpp
   src/CMainteSwap.cpp
   src/CStoreLock.cpp
+  src/StoreRecovery.cpp
   src/CKW53crpWorkLock.cpp
   src/CKW53cmnCrpLogo.cpp
 )

@@ -6,6 +6,7 @@ set(PLATFORM_FILES_SOURCES
   src/files/posixfs.cpp
   src/files/filesystem.cpp
   src/files/atomicfile.cpp
+  src/files/intent.cpp
   src/files/wholefile.cpp
   src/files/scoped.cpp
   src/files/handles.cpp

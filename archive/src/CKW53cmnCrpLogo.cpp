@@ -7,8 +7,11 @@
 // copied; then each new file, and a copy of each file it replaces, is made
 // beside its target; only then are the new files renamed into place, each in
 // one step. A rename that fails puts back what the others replaced, so the
-// folder holds all its old files or all the new ones. Both operations hold
-// the store's lock, as every archive operation of the store does.
+// folder holds all its old files or all the new ones. Into the store (read)
+// the set is one change with an intent record in the store side's folder,
+// so that this holds across a crash too: the next holder of the store's
+// lock finishes or undoes it. Both operations hold the store's lock, as
+// every archive operation of the store does.
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,7 +25,9 @@
 #include "KW53txt/CKW53txtPgmFile.h"
 #include "frame/LibraryFrame.h"
 #include "platform/filesystem.h"
+#include "platform/intent.h"
 #include "platform/shellpath.h"
+#include "platform/uidriver.h"
 #include "platform/wholefile.h"
 #include "platform/winerror.h"
 #include "platform/winfile.h"
@@ -154,6 +159,27 @@ public:
         return CString();
     }
 
+    bool IsEmpty() const { return m_files.empty(); }
+
+    // The new files as one change with an intent record in strRecordFolder
+    // (the store side's folder): a process killed in the middle leaves the
+    // folder to the next holder of the store's lock, which finishes or
+    // undoes the change, so a crash too leaves all old files or all new.
+    CString CommitRecorded(const std::string& strRecordFolder) const {
+        plat::IntentChange change(strRecordFolder.c_str());
+        for (const CLogoFile& f : m_files) {
+            const DWORD dwErr = change.ReplaceFrom(f.strTarget.c_str(), f.strSource.c_str());
+            if (dwErr != ERROR_SUCCESS) {
+                return Said("cannot copy " + Text(f.strSource) + " into " + Text(m_strFolder), dwErr);
+            }
+        }
+        const DWORD dwErr = change.Commit();
+        if (dwErr == ERROR_SUCCESS) return CString();
+        return Said("cannot replace " + Text(change.GetFailedPath()), dwErr) +
+               (change.IsRecorded() ? "; the new set is recorded and the next command on the store finishes it"
+                                    : "; the folder was left as it was");
+    }
+
     // Renames the new files into place. After a failure the ones already
     // renamed are put back, so every target is as it was.
     CString Commit() {
@@ -264,6 +290,15 @@ CString ReadLogoNames(CKW53txtPgmFile& side, const char* pszModelName, std::vect
     return CString();
 }
 
+// The store side's folder (MAINTE's parent), where its intent records live.
+std::string SideFolderOf(const char* pszMainte) {
+    std::string strPath(pszMainte);
+    while (strPath.size() > 1 && (strPath.back() == '/' || strPath.back() == '\\')) strPath.pop_back();
+    const std::string::size_type n = strPath.find_last_of("/\\");
+    if (n == std::string::npos) return ".";
+    return n == 0 ? std::string("/") : strPath.substr(0, n);
+}
+
 CString PathTooLong(const char* pszFolder, const std::string& strName) {
     if (!pszFolder || pszFolder[0] == '\0') return CString("no folder given for the logo files");
     return CString("the path of ") + strName.c_str() + " in " + pszFolder + " is longer than 260 characters";
@@ -312,8 +347,7 @@ int CKW53cmnCrp::ReadLogoFile(CString sourceFolder) {
             set.Add(strSource, strTarget);
         }
         strWhy = set.Check();
-        if (strWhy.IsEmpty()) strWhy = set.Stage();
-        if (strWhy.IsEmpty()) strWhy = set.Commit();
+        if (strWhy.IsEmpty()) strWhy = set.CommitRecorded(SideFolderOf(szMainte));
         if (!strWhy.IsEmpty()) return Fail(strWhy);
         if (!strMissingPop.empty()) ShowBox("CRDS_WRN_NOTHERMALPOP", strMissingPop, kWarningStyle);
         return 1;
@@ -349,15 +383,22 @@ int CKW53cmnCrp::SaveLogoFile(CString targetFolder, int withThermalPop) {
             }
             set.Add(strSource, strTarget);
         }
-        strWhy = set.Check();
-        if (strWhy.IsEmpty()) strWhy = set.Stage();
-        if (strWhy.IsEmpty()) strWhy = set.Commit();
-        if (!strWhy.IsEmpty()) return Fail(strWhy);
+        // Nothing to copy is nothing to check: an empty set (or the thermal
+        // POP logo alone, left out) needs no folder and gives 1.
+        if (!set.IsEmpty()) {
+            strWhy = set.Check();
+            if (strWhy.IsEmpty()) strWhy = set.Stage();
+            if (strWhy.IsEmpty()) strWhy = set.Commit();
+            if (!strWhy.IsEmpty()) return Fail(strWhy);
+        }
         // An older thermal POP logo in the folder would pass for this set's.
+        // The set is written whatever becomes of it, so the result stays 1;
+        // one that cannot be deleted is a leftover the user is told of.
         if (!strLeftOutPop.empty() && FileFound(strLeftOutPop) &&
             ShowBox("CRDS_MSG_C_DELETETHERMALPOP", strLeftOutPop, kQuestionStyle) == IDYES &&
             !DeleteFileA(strLeftOutPop.c_str())) {
-            return Fail(Said(CString("cannot delete ") + strLeftOutPop.c_str(), ::GetLastError()));
+            plat::Notify(CString("kept ") + strLeftOutPop.c_str() + ": the older thermal POP logo could not be deleted (" +
+                         plat::DescribeError(::GetLastError()).c_str() + "); the logo set was saved without it");
         }
         return 1;
     });

@@ -5,6 +5,7 @@
 #include "ArchiveErrors.h"
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/PeltPath.h"
+#include "StoreRecovery.h"
 #include "platform/winerror.h"
 #include "platform/winfile.h"
 
@@ -44,6 +45,13 @@ CString CStoreLock::Take(int nStoreNo, const char* pszSideFolder, bool bWithTemp
             return strStore + " is in use by another kw53 (" + strLock.c_str() + " is held)";
         }
         return kw53crp::StepFailed("cannot lock " + strStore + " with " + strLock.c_str(), dwErr);
+    }
+    // What a stopped process left half done is put right before anything
+    // reads the store's files.
+    const CString strRecovery = kw53crp::RecoverStoreSide(pszSideFolder);
+    if (!strRecovery.IsEmpty()) {
+        Drop();
+        return strStore + ": " + strRecovery;
     }
 
     if (!bWithTemp) return CString();

@@ -32,7 +32,11 @@ public:
     // and, with bWithTemp, of the data root's work folder (an operation that does
     // not touch the archive's intermediate files needs only the store's).
     // Empty on success, else why not: "store 1 is in use by another kw53
-    // (<lock file> is held)" when another holder has the store.
+    // (<lock file> is held)" when another holder has the store. Once the
+    // store's lock is held, what a stopped process left half done is
+    // finished or undone and its leftovers are cleaned up, each said in one
+    // line (kw53crp::RecoverStoreSide, StoreRecovery.h); when that cannot
+    // be done the lock is given up and the reason returned.
     CString Take(int nStoreNo, const char* pszSideFolder, bool bWithTemp = true);
 
     // Takes the work folder's lock alone (for callers that drive an archive

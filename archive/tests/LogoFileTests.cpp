@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +16,7 @@
 #include "ActiveStoreFixture.h"
 #include "KW53crp/CKW53cmnCrp.h"
 #include "KW53crp/CKW53cmnCrz.h"
+#include "KW53crp/CKW53cmnStoreLock.h"
 #include "KW53rdl/LangText.h"
 #include "kw53test/SampleModels.h"
 #include "platform/faultyfs.h"
@@ -385,6 +388,84 @@ TEST_F(LogoFiles, AStoreInUseIsLeftAlone) {
     EXPECT_EQ(Held(Folder()), Logos("new", {1, 2, 7}));
     EXPECT_FALSE(fs::exists(crz));
     EXPECT_EQ(Read(doc), 1) << "the lock goes with its holder";
+}
+
+// A read killed at every rename, removal and sync, then the next operation
+// on the store: the LOGO folder holds the old set or the new one, nothing
+// beside it, and one line says what was finished or undone.
+TEST_F(LogoFiles, AKilledReadIsFinishedOrUndoneByTheNextOperation) {
+    const FileSet oldSet = Logos("old", {1, 7});
+    const FileSet newSet = Logos("new", {1, 2, 7});
+    int nCrashes = 0;
+    for (plat::Op op : {plat::Op::Rename, plat::Op::Remove, plat::Op::SyncDir, plat::Op::Write}) {
+        for (unsigned n = 1;; ++n) {
+            SCOPED_TRACE(std::string(OpName(op)) + " call " + std::to_string(n) + " ends the process");
+            ASSERT_LT(n, 100u);
+            Put(LogoDir(), oldSet);
+            Put(Folder(), newSet);
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                plat::FaultyFileSystem faulty;
+                faulty.CrashAtNth(op, n);
+                plat::ScopedFileSystem use(&faulty);
+                CKW53cmnCrp doc;
+                _exit(Read(doc) == 1 ? 0 : 1);
+            }
+            int status = 0;
+            ::waitpid(pid, &status, 0);
+            ASSERT_TRUE(WIFEXITED(status));
+            const std::size_t nNotices = m_ui.GetNotices().size();
+            {
+                CKW53cmnStoreLock next;
+                ASSERT_TRUE(next.Take(1, MainteDir().c_str()).IsEmpty());
+            }
+            const FileSet held = Held(LogoDir());
+            EXPECT_TRUE(held == oldSet || held == newSet);
+            EXPECT_FALSE(fs::exists(SideDir(1, false) + "/KW53.INT"));
+            if (WEXITSTATUS(status) == 0) {
+                EXPECT_EQ(held, newSet);
+                break;
+            }
+            EXPECT_EQ(WEXITSTATUS(status), plat::FaultyFileSystem::kCrashExitCode);
+            ++nCrashes;
+            EXPECT_LE(m_ui.GetNotices().size() - nNotices, 1u);
+        }
+    }
+    EXPECT_GT(nCrashes, 5);
+}
+
+// Saving without the thermal POP logo needs no folder when nothing is left
+// to copy, and a stale thermal POP logo that cannot be deleted does not
+// fail a set that was written: the leftover is told in one line.
+TEST_F(LogoFiles, SaveGivesOneForAnEmptySetAndForAStalePopLogoThatStays) {
+    Put(LogoDir(), Logos("store", {1, 2, 7}));
+    {
+        const std::string def = DefinitionFile(kDemoReg);
+        std::string text = ReadDiskFile(def);
+        const std::size_t at = text.find("List = 1, 2, 7");
+        ASSERT_NE(at, std::string::npos);
+        WriteDiskFile(def, text.substr(0, at) + "List = 7" + text.substr(at + 14));
+        CKW53cmnCrp doc;
+        EXPECT_EQ(doc.SaveLogoFile(m_root.File("missing").c_str(), 0), 1) << doc.GetLastError().GetString();
+        EXPECT_FALSE(fs::exists(m_root.File("missing")));
+        EXPECT_EQ(doc.SaveLogoFile(m_root.File("missing").c_str(), 1), 0) << "a logo to copy needs the folder";
+        WriteDiskFile(def, text);
+    }
+    Put(Folder(), Logos("older", {1, 2, 7}));
+    m_ui.ExpectMessageBox(IDYES).WithType(0x24);
+    plat::FaultyFileSystem faulty;
+    faulty.FailAll(plat::Op::Remove, ERROR_ACCESS_DENIED, LogoName(7).c_str());
+    CKW53cmnCrp doc;
+    {
+        plat::ScopedFileSystem use(&faulty);
+        EXPECT_EQ(Save(doc, 0), 1) << doc.GetLastError().GetString();
+    }
+    FileSet expected = Logos("store", {1, 2});
+    expected[LogoName(7)] = "older 7";
+    EXPECT_EQ(Held(Folder()), expected);
+    ASSERT_EQ(m_ui.GetNotices().size(), 1u);
+    EXPECT_EQ(std::string(m_ui.GetNotices()[0].GetString()).rfind("kept " + Folder() + "/" + LogoName(7), 0), 0u)
+        << m_ui.GetNotices()[0].GetString();
 }
 
 }  // namespace

@@ -100,10 +100,12 @@ public:
         if (m_bOpen) Restore();
     }
 
-    // The merge stands (or changed nothing): the backup goes.
+    // The merge stands (or changed nothing): the backup goes. 0 when it
+    // cannot (the import then says why): a backup left beside the file
+    // would be taken for its last state.
     int Discard() {
         m_bOpen = false;
-        return m_import.ImportDeleteBkup() || m_import.ImportDeleteBkup();
+        return m_import.ImportDeleteBkup();
     }
     // The program file gets the backup's content again; a rename that fails
     // is tried once more before the backup is left for the user.
@@ -213,15 +215,25 @@ int CKW53csvImport::Run() {
         return Fail(kReadDataErr, strWhy);
     }
     CBackupGuard backup(import);
+    const CString strBackup = CString(m_szMaintePath) + ".BAK";
     if (!import.ImportExecute()) {
         if (import.GetDetailResult() == CKW53txtImport::IMPORT_CANCELLED) {
-            backup.Discard();
-            return 0;
+            // Nothing was written: the backup equals the file, either way out.
+            if (backup.Discard() || backup.Restore()) return 0;
+            return Fail(kRestoreErr, import.GetErrorText() + "; the import was cancelled and " + m_szMaintePath +
+                                         " is as it was, but its backup " + strBackup + " could not be removed");
         }
         strWhy = MergeFailure(import, layout, szCsv, converted.GetPath());
     } else if (m_pArchiveBase == nullptr || CheckBinary(&strWhy)) {
-        backup.Discard();
-        return 1;
+        if (backup.Discard()) return 1;
+        // The backup cannot go: the merge is undone instead, which removes
+        // the backup with it, as the database import does.
+        const CString strDelete = import.GetErrorText();
+        if (backup.Restore()) {
+            return Fail(kReadDataErr, strDelete + "; the import was undone: " + m_szMaintePath + " is as it was");
+        }
+        return Fail(kRestoreErr, strDelete + "; " + m_szMaintePath + " holds the imported data (" +
+                                     import.GetErrorText() + "), and its previous content is in " + strBackup);
     } else {
         strWhy += CsvPlaceOfRecord(strWhy, layout, szCsv);
     }

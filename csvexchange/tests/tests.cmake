@@ -35,4 +35,5 @@ kw53_add_test(KW53csv_import_tests
     tests/CsvImportTestFixture.cpp
     tests/CsvImportTests.cpp
     tests/CsvImportFaultTests.cpp
+    tests/CsvImportBackupTests.cpp
   LINKS KW53csv KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform kw53_sample_models)

@@ -1,9 +1,12 @@
 // kw53 defaults and kw53 logo-defaults: a model's default files into a store.
 #include <string>
 
+#include "ArchiveSupport.h"
 #include "DefaultCopy.h"
 #include "HostCommands.h"
 #include "HostStore.h"
+#include "HostText.h"
+#include "KW53crp/CKW53cmnStoreLock.h"
 
 namespace kw53host {
 namespace {
@@ -15,6 +18,16 @@ int TakeNumberOrAll(CommandArgs& args, const char* pszCommand, const char* pszWh
     return ParseNumber(words[0], pszWhat, 1, nMax);
 }
 
+// The store's lock for the length of a copy, as every command that writes
+// the store's files holds it; taking it finishes what a stopped command left
+// half done. False (told) when it cannot be had.
+bool LockSide(const HostContext& ctx, const StoreSide& side, CKW53cmnStoreLock* pLock) {
+    const CString strLocked = pLock->Take(side.nStoreNo, SideFolder(side, "MAINTE").c_str());
+    if (strLocked.IsEmpty()) return true;
+    PrintFailure(ctx, side.Name() + ": " + LibReason(ctx, strLocked.GetString()) + "; nothing copied");
+    return false;
+}
+
 int RunDefaults(HostContext& ctx, const CommandArgs& argsIn) {
     CommandArgs args(argsIn);
     const bool overwrite = TakeFlag(args, "--overwrite");
@@ -23,6 +36,8 @@ int RunDefaults(HostContext& ctx, const CommandArgs& argsIn) {
     const int fileNo = TakeNumberOrAll(args, "defaults", "file number", kMaxFileNo);
     StoreSide side;
     if (!FindStoreSide(ctx, storeNo, oes, &side)) return kExitFailure;
+    CKW53cmnStoreLock lock;
+    if (!LockSide(ctx, side, &lock)) return kExitFailure;
     return CopyDefaultPgmFiles(ctx, side, fileNo, overwrite, true).nFailed ? kExitFailure : kExitSuccess;
 }
 
@@ -33,6 +48,8 @@ int RunLogoDefaults(HostContext& ctx, const CommandArgs& argsIn) {
     const int logoNo = TakeNumberOrAll(args, "logo-defaults", "logo number", kMaxLogoNo);
     StoreSide side;
     if (!FindStoreSide(ctx, storeNo, false, &side)) return kExitFailure;
+    CKW53cmnStoreLock lock;
+    if (!LockSide(ctx, side, &lock)) return kExitFailure;
     return CopyDefaultLogos(ctx, side, logoNo, overwrite, true).nFailed ? kExitFailure : kExitSuccess;
 }
 

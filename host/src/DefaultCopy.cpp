@@ -47,10 +47,26 @@ public:
     // Both folders must be there: a file path built on an empty folder would
     // name a file at the root.
     bool Folders(const char* pszFrom, const char* pszTo);
-    void CopyOne(const CopyKind& kind, int n, bool bAskedByNumber);
+    // Copies the numbers: with every number of the list (nAsked kAllFiles)
+    // in one call of the library, which makes them one change of the
+    // folder (all copied or none, also across a crash).
+    void CopyNumbers(const CopyKind& kind, const std::vector<int>& numbers, int nAsked);
     CopyTally m_tally;
 
 private:
+    // One file to copy, as it was before the copy.
+    struct Planned {
+        std::string strName;
+        std::string strSource;
+        std::string strTarget;
+        std::string strBytes;  // the default's
+        bool bExisted = false;
+        plat::FileStat before;
+    };
+    // True when n is to be copied (*pPlan filled); otherwise told.
+    bool Plan(const CopyKind& kind, int n, bool bAskedByNumber, Planned* pPlan);
+    void Verify(const Planned& plan, int nResult);
+
     const HostContext& m_ctx;
     const StoreSide& m_side;
     bool m_bOverwrite;
@@ -82,14 +98,14 @@ bool Copier::Folders(const char* pszFrom, const char* pszTo) {
     return false;
 }
 
-void Copier::CopyOne(const CopyKind& kind, int n, bool bAskedByNumber) {
+bool Copier::Plan(const CopyKind& kind, int n, bool bAskedByNumber, Planned* pPlan) {
     char source[KW53_PATH_BUFFER] = {};
     char target[KW53_PATH_BUFFER] = {};
     kind.fnDefaultPath(n, source);
     kind.fnTargetPath(n, target);
     if (!*source || !*target) {
         Fail(std::string(kind.pszWhat) + " " + std::to_string(n) + ": the path would be longer than 260 characters");
-        return;
+        return false;
     }
     const std::string name = FileName(target);
     plat::FileSystem& fs = plat::CurrentFileSystem();
@@ -102,33 +118,49 @@ void Copier::CopyOne(const CopyKind& kind, int n, bool bAskedByNumber) {
             Done(name, "no default file; nothing copied");
             ++m_tally.nNoDefault;
         }
-        return;
+        return false;
     }
     std::string bytes;
     if (std::string why = WhyUnreadable(source, &bytes); !why.empty()) {
         Fail(name + ": not copied: " + source + ": " + why);
-        return;
+        return false;
     }
     plat::FileStat before;
     const bool existed = fs.Stat(target, &before) == ERROR_SUCCESS;
     if (existed && !m_bOverwrite) {
         Done(name, "left as it is (it exists; --overwrite replaces it)");
         ++m_tally.nKept;
-        return;
+        return false;
     }
-    const int result = kind.fnCopy(n, m_bOverwrite ? 1 : 0);
+    *pPlan = Planned{name, source, target, bytes, existed, before};
+    return true;
+}
+
+void Copier::Verify(const Planned& plan, int nResult) {
     // A copy puts a new file in place, whose status change time differs from
     // the old one's: a target that already held the default's bytes must
     // not pass for copied when the copy silently failed.
     plat::FileStat now;
-    const bool replaced = fs.Stat(target, &now) == ERROR_SUCCESS && (!existed || now.nCtimeNs != before.nCtimeNs);
+    const bool replaced = plat::CurrentFileSystem().Stat(plan.strTarget.c_str(), &now) == ERROR_SUCCESS &&
+                          (!plan.bExisted || now.nCtimeNs != plan.before.nCtimeNs);
     std::string after;
-    if (result == 1 && replaced && WhyUnreadable(target, &after).empty() && after == bytes) {
-        Done(name, "copied");
+    if (nResult == 1 && replaced && WhyUnreadable(plan.strTarget, &after).empty() && after == plan.strBytes) {
+        Done(plan.strName, "copied");
         ++m_tally.nCopied;
         return;
     }
-    Fail(name + ": not copied: " + WhyNotWritten(target, source));
+    Fail(plan.strName + ": not copied: " + WhyNotWritten(plan.strTarget, plan.strSource));
+}
+
+void Copier::CopyNumbers(const CopyKind& kind, const std::vector<int>& numbers, int nAsked) {
+    std::vector<Planned> plans;
+    for (int n : numbers) {
+        Planned plan;
+        if (Plan(kind, n, nAsked != kAllFiles, &plan)) plans.push_back(plan);
+    }
+    if (plans.empty()) return;
+    const int nResult = kind.fnCopy(nAsked, m_bOverwrite ? 1 : 0);
+    for (const Planned& plan : plans) Verify(plan, nResult);
 }
 
 }  // namespace
@@ -155,7 +187,7 @@ CopyTally CopyDefaultPgmFiles(const HostContext& ctx, const StoreSide& side, int
                         [&](int n, char* p) { loc.CreateDefaultFullPath(n, p); },
                         [&](int n, char* p) { loc.CreateMainteFullPath(n, p); },
                         [&](int n, int overwrite) { return loc.CopyPgmFileDefaultToMainte(n, overwrite); }};
-    for (int n : numbers) copier.CopyOne(kind, n, fileNo != kAllFiles);
+    copier.CopyNumbers(kind, numbers, fileNo);
     return copier.m_tally;
 }
 
@@ -179,7 +211,7 @@ CopyTally CopyDefaultLogos(const HostContext& ctx, const StoreSide& side, int lo
                         [&](int n, char* p) { loc.CreateDefaultLogoFullPath(n, p); },
                         [&](int n, char* p) { loc.CreateLogoBinFileName(n, p, 1, 1); },
                         [&](int n, int overwrite) { return loc.CopyDefaultLogoToLogo(n, overwrite); }};
-    for (int n : numbers) copier.CopyOne(kind, n, logoNo != kAllFiles);
+    copier.CopyNumbers(kind, numbers, logoNo);
     return copier.m_tally;
 }
 

@@ -1,9 +1,10 @@
 // Copying a model's default program files and logos into a store, one file
 // at a time through the library, with each file checked on disk.
 //
-// The library's copy operations answer 1 for a whole list, also when a copy
-// failed; so the host hands them one file at a time and looks at the file
-// afterwards: a copy counts only when the target holds the default's bytes.
+// The library copies one number, or the whole list in one call as one
+// change of the folder (every file copied or none, also across a crash);
+// the host looks at each file afterwards: a copy counts only when the
+// target holds the default's bytes.
 // Every file gets one line: on standard output what was done (copied, left
 // as it is, no default), on standard error why it failed.
 #pragma once

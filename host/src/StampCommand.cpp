@@ -8,14 +8,17 @@
 // item back: a side counts as stamped only when it holds a time between the
 // clock readings before and after the call.
 #include <cstdio>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "ArchiveSupport.h"
 #include "FileReasons.h"
 #include "HostCommands.h"
 #include "HostStore.h"
 #include "HostText.h"
+#include "KW53crp/CKW53cmnStoreLock.h"
 #include "KW53txt/CCmnUpdateInfo.h"
 #include "platform/filesystem.h"
 #include "platform/wintime.h"
@@ -128,7 +131,8 @@ bool FindSides(const HostContext& ctx, int storeNo, bool reg, bool oes, std::vec
 
 // Tells for each side whether it holds a stamp of the time the call took;
 // true when every side does.
-bool ReportSides(const HostContext& ctx, std::vector<Side>& sides, StampTime before, StampTime after) {
+bool ReportSides(const HostContext& ctx, std::vector<Side>& sides, StampTime before, StampTime after,
+                 const CString& strUpdateError) {
     // A side may be left as it was because another side failed (the
     // library may write every side or none); it says so.
     std::vector<std::string> errors;
@@ -136,7 +140,8 @@ bool ReportSides(const HostContext& ctx, std::vector<Side>& sides, StampTime bef
     std::vector<StampTime> times;
     std::string failedSide;
     for (Side& s : sides) {
-        errors.push_back(s.pHandle->GetErrorText());
+        // The stamp's own reason (a file it staged) where the handle has none.
+        errors.push_back(*s.pHandle->GetErrorText() ? s.pHandle->GetErrorText() : strUpdateError.GetString());
         times.push_back(StampOf(s));
         stamped.push_back(times.back() >= before && times.back() <= after);
         if (!stamped.back() && !errors.back().empty() && failedSide.empty()) failedSide = s.info.Name();
@@ -167,6 +172,17 @@ int RunStamp(HostContext& ctx, const CommandArgs& argsIn) {
     std::vector<StoreSide> found;
     if (!FindSides(ctx, storeNo, reg, oes, &found)) return kExitFailure;
 
+    // The lock of every side stamped, as the library's one change of both
+    // sides' files asks; taking each also finishes what a stopped command
+    // left half done there, before the sides are read.
+    std::vector<std::unique_ptr<CKW53cmnStoreLock>> locks;
+    for (const StoreSide& s : found) {
+        locks.push_back(std::make_unique<CKW53cmnStoreLock>());
+        const CString strLocked = locks.back()->Take(s.nStoreNo, SideFolder(s, "MAINTE").c_str());
+        if (!strLocked.IsEmpty()) {
+            return PrintFailure(ctx, s.Name() + ": " + LibReason(ctx, strLocked.GetString()) + "; nothing stamped");
+        }
+    }
     CCmnUpdateInfo update(found.front().nStoreNo);
     std::vector<Side> sides;
     bool ready = true;
@@ -185,7 +201,7 @@ int RunStamp(HostContext& ctx, const CommandArgs& argsIn) {
     const StampTime before = Now();
     const int result = update.UpdateMenuDateTime(wantReg ? 1 : 0, wantOes ? 1 : 0);
     const StampTime after = Now();
-    if (!ReportSides(ctx, sides, before, after)) return kExitFailure;
+    if (!ReportSides(ctx, sides, before, after, update.GetErrorText())) return kExitFailure;
     if (result != 1) return PrintFailure(ctx, "store " + std::to_string(found.front().nStoreNo) +
                                                   ": the stamp reported a failure, though every side holds it");
     return kExitSuccess;

@@ -86,7 +86,9 @@ TEST_F(HostFiles, DefaultsIntoAFolderThatCannotBeWrittenChangeNothing) {
     Write(Mainte() + "FILE003P.TXT", "changed");
     const auto before = Snapshot();
     plat::FaultyFileSystem faulty;
-    faulty.FailAll(plat::Op::OpenForWrite, ERROR_ACCESS_DENIED, "/ECRDATA/");
+    // The folders of the files; the store's lock beside them still opens.
+    faulty.FailAll(plat::Op::OpenForWrite, ERROR_ACCESS_DENIED, "/MAINTE/");
+    faulty.FailAll(plat::Op::OpenForWrite, ERROR_ACCESS_DENIED, "/LOGO/");
     plat::ScopedFileSystem use(&faulty);
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
              {"defaults", "all", "--overwrite"}, {"defaults", "12"}, {"logo-defaults", "2"},
@@ -98,7 +100,9 @@ TEST_F(HostFiles, DefaultsIntoAFolderThatCannotBeWrittenChangeNothing) {
     EXPECT_EQ(Run({"defaults", "all", "--overwrite"}), 1);
     EXPECT_TRUE(Has(Err(), "FILE003P.TXT: not copied: permission denied")) << Err();
     EXPECT_TRUE(Has(Err(), "FILE012P.TXT: not copied: permission denied")) << Err();
-    EXPECT_EQ(ChangesSince(before), "");
+    // The store's lock files are made by the first command that locks.
+    EXPECT_EQ(ChangesSince(before), "new " + Root() + "/ECRDATA/STORE0001/OES/KW53.LCK\nnew " + Root() +
+                                        "/ECRDATA/STORE0001/REG/KW53.LCK\n");
 }
 
 TEST_F(HostFiles, StampChecksEverySideFirstAndReadsEachBack) {

@@ -24,6 +24,7 @@ kw53_add_test(platform_files_tests
     tests/files/wintime_tests.cpp
     tests/files/loadlib_tests.cpp
     tests/files/wholefile_tests.cpp
+    tests/files/intent_tests.cpp
     tests/files/durability_tests.cpp
     tests/files/tempfolder_tests.cpp
   LINKS platform platform_testkit)

@@ -10,6 +10,7 @@
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/PeltPath.h"
 #include "platform/atomicfile.h"
+#include "platform/intent.h"
 #include "platform/wholefile.h"
 #include "platform/winfile.h"
 #include "platform/wintime.h"
@@ -67,6 +68,70 @@ bool PrepareSide(CPgmHandle& handle, StampSide* pSide) {
     return plat::ReadWholeFile(pSide->strPath.c_str(), &pSide->strBefore) == ERROR_SUCCESS;
 }
 
+CString Said(const std::string& strPath, DWORD dwErr) {
+    return CString(strPath.c_str()) + ": " + plat::DescribeError(dwErr).c_str();
+}
+
+std::string ParentOf(const std::string& strPath) {
+    const std::string::size_type n = strPath.find_last_of("/\\");
+    if (n == std::string::npos) return ".";
+    return n == 0 ? std::string("/") : strPath.substr(0, n);
+}
+
+// A private folder in the temporary folder where each side's file 36 is
+// stamped as a copy, so that MAINTE is written only by the change that
+// replaces both sides' files at once. Gone with the object.
+class CStampCopies {
+public:
+    CStampCopies() = default;
+    CStampCopies(const CStampCopies&) = delete;
+    CStampCopies& operator=(const CStampCopies&) = delete;
+    ~CStampCopies() {
+        if (!m_strFolder.empty()) RemoveDirectoryA(m_strFolder.c_str());
+    }
+
+    bool Make() {
+        char szTemp[KW53_PATH_BUFFER] = {};
+        const DWORD n = GetTempPathA(sizeof szTemp, szTemp);
+        if (n == 0 || n >= sizeof szTemp) return false;
+        static unsigned s_nNext = 0;
+        for (int i = 0; i < 100; ++i) {
+            char szName[64];
+            std::snprintf(szName, sizeof szName, "KW53stamp-%u-%u", static_cast<unsigned>(GetTickCount()), ++s_nNext);
+            const std::string strFolder = std::string(szTemp) + szName;
+            if (CreateDirectoryA(strFolder.c_str(), nullptr)) {
+                m_strFolder = strFolder;
+                return true;
+            }
+            if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
+        }
+        return false;
+    }
+
+    // The side's file with the stamp in it, into *pAfter; what SetPGMItem
+    // returned (0 on failure, with *pstrWhy when the handle does not say
+    // it). The handle points at MAINTE again afterwards.
+    int Stamp(StampSide& side, unsigned char* pStamp, std::string* pAfter, CString* pstrWhy) {
+        const std::string strCopy = m_strFolder + "/" + side.strPath.substr(side.strPath.find_last_of("/\\") + 1);
+        const DWORD dwCopy = plat::AtomicWriteFile(strCopy.c_str(), side.strBefore.data(), side.strBefore.size());
+        if (dwCopy != ERROR_SUCCESS) {
+            *pstrWhy = Said(strCopy, dwCopy);
+            return 0;
+        }
+        const CString strMainte = side.pHandle->GetPgmFilePath();
+        side.pHandle->SetPgmFilePath(CString(m_strFolder.c_str()));
+        const int result = side.pHandle->SetPGMItem(side.locator, side.locator.nItemArg, pStamp, kStampSize);
+        side.pHandle->SetPgmFilePath(strMainte);
+        const DWORD dwRead = result != 0 ? plat::ReadWholeFile(strCopy.c_str(), pAfter) : ERROR_SUCCESS;
+        if (dwRead != ERROR_SUCCESS) *pstrWhy = Said(strCopy, dwRead);
+        DeleteFileA(strCopy.c_str());
+        return dwRead == ERROR_SUCCESS ? result : 0;
+    }
+
+private:
+    std::string m_strFolder;
+};
+
 }  // namespace
 
 CCmnUpdateInfo::CCmnUpdateInfo(int storeNo) {
@@ -74,14 +139,16 @@ CCmnUpdateInfo::CCmnUpdateInfo(int storeNo) {
 }
 
 int CCmnUpdateInfo::UpdateMenuDateTime(int reg, int oes) {
+    m_strError.Empty();
     if (m_bHasRegister == 0 && m_bHasOes == 0) return 1;
     if (reg == 0 && oes == 0) return 1;
     unsigned char stamp[kStampSize] = {};
     GetDateTimeStringOfNow(stamp);
 
-    // Both sides are stamped or neither: every side is checked before the
-    // first is written, and a side already stamped is put back byte for byte
-    // when a later one still fails.
+    // Both sides are stamped or neither, across a crash too: every side is
+    // checked first, each side's new file is made from a copy in a private
+    // folder, and then all go into place as one change with an intent
+    // record (the store's folder for both sides, else the side's).
     std::vector<StampSide> sides;
     try {
         if (m_bHasOes == 1 && oes == 1) sides.emplace_back().pHandle = &m_OesPgmHandle;
@@ -89,21 +156,36 @@ int CCmnUpdateInfo::UpdateMenuDateTime(int reg, int oes) {
         for (StampSide& side : sides) {
             if (!PrepareSide(*side.pHandle, &side)) return 0;
         }
+        CStampCopies copies;
+        if (!copies.Make()) {
+            m_strError = "no private folder for the stamped copies in the temporary folder";
+            return 0;
+        }
+        std::vector<std::string> after(sides.size());
+        int result = 1;
+        for (std::size_t i = 0; i < sides.size(); ++i) {
+            result = copies.Stamp(sides[i], stamp, &after[i], &m_strError);
+            if (result == 0) return 0;
+        }
+        const std::string strSide = ParentOf(ParentOf(sides.front().strPath));
+        plat::IntentChange change((sides.size() > 1 ? ParentOf(strSide) : strSide).c_str());
+        for (std::size_t i = 0; i < sides.size(); ++i) {
+            const DWORD dwStage = change.Replace(sides[i].strPath.c_str(), after[i].data(), after[i].size());
+            if (dwStage != ERROR_SUCCESS) {
+                m_strError = Said(change.GetFailedPath(), dwStage);
+                return 0;
+            }
+        }
+        // A change that failed once recorded is finished by the next holder
+        // of the store's locks; either way the stamp did not happen now.
+        const DWORD dwCommit = change.Commit();
+        if (dwCommit == ERROR_SUCCESS) return result;
+        m_strError = Said(change.GetFailedPath(), dwCommit);
+        if (change.IsRecorded()) m_strError += "; the stamp is recorded and the next command on the store finishes it";
+        return 0;
     } catch (const std::bad_alloc&) {
         return 0;
     }
-    int result = 1;
-    for (std::size_t i = 0; i < sides.size(); ++i) {
-        StampSide& side = sides[i];
-        result = side.pHandle->SetPGMItem(side.locator, side.locator.nItemArg, stamp, kStampSize);
-        if (result == 0) {
-            for (std::size_t j = 0; j < i; ++j) {
-                plat::AtomicWriteFile(sides[j].strPath.c_str(), sides[j].strBefore.data(), sides[j].strBefore.size());
-            }
-            return 0;
-        }
-    }
-    return result;
 }
 
 void CCmnUpdateInfo::GetDateTimeStringOfNow(unsigned char* out) {

@@ -3,7 +3,11 @@
 // over another.
 #include <cstring>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
+#include "IntentFolder.h"
 #include "KW53CmnCls/CmnClsMessageBox.h"
 #include "KW53ini/CKW53iniRegOesFILEINF.h"
 #include "KW53ini/CKW53iniRegOesPGMFILES.h"
@@ -11,6 +15,7 @@
 #include "KW53txt/CKW53txtRegOesPgmFile.h"
 #include "frame/LibraryFrame.h"
 #include "platform/cfile.h"
+#include "platform/intent.h"
 #include "platform/shellpath.h"
 #include "platform/window.h"
 #include "platform/winapp.h"
@@ -61,6 +66,41 @@ bool CopyOver(const char* source, const char* target, BOOL failIfExists) {
     return failIfExists && GetLastError() == ERROR_FILE_EXISTS;
 }
 
+// The copies of one call, made as one change: into a store's folder every
+// default is staged beside its target and an intent record names them
+// before any target is replaced, so that the files are all the defaults or
+// all as before, also when the process is killed in the middle (the next
+// holder of the store's lock finishes or undoes it). A single file, or a
+// folder outside a store, is copied file by file: each copy is whole on its
+// own.
+class CDefaultCopies {
+public:
+    void Add(const char* source, const char* target) { m_files.emplace_back(source, target); }
+
+    // True when every target holds its copy.
+    bool Commit(BOOL failIfExists) const {
+        if (m_files.empty()) return true;
+        const std::string folder = kw53txt::IntentFolderOf(m_files.front().second.c_str());
+        if (m_files.size() == 1 || folder.empty()) return CopyEach(failIfExists);
+        plat::IntentChange change(folder.c_str());
+        for (const auto& [source, target] : m_files) {
+            if (change.ReplaceFrom(target.c_str(), source.c_str()) != ERROR_SUCCESS) return false;
+        }
+        return change.Commit() == ERROR_SUCCESS;
+    }
+
+private:
+    bool CopyEach(BOOL failIfExists) const {
+        bool all = true;
+        for (const auto& [source, target] : m_files) {
+            if (!CopyOver(source.c_str(), target.c_str(), failIfExists)) all = false;
+        }
+        return all;
+    }
+
+    std::vector<std::pair<std::string, std::string>> m_files;
+};
+
 void ShowWarning(const char* key, const CString& caption) {
     CWnd* main = AfxGetMainWnd();
     CmnClsMessageBox(main ? main->GetSafeHwnd() : nullptr, LoadUiText(key), caption, kWarningStyle);
@@ -76,6 +116,7 @@ int CKW53txtRegOesPgmFile::CopyPgmFileDefaultToMainte(int fileNo, int overwrite)
     if (!list) return 0;
     const int count = fileNo == -1 ? list->GetValueCount() : 1;
     int result = 1;
+    CDefaultCopies copies;
     for (int i = 0; i < count; ++i) {
         int n = fileNo;
         if (fileNo == -1 && !list->GetValueFromIndex(i, &n, nullptr)) {
@@ -93,8 +134,15 @@ int CKW53txtRegOesPgmFile::CopyPgmFileDefaultToMainte(int fileNo, int overwrite)
             continue;
         }
         if (!defaultExists || (overwrite == 0 && mainteExists)) continue;
-        if (!MakeFolderOf(maintePath) || !CopyOver(defaultPath, maintePath, FALSE)) result = 0;
+        if (!MakeFolderOf(maintePath)) {
+            result = 0;
+            continue;
+        }
+        copies.Add(defaultPath, maintePath);
     }
+    // Our addition: a copy that failed is reported; with the change of all
+    // files at once, it leaves every file as it was.
+    if (!copies.Commit(FALSE)) result = 0;
     return result;
 }
 
@@ -107,6 +155,7 @@ int CKW53txtRegOesPgmFile::CopyDefaultLogoToLogo(int logoNo, int overwrite) {
     if (!inf) return 0;
     const int count = logoNo == -1 ? inf->GetLogoFilesValueCount() : 1;
     int result = 1;
+    CDefaultCopies copies;
     for (int i = 0; i < count; ++i) {
         int n = logoNo;
         if (logoNo == -1 && !inf->GetLogoFilesValueFromIndex(i, &n)) {
@@ -131,8 +180,9 @@ int CKW53txtRegOesPgmFile::CopyDefaultLogoToLogo(int logoNo, int overwrite) {
             CFileStatus status;
             if (CFile::GetStatus(target, status)) continue;
         }
-        if (!CopyOver(source, target, overwrite == 0 ? TRUE : FALSE)) result = 0;
+        copies.Add(source, target);
     }
+    if (!copies.Commit(overwrite == 0 ? TRUE : FALSE)) result = 0;
     return result;
 }
 

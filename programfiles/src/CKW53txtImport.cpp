@@ -4,13 +4,17 @@
 
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "CRangeDlg.h"
 #include "ImportText.h"
+#include "IntentFolder.h"
 #include "KW53txt/CKW53txtPgmFileRW.h"
 #include "RecordCheck.h"
 #include "frame/LibraryFrame.h"
+#include "platform/intent.h"
 #include "platform/modulestate.h"
+#include "platform/uidriver.h"
 #include "platform/winerror.h"
 #include "platform/winfile.h"
 
@@ -135,7 +139,9 @@ bool CKW53txtImport::GetBackupPath(char* pszBackup) {
 }
 
 // The copy writes beside the backup and renames: an older backup stays
-// whole until the new one is complete.
+// whole until the new one is complete. The guard is recorded before the
+// backup is made, so that a process killed at any point after is undone by
+// the next command on the store: the destination gets the backup back.
 int CKW53txtImport::ImportCreateBkup() {
     try {
         m_strError.Empty();
@@ -158,16 +164,43 @@ int CKW53txtImport::ImportCreateBkup() {
             m_strError.Format("Cannot import into %s: it is read-only.", m_szDstPath);
             return 0;
         }
+        // A backup that is there already was left by an import that did not
+        // end: this import's backup replaces it, and the user is told.
+        const bool bOlderBackup = GetFileAttributesA(szBackup) != INVALID_FILE_ATTRIBUTES;
+        const std::string strRecordFolder = kw53txt::IntentFolderOf(m_szDstPath);
+        const DWORD dwGuard = strRecordFolder.empty()
+                                  ? ERROR_SUCCESS
+                                  : plat::BeginGuard(strRecordFolder.c_str(), m_szDstPath, szBackup);
+        if (dwGuard == ERROR_ALREADY_EXISTS) {
+            m_strError.Format("Cannot import into %s: %s/%s records a change that is not finished yet.", m_szDstPath,
+                              strRecordFolder.c_str(), plat::kIntentFileName);
+            return 0;
+        }
+        if (dwGuard != ERROR_SUCCESS) {
+            m_strError.Format("Cannot back up %s: the backup cannot be recorded in %s: %s.", m_szDstPath,
+                              strRecordFolder.c_str(), kw53txt::SystemText(dwGuard).GetString());
+            return 0;
+        }
         if (!CopyFileA(m_szDstPath, szBackup, FALSE)) {
             m_strError.Format("Cannot back up %s to %s: %s.", m_szDstPath, szBackup,
                               kw53txt::SystemText(GetLastError()).GetString());
+            if (!strRecordFolder.empty()) plat::EndGuard(strRecordFolder.c_str(), m_szDstPath);
             return 0;
+        }
+        if (bOlderBackup) {
+            plat::Notify(CString("replaced ") + szBackup +
+                         ", a backup an earlier import left, by the backup of this import");
         }
         return 1;
     } catch (...) {
         m_strError = kw53txt::NoMemoryText();
         return 0;
     }
+}
+
+void CKW53txtImport::EndGuard() const {
+    const std::string strRecordFolder = kw53txt::IntentFolderOf(m_szDstPath);
+    if (!strRecordFolder.empty()) plat::EndGuard(strRecordFolder.c_str(), m_szDstPath);
 }
 
 int CKW53txtImport::ImportDeleteBkup() {
@@ -180,6 +213,9 @@ int CKW53txtImport::ImportDeleteBkup() {
                               kw53txt::SystemText(GetLastError()).GetString());
             return 0;
         }
+        // A record that stays names a backup that is gone: the next command
+        // only drops it.
+        EndGuard();
         return 1;
     } catch (...) {
         m_strError = kw53txt::NoMemoryText();
@@ -199,6 +235,7 @@ int CKW53txtImport::ImportRecoverBkup() {
                               szBackup, kw53txt::SystemText(GetLastError()).GetString());
             return 0;
         }
+        EndGuard();
         return 1;
     } catch (...) {
         m_strError = kw53txt::NoMemoryText();

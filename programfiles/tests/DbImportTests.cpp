@@ -253,6 +253,12 @@ TEST_F(DbImport, EveryInjectionPointLeavesTheFileWholeAndNoBackup) {
                     break;
                 }
                 ++nInjected;
+                const std::filesystem::path record =
+                    std::filesystem::path(Mainte(1, c.nFileNo)).parent_path().parent_path() / "KW53.INT";
+                EXPECT_FALSE(std::filesystem::exists(record)) << "the import's intent record is left";
+                // The removal of the import's intent record is tried once
+                // more at once: a fault there alone does not fail the merge.
+                if (nResult == 1 && op == plat::Op::Remove) continue;
                 EXPECT_EQ(nResult, 0) << "a fault was injected";
                 EXPECT_FALSE(merge.GetErrorText().IsEmpty());
             }

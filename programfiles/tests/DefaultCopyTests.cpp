@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -65,15 +66,19 @@ TEST_F(DefaultCopies, FailedFolderGivesZeroAndFailedCopyLeavesTheOldFile) {
     EXPECT_EQ(store3.CopyPgmFileDefaultToMainte(-1, 0), 0);
 }
 
-// A copy that fails makes the result 0; the other files are still copied.
-// A read-only target refuses a copy as a fault of the copy does.
-TEST_F(DefaultCopies, AFailedCopyGivesZeroAndTheOthersAreStillCopied) {
+// A copy that fails makes the result 0, and a copy of several files is
+// one change: the other files are left as they were too. A read-only target
+// refuses a copy as a fault of the copy does.
+TEST_F(DefaultCopies, AFailedCopyGivesZeroAndLeavesEveryFileAsItWas) {
     for (bool readOnly : {false, true}) {
         SCOPED_TRACE(readOnly ? "read-only target" : "copy fails");
         CKW53txtPgmFile reg(1);
         const std::string logo1 = SideDir(1, false) + "/LOGO/FILE0001.001";
+        const std::string logo2 = SideDir(1, false) + "/LOGO/FILE0002.002";
         WriteFile(Mainte(3), ProgramFile(3, {"MINE"}));
+        WriteFile(Mainte(50), ProgramFile(50, {"MINE"}));
         WriteFile(logo1, "mine");
+        WriteFile(logo2, "mine 2");
         plat::FaultyFileSystem faulty;
         plat::ScopedFileSystem use(&faulty);
         if (readOnly) {
@@ -85,11 +90,12 @@ TEST_F(DefaultCopies, AFailedCopyGivesZeroAndTheOthersAreStillCopied) {
         }
         EXPECT_EQ(reg.CopyPgmFileDefaultToMainte(-1, 1), 0);
         EXPECT_EQ(ReadFile(Mainte(3)), ProgramFile(3, {"MINE"}));
-        EXPECT_EQ(ReadFile(Mainte(50)), ProgramFile(50, {"DEF5"}));
-        EXPECT_EQ(reg.CopyPgmFileDefaultToMainte(3, 1), 0);
+        EXPECT_EQ(ReadFile(Mainte(50)), ProgramFile(50, {"MINE"}));
         EXPECT_EQ(reg.CopyDefaultLogoToLogo(-1, 1), 0);
         EXPECT_EQ(ReadFile(logo1), "mine");
-        EXPECT_EQ(ReadFile(SideDir(1, false) + "/LOGO/FILE0002.002"), "logo 2");
+        EXPECT_EQ(ReadFile(logo2), "mine 2");
+        EXPECT_FALSE(std::filesystem::exists(SideDir(1, false) + "/KW53.INT"));
+        EXPECT_EQ(reg.CopyPgmFileDefaultToMainte(3, 1), 0);
         EXPECT_EQ(reg.CopyDefaultLogoToLogo(1, 1), 0);
         EXPECT_EQ(reg.CopyPgmFileDefaultToMainte(50, 1), 1) << "a copy that works still gives 1";
         chmod(Mainte(3).c_str(), 0644);

@@ -8,6 +8,7 @@
 #include "KW53txt/CCmnUpdateInfo.h"
 #include "StoreFixture.h"
 #include "platform/faultyfs.h"
+#include "platform/intent.h"
 #include "platform/wintime.h"
 
 namespace {
@@ -112,7 +113,17 @@ TEST_F(Stamp, BothSidesOrNeither) {
         if (c.failSecondWrite) faulty.FailAll(plat::Op::Rename, ERROR_DISK_FULL, "/STORE0001/REG/");
         EXPECT_EQ(update.UpdateMenuDateTime(1, 1), 0);
         if (c.failSecondWrite) {
-            EXPECT_EQ(faulty.Failures(plat::Op::Rename), 1u) << "the register side was tried after the other";
+            // Once both new files are recorded the change goes forward: a
+            // rename that keeps failing (tried twice) leaves it to the next
+            // holder of the store's locks, which finishes it.
+            EXPECT_EQ(faulty.Failures(plat::Op::Rename), 2u) << "the register side was tried after the other";
+            faulty.ClearFaults();
+            const std::string store = SideDir(1, false).substr(0, SideDir(1, false).rfind('/'));
+            ASSERT_TRUE(std::filesystem::exists(store + "/KW53.INT"));
+            ASSERT_EQ(plat::RecoverIntent(store.c_str()), DWORD{ERROR_SUCCESS});
+            EXPECT_EQ(ReadFile(oes36), Menu("094513050716"));
+            EXPECT_EQ(ReadFile(reg36), Menu("094513050716"));
+            continue;
         }
         EXPECT_EQ(ReadFile(oes36), oesBefore);
         EXPECT_EQ(ReadFile(reg36), regBefore);

@@ -4,6 +4,7 @@
 
 #include "KW53CmnCls/CPgmHandle.h"
 #include "platform/atomicfile.h"
+#include "platform/intent.h"
 #include "platform/wholefile.h"
 #include "platform/winerror.h"
 #include "platform/winfile.h"
@@ -104,47 +105,54 @@ BOOL CSettingsUpdate::Begin(const std::vector<int>& fileNos) {
     return TRUE;
 }
 
-void CSettingsUpdate::Restore() {
-    for (auto it = m_replaced.rbegin(); it != m_replaced.rend(); ++it) {
-        for (const Staged& s : m_staged) {
-            if (s.nFileNo != *it) continue;
-            const DWORD dw = plat::AtomicWriteFile(s.strTarget.c_str(), s.strBefore.data(), s.strBefore.size());
-            if (dw != ERROR_SUCCESS) {
-                m_strError += "; ";
-                m_strError += Reason(s.strTarget, "updated, and putting it back failed", dw);
-            }
-        }
-    }
-    m_replaced.clear();
+// The MAINTE folder's parent: the store side's folder, where its lock and
+// its intent record live.
+std::string CSettingsUpdate::SideFolder() const {
+    std::string folder = m_strMainte.GetString();
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+    const std::string::size_type n = folder.find_last_of("/\\");
+    if (n == std::string::npos) return ".";
+    return n == 0 ? std::string("/") : folder.substr(0, n);
 }
 
 BOOL CSettingsUpdate::Commit() {
     if (!m_bActive) return FALSE;
     m_handle.SetPgmFilePath(m_strMainte);
-    std::vector<std::string> after(m_staged.size());
-    for (std::size_t i = 0; i < m_staged.size(); ++i) {
-        const DWORD dw = plat::ReadWholeFile(m_staged[i].strCopy.c_str(), &after[i], kMaxProgramFile);
-        if (dw != ERROR_SUCCESS) {
-            m_strError = Reason(m_staged[i].strCopy, "cannot read the updated copy", dw);
+    // All files change or none, across a crash too: every new file is staged
+    // beside its target before the intent record names them.
+    plat::IntentChange change(SideFolder().c_str());
+    std::vector<int> changed;
+    for (const Staged& s : m_staged) {
+        std::string after;
+        const DWORD dwRead = plat::ReadWholeFile(s.strCopy.c_str(), &after, kMaxProgramFile);
+        if (dwRead != ERROR_SUCCESS) {
+            m_strError = Reason(s.strCopy, "cannot read the updated copy", dwRead);
             Abort();
             return FALSE;
         }
-    }
-    for (std::size_t i = 0; i < m_staged.size(); ++i) {
-        const Staged& s = m_staged[i];
-        if (after[i] == s.strBefore) continue;
-        const DWORD dw = plat::AtomicWriteFile(s.strTarget.c_str(), after[i].data(), after[i].size());
-        if (dw != ERROR_SUCCESS) {
-            m_strError = Reason(s.strTarget, "cannot replace it; the settings were left as they were", dw);
-            Restore();
+        if (after == s.strBefore) continue;
+        const DWORD dwStage = change.Replace(s.strTarget.c_str(), after.data(), after.size());
+        if (dwStage != ERROR_SUCCESS) {
+            m_strError = Reason(change.GetFailedPath().empty() ? s.strTarget : change.GetFailedPath(),
+                                "cannot stage the update beside it; the settings were left as they were", dwStage);
             Abort();
             return FALSE;
         }
-        m_replaced.push_back(s.nFileNo);
+        changed.push_back(s.nFileNo);
     }
-    std::vector<int> replaced = m_replaced;
+    const DWORD dwCommit = change.Commit();
+    if (dwCommit != ERROR_SUCCESS) {
+        m_strError = Reason(change.GetFailedPath(),
+                            change.IsRecorded()
+                                ? "cannot replace it; the update is recorded and the next command on the store "
+                                  "finishes it"
+                                : "cannot replace it; the settings were left as they were",
+                            dwCommit);
+        Abort();
+        return FALSE;
+    }
     Abort();
-    m_replaced = replaced;
+    m_replaced = changed;
     return TRUE;
 }
 

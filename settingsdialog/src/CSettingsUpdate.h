@@ -3,16 +3,18 @@
 //
 // Begin copies the files into a private folder and points the program-item
 // handle there, so that the pages' stores change only the copies. Commit
-// then replaces each MAINTE file whose copy differs, each in one step, and
-// when one of them cannot be replaced puts back those already replaced:
-// afterwards the files are all as before or all updated. The handle points
-// at MAINTE again after Commit, Abort or the destructor, and the private
-// folder is gone.
+// then replaces every MAINTE file whose copy differs as one change with an
+// intent record in the side folder (the parent of MAINTE, plat::IntentChange):
+// the files are all as before or all updated, also when the process is
+// killed in the middle, since the next holder of the store's lock finishes
+// or undoes the change. The handle points at MAINTE again after Commit,
+// Abort or the destructor, and the private folder is gone.
 //
-// What callers may rely on: nothing in MAINTE is written before Commit; a
-// failure (GetError: which file, what the system said) leaves MAINTE as it
-// was, unless even putting a file back failed, which GetError then names.
-// Not copyable; nothing here throws.
+// What callers may rely on: nothing in MAINTE is written before Commit; the
+// caller holds the store's lock (CKW53cmnStoreLock). A failure (GetError:
+// which file, what the system said) leaves MAINTE as it was, unless the
+// change was already recorded, which GetError then says: the next command
+// on the store finishes it. Not copyable; nothing here throws.
 #pragma once
 
 #include <string>
@@ -50,7 +52,7 @@ private:
     };
     BOOL MakeFolder();
     void RemoveFolder();
-    void Restore();
+    std::string SideFolder() const;
 
     CPgmHandle& m_handle;
     CString m_strMainte;

@@ -9,8 +9,10 @@
 // intermediate files): while one holder has it, a second one in
 // this process or another is refused at once, never waits; the lock goes
 // with the object, or with the process if it dies. Taking it also finishes
-// a MAINTE swap that a stopped process left half done, as the document
-// operations do. Not copyable.
+// or undoes a change of several files (an intent record) and a MAINTE swap
+// that a stopped process left half done, and cleans up what it left, as
+// the document operations do; each of these is told in one line through
+// plat::Notify. Not copyable.
 #pragma once
 
 #include "KW53crp/KW53crpExport.h"

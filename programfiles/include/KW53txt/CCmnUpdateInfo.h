@@ -14,12 +14,23 @@ public:
     // order-entry side when oes is 1, the order-entry side first. Both
     // requested sides are stamped or neither: each is checked first (its
     // file 36 exists, is not read-only, and holds the item where the
-    // definition puts it), and a side already written is put back byte for
-    // byte when the other write fails. 1 when nothing had to be written or
-    // every write succeeded; 0 when a requested side cannot be located or
-    // written.
+    // definition puts it); each side's new file is stamped as a copy in a
+    // private folder, and then the files replace the sides' files as one
+    // change with an intent record (plat::IntentChange), in the store's
+    // folder (the parent of the side folders) when both sides are stamped,
+    // else in the side's folder. The caller holds the lock of every side
+    // it stamps; a process killed in the middle leaves the change to the
+    // next lock holder, which finishes or undoes it. 1 when nothing had to
+    // be written or every write succeeded; 0 when a requested side cannot
+    // be located or written.
     int UpdateMenuDateTime(int reg, int oes);
+    // Our addition: why the last UpdateMenuDateTime wrote nothing (which
+    // file, what the system said) when the program item handles do not
+    // say it; empty after a success.
+    const CString& GetErrorText() const { return m_strError; }
 
 private:
+    CString m_strError;
+
     void GetDateTimeStringOfNow(unsigned char* out);
 };

@@ -16,7 +16,19 @@
 //   write leaves it as it was; ImportRecoverBkup renames the backup over it
 //   in one step and removes the backup only after that succeeded.
 // - ImportCreateBkup refuses (0) when the destination does not exist or the
-//   backup path would not fit; it never leaves a half-written backup.
+//   backup path would not fit; it never leaves a half-written backup. An
+//   older backup (left by an import that did not end) is replaced, and
+//   that is told in one line (plat::Notify).
+// - Across a crash too: ImportCreateBkup records "the destination is guarded
+//   by its backup" (an intent record in the store side's folder, the parent
+//   of MAINTE) before it makes the backup, and ImportDeleteBkup and
+//   ImportRecoverBkup end the record once the backup is gone. A process
+//   killed in between is undone by the next holder of the store's lock,
+//   which puts the backup back over the destination, so an interrupted
+//   import is as if never started. A record that is there already (a change
+//   not finished) refuses the backup. A destination outside a store's
+//   MAINTE or LOGO folder has no lock holder to recover it and gets no
+//   record.
 // - Before anything is written every source record is checked: the record
 //   line length, CR LF at its end and no other line break, zero byte or
 //   Ctrl-Z in it, the record number i+1 at record i and its double
@@ -107,6 +119,8 @@ private:
     // The backup's path into a 261-byte buffer; false (and the reason
     // noted) when the destination was refused or the path would not fit.
     bool GetBackupPath(char* pszBackup);
+    // Ends the intent record of the backup (the backup is gone).
+    void EndGuard() const;
     // Reads a file for a merge; false with the reason noted.
     bool ReadForMerge(CKW53txtPgmFileRW& file);
     // Every base field inside the record lines of both files at the columns

@@ -1,0 +1,144 @@
+#include "StoreRecovery.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/atomicfile.h"
+#include "platform/filesystem.h"
+#include "platform/intent.h"
+#include "platform/uidriver.h"
+#include "platform/wholefile.h"
+#include "platform/winfile.h"
+
+namespace kw53crp {
+
+namespace {
+
+constexpr const char* kLockName = "KW53.LCK";
+
+std::string Join(const std::string& strFolder, const std::string& strName) { return strFolder + "/" + strName; }
+
+std::string ParentOf(std::string strPath) {
+    while (strPath.size() > 1 && (strPath.back() == '/' || strPath.back() == '\\')) strPath.pop_back();
+    const std::string::size_type n = strPath.find_last_of("/\\");
+    if (n == std::string::npos) return ".";
+    return n == 0 ? std::string("/") : strPath.substr(0, n);
+}
+
+std::string NameOf(std::string strPath) {
+    while (strPath.size() > 1 && (strPath.back() == '/' || strPath.back() == '\\')) strPath.pop_back();
+    const std::string::size_type n = strPath.find_last_of("/\\");
+    return n == std::string::npos ? strPath : strPath.substr(n + 1);
+}
+
+bool Exists(const std::string& strPath) {
+    plat::FileStat st;
+    return plat::CurrentFileSystem().Stat(strPath.c_str(), &st) == ERROR_SUCCESS;
+}
+
+void Tell(const std::string& strLine) { plat::Notify(CString(strLine.c_str())); }
+
+// The other sides' locks, held while a record of the store's folder is
+// finished. Released when the object goes.
+class CSiblingLocks {
+public:
+    CSiblingLocks() = default;
+    CSiblingLocks(const CSiblingLocks&) = delete;
+    CSiblingLocks& operator=(const CSiblingLocks&) = delete;
+    ~CSiblingLocks() {
+        for (HANDLE h : m_handles) CloseHandle(h);
+    }
+    // Empty when every other side's lock is held now; else the lock file
+    // that another process holds.
+    std::string Take(const std::string& strStore, const std::string& strOwnSide) {
+        std::vector<plat::DirEntry> entries;
+        if (plat::CurrentFileSystem().ListDir(strStore.c_str(), &entries) != ERROR_SUCCESS) return strStore;
+        for (const plat::DirEntry& e : entries) {
+            if (!e.bDirectory || e.strName == strOwnSide) continue;
+            const std::string strLock = Join(Join(strStore, e.strName), kLockName);
+            if (!Exists(strLock)) continue;
+            HANDLE h = CreateFileA(strLock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+            if (h == INVALID_HANDLE_VALUE) return strLock;
+            m_handles.push_back(h);
+        }
+        return std::string();
+    }
+
+private:
+    std::vector<HANDLE> m_handles;
+};
+
+// "FILEnnnP.TXT.BAK": the backup an import makes of a program file. Other
+// names ending in .BAK are the user's own.
+bool IsBackup(const std::string& strName) {
+    if (strName.size() != 16 || strName.compare(0, 4, "FILE") != 0 || strName.compare(7, 9, "P.TXT.BAK") != 0) {
+        return false;
+    }
+    return strName.substr(4, 3).find_first_not_of("0123456789") == std::string::npos;
+}
+
+// The atomic writer's and the copy's temporary files that a process which
+// ended (killed, crashed) left in MAINTE; those of a writer that still runs
+// are never touched.
+void SweepAtomicTemps(const std::string& strMainte) {
+    std::vector<std::string> removed;
+    std::vector<plat::TempFileLeft> left;
+    if (plat::RemoveAbandonedTempFiles(strMainte.c_str(), true, &removed, &left) != ERROR_SUCCESS) return;
+    std::string strRemoved;
+    for (const std::string& strPath : removed) strRemoved += (strRemoved.empty() ? "" : ", ") + strPath;
+    std::string strKept;
+    for (const plat::TempFileLeft& l : left) {
+        strKept += (strKept.empty() ? "" : ", ") + l.strPath + " (" + plat::DescribeError(l.dwError) + ")";
+    }
+    if (!strRemoved.empty()) Tell("removed the temporary files of a write that a stopped process left: " + strRemoved);
+    if (!strKept.empty()) Tell("kept the temporary files of a write that a stopped process left: " + strKept);
+}
+
+void ReportStrayBackups(const std::string& strMainte) {
+    std::vector<plat::DirEntry> entries;
+    if (plat::CurrentFileSystem().ListDir(strMainte.c_str(), &entries) != ERROR_SUCCESS) return;
+    for (const plat::DirEntry& e : entries) {
+        if (e.bDirectory || !IsBackup(e.strName)) continue;
+        Tell("kept " + Join(strMainte, e.strName) +
+             ": a backup that no import is using, left by one that did not end; it may be the only copy of what "
+             "the file held before");
+    }
+}
+
+CString Refusal(const char* pszWhat, const std::string& strFolder) {
+    return CString("the store's files are half changed and could not be put right (") + pszWhat + " in " +
+           strFolder.c_str() + "); see the lines above";
+}
+
+}  // namespace
+
+CString RecoverStoreSide(const char* pszSideFolder) {
+    try {
+        const std::string strSide(pszSideFolder ? pszSideFolder : "");
+        const std::string strStore = ParentOf(strSide);
+        if (Exists(Join(strStore, plat::kIntentFileName))) {
+            CSiblingLocks siblings;
+            const std::string strHeld = siblings.Take(strStore, NameOf(strSide));
+            if (!strHeld.empty()) {
+                Tell("left the change recorded in " + Join(strStore, plat::kIntentFileName) +
+                     " for a later command: " + strHeld + " is held by another kw53");
+            } else if (plat::RecoverIntent(strStore.c_str()) != ERROR_SUCCESS) {
+                return Refusal("the change of both sides", strStore);
+            }
+        }
+        // A record of the store's folder that waits still needs its files.
+        const std::vector<std::string> keep = plat::StagedFilesOfIntent(strStore.c_str());
+        const std::string strMainte = Join(strSide, "MAINTE");
+        if (plat::RecoverIntent(strSide.c_str(), {strMainte, Join(strSide, "LOGO")}, nullptr, keep) != ERROR_SUCCESS) {
+            return Refusal("the change recorded", strSide);
+        }
+        SweepAtomicTemps(strMainte);
+        ReportStrayBackups(strMainte);
+        return CString();
+    } catch (...) {
+        return "not enough memory";
+    }
+}
+
+}  // namespace kw53crp
