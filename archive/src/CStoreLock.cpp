@@ -77,5 +77,8 @@ CString CStoreLock::TakeTemp() {
         }
         return kw53crp::StepFailed("cannot lock the archive's work folder with " + CString(strTempLock.c_str()), dwErr);
     }
+    // The work files have fixed names, but a writer killed half-way leaves
+    // its temporary file under a name of its own.
+    kw53crp::SweepAbandonedWrites(szWork);
     return CString();
 }

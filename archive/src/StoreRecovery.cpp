@@ -69,6 +69,32 @@ private:
     std::vector<HANDLE> m_handles;
 };
 
+// The other sides of the store: their MAINTE folders, and the files staged
+// by a record of their own, which a sweep of those folders must keep.
+std::vector<std::string> SiblingSides(const std::string& strStore, const std::string& strOwnSide) {
+    std::vector<std::string> sides;
+    std::vector<plat::DirEntry> entries;
+    if (plat::CurrentFileSystem().ListDir(strStore.c_str(), &entries) != ERROR_SUCCESS) return sides;
+    for (const plat::DirEntry& e : entries) {
+        if (e.bDirectory && e.strName != strOwnSide) sides.push_back(Join(strStore, e.strName));
+    }
+    return sides;
+}
+
+std::vector<std::string> SiblingMainteFolders(const std::string& strStore, const std::string& strOwnSide) {
+    std::vector<std::string> folders;
+    for (const std::string& strSide : SiblingSides(strStore, strOwnSide)) folders.push_back(Join(strSide, "MAINTE"));
+    return folders;
+}
+
+std::vector<std::string> SiblingStagedFiles(const std::string& strStore, const std::string& strOwnSide) {
+    std::vector<std::string> keep;
+    for (const std::string& strSide : SiblingSides(strStore, strOwnSide)) {
+        for (const std::string& strFile : plat::StagedFilesOfIntent(strSide.c_str())) keep.push_back(strFile);
+    }
+    return keep;
+}
+
 // "FILEnnnP.TXT.BAK": the backup an import makes of a program file. Other
 // names ending in .BAK are the user's own.
 bool IsBackup(const std::string& strName) {
@@ -95,6 +121,20 @@ void SweepAtomicTemps(const std::string& strMainte) {
     if (!strKept.empty()) Tell("kept the temporary files of a write that a stopped process left: " + strKept);
 }
 
+// The file an open makes and removes in MAINTE to learn whether the swap can
+// empty it; a kill in between leaves it.
+void RemoveSwapProbe(const std::string& strMainte) {
+    const std::string strProbe = Join(strMainte, ".kw53-swap-probe");
+    if (!Exists(strProbe)) return;
+    const DWORD dwErr = plat::CurrentFileSystem().Remove(strProbe.c_str());
+    if (dwErr == ERROR_SUCCESS) {
+        Tell("removed " + strProbe + ", the test file of an open that a stopped process left");
+    } else {
+        Tell("kept " + strProbe + ", the test file of an open that a stopped process left: " +
+             plat::DescribeError(dwErr));
+    }
+}
+
 void ReportStrayBackups(const std::string& strMainte) {
     std::vector<plat::DirEntry> entries;
     if (plat::CurrentFileSystem().ListDir(strMainte.c_str(), &entries) != ERROR_SUCCESS) return;
@@ -117,13 +157,20 @@ CString RecoverStoreSide(const char* pszSideFolder) {
     try {
         const std::string strSide(pszSideFolder ? pszSideFolder : "");
         const std::string strStore = ParentOf(strSide);
-        if (Exists(Join(strStore, plat::kIntentFileName))) {
+        const std::string strRecord = Join(strStore, plat::kIntentFileName);
+        {
+            // With every other side's lock held, nothing of theirs runs: their
+            // folders may be swept of what a stopped change of both sides
+            // staged there before its record was whole.
             CSiblingLocks siblings;
             const std::string strHeld = siblings.Take(strStore, NameOf(strSide));
             if (!strHeld.empty()) {
-                Tell("left the change recorded in " + Join(strStore, plat::kIntentFileName) +
-                     " for a later command: " + strHeld + " is held by another kw53");
-            } else if (plat::RecoverIntent(strStore.c_str()) != ERROR_SUCCESS) {
+                if (Exists(strRecord)) {
+                    Tell("left the change recorded in " + strRecord + " for a later command: " + strHeld +
+                         " is held by another kw53");
+                }
+            } else if (plat::RecoverIntent(strStore.c_str(), SiblingMainteFolders(strStore, NameOf(strSide)), nullptr,
+                                           SiblingStagedFiles(strStore, NameOf(strSide))) != ERROR_SUCCESS) {
                 return Refusal("the change of both sides", strStore);
             }
         }
@@ -133,11 +180,24 @@ CString RecoverStoreSide(const char* pszSideFolder) {
         if (plat::RecoverIntent(strSide.c_str(), {strMainte, Join(strSide, "LOGO")}, nullptr, keep) != ERROR_SUCCESS) {
             return Refusal("the change recorded", strSide);
         }
-        SweepAtomicTemps(strMainte);
+        // The record's and the remembered folders' writes land beside
+        // MAINTE, in the side and the store folder.
+        for (const std::string& strFolder : {strMainte, Join(strSide, "LOGO"), strSide, strStore}) {
+            SweepAtomicTemps(strFolder);
+        }
+        RemoveSwapProbe(strMainte);
         ReportStrayBackups(strMainte);
         return CString();
     } catch (...) {
         return "not enough memory";
+    }
+}
+
+void SweepAbandonedWrites(const char* pszFolder) {
+    try {
+        SweepAtomicTemps(pszFolder ? pszFolder : "");
+    } catch (...) {
+        // Only a line could not be said; the files stay for the next run.
     }
 }
 

@@ -30,4 +30,9 @@ namespace kw53crp {
 // operation must not run on a half-changed store.
 CString RecoverStoreSide(const char* pszSideFolder);
 
+// Removes the atomic writer's temporary files in pszFolder whose writer has
+// ended, saying in one line what went and what stayed. For the archive's
+// work folder, once its lock is held.
+void SweepAbandonedWrites(const char* pszFolder);
+
 }  // namespace kw53crp
