@@ -25,8 +25,22 @@ constexpr int kSuffixLength = 10;
 constexpr int kMaxDepth = 64;
 const char kStagingMark[] = "~S";
 const char kAsideMark[] = "~O";
+// The old MAINTE on its way to the folder it is kept as: MAINTE~K, eight hex
+// digits, "~" and the kept folder's name, so that whoever finds it after a
+// crash knows where it goes.
+const char kKeepMark[] = "~K";
 // Made and removed again in every folder the swap will have to empty.
 const char kProbeName[] = ".kw53-swap-probe";
+
+std::string ParentOf(const std::string& strPath) {
+    const std::size_t nSep = strPath.find_last_of("/\\");
+    return nSep == std::string::npos ? std::string(".") : strPath.substr(0, nSep);
+}
+
+std::string NameOf(const std::string& strPath) {
+    const std::size_t nSep = strPath.find_last_of("/\\");
+    return nSep == std::string::npos ? strPath : strPath.substr(nSep + 1);
+}
 
 bool IsFolder(const std::string& strPath) {
     const DWORD dwAttr = GetFileAttributesA(strPath.c_str());
@@ -253,6 +267,15 @@ CString CMainteSwap::Prepare() {
             if (!strWhy.IsEmpty()) return strWhy;
         }
     }
+    const std::string strKeep = m_strName + kKeepMark;
+    for (const auto& [strName, bFolder] : names) {
+        if (!bFolder || strName.size() <= strKeep.size() + 9 || strName.compare(0, strKeep.size(), strKeep) != 0 ||
+            strName[strKeep.size() + 8] != '~') {
+            continue;
+        }
+        const CString strWhy = FinishKeeping(strName);
+        if (!strWhy.IsEmpty()) return strWhy;
+    }
     return CString();
 }
 
@@ -345,6 +368,7 @@ CString CMainteSwap::PutInPlace(const char* pszFrom) {
 }
 
 CString CMainteSwap::Swap(const std::string& strFrom, const std::string& strKeepAs) {
+    if (!strKeepAs.empty() && ParentOf(strKeepAs) == m_strSide) return SwapKeeping(strFrom, NameOf(strKeepAs));
     const bool bHadMainte = IsFolder(m_strMainte);
     const std::string& strAside = strKeepAs.empty() ? m_strAside : strKeepAs;
     if (bHadMainte && !MoveFileA(m_strMainte.c_str(), strAside.c_str())) {
@@ -379,5 +403,75 @@ CString CMainteSwap::Swap(const std::string& strFrom, const std::string& strKeep
                                              ::GetLastError()));
         }
     }
+    return CString();
+}
+
+// The swap that keeps the old MAINTE under another name: three renames, each
+// of which a crash may follow. Until the new folder is MAINTE, the old one
+// (or an empty folder standing for it) waits under a keep name that Prepare
+// turns back into MAINTE; once it is, Prepare gives the waiting folder its
+// kept name.
+CString CMainteSwap::SwapKeeping(const std::string& strFrom, const std::string& strKeptName) {
+    const std::string strKept = m_strSide + "/" + strKeptName;
+    const std::string strWaiting = m_strSide + "/" + m_strName + kKeepMark +
+                                   m_strAside.substr(m_strAside.size() - 8) + "~" + strKeptName;
+    const bool bHadMainte = IsFolder(m_strMainte);
+    if (bHadMainte ? !MoveFileA(m_strMainte.c_str(), strWaiting.c_str())
+                   : !CreateDirectoryA(strWaiting.c_str(), nullptr)) {
+        return kw53crp::StepFailed(CString("cannot move ") + m_strMainte.c_str() + " to " + strWaiting.c_str(),
+                                   ::GetLastError());
+    }
+    SyncFolder(m_strSide);
+    if (!MoveFileA(strFrom.c_str(), m_strMainte.c_str())) {
+        CString strWhy = kw53crp::StepFailed(CString("cannot move ") + strFrom.c_str() + " to " + m_strMainte.c_str(),
+                                             ::GetLastError());
+        if (bHadMainte ? !MoveFileA(strWaiting.c_str(), m_strMainte.c_str())
+                       : !RemoveDirectoryA(strWaiting.c_str())) {
+            strWhy += CString("; the old folder is ") + strWaiting.c_str() + " now";
+        }
+        SyncFolder(m_strSide);
+        return strWhy;
+    }
+    SyncFolder(m_strSide);
+    if (!MoveFileA(strWaiting.c_str(), strKept.c_str())) {
+        CString strWhy = kw53crp::StepFailed(CString("cannot move ") + strWaiting.c_str() + " to " + strKept.c_str(),
+                                             ::GetLastError());
+        // Undone while it can be; else Prepare finishes it at the next
+        // operation, since the new MAINTE is whole.
+        if (!MoveFileA(m_strMainte.c_str(), strFrom.c_str()) ||
+            (bHadMainte ? !MoveFileA(strWaiting.c_str(), m_strMainte.c_str())
+                        : !RemoveDirectoryA(strWaiting.c_str()))) {
+            strWhy += CString("; the next operation finishes the change (the old folder is ") + strWaiting.c_str() +
+                      " now)";
+        }
+        SyncFolder(m_strSide);
+        return strWhy;
+    }
+    SyncFolder(m_strSide);
+    return CString();
+}
+
+CString CMainteSwap::FinishKeeping(const std::string& strName) {
+    const std::string strPath = m_strSide + "/" + strName;
+    const std::string strKept = m_strSide + "/" + strName.substr(m_strName.size() + kSuffixLength + 1);
+    if (!IsFolder(m_strMainte)) {
+        if (!MoveFileA(strPath.c_str(), m_strMainte.c_str())) {
+            return kw53crp::StepFailed(CString("cannot put ") + strPath.c_str() + " back as " + m_strMainte.c_str(),
+                                       ::GetLastError());
+        }
+        SyncFolder(m_strSide);
+        plat::Notify(CString("an interrupted open of ") + m_strMainte.c_str() + " was undone: " + strPath.c_str() +
+                     " is MAINTE again");
+        return CString();
+    }
+    if (Exists(strKept) || !MoveFileA(strPath.c_str(), strKept.c_str())) {
+        plat::Notify(kw53crp::StepFailed(CString("the old MAINTE folder waits as ") + strPath.c_str() +
+                                             " and cannot become " + strKept.c_str(),
+                                         Exists(strKept) ? ERROR_ALREADY_EXISTS : ::GetLastError()));
+        return CString();
+    }
+    SyncFolder(m_strSide);
+    plat::Notify(CString("an interrupted open of ") + m_strMainte.c_str() + " was finished: the old MAINTE is " +
+                 strKept.c_str());
     return CString();
 }

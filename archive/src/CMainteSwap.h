@@ -14,7 +14,10 @@
 //   its path), and Prepare removes the remains at the next operation;
 // - Prepare finishes what a process that died during a swap left behind:
 //   staging folders go; an aside folder goes when there is a MAINTE, and
-//   becomes MAINTE again when there is none. Remains that cannot be removed
+//   becomes MAINTE again when there is none; an old MAINTE on its way to the
+//   name it is kept as (MAINTE~K, eight hex digits, ~NAME) takes that name
+//   when there is a MAINTE, and becomes MAINTE again when there is none.
+//   Remains that cannot be removed
 //   are told in a notice and stop nothing; only an aside folder that must
 //   become MAINTE and cannot fails it;
 // - each rename and removal in the side folder is followed by a flush of
@@ -70,6 +73,8 @@ private:
     CString CheckNames() const;
     CString Swap(const std::string& strFrom, const std::string& strKeepAs);
     CString RemoveLeftover(const std::string& strName);
+    CString SwapKeeping(const std::string& strFrom, const std::string& strKeptName);
+    CString FinishKeeping(const std::string& strName);
 
     std::string m_strMainte;
     std::string m_strSide;
