@@ -5,3 +5,8 @@ kw53_add_test(kw53_host_tests
     tests/HostRecordChangesTests.cpp tests/HostCsvEncodingTests.cpp tests/HostQuestionTests.cpp
     tests/HostMessageTests.cpp tests/HostIntentTests.cpp
   LINKS kw53host platform_testkit)
+
+# Each command ended at every write, rename and remove in a child process.
+kw53_add_test(kw53_host_crash_tests
+  SOURCES tests/HostCrashTests.cpp
+  LINKS kw53host platform_testkit)
