@@ -226,6 +226,7 @@ const CrashCase kCases[] = {
      }},
     {"LogoRead",
      [](HostCrash& t) {
+         fs::create_directory(t.Outside("logos"));
          ASSERT_EQ(t.Run({"logo", "save", t.Outside("logos")}), 0) << t.Err();
          for (const auto& e : fs::directory_iterator(t.Outside("logos"))) {
              t.Write(e.path().string(), t.Read(e.path().string()) + "changed");
@@ -234,8 +235,15 @@ const CrashCase kCases[] = {
      [](HostCrash& t) { return std::vector<std::string>{"logo", "read", t.Outside("logos")}; }},
     {"Defaults",
      [](HostCrash& t) {
-         for (const char* name : {"FILE003P.TXT", "FILE004P.TXT", "FILE036P.TXT"}) {
-             t.Write(t.Mainte() + name, t.Read(t.Mainte() + name) + "\r\n");
+         const struct {
+             const char* name;
+             const char* from;
+             const char* to;
+         } changes[] = {{"FILE003P.TXT", "DEMO STORE  ", "OTHER STORE "},
+                        {"FILE012P.TXT", "BAKERY      ", "BREAD       "},
+                        {"FILE036P.TXT", "REGISTER MENU   ", "TILL MENU       "}};
+         for (const auto& c : changes) {
+             t.Write(t.Mainte() + c.name, t.Replaced(t.Read(t.Mainte() + c.name), 4, c.from, c.to));
          }
      },
      [](HostCrash&) { return std::vector<std::string>{"defaults", "all", "--overwrite"}; }},
