@@ -347,6 +347,20 @@ void ParseRecordRange(const std::string& text, int* pFirst, int* pLast) {
     if (*pFirst > *pLast) throw UsageError{"--records " + text + ": the first record comes after the last"};
 }
 
+// A CRZ file whose file 4 holds no record is of no use, and opened into a
+// store it would leave a file 4 that is no program file.
+std::string WhyRangeHoldsNoRecord(const std::string& mainte, const FolderFiles& files, int first, int last) {
+    const std::string name = PgmFileName(kPluFile);
+    auto it = files.find(name);
+    if (it == files.end()) return std::string();
+    const RecordCount count = CountRecords(mainte + "/" + name, it->second);
+    if (!count.strWhy.empty() || count.nRecords == 0) return std::string();
+    const long long end = count.nFirst + count.nRecords - 1;
+    if (last >= count.nFirst && first <= end) return std::string();
+    return name + " has " + DescribeRecords(count) + ": records " + std::to_string(first) + " to " +
+           std::to_string(last) + " would give a CRZ file without one";
+}
+
 int CrzSave(HostContext& ctx, CommandArgs& args) {
     std::string range;
     if (!TakeOption(args, "--records", range)) throw UsageError{"crz save needs --records FIRST-LAST"};
@@ -367,6 +381,9 @@ int CrzSave(HostContext& ctx, CommandArgs& args) {
     FolderFiles files;
     if (!ReadSaveSource(ctx, side, &mainte, &list, &files)) return kExitFailure;
     if (std::string why = WhyNoCrpTarget(target); !why.empty()) {
+        return PrintFailure(ctx, side.Name() + ": " + target + ": " + why + "; nothing saved");
+    }
+    if (std::string why = WhyRangeHoldsNoRecord(mainte, files, first, last); !why.empty()) {
         return PrintFailure(ctx, side.Name() + ": " + target + ": " + why + "; nothing saved");
     }
 

@@ -225,6 +225,15 @@ TEST_F(HostArchive, InfoOfWhatIsNoGoodCrpFileFails) {
     EXPECT_EQ(ChangesSince(before), "");
 }
 
+TEST_F(HostArchive, CrzOfARangePastTheEndIsRefused) {
+    EXPECT_EQ(Run({"crz", "save", Crp("none.crz"), "--records", "201-300"}), 1);
+    EXPECT_TRUE(Has(Err(), "FILE004P.TXT has 200 records: records 201 to 300 would give a CRZ file without one; "
+                           "nothing saved"))
+        << Err();
+    EXPECT_FALSE(fs::exists(Crp("none.crz")));
+    EXPECT_EQ(Run({"crz", "save", Crp("last.crz"), "--records", "200-300"}), 0) << Err();
+}
+
 TEST_F(HostArchive, CrzSavesFileFourLimitedToTheRange) {
     ASSERT_EQ(Run({"crz", "save", Crp("ten.crz"), "--records", "1-10"}), 0) << Err();
     EXPECT_TRUE(Has(Out(), "store 1 register: saved " + Crp("ten.crz"))) << Out();
