@@ -4,7 +4,9 @@
 #     declares (KW53BS needs KW53crp, and neither KW53txt nor KW53csv);
 #   - each library exports its own classes (names starting with C), the
 #     exported function DoModalGeneralTab, and the standard library's
-#     template code its interfaces instantiate; nothing of the frame. The
+#     template code its interfaces instantiate (an unoptimised build also
+#     keeps the standard library's own function templates, which nm shows
+#     behind their return type); nothing of the frame. The
 #     type information of class pointers it catches (CException*) is
 #     exported too: the C++ runtime matches exceptions across libraries by it.
 # Usage: check-libraries.sh <lib folder>
@@ -34,7 +36,8 @@ expect_needs KW53BS KW53crp KW53CmnCls KW53rdl KW53brc '!KW53txt' '!KW53csv' '!K
 for lib in KW53txt KW53csv KW53crp KW53BS; do
   bad=$(nm -D --defined-only -C "$lib_dir/lib$lib.so" | cut -d' ' -f3- |
         grep -v -E '^((typeinfo( name)?|vtable|VTT|construction vtable) for |guard variable for )?(std::|__gnu_cxx::|C[A-Za-z0-9_]+(::|<|\*|$)|DoModalGeneralTab\b)' |
-        grep -v -E '^(_init|_fini|_edata|_end|__bss_start)$' || true)
+        grep -v -E '^(_init|_fini|_edata|_end|__bss_start)$' |
+        grep -v -E '^[a-z][a-z ]*\*? std::' || true)
   if [[ -n "$bad" ]]; then
     echo "FAIL: lib$lib.so exports more than its classes:"; printf "%s\n" "$bad" | head -20 | sed "s/^/  /"; status=1
   fi

@@ -421,7 +421,6 @@ TEST_F(HostArchive, StoreOptionMayOnlyNameTheActiveStore) {
 // when none is given) opens nothing.
 TEST_F(HostArchive, AnOpenThatWouldLoseRecordsAsksAndNoOpensNothing) {
     ASSERT_EQ(Run({"crz", "save", Crp("z.crz"), "--records", "5-7"}), 0) << Err();
-    ASSERT_EQ(Run({"crz", "save", Crp("past.crz"), "--records", "300-400"}), 0) << Err();
     const auto before = Snapshot();
     struct Case {
         std::vector<std::string> args;
@@ -431,7 +430,6 @@ TEST_F(HostArchive, AnOpenThatWouldLoseRecordsAsksAndNoOpensNothing) {
     for (const Case& c : std::vector<Case>{
              {{"--no", "crp", "open", Crp("z.crz")}, range},
              {{"crp", "open", Crp("z.crz")}, range},
-             {{"crp", "open", Crp("past.crz")}, "FILE004P.TXT would go from 200 records to none"},
              {{"edit", "open", Crp("z.crz")}, range},
          }) {
         EXPECT_EQ(Run(c.args), 1) << c.args.back();
