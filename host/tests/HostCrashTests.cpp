@@ -198,6 +198,15 @@ void SaveAndChangeAPrice(HostCrash& t) {
 const CrashCase kCases[] = {
     {"CrpOpen", SaveAndChangeAPrice,
      [](HostCrash& t) { return std::vector<std::string>{"--yes", "crp", "open", t.Outside("s1.crp")}; }},
+    // Store 2's Arabic texts pass through converted copies on the way.
+    {"CrpOpenArabic",
+     [](HostCrash& t) {
+         ASSERT_EQ(t.Run({"store", "use", "2"}), 0) << t.Err();
+         ASSERT_EQ(t.Run({"crp", "save", t.Outside("s2.crp")}), 0) << t.Err();
+         const std::string plu = t.Root() + "/ECRDATA/STORE0002/REG/MAINTE/FILE004P.TXT";
+         t.Write(plu, t.Replaced(t.Read(plu), 4, "00000032", "00000035"));
+     },
+     [](HostCrash& t) { return std::vector<std::string>{"--yes", "crp", "open", t.Outside("s2.crp")}; }},
     {"EditOpen", SaveAndChangeAPrice,
      [](HostCrash& t) { return std::vector<std::string>{"--yes", "edit", "open", t.Outside("s1.crp")}; }},
     {"EditClose",
