@@ -43,7 +43,8 @@ if(KW53_BUILD_TESTS)
       tests/CmnCrpSaveTests.cpp
       tests/CmnCrpVarnholmTests.cpp
       tests/CmnCrpStoreTests.cpp
-    LINKS KW53crp KW53txt KW53brc KW53rdl KW53ini KW53C_Cnvw_tl platform platform_testkit kw53_sample_models ZLIB::ZLIB)
+    LINKS KW53crp KW53txt KW53brc KW53rdl KW53ini KW53C_Cnvw_tl platform platform_testkit kw53_sample_models
+      kw53_tiny_root ZLIB::ZLIB)
   add_dependencies(KW53crp_cmncrp_tests Zirvexpc ZLINKW KW53crp_lockhelper)
   target_compile_definitions(KW53crp_cmncrp_tests PRIVATE
     ZIRVEX_PATH="$<TARGET_FILE:Zirvexpc>"
