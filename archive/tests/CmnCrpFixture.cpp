@@ -1,8 +1,8 @@
 #include "CmnCrpFixture.h"
 
-#include <filesystem>
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53rdl/CBasePath.h"

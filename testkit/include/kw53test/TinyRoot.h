@@ -21,12 +21,12 @@ namespace kw53test {
 
 // One model of the root's database.
 struct TinyModel {
-    const char* pszName = "";     // model name and folder name below MODELS/<side>
-    bool bOes = false;            // an order-entry model (else a register)
+    const char* pszName = "";  // model name and folder name below MODELS/<side>
+    bool bOes = false;         // an order-entry model (else a register)
     int nModelNo = 0;
     const char* pszMachine = "";  // identification name, RM code, machine name and code alike
     unsigned char byMachineId = 0;
-    bool bArabic = false;         // converts Arabic texts and reads right to left
+    bool bArabic = false;  // converts Arabic texts and reads right to left
     // Written to MODELS/<side>/<name>/<name>.ini when not empty.
     std::string strDefinition;
 };
