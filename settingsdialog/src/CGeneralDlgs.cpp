@@ -54,7 +54,7 @@ void CGeneralDlg1::OnKillFocusMachineNo() {
     // check refuses it.
     if (value > kLargestSigned32) return;
     SetDlgItemText(kMachineNoEdit,
-                   FormatNumber(static_cast<DWORD>(value < 0 ? 0 : value), PadDigits(m_spec.pRows[kRowItem1])));
+                   FormatNumber(static_cast<DWORD>(value < 0 ? 0 : value), PadDigits(m_layout.pRows[kRowItem1])));
 }
 
 BEGIN_MESSAGE_MAP(CGeneralDlg2, CGeneralPage)

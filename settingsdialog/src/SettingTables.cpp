@@ -35,7 +35,7 @@ const DWORD kOnIsZero[] = {0, 1};
 
 }  // namespace
 
-const PageSpec kPages[3] = {
+const PageLayout kPages[3] = {
     {kIddPage1, 3, kPage1Rows, 11, 23501, "CRDS_GENERAL_TAB1"},
     {kIddPage2, 41, kPage2Rows, 6, 23502, "CRDS_GENERAL_TAB2"},
     {kIddPage3, 42, kPage3Rows, 2, 23857, "CRDS_GENERAL_TAB3"},
