@@ -13,7 +13,7 @@
 #include "KW53CmnCls/CmnClsMessageBox.h"
 #include "KW53rdl/CManageWnd.h"
 #include "KW53rdl/CMdlInfo.h"
-#include "SettingsIds.h"
+#include "KW53BS/KW53BSIds.h"
 #include "frame/LibraryFrame.h"
 #include "platform/button.h"
 #include "platform/codepage.h"
@@ -81,8 +81,8 @@ BOOL IsRadioButton(CWnd* pWnd) {
 BEGIN_MESSAGE_MAP(CGeneralPage, CDialog)
     ON_WM_CREATE()
     ON_WM_DESTROY()
-    ON_BN_CLICKED(kIdcRestore, OnBtnRestore)
-    ON_BN_CLICKED(kIdcUpdate, OnBtnUpdate)
+    ON_BN_CLICKED(IDC_BTN_RESTORE, OnBtnRestore)
+    ON_BN_CLICKED(IDC_BTN_UPDATE, OnBtnUpdate)
 END_MESSAGE_MAP()
 
 CGeneralPage::CGeneralPage(const PageLayout& layout, CWnd* pParent)
