@@ -1,8 +1,8 @@
 // KW53csvIds.h: the template and control ids of KW53csv's resources.
 //
 // The file list dialog lets the user pick the program file to export or
-// import when the host named none. Callers that answer it (the host's
-// answering driver, scripted tests) find its controls by these ids.
+// import when the host named none. Whoever answers it (a scripted test,
+// an answering driver) finds its controls by these ids.
 #pragma once
 
 #include "platform/wintypes.h"

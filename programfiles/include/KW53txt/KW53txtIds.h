@@ -1,8 +1,8 @@
 // KW53txtIds.h: the template, control and icon ids of KW53txt's resources.
 //
 // The range dialog asks which part of each record an import takes over.
-// Callers that answer it (the host's answering driver, scripted tests) find
-// its controls by these ids; the numbers are fixed, as the templates are.
+// Whoever answers it (a scripted test, an answering driver) finds its
+// controls by these ids; the numbers are fixed, as the templates are.
 #pragma once
 
 #include "platform/wintypes.h"

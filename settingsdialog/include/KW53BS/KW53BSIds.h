@@ -5,8 +5,8 @@
 // the name of their caption key; an edit is named after its label; the
 // hidden groups of page 1, whose captions are plain text, after what they
 // would set. Pages reuse numbers, so one number can have a name per page.
-// Callers that answer the window (the host's answering driver, scripted
-// tests) find its controls by these ids.
+// Whoever answers the window (a scripted test, an answering driver) finds
+// its controls by these ids.
 #pragma once
 
 #include "platform/wintypes.h"
