@@ -395,6 +395,7 @@ const char* Verdict(bool met) { return met ? "met" : "**missed**"; }
 void PrintTimes(const std::vector<SIZE_RUN>& sizes) {
     std::printf("\n| what | N | command | anchor | ratio | goal | |\n|---|---:|---:|---:|---:|---|---|\n");
     for (const SIZE_RUN& s : sizes) {
+        std::printf("| a kw53 start (`store list`) | %d | %s | | | | |\n", s.nRecords, Ms(Wall(s, "baseline")).c_str());
         const double so1 = WallSum(s, "save1", "open1");
         const double so2 = WallSum(s, "save2", "open2");
         const double b1 = Wall(s, "anchorB1");
@@ -441,7 +442,7 @@ void PrintMemory(const std::vector<SIZE_RUN>& sizes) {
 void PrintWhere(const std::vector<SIZE_RUN>& sizes) {
     std::printf("\n| command | N | user | sys | read | written | to storage | reads | writes |\n"
                 "|---|---:|---:|---:|---:|---:|---:|---:|---:|\n");
-    const std::vector<std::string> names = {"anchorB1", "save1", "open1", "cpflush", "export", "python",
+    const std::vector<std::string> names = {"baseline", "anchorB1", "save1", "open1", "cpflush", "export", "python",
                                             "import",   "merge", "anchorB2", "save2",  "open2"};
     for (const std::string& name : names) {
         for (const SIZE_RUN& s : sizes) {
@@ -481,7 +482,7 @@ int main(int argc, char** argv) {
     if (argc == 4 && std::strcmp(argv[1], "--anchor-b") == 0) return AnchorB(argv[2], argv[3]);
     if (argc == 4 && std::strcmp(argv[1], "--grow") == 0) return GrowProgramFile(argv[2], std::atoi(argv[3]));
     std::vector<int> sizes = {10000, 100000, 999999};
-    std::vector<int> rounds = {9, 7, 5};
+    std::vector<int> rounds = {11, 9, 7};
     bool bKeep = false;
     const char* tmp = std::getenv("TMPDIR");
     std::string work = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/kw53-cmdbench-" +
