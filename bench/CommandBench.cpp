@@ -505,6 +505,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot make %s\n", work.c_str());
         return 1;
     }
+    // kw53 keeps its work files in a folder of each data root's own below
+    // the temporary folder: inside the run's folder, they go with it.
+    const std::string temp = work + "/tmp";
+    if (mkdir(temp.c_str(), 0700) != 0 || setenv("TMPDIR", temp.c_str(), 1) != 0) {
+        std::fprintf(stderr, "cannot make %s\n", temp.c_str());
+        return 1;
+    }
     g_strLog = work + "/last.log";
     std::printf("kw53 %s\npython %s\nwork %s\n", KW53_BINARY, g_strPython.c_str(), work.c_str());
     std::printf("driver floor: /bin/true peak %.1f MB\n", Spawn({"/bin/true"}).dPeakMB);
