@@ -94,8 +94,9 @@ void Paint(HWND /*hWnd*/, Wnd* w, HDC hdc, const RECT& rcClient) {
     ::DrawTextA(hdc, strShown, strShown.GetLength(), &rc, fmt);
 }
 
-// One line of text, aligned, cased, hidden or limited to digits; no lines,
-// no scrolling, no hiding of the selection.
+// One line of text, aligned, cased, hidden or limited to digits, never held
+// to the width of the window (as ES_AUTOHSCROLL asks); no lines, no hiding
+// of the selection.
 const ControlClass kEdit{"Edit",
                          TRUE,
                          FocusNotice::Command,
@@ -103,7 +104,8 @@ const ControlClass kEdit{"Edit",
                          EN_KILLFOCUS,
                          0,
                          &Paint,
-                         ES_CENTER | ES_RIGHT | ES_UPPERCASE | ES_LOWERCASE | ES_PASSWORD | ES_READONLY | ES_NUMBER,
+                         ES_CENTER | ES_RIGHT | ES_UPPERCASE | ES_LOWERCASE | ES_PASSWORD | ES_AUTOHSCROLL | ES_READONLY |
+                             ES_NUMBER,
                          0,
                          0};
 

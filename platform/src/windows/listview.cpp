@@ -197,7 +197,8 @@ void Paint(HWND hWnd, Wnd* w, HDC hdc, const RECT& rcClient) {
 }
 
 // The report layout only, in one or more selections, sorted or not, with
-// or without its header; the other layouts are drawn as reports.
+// or without its header, which takes no clicks (as LVS_NOSORTHEADER asks);
+// the other layouts are drawn as reports, where labels never wrap.
 const ControlClass kListView{"SysListView32",
                              TRUE,
                              FocusNotice::Notify,
@@ -206,7 +207,7 @@ const ControlClass kListView{"SysListView32",
                              0,
                              &Paint,
                              LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SORTASCENDING | LVS_SORTDESCENDING |
-                                 LVS_NOCOLUMNHEADER,
+                                 LVS_NOLABELWRAP | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER,
                              LVS_TYPEMASK,
                              TypeBit(LVS_REPORT)};
 
