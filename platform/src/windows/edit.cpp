@@ -104,8 +104,8 @@ const ControlClass kEdit{"Edit",
                          EN_KILLFOCUS,
                          0,
                          &Paint,
-                         ES_CENTER | ES_RIGHT | ES_UPPERCASE | ES_LOWERCASE | ES_PASSWORD | ES_AUTOHSCROLL | ES_READONLY |
-                             ES_NUMBER,
+                         ES_CENTER | ES_RIGHT | ES_UPPERCASE | ES_LOWERCASE | ES_PASSWORD | ES_AUTOHSCROLL |
+                             ES_READONLY | ES_NUMBER,
                          0,
                          0};
 
