@@ -101,10 +101,19 @@ void Paint(HWND hWnd, Wnd* w, HDC hdc, const RECT& rcClient) {
 // Every type but the user button and the push box; the notice of focus
 // changes. Text placement, pictures and looks are drawn one way.
 const ControlClass kButton{
-    "Button", TRUE, FocusNotice::Command, BN_SETFOCUS, BN_KILLFOCUS, BS_NOTIFY, &Paint, BS_NOTIFY, BS_TYPEMASK,
-    TypeBit(BS_PUSHBUTTON) | TypeBit(BS_DEFPUSHBUTTON) | TypeBit(BS_CHECKBOX) | TypeBit(BS_AUTOCHECKBOX) |
+    .pszName = "Button",
+    .bShowsFocus = TRUE,
+    .focusNotice = FocusNotice::Command,
+    .nSetFocusCode = BN_SETFOCUS,
+    .nKillFocusCode = BN_KILLFOCUS,
+    .dwNoticeStyle = BS_NOTIFY,
+    .pfnPaint = &Paint,
+    .dwStyleBits = BS_NOTIFY,
+    .dwTypeMask = BS_TYPEMASK,
+    .dwTypes = TypeBit(BS_PUSHBUTTON) | TypeBit(BS_DEFPUSHBUTTON) | TypeBit(BS_CHECKBOX) | TypeBit(BS_AUTOCHECKBOX) |
         TypeBit(BS_RADIOBUTTON) | TypeBit(BS_3STATE) | TypeBit(BS_AUTO3STATE) | TypeBit(BS_GROUPBOX) |
-        TypeBit(BS_AUTORADIOBUTTON) | TypeBit(BS_OWNERDRAW)};
+        TypeBit(BS_AUTORADIOBUTTON) | TypeBit(BS_OWNERDRAW),
+};
 
 using Button = Control<ButtonData>;
 

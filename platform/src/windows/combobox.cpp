@@ -104,16 +104,17 @@ void Paint(HWND /*hWnd*/, Wnd* w, HDC hdc, const RECT& rcClient) {
 
 // The three kinds, sorted or not, always keeping the item texts; the list
 // drops down showing every item, drawn by the control itself.
-const ControlClass kComboBox{"ComboBox",
-                             TRUE,
-                             FocusNotice::Command,
-                             CBN_SETFOCUS,
-                             CBN_KILLFOCUS,
-                             0,
-                             &Paint,
-                             CBS_SORT | CBS_HASSTRINGS,
-                             0x3,
-                             TypeBit(CBS_SIMPLE) | TypeBit(CBS_DROPDOWN) | TypeBit(CBS_DROPDOWNLIST)};
+const ControlClass kComboBox{
+    .pszName = "ComboBox",
+    .bShowsFocus = TRUE,
+    .focusNotice = FocusNotice::Command,
+    .nSetFocusCode = CBN_SETFOCUS,
+    .nKillFocusCode = CBN_KILLFOCUS,
+    .pfnPaint = &Paint,
+    .dwStyleBits = CBS_SORT | CBS_HASSTRINGS,
+    .dwTypeMask = 0x3,
+    .dwTypes = TypeBit(CBS_SIMPLE) | TypeBit(CBS_DROPDOWN) | TypeBit(CBS_DROPDOWNLIST),
+};
 
 using Combo = Control<ComboData>;
 

@@ -18,21 +18,22 @@ enum class FocusNotice {
     Notify,   // WM_NOTIFY with a bare NMHDR of the code
 };
 
+// What a control class is, for the part its procedure shares.
 struct ControlClass {
-    const char* pszName;
+    const char* pszName = "";
     // A control that shows the focus is repainted when it gains or loses it.
-    BOOL bShowsFocus;
-    FocusNotice focusNotice;
-    UINT nSetFocusCode;
-    UINT nKillFocusCode;
-    DWORD dwNoticeStyle;  // the style that asks for the focus notices; 0: always sent
+    BOOL bShowsFocus = FALSE;
+    FocusNotice focusNotice = FocusNotice::None;
+    UINT nSetFocusCode = 0;
+    UINT nKillFocusCode = 0;
+    DWORD dwNoticeStyle = 0;  // the style that asks for the focus notices; 0: always sent
     // Draws the client area rc into hdc, between BeginPaint and EndPaint.
-    void (*pfnPaint)(HWND hWnd, Wnd* w, HDC hdc, const RECT& rc);
+    void (*pfnPaint)(HWND hWnd, Wnd* w, HDC hdc, const RECT& rc) = nullptr;
     // The control styles emulated: the single bits, the type field and the
-    // type values (bit n: type n).
-    DWORD dwStyleBits;
-    DWORD dwTypeMask;
-    DWORD dwTypes;
+    // type values in it (bit n: type n). The rest are reported (trace.h).
+    DWORD dwStyleBits = 0;
+    DWORD dwTypeMask = 0;
+    DWORD dwTypes = 0;
 };
 
 constexpr DWORD TypeBit(DWORD dwType) {

@@ -97,17 +97,16 @@ void Paint(HWND /*hWnd*/, Wnd* w, HDC hdc, const RECT& rcClient) {
 // One line of text, aligned, cased, hidden or limited to digits, never held
 // to the width of the window (as ES_AUTOHSCROLL asks); no lines, no hiding
 // of the selection.
-const ControlClass kEdit{"Edit",
-                         TRUE,
-                         FocusNotice::Command,
-                         EN_SETFOCUS,
-                         EN_KILLFOCUS,
-                         0,
-                         &Paint,
-                         ES_CENTER | ES_RIGHT | ES_UPPERCASE | ES_LOWERCASE | ES_PASSWORD | ES_AUTOHSCROLL |
-                             ES_READONLY | ES_NUMBER,
-                         0,
-                         0};
+const ControlClass kEdit{
+    .pszName = "Edit",
+    .bShowsFocus = TRUE,
+    .focusNotice = FocusNotice::Command,
+    .nSetFocusCode = EN_SETFOCUS,
+    .nKillFocusCode = EN_KILLFOCUS,
+    .pfnPaint = &Paint,
+    .dwStyleBits = ES_CENTER | ES_RIGHT | ES_UPPERCASE | ES_LOWERCASE | ES_PASSWORD | ES_AUTOHSCROLL | ES_READONLY |
+        ES_NUMBER,
+};
 
 using Edit = Control<EditData>;
 

@@ -199,17 +199,18 @@ void Paint(HWND hWnd, Wnd* w, HDC hdc, const RECT& rcClient) {
 // The report layout only, in one or more selections, sorted or not, with
 // or without its header, which takes no clicks (as LVS_NOSORTHEADER asks);
 // the other layouts are drawn as reports, where labels never wrap.
-const ControlClass kListView{"SysListView32",
-                             TRUE,
-                             FocusNotice::Notify,
-                             NM_SETFOCUS,
-                             NM_KILLFOCUS,
-                             0,
-                             &Paint,
-                             LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SORTASCENDING | LVS_SORTDESCENDING |
-                                 LVS_NOLABELWRAP | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER,
-                             LVS_TYPEMASK,
-                             TypeBit(LVS_REPORT)};
+const ControlClass kListView{
+    .pszName = "SysListView32",
+    .bShowsFocus = TRUE,
+    .focusNotice = FocusNotice::Notify,
+    .nSetFocusCode = NM_SETFOCUS,
+    .nKillFocusCode = NM_KILLFOCUS,
+    .pfnPaint = &Paint,
+    .dwStyleBits = LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SORTASCENDING | LVS_SORTDESCENDING | LVS_NOLABELWRAP |
+        LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER,
+    .dwTypeMask = LVS_TYPEMASK,
+    .dwTypes = TypeBit(LVS_REPORT),
+};
 
 using List = Control<ListData>;
 

@@ -35,18 +35,16 @@ void Paint(HWND /*hWnd*/, Wnd* w, HDC hdc, const RECT& rcClient) {
 
 // Text, icons, and frames drawn one way; text is drawn without prefix
 // characters, as SS_NOPREFIX asks. A static takes no focus.
-const ControlClass kStatic{"Static",
-                           FALSE,
-                           FocusNotice::None,
-                           0,
-                           0,
-                           0,
-                           &Paint,
-                           SS_NOPREFIX | SS_NOTIFY | SS_CENTERIMAGE,
-                           SS_TYPEMASK,
-                           TypeBit(SS_LEFT) | TypeBit(SS_CENTER) | TypeBit(SS_RIGHT) | TypeBit(SS_ICON) |
-                               TypeBit(SS_BLACKRECT) | TypeBit(SS_SIMPLE) | TypeBit(SS_LEFTNOWORDWRAP) |
-                               TypeBit(SS_ETCHEDHORZ)};
+const ControlClass kStatic{
+    .pszName = "Static",
+    .bShowsFocus = FALSE,
+    .focusNotice = FocusNotice::None,
+    .pfnPaint = &Paint,
+    .dwStyleBits = SS_NOPREFIX | SS_NOTIFY | SS_CENTERIMAGE,
+    .dwTypeMask = SS_TYPEMASK,
+    .dwTypes = TypeBit(SS_LEFT) | TypeBit(SS_CENTER) | TypeBit(SS_RIGHT) | TypeBit(SS_ICON) | TypeBit(SS_BLACKRECT) |
+        TypeBit(SS_SIMPLE) | TypeBit(SS_LEFTNOWORDWRAP) | TypeBit(SS_ETCHEDHORZ),
+};
 
 using Static = Control<StaticData>;
 

@@ -102,16 +102,13 @@ void CopyItemIn(TabItem& t, const TCITEM* p) {
 
 // One row of tabs along the top, drawn by the control or its owner; the
 // focus is shown, not told.
-const ControlClass kTabControl{"SysTabControl32",
-                               TRUE,
-                               FocusNotice::None,
-                               0,
-                               0,
-                               0,
-                               &Paint,
-                               TCS_FIXEDWIDTH | TCS_OWNERDRAWFIXED | TCS_FOCUSNEVER,
-                               0,
-                               0};
+const ControlClass kTabControl{
+    .pszName = "SysTabControl32",
+    .bShowsFocus = TRUE,
+    .focusNotice = FocusNotice::None,
+    .pfnPaint = &Paint,
+    .dwStyleBits = TCS_FIXEDWIDTH | TCS_OWNERDRAWFIXED | TCS_FOCUSNEVER,
+};
 
 using Tabs = Control<TabData>;
 

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <set>
 #include <string>
@@ -14,7 +13,8 @@
 
 namespace {
 
-// What one report is about; a pair is reported once.
+// What one report is about: the window class, what it met ('m' message,
+// 's' style bit, 't' style type) and its value. A key is reported once.
 using ReportKey = std::tuple<std::string, char, DWORD>;
 
 struct TraceState {
@@ -48,23 +48,25 @@ void ReadEnvironment(TraceState& t) {
     }
 }
 
+// The switch of a topic; there is one topic so far.
 BOOL& Flag(TraceState& t, plat::TraceTopic /*topic*/) {
     return t.bUnimplemented;
 }
 
-// Passes the line to the sink once for its key; the sink is called without
-// the lock held, so that it may use the window model.
-void Report(const ReportKey& key, const CString& strLine) {
+// Passes the line to the sink the first time its key is met while the topic
+// is on. The sink is called without the lock held, so that it may itself use
+// the window model.
+void Report(plat::TraceTopic topic, const ReportKey& key, const CString& strLine) {
     TraceState& t = Tracing();
     plat::TraceSink sink;
     {
         std::lock_guard<std::mutex> lock(t.mutex);
         ReadEnvironment(t);
-        if (!Flag(t, plat::TraceTopic::Unimplemented) || !t.reported.insert(key).second) return;
+        if (!Flag(t, topic) || !t.reported.insert(key).second) return;
         sink = t.sink;
     }
     if (sink) {
-        sink(plat::TraceTopic::Unimplemented, strLine);
+        sink(topic, strLine);
     } else {
         std::fprintf(stderr, "%s\n", strLine.GetString());
     }
@@ -109,7 +111,7 @@ void ReportUnimplementedMessage(const char* pszClass, UINT message) {
     if (!IsTraceOn(TraceTopic::Unimplemented)) return;
     CString strLine;
     strLine.Format("unimplemented: %s does not emulate message 0x%04X", pszClass, message);
-    Report(ReportKey{pszClass, 'm', message}, strLine);
+    Report(TraceTopic::Unimplemented, ReportKey{pszClass, 'm', message}, strLine);
 }
 
 void ReportUnimplementedStyles(const char* pszClass, DWORD dwStyle, DWORD dwBits, DWORD dwTypeMask, DWORD dwTypes) {
@@ -118,14 +120,14 @@ void ReportUnimplementedStyles(const char* pszClass, DWORD dwStyle, DWORD dwBits
     if (dwTypeMask && !(dwTypes & (1u << dwType))) {
         CString strLine;
         strLine.Format("unimplemented: %s does not emulate style type 0x%04X", pszClass, dwType);
-        Report(ReportKey{pszClass, 't', dwType}, strLine);
+        Report(TraceTopic::Unimplemented, ReportKey{pszClass, 't', dwType}, strLine);
     }
     DWORD dwOther = dwStyle & 0xFFFFu & ~dwTypeMask & ~dwBits;
     for (DWORD dwBit = 1; dwBit <= 0x8000u; dwBit <<= 1) {
         if (!(dwOther & dwBit)) continue;
         CString strLine;
         strLine.Format("unimplemented: %s does not emulate style 0x%04X", pszClass, dwBit);
-        Report(ReportKey{pszClass, 's', dwBit}, strLine);
+        Report(TraceTopic::Unimplemented, ReportKey{pszClass, 's', dwBit}, strLine);
     }
 }
 

@@ -34,7 +34,8 @@ const UnknownMessage kUnknownMessages[] = {
 class Trace : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_oldSink = plat::SetTraceSink([this](plat::TraceTopic, const CString& strLine) { m_lines.push_back(strLine); });
+        m_oldSink =
+            plat::SetTraceSink([this](plat::TraceTopic, const CString& strLine) { m_lines.push_back(strLine); });
         plat::ForgetTraceReports();
         ASSERT_TRUE(m_parent.CreateEx(0, nullptr, "P", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
     }
@@ -99,10 +100,11 @@ TEST_F(Trace, StylesAControlDoesNotEmulateAreReportedWhenItIsMadeOrRestyled) {
         {"Edit", ES_AUTOHSCROLL | ES_READONLY | ES_PASSWORD, {}},
         {"Static", SS_BITMAP, {"unimplemented: Static does not emulate style type 0x000E"}},
         {"Static", SS_CENTER | SS_NOTIFY, {}},
-        {"ComboBox", CBS_DROPDOWN | CBS_OWNERDRAWFIXED,
-         {"unimplemented: ComboBox does not emulate style 0x0010"}},
-        {"SysListView32", LVS_LIST | LVS_SINGLESEL, {"unimplemented: SysListView32 does not emulate style type 0x0003"}},
-        {"SysTabControl32", TCS_BOTTOM | TCS_FIXEDWIDTH, {"unimplemented: SysTabControl32 does not emulate style 0x0002"}},
+        {"ComboBox", CBS_DROPDOWN | CBS_OWNERDRAWFIXED, {"unimplemented: ComboBox does not emulate style 0x0010"}},
+        {"SysListView32", LVS_LIST | LVS_SINGLESEL,
+         {"unimplemented: SysListView32 does not emulate style type 0x0003"}},
+        {"SysTabControl32", TCS_BOTTOM | TCS_FIXEDWIDTH,
+         {"unimplemented: SysTabControl32 does not emulate style 0x0002"}},
         {"Button", BS_DEFPUSHBUTTON | BS_NOTIFY, {}},
     };
     for (const Case& c : cases) {
