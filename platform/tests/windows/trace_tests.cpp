@@ -37,6 +37,7 @@ protected:
         m_oldSink =
             plat::SetTraceSink([this](plat::TraceTopic, const CString& strLine) { m_lines.push_back(strLine); });
         plat::ForgetTraceReports();
+        plat::SetTrace(plat::TraceTopic::Unimplemented, FALSE);  // whatever KW53_TRACE says
         ASSERT_TRUE(m_parent.CreateEx(0, nullptr, "P", WS_POPUP, CRect(0, 0, 400, 300), nullptr, 0));
     }
 
