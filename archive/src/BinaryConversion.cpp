@@ -54,7 +54,7 @@ public:
         std::string text;
         DWORD dwErr = plat::ReadWholeFile(defFile, &text);
         if (dwErr != ERROR_SUCCESS) return kw53crp::StepFailed(CString("cannot read the definition file ") + defFile, dwErr);
-        dwErr = plat::AtomicWriteFile(copyPath, text.data(), text.size());
+        dwErr = plat::WriteWorkFile(copyPath, text.data(), text.size());
         if (dwErr != ERROR_SUCCESS) {
             return kw53crp::StepFailed(CString("cannot write the converter's copy of the definition file ") + copyPath,
                                        dwErr);
@@ -132,6 +132,7 @@ int CKW53crpArchive::ConvertPackTextFileToBinaryFile(const char* binFile) {
     const CString strWhy = definition.Make(m_szDefFilePath, szDefCopy, m_szBinFilePath);
     if (!strWhy.IsEmpty()) return Fail(strWhy);
     CNVTEXTTODATA request{};
+    request.nFlags = CNV_WORK_OUTPUT;
     PutRequestPath(request.szDefFile, definition.GetPath());
     PutRequestPath(request.szPackFile, m_szPackFilePath);
     PutRequestPath(request.szBinFile, m_szBinFilePath);
@@ -161,6 +162,7 @@ int CKW53crpArchive::ConvertBinaryFileToPackTextFile() {
     const CString strWhy = definition.Make(m_szDefFilePath, szDefCopy, m_szBinFilePath);
     if (!strWhy.IsEmpty()) return Fail(strWhy);
     CNVDATATOTEXT request{};
+    request.nFlags = CNV_WORK_OUTPUT;
     request.nMode = 5;
     PutRequestPath(request.szDefFile, definition.GetPath());
     PutRequestPath(request.szBinFile, m_szBinFilePath);

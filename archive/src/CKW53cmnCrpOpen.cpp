@@ -54,12 +54,14 @@ bool IsFolder(const std::string& strPath) {
 }
 
 // Packs the program files of pszFolder once more into a temporary file of
-// its own, which goes again on every path. Empty when they pack.
-CString CheckPacksAgain(const char* pszDefFile, const char* pszFolder, const char* pszIndentName) {
+// its own, which goes again on every path. Empty when they pack. The
+// check's binary data are what a CRP file of them would hold; they are
+// written as a work file, never flushed, since they go at once.
+CString CheckPacksAgain(const char* pszDefFile, const char* pszFolder) {
     char szCheck[KW53_PATH_BUFFER] = {};
     if (CBasePath::GetTempFileNameA(szCheck, "CHK") != 1) return "no temporary file can be made for the check";
     CKW53crpArchive archive(pszDefFile, pszFolder, 0);
-    const int bPacked = archive.PackCrpFile(szCheck, pszIndentName, -1);
+    const int bPacked = archive.PackBinFile(szCheck, "", -1);
     if (!DeleteFileA(szCheck) && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
         plat::Notify(CString("the check file ") + szCheck + " cannot be removed and stays: " +
                      plat::DescribeError(::GetLastError()).c_str());
@@ -177,7 +179,9 @@ int CKW53cmnCrp::OpenCrpFile(CString path, int* /*pReserved*/) {
     });
 }
 
-int CKW53cmnCrp::CrpFileToEcrDatas(int /*reserved*/, const char* indentName) {
+// The identification name only chose model data that change no byte of a
+// pack, so the check pack goes without it.
+int CKW53cmnCrp::CrpFileToEcrDatas(int /*reserved*/, const char* /*indentName*/) {
     char szDef[kPathSize] = {};
     char szMainte[kPathSize] = {};
     if (!LoadStorePaths(szDef, szMainte)) return 0;
@@ -188,7 +192,7 @@ int CKW53cmnCrp::CrpFileToEcrDatas(int /*reserved*/, const char* indentName) {
     if (!AskWhereRecordsAreLost(szMainte, swap.GetStagingPath())) return 0;
     strWhy = swap.KeepOtherFiles();
     if (!strWhy.IsEmpty()) return Fail(strWhy);
-    strWhy = CheckPacksAgain(szDef, swap.GetStagingPath(), indentName);
+    strWhy = CheckPacksAgain(szDef, swap.GetStagingPath());
     if (!strWhy.IsEmpty()) return Fail(CString("the data of ") + m_szCrpFilePath + " do not pack again: " + strWhy);
     strWhy = swap.CommitStaging();
     return strWhy.IsEmpty() ? 1 : Fail(strWhy);

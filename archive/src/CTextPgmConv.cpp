@@ -136,7 +136,7 @@ int CTextPgmConv::ConvCommFile(Record_Information* definition) {
     } else if (!GetConvFldInfo(definition, data, size)) {
         Fail(ProgramFileName() + ": its records cannot be located");
     } else if (ConvData(definition, data)) {
-        result = SetTxtPgmFileData(m_strDstPath, data, size);
+        result = WriteTarget(data, size);
     }
     delete[] data;
     return result;
@@ -177,6 +177,14 @@ int CTextPgmConv::SetTxtPgmFileData(CString path, char* data, int size) {
     const DWORD dwErr = plat::AtomicWriteFile(path, data, static_cast<std::size_t>(size));
     if (dwErr == ERROR_SUCCESS) return 1;
     return Fail(kw53crp::StepFailed("cannot write " + CString(PathFindFileNameA(path)), dwErr));
+}
+
+int CTextPgmConv::WriteTarget(char* data, int size) {
+    if (m_nDirection != 0) return SetTxtPgmFileData(m_strDstPath, data, size);
+    // Packing, the target is the intermediate copy that EndConvProc removes.
+    const DWORD dwErr = plat::WriteWorkFile(m_strDstPath, data, static_cast<std::size_t>(size));
+    if (dwErr == ERROR_SUCCESS) return 1;
+    return Fail(kw53crp::StepFailed("cannot write " + CString(PathFindFileNameA(m_strDstPath)), dwErr));
 }
 
 int CTextPgmConv::GetConvFldInfo(Record_Information* definition, char* text, int size) {

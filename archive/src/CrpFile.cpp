@@ -188,7 +188,7 @@ int CKW53crpArchive::ConvertBinaryFileToCrpFile(const char* /*code*/, int /*file
 int CKW53crpArchive::ConvertCrpFileToBinaryFile() {
     CreateBinaryFilePath(m_szBinFilePath);
     if (m_szBinFilePath[0] == '\0') return Fail("the temporary folder cannot be told");
-    plat::AtomicFile bin(m_szBinFilePath);
+    plat::AtomicFile bin(m_szBinFilePath, plat::Durability::kWorkFile);
     CString strWhy = BeginFile(bin);
     if (strWhy.IsEmpty()) strWhy = CopyInto(m_szCrpFilePath, bin);
     if (strWhy.IsEmpty()) strWhy = CommitFile(bin);

@@ -129,9 +129,11 @@ void RemoveIntermediate(const CString& path) {
 }
 
 // A restored file in one step: its opening lines, then its record lines
-// straight from the pack text.
-DWORD WriteRestoredFile(const CString& path, const CRestoredPgmFile& output) {
-    plat::AtomicFile file(path);
+// straight from the pack text. The intermediate copy that a conversion
+// reads is a work file; a program file is kept.
+DWORD WriteRestoredFile(const CString& path, const CRestoredPgmFile& output,
+                        plat::Durability durability = plat::Durability::kKept) {
+    plat::AtomicFile file(path, durability);
     DWORD dwErr = file.Begin();
     if (dwErr == ERROR_SUCCESS) dwErr = file.Write(output.head.data(), output.head.size());
     if (dwErr == ERROR_SUCCESS && output.pText && output.nRecordsEnd > output.nRecordsBegin) {
@@ -296,7 +298,7 @@ int CKW53crpArchive::FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_C
     // The register's data go to the intermediate copy, which is converted
     // into the program file (replacing it in one step) and then removed,
     // also when the conversion fails: the old program file then stays.
-    const DWORD dwErr = WriteRestoredFile(info->strTempPath, output);
+    const DWORD dwErr = WriteRestoredFile(info->strTempPath, output, plat::Durability::kWorkFile);
     if (dwErr != ERROR_SUCCESS) return Fail(kw53crp::StepFailed("cannot write " + FileNameOf(info->strTempPath), dwErr));
     info->pConv->StartConvProc(info->strTempPath, info->strPgmPath);
     const int converted = info->pConv->ConvCommFile(&info->recInfo);

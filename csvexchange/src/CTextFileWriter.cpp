@@ -13,7 +13,7 @@ namespace {
 constexpr std::size_t kBlock = 64 * 1024;
 
 struct OUTPUT_FILE {
-    explicit OUTPUT_FILE(const char* pszPath) : file(pszPath), strPath(pszPath) {}
+    OUTPUT_FILE(const char* pszPath, plat::Durability durability) : file(pszPath, durability), strPath(pszPath) {}
 
     plat::AtomicFile file;
     std::string strPath;
@@ -41,7 +41,7 @@ CTextFileWriter::~CTextFileWriter() {
     Close();
 }
 
-int CTextFileWriter::Open(const char* path) {
+int CTextFileWriter::Open(const char* path, plat::Durability durability) {
     m_strError.Empty();
     Close();
     if (path == nullptr || path[0] == '\0') {
@@ -49,7 +49,7 @@ int CTextFileWriter::Open(const char* path) {
         return 0;
     }
     try {
-        m_pFile = new OUTPUT_FILE(path);
+        m_pFile = new OUTPUT_FILE(path, durability);
     } catch (...) {
         m_strError = SystemFailure("CRDS_ERR_CANNOTOPEN", path, ERROR_NOT_ENOUGH_MEMORY);
         return 0;

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 
+#include "platform/atomicfile.h"
 #include "platform/cobject.h"
 #include "platform/cstring.h"
 
@@ -25,8 +26,9 @@ public:
     virtual ~CTextFileWriter();
 
     // 1, or 0 with the error text set (the path and what the system said).
-    // Closes (abandons) a file still open.
-    int Open(const char* path);
+    // Closes (abandons) a file still open. A work file (one its operation
+    // deletes again) is committed without a flush to disk.
+    int Open(const char* path, plat::Durability durability = plat::Durability::kKept);
     // 1, or 0 (error text set) when a write failed or no file is open.
     int WriteRecord(const CStringArray& fields);
     // Our addition: writes raw bytes as they are (the preamble lines a data

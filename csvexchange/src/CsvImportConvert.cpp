@@ -117,7 +117,9 @@ public:
 
     int Run(CConversionFault* pFault) {
         if (m_reader.Open(m_strCsv) < 0) return pFault->Set(kCannotOpen, ReaderFault());
-        if (!m_writer.Open(m_strOut)) return WriteFault(pFault);
+        // The converted records are a work file: the text import reads them
+        // and the import removes them before it ends.
+        if (!m_writer.Open(m_strOut, plat::Durability::kWorkFile)) return WriteFault(pFault);
         const std::string& strPreamble = m_layout.GetPreamble();
         if (!strPreamble.empty() &&
             !m_writer.WriteBytes(strPreamble.data(), static_cast<unsigned long>(strPreamble.size()))) {

@@ -10,7 +10,9 @@
 // copy of the definition file pointed at the binary file's folder (where its
 // log goes); the model's definition file itself is only read. Because the
 // names are fixed, two archive operations on one data root must not run at
-// the same time.
+// the same time. These intermediate files, and the converted copies of the
+// Arabic conversion, are work files (plat::Durability::kWorkFile): written
+// whole, never flushed to disk, as they go again before the operation ends.
 //
 // Every file the chain writes for the user (program files, CRP files, the
 // targets of AppendFile and DivFileFromTop) is replaced in one step: after
@@ -60,7 +62,9 @@ public:
 
     // Packs the program files of m_szPgmFolder (file fileNo, or the archive
     // list for a negative fileNo) into the binary file binFile, replacing a
-    // file there; text is not used. The binary file stays after the object.
+    // file there; text is not used. The binary file stays after the object,
+    // as a work file of the caller's operation: written whole but not
+    // flushed to disk (its callers check with it and delete it).
     // 0 when the pack text or the conversion fails, or when binFile does not
     // fit a converter request (259 characters at most).
     int PackBinFile(const char* binFile, const char* text, int fileNo) override;

@@ -83,6 +83,10 @@ private:
     // The converted fields of one record through the two work buffers a and
     // b (kWorkBufferSize bytes each); 0 with the reason noted.
     int ConvRecord(Record_Information* definition, char* record, char* a, char* b);
+    // The converted image to the target: as SetTxtPgmFileData when
+    // unpacking; when packing the target is an intermediate copy, written
+    // as a work file (not flushed).
+    int WriteTarget(char* data, int size);
     // Notes why the file fails, for GetLastError, and gives 0.
     int Fail(const CString& strWhy);
     // "FILE012P.TXT record 7 field 2: " for a failure in that field.

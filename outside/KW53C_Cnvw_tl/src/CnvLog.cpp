@@ -14,10 +14,12 @@ void CCnvLog::Problem(int nCode, const std::string& strText) {
     }
 }
 
-bool CCnvLog::Write(const std::string& strPath) const {
+bool CCnvLog::Write(const std::string& strPath, bool bWorkFile) const {
     std::string text;
     for (const std::string& line : m_lines) text += line + "\r\n";
-    return plat::AtomicWriteFile(strPath.c_str(), text.data(), text.size()) == ERROR_SUCCESS;
+    const DWORD dwErr = bWorkFile ? plat::WriteWorkFile(strPath.c_str(), text.data(), text.size())
+                                  : plat::AtomicWriteFile(strPath.c_str(), text.data(), text.size());
+    return dwErr == ERROR_SUCCESS;
 }
 
 std::string CCnvLog::Quote(const std::string& strBytes, std::size_t nMax) {

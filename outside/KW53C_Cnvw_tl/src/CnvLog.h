@@ -17,7 +17,8 @@ public:
     int GetResult() const { return m_nResult; }
     bool HasProblems() const { return m_nResult != 0; }
     // Replaces the log file with the lines; false when it cannot be written.
-    bool Write(const std::string& strPath) const;
+    // bWorkFile: not flushed (plat::Durability::kWorkFile).
+    bool Write(const std::string& strPath, bool bWorkFile) const;
 
     // A piece of input, at most nMax bytes, fit for a log line.
     static std::string Quote(const std::string& strBytes, std::size_t nMax = 40);

@@ -73,12 +73,18 @@ std::string InputProblem(const char* pszWhat, const std::string& strPath, DWORD 
            plat::DescribeError(dwErr);
 }
 
-// Ends a call: the closing line, the log file, the result.
-int Finish(CCnvLog& log, const char* pszCall, const std::string& strLogPath, const std::string& strDone) {
+// Whether a request's flags make its output a work file.
+bool IsWorkOutput(int nFlags) { return (nFlags & CNV_WORK_OUTPUT) != 0; }
+
+// Ends a call: the closing line, the log file, the result. The log of a
+// failed call is what its caller keeps to show, so only a successful call's
+// log of a work request is a work file.
+int Finish(CCnvLog& log, const char* pszCall, const std::string& strLogPath, const std::string& strDone,
+           bool bWorkOutput = false) {
     const int nResult = log.GetResult();
     log.Note(std::string(pszCall) + ": result " + std::to_string(nResult) +
              (nResult == CNV_OK ? " (" + strDone + ")" : std::string()));
-    if (log.Write(strLogPath)) g_strLastLog = strLogPath;
+    if (log.Write(strLogPath, bWorkOutput && nResult == CNV_OK)) g_strLastLog = strLogPath;
     return nResult;
 }
 
@@ -120,13 +126,17 @@ int TextToData(const CNVTEXTTODATA& request, CCnvLog& log, std::string& strLogPa
     int nRecords = 0;
     for (const CnvFile& file : pack.files) nRecords += file.nRecordCount;
     const std::string bytes = BuildBinary(pack, model.GetMachine());
-    if (plat::AtomicWriteFile(strBin.c_str(), bytes.data(), bytes.size()) != ERROR_SUCCESS) {
+    const bool bWork = IsWorkOutput(request.nFlags);
+    const DWORD dwWrite = bWork ? plat::WriteWorkFile(strBin.c_str(), bytes.data(), bytes.size())
+                                : plat::AtomicWriteFile(strBin.c_str(), bytes.data(), bytes.size());
+    if (dwWrite != ERROR_SUCCESS) {
         log.Problem(CNV_ERR_OUTPUT, "cannot write the binary file " + CCnvLog::Quote(strBin, 260));
         return Finish(log, "Cnv_TextToData", strLogPath, {});
     }
     return Finish(log, "Cnv_TextToData", strLogPath,
                   std::to_string(pack.files.size()) + " files, " + std::to_string(nRecords) + " records, machine " +
-                      model.GetMachine().strIndentName);
+                      model.GetMachine().strIndentName,
+                  bWork);
 }
 
 // Reads and checks a binary file; the pack is complete when the log has no problem.
@@ -156,7 +166,8 @@ int DataToText(const CNVDATATOTEXT& request, CCnvLog& log, std::string& strLogPa
     if (log.HasProblems()) return Finish(log, "Cnv_DataToText", strLogPath, {});
     // Written a block at a time as it is made, and only complete: a
     // failure leaves no partial file, and an old one as it was.
-    plat::AtomicFile out(strPack.c_str());
+    const bool bWork = IsWorkOutput(request.nFlags);
+    plat::AtomicFile out(strPack.c_str(), bWork ? plat::Durability::kWorkFile : plat::Durability::kKept);
     bool bWritten = out.Begin() == ERROR_SUCCESS;
     bWritten = bWritten && WritePackText(pack, model.GetDefinition(), [&out](const char* pBytes, std::size_t nCount) {
         return out.Write(pBytes, nCount) == ERROR_SUCCESS;
@@ -165,7 +176,7 @@ int DataToText(const CNVDATATOTEXT& request, CCnvLog& log, std::string& strLogPa
         log.Problem(CNV_ERR_OUTPUT, "cannot write the pack text file " + CCnvLog::Quote(strPack, 260));
         return Finish(log, "Cnv_DataToText", strLogPath, {});
     }
-    return Finish(log, "Cnv_DataToText", strLogPath, std::to_string(pack.files.size()) + " files");
+    return Finish(log, "Cnv_DataToText", strLogPath, std::to_string(pack.files.size()) + " files", bWork);
 }
 
 // Every entry point: serialised, and nothing thrown gets out.

@@ -24,11 +24,24 @@
 
 namespace plat {
 
+// What a written file must survive. A kept file (the default: a result, a
+// program file, an intent record) is flushed before its rename and its
+// folder after it, so that it survives a power cut. A work file is one that
+// its operation deletes again before it ends (a step of a conversion chain,
+// a check copy): it is still written whole beside its name and renamed into
+// place, so no reader ever meets half of it, but neither it nor its folder
+// is flushed. A crash loses it together with the operation that needed it,
+// and a flush would only wait for a disk write of bytes about to go.
+enum class Durability { kKept, kWorkFile };
+
 // Writes the whole of pData to pszPath atomically. ERROR_SUCCESS or the
 // error of the step that failed; on failure no temporary file is left. A
 // failed folder flush after the rename is reported with the new file in
 // place (see above).
 PLATFORM_API DWORD AtomicWriteFile(const char* pszPath, const void* pData, std::size_t nSize);
+// The same for a work file (Durability::kWorkFile): whole or not at all,
+// but not flushed.
+PLATFORM_API DWORD WriteWorkFile(const char* pszPath, const void* pData, std::size_t nSize);
 
 // The same in steps, for writers that produce their bytes piece by piece or
 // write them with another API (a CStdioFile on GetTempPath()):
@@ -50,10 +63,11 @@ PLATFORM_API DWORD AtomicWriteFile(const char* pszPath, const void* pData, std::
 // can be removed (an open, unshared file cannot be deleted, as on Windows).
 //
 // An AtomicFile that is destroyed or Discard()ed before a successful Commit
-// removes its temporary file. Not copyable.
+// removes its temporary file. Made with Durability::kWorkFile, Commit
+// renames without flushing the file or its folder. Not copyable.
 class PLATFORM_API AtomicFile {
 public:
-    explicit AtomicFile(const char* pszTarget);
+    explicit AtomicFile(const char* pszTarget, Durability durability = Durability::kKept);
     AtomicFile(const AtomicFile&) = delete;
     AtomicFile& operator=(const AtomicFile&) = delete;
     ~AtomicFile();
@@ -67,7 +81,7 @@ public:
     DWORD Write(const void* pData, std::size_t nSize);
     // Flushes and closes the temporary file (reopening it to flush when the
     // caller wrote it), renames it over the target and flushes the target's
-    // folder. On a failure before the rename the temporary file is removed
+    // folder (a work file: closes and renames only). On a failure before the rename the temporary file is removed
     // and the target is untouched; when only the folder flush fails, the
     // error is returned with the new target in place and IsCommitted() true.
     DWORD Commit();
@@ -84,6 +98,7 @@ public:
 private:
     std::string m_strTarget;
     std::string m_strTemp;
+    Durability m_durability;
     FileId m_id = kNoFile;
     DWORD m_dwWriteError = ERROR_SUCCESS;
     bool m_bCommitted = false;

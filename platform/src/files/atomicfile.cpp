@@ -4,7 +4,8 @@
 
 namespace plat {
 
-AtomicFile::AtomicFile(const char* pszTarget) : m_strTarget(pszTarget ? pszTarget : "") {}
+AtomicFile::AtomicFile(const char* pszTarget, Durability durability)
+    : m_strTarget(pszTarget ? pszTarget : ""), m_durability(durability) {}
 
 AtomicFile::~AtomicFile() { Discard(); }
 
@@ -34,13 +35,14 @@ DWORD AtomicFile::Write(const void* pData, std::size_t nSize) {
 DWORD AtomicFile::Commit() {
     if (m_strTemp.empty()) return ERROR_INVALID_HANDLE;
     FileSystem& fs = CurrentFileSystem();
+    const bool bKept = m_durability == Durability::kKept;
     DWORD dwErr = m_dwWriteError;
-    if (m_id == kNoFile && dwErr == ERROR_SUCCESS) {
+    if (bKept && m_id == kNoFile && dwErr == ERROR_SUCCESS) {
         // Written by the caller: reopen to force it to stable storage.
         dwErr = fs.Open(m_strTemp.c_str(), GENERIC_WRITE, 0, OPEN_EXISTING, &m_id, nullptr);
     }
     if (m_id != kNoFile) {
-        if (dwErr == ERROR_SUCCESS) dwErr = fs.Flush(m_id);
+        if (bKept && dwErr == ERROR_SUCCESS) dwErr = fs.Flush(m_id);
         DWORD dwClose = fs.Close(m_id);
         m_id = kNoFile;
         if (dwErr == ERROR_SUCCESS) dwErr = dwClose;
@@ -52,6 +54,7 @@ DWORD AtomicFile::Commit() {
     }
     m_strTemp.clear();
     m_bCommitted = true;
+    if (!bKept) return ERROR_SUCCESS;
     // Without this the rename may be lost in a power cut, and the old
     // target come back. The new target stands either way; a failure only
     // tells the caller it may not last.
@@ -74,12 +77,24 @@ void AtomicFile::Discard() {
     }
 }
 
-DWORD AtomicWriteFile(const char* pszPath, const void* pData, std::size_t nSize) {
-    AtomicFile file(pszPath);
+namespace {
+
+DWORD WriteWhole(const char* pszPath, const void* pData, std::size_t nSize, Durability durability) {
+    AtomicFile file(pszPath, durability);
     DWORD dwErr = file.Begin();
     if (dwErr == ERROR_SUCCESS) dwErr = file.Write(pData, nSize);
     if (dwErr == ERROR_SUCCESS) dwErr = file.Commit();
     return dwErr;
+}
+
+}  // namespace
+
+DWORD AtomicWriteFile(const char* pszPath, const void* pData, std::size_t nSize) {
+    return WriteWhole(pszPath, pData, nSize, Durability::kKept);
+}
+
+DWORD WriteWorkFile(const char* pszPath, const void* pData, std::size_t nSize) {
+    return WriteWhole(pszPath, pData, nSize, Durability::kWorkFile);
 }
 
 DWORD RemoveAbandonedTempFiles(const char* pszFolder, bool bRemove, std::vector<std::string>* pRemoved,

@@ -187,6 +187,33 @@ TEST(FolderFlushFaults, TheFaultyFileSystemSeesEveryFlush) {
     EXPECT_EQ(dir.List(), std::vector<std::string>{"t.txt"});
 }
 
+// A work file is written whole under its name but neither it nor its
+// folder is flushed; a failed write still leaves nothing behind.
+TEST(WorkFiles, AreRenamedIntoPlaceWithoutAFlush) {
+    TempDir dir;
+    plat::FaultyFileSystem fs;
+    plat::ScopedFileSystem use(&fs);
+    ASSERT_EQ(plat::WriteWorkFile(dir.File("w.txt").c_str(), "abc", 3), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(dir.Read("w.txt"), "abc");
+    EXPECT_EQ(fs.Count(plat::Op::Rename), 1u);
+    EXPECT_EQ(fs.Count(plat::Op::Flush), 0u);
+    EXPECT_EQ(fs.Count(plat::Op::SyncDir), 0u);
+    {
+        plat::AtomicFile file(dir.File("w.txt").c_str(), plat::Durability::kWorkFile);
+        ASSERT_EQ(file.Begin(false), static_cast<DWORD>(ERROR_SUCCESS));
+        ASSERT_EQ(plat::AtomicWriteFile(file.GetTempPath().c_str(), "defg", 4), static_cast<DWORD>(ERROR_SUCCESS));
+        fs.ResetCounts();
+        ASSERT_EQ(file.Commit(), static_cast<DWORD>(ERROR_SUCCESS));
+        EXPECT_TRUE(file.IsCommitted());
+    }
+    EXPECT_EQ(dir.Read("w.txt"), "defg");
+    EXPECT_EQ(fs.Count(plat::Op::Flush) + fs.Count(plat::Op::SyncDir), 0u);
+    fs.FailNth(plat::Op::Write, 1, ERROR_DISK_FULL);
+    EXPECT_EQ(plat::WriteWorkFile(dir.File("w.txt").c_str(), "xyz", 3), static_cast<DWORD>(ERROR_DISK_FULL));
+    EXPECT_EQ(dir.Read("w.txt"), "defg");
+    EXPECT_EQ(dir.List(), std::vector<std::string>{"w.txt"});
+}
+
 // --- Temporary files of ended writers -----------------------------------------
 
 // A process that has ended (and been reaped): its number is free.

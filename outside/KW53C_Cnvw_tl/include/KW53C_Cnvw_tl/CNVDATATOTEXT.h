@@ -3,14 +3,14 @@
 //
 // Every path field holds at most 259 characters and its terminating zero;
 // a field without a zero inside it is refused (CNV_ERR_PATH_TOO_LONG).
-// The archive fills the constant words with 0, 0, 5 and 0; the converter
-// does not read them.
+// nFlags is 0, or CNV_WORK_OUTPUT (Cnvw_tl.h). The archive fills the
+// constant words with 0, 5 and 0; the converter does not read them.
 #pragma once
 
 #include <cstddef>
 
 struct CNVDATATOTEXT {
-    int nReserved0;
+    int nFlags;
     int nReserved1;
     int nMode;             // 5: the whole binary as pack text
     char szDefFile[260];   // the model's definition file

@@ -3,13 +3,13 @@
 //
 // Every path field holds at most 259 characters and its terminating zero;
 // a field without a zero inside it is refused (CNV_ERR_PATH_TOO_LONG).
-// nReserved is 0; the converter does not read it.
+// nFlags is 0, or CNV_WORK_OUTPUT (Cnvw_tl.h).
 #pragma once
 
 #include <cstddef>
 
 struct CNVTEXTTODATA {
-    int nReserved;
+    int nFlags;
     char szDefFile[260];   // the model's definition file
     char szPackFile[260];  // the pack text file to read
     char szBinFile[260];   // the binary file to write

@@ -10,12 +10,20 @@
 // call, else the folder of the output file): one line per problem, and a
 // closing line with the result. Cnv_DeleteLogFile removes the log of the
 // last call. Calls are serialised inside the library.
+//
+// A request's nFlags with CNV_WORK_OUTPUT says that the output is a work
+// file of the caller's operation, which deletes it again: it is still
+// written whole or not at all, but not flushed to disk, and neither is the
+// log of a call that succeeds (the caller removes it). Without the flag the
+// output and the log are flushed, as files that are kept.
 #pragma once
 
 #include "KW53C_Cnvw_tl/CNVDATATOTEXT.h"
 #include "KW53C_Cnvw_tl/CNVTEXTTODATA.h"
 #include "KW53C_Cnvw_tl/CnvResult.h"
 #include "KW53C_Cnvw_tl/KW53C_Cnvw_tlExport.h"
+
+#define CNV_WORK_OUTPUT 1
 
 extern "C" {
 
