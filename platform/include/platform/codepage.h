@@ -2,7 +2,9 @@
 // Unicode, through ICU.
 //
 // GetACP() is a setting, not a property of the machine: the environment
-// variable KW53_ANSI_CODEPAGE (e.g. 1252 or 1256), read on every call;
+// variable KW53_ANSI_CODEPAGE (e.g. 1252 or 1256), as it stands at each
+// call (the answer is kept while neither the variable nor the choice below
+// changes);
 // when it is unset or not a code page we can convert, the code page the
 // process chose (SetChosenAnsiCodePage: the host takes its store's), else
 // windows-1252. Known

@@ -9,6 +9,8 @@
 #include <unicode/ucnv_cb.h>
 #include <unicode/utf16.h>
 
+#include <unistd.h>
+
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -90,9 +92,52 @@ UINT CodePageFromEnv(const char* pszName, UINT nDefault) {
     return ParseCodePageText(std::getenv(pszName), &n) ? n : nDefault;
 }
 
-UINT DefaultAnsi() {
-    const UINT n = g_nChosenAnsi.load(std::memory_order_relaxed);
-    return n != 0 ? n : kDefaultAnsi;
+// GetACP's answer as it was last worked out, per thread, with what it was
+// worked out from. Every conversion asks for it, and getenv walks the
+// whole environment each time (a few per cent of a large import). The
+// variable's entry is told unchanged from the environment's array, the
+// slot it was found in (or the end, when it was missing) and the entry
+// there: setenv and putenv put a new entry into its slot, unsetenv moves
+// the entries after it down, an added variable fills the end, and a grown
+// array moves. The strings setenv makes are never changed in place.
+struct CAnsiCache {
+    char** pEnviron = nullptr;
+    std::size_t nSlot = 0;
+    const char* pszEntry = nullptr;  // the entry in that slot; null: the variable was missing
+    const char* pszBefore = nullptr;  // when missing, the last entry before the end
+    UINT nChosen = 0;
+    UINT nAnsi = 0;
+    bool bValid = false;
+};
+
+bool StillHolds(const CAnsiCache& c, UINT nChosen) {
+    if (!c.bValid || c.nChosen != nChosen || environ != c.pEnviron || environ == nullptr) return false;
+    if (environ[c.nSlot] != c.pszEntry) return false;
+    return c.pszEntry != nullptr || c.nSlot == 0 || environ[c.nSlot - 1] == c.pszBefore;
+}
+
+// Finds the variable's slot the way getenv does, and the answer from it.
+void Refill(CAnsiCache& c, const char* pszName, UINT nChosen) {
+    const std::size_t nName = std::strlen(pszName);
+    c = CAnsiCache{};
+    c.pEnviron = environ;
+    c.nChosen = nChosen;
+    const char* pszValue = nullptr;
+    if (environ != nullptr) {
+        std::size_t i = 0;
+        for (; environ[i] != nullptr; ++i) {
+            if (std::strncmp(environ[i], pszName, nName) == 0 && environ[i][nName] == '=') {
+                pszValue = environ[i] + nName + 1;
+                break;
+            }
+        }
+        c.nSlot = i;
+        c.pszEntry = environ[i];
+        c.pszBefore = i > 0 ? environ[i - 1] : nullptr;
+    }
+    UINT n = 0;
+    c.nAnsi = ParseCodePageText(pszValue, &n) ? n : (nChosen != 0 ? nChosen : kDefaultAnsi);
+    c.bValid = environ != nullptr;
 }
 
 // --- bytes -> UTF-16 ---------------------------------------------------------
@@ -220,7 +265,12 @@ std::vector<WCHAR> Utf16To32(const std::u16string& str) {
 
 }  // namespace
 
-UINT GetACP() { return CodePageFromEnv("KW53_ANSI_CODEPAGE", DefaultAnsi()); }
+UINT GetACP() {
+    thread_local CAnsiCache t_cache;
+    const UINT nChosen = g_nChosenAnsi.load(std::memory_order_relaxed);
+    if (!StillHolds(t_cache, nChosen)) Refill(t_cache, "KW53_ANSI_CODEPAGE", nChosen);
+    return t_cache.nAnsi;
+}
 
 UINT GetOEMCP() { return CodePageFromEnv("KW53_OEM_CODEPAGE", 437); }
 

@@ -1,5 +1,6 @@
 // Code pages: the ANSI setting, real characters, Windows buffer rules.
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <ostream>
 #include <string>
@@ -79,6 +80,36 @@ TEST(AnsiCodePage, TheChosenCodePageStandsInForAMissingOrBadVariable) {
         EXPECT_EQ(plat::GetChosenAnsiCodePage(), 0u) << "a code page we cannot convert is no choice";
         EXPECT_EQ(GetACP(), 1252u);
     }
+    plat::SetChosenAnsiCodePage(nBefore);
+}
+
+// GetACP keeps its answer between calls; every way the environment can
+// change under it (the variable set, replaced, removed, other variables
+// added or removed around it, the array grown) is seen at the next call.
+TEST(AnsiCodePage, FollowsTheVariableThroughEveryChangeOfTheEnvironment) {
+    const UINT nBefore = plat::SetChosenAnsiCodePage(0);
+    plat::test::ScopedEnv start("KW53_ANSI_CODEPAGE", nullptr);
+    plat::test::ScopedEnv other("KW53_TEST_OTHER", "x");
+    EXPECT_EQ(GetACP(), 1252u);
+    ::unsetenv("KW53_TEST_OTHER");  // an entry before the end goes: the end moves down
+    ::setenv("KW53_ANSI_CODEPAGE", "1256", 1);
+    EXPECT_EQ(GetACP(), 1256u);
+    ::setenv("KW53_ANSI_CODEPAGE", "864", 1);
+    EXPECT_EQ(GetACP(), 864u);
+    ::setenv("KW53_TEST_OTHER", "y", 1);  // added after it: it stands
+    EXPECT_EQ(GetACP(), 864u);
+    for (int i = 0; i < 64; ++i) ::setenv(("KW53_TEST_GROW" + std::to_string(i)).c_str(), "z", 1);
+    EXPECT_EQ(GetACP(), 864u);
+    ::unsetenv("KW53_ANSI_CODEPAGE");
+    EXPECT_EQ(GetACP(), 1252u);
+    plat::SetChosenAnsiCodePage(1256);
+    EXPECT_EQ(GetACP(), 1256u);
+    ::setenv("KW53_ANSI_CODEPAGE", "1252", 1);
+    EXPECT_EQ(GetACP(), 1252u);
+    for (int i = 0; i < 64; ++i) ::unsetenv(("KW53_TEST_GROW" + std::to_string(i)).c_str());
+    EXPECT_EQ(GetACP(), 1252u);
+    ::unsetenv("KW53_ANSI_CODEPAGE");
+    EXPECT_EQ(GetACP(), 1256u);
     plat::SetChosenAnsiCodePage(nBefore);
 }
 
