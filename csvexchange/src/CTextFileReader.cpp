@@ -207,7 +207,64 @@ int CTextFileReader::SplitRecord(CStringArray& fields) {
     return nResult;
 }
 
+// Every text of the record in one conversion: a text ends at its first
+// zero, so zeros join them and split them apart again, and each text comes
+// back as it would alone (every code page the system takes writes U+0000 as
+// one zero byte, and none carries a shift state across it). A record that
+// does not go through whole (an entry cut short, a character without an
+// ANSI form) is walked again field by field, which tells where, as before.
 int CTextFileReader::WalkEntries(CStringArray& fields) {
+    try {
+        const char* pBuffer = m_Buffer.pMemory;
+        const long nEnd = m_nLineSize;
+        long nOffset = 0;
+        m_strJoined.clear();
+        int nTexts = 0;
+        for (int nField = 1; nField <= m_nColumns; ++nField) {
+            if (nEnd - nOffset < kEntryHead) return WalkEntriesOneByOne(fields);
+            Scsv_EntryHead head;
+            std::memcpy(&head, pBuffer + nOffset, sizeof head);
+            if (head.nKind == SCSV_KIND_END) break;
+            if (head.nBytes > static_cast<std::uint64_t>(nEnd - nOffset - kEntryHead)) return WalkEntriesOneByOne(fields);
+            if (nTexts++ > 0) m_strJoined.push_back(u'\0');
+            // Kinds 2 and 3 are texts; any other kind is taken as empty.
+            if ((head.nKind == 2 || head.nKind == 3) && head.nNotEmpty != 0) {
+                const char* pText = pBuffer + nOffset + kEntryHead;
+                const std::size_t nUnits = head.nBytes / 2;
+                for (std::size_t i = 0; i < nUnits; ++i) {
+                    char16_t ch;
+                    std::memcpy(&ch, pText + 2 * i, sizeof ch);
+                    if (ch == 0) break;
+                    m_strJoined.push_back(ch);
+                }
+            }
+            nOffset += kEntryHead + static_cast<long>(head.nBytes);
+        }
+        if (nTexts == 0) return 1;
+        bool bUsedDefault = false;
+        m_strJoinedAnsi = plat::Utf16ToAnsi(m_strJoined, '?', &bUsedDefault);
+        if (bUsedDefault) return WalkEntriesOneByOne(fields);
+        const char* p = m_strJoinedAnsi.data();
+        const char* const pStop = p + m_strJoinedAnsi.size();
+        for (int i = 0; i < nTexts; ++i) {
+            const char* pZero = static_cast<const char*>(std::memchr(p, '\0', static_cast<std::size_t>(pStop - p)));
+            const bool bLast = i + 1 == nTexts;
+            // One zero between two texts and none after the last, or the
+            // code page did not keep them apart.
+            if ((pZero == nullptr) != bLast) return WalkEntriesOneByOne(fields);
+            if (bLast) pZero = pStop;
+            fields.Add(CString(std::string_view(p, static_cast<std::size_t>(pZero - p))));
+            p = bLast ? pStop : pZero + 1;
+        }
+    } catch (...) {
+        m_strError = WithDetail("CRDS_ERR_FORMAT", "not enough memory for the record");
+        return 0;
+    }
+    return 1;
+}
+
+int CTextFileReader::WalkEntriesOneByOne(CStringArray& fields) {
+    fields.RemoveAll();
     try {
         const char* pBuffer = m_Buffer.pMemory;
         const long nEnd = m_nLineSize;

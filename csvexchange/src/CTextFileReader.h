@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "KW53ScsvUni/KW53ScsvUni.h"
 #include "platform/cobject.h"
@@ -65,6 +66,10 @@ private:
     long m_nColumns = 0;
     long m_nLineSize = 0;
     long m_nRecordLine = 0;
+    // The texts of a record joined for one conversion, kept from record to
+    // record so that a large file does not allocate them anew each time.
+    std::u16string m_strJoined;
+    std::string m_strJoinedAnsi;
 
     void NotifyEncoding(const char* pszPath) const;
     int ReadFailed(const CString& strWhy);
@@ -72,4 +77,6 @@ private:
     static bool TakeText(const char* pEntry, std::uint32_t nBytes, std::uint32_t nNotEmpty, CString& strText);
     int SplitFailed(const char* pszKey, int nField);
     int WalkEntries(CStringArray& fields);
+    // The same field by field: the one that says which field fails.
+    int WalkEntriesOneByOne(CStringArray& fields);
 };

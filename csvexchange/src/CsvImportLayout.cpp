@@ -203,8 +203,6 @@ bool CCsvImportLayout::CheckFieldCount(int nCount, CCsvFault* pFault) {
     // Only a file that is merged field by field can take its base fields
     // alone; a data file replaces the program file whole.
     const bool bBaseForm = !m_bDataFile && m_nBaseCount > 0 && nBase != nAll;
-    CString strTakes;
-    strTakes.Format("file %d takes %d (the record number and its %d fields)", m_nFileNo, nAll, nAll - 1);
     if (m_form == FORM_UNKNOWN) {
         if (nCount == nAll) {
             m_form = FORM_ALL;
@@ -214,12 +212,20 @@ bool CCsvImportLayout::CheckFieldCount(int nCount, CCsvFault* pFault) {
             m_form = FORM_BASE;
             return true;
         }
-        if (bBaseForm) strTakes.AppendFormat(" or %d (the record number and its %d base fields)", nBase, nBase - 1);
     } else if (nCount == (m_form == FORM_ALL ? nAll : nBase)) {
         return true;
-    } else if (m_form == FORM_BASE) {
+    }
+    // The words are made only for a record that does not fit: a million
+    // records that do would each have formatted them for nothing.
+    CString strTakes;
+    if (m_form == FORM_BASE) {
         strTakes.Format("the records before it have %d (the record number and the %d base fields)", nBase,
                         nBase - 1);
+    } else {
+        strTakes.Format("file %d takes %d (the record number and its %d fields)", m_nFileNo, nAll, nAll - 1);
+        if (m_form == FORM_UNKNOWN && bBaseForm) {
+            strTakes.AppendFormat(" or %d (the record number and its %d base fields)", nBase, nBase - 1);
+        }
     }
     CString strWhy;
     strWhy.Format("the record has %d fields; %s", nCount, strTakes.GetString());
