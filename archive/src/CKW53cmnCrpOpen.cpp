@@ -77,21 +77,59 @@ struct CRecordSpan {
     long long Last() const { return nFirst + nRecords - 1; }
 };
 
-bool ReadRecordSpan(const std::string& strPath, CRecordSpan* pSpan) {
-    std::string bytes;
-    if (plat::ReadWholeFile(strPath.c_str(), &bytes) != ERROR_SUCCESS) return false;
-    std::size_t nPos = 0;
-    while (nPos < bytes.size()) {
-        std::size_t nEnd = bytes.find("\r\n", nPos);
-        if (nEnd == std::string::npos) nEnd = bytes.size();
-        if (std::isdigit(static_cast<unsigned char>(bytes[nPos])) && pSpan->nRecords++ == 0) {
-            for (std::size_t i = nPos; i < nEnd && std::isdigit(static_cast<unsigned char>(bytes[i])); ++i) {
-                pSpan->nFirst = pSpan->nFirst * 10 + (bytes[i] - '0');
+// Counts the record lines as they stream by, through one buffer: a whole
+// copy of each file would be fresh memory the size of the file, twice for
+// every program file of an open. Lines end at CR LF only.
+class CRecordSpanCounter {
+public:
+    explicit CRecordSpanCounter(CRecordSpan* pSpan) : m_pSpan(pSpan) {}
+
+    void Take(const char* p, std::size_t n) {
+        for (const char* const pEnd = p + n; p < pEnd; ++p) {
+            const char ch = *p;
+            if (m_bLineStart) {
+                m_bLineStart = false;
+                m_bNumber = IsDigit(ch) && m_pSpan->nRecords++ == 0;
             }
+            if (m_bNumber) {
+                if (IsDigit(ch)) m_pSpan->nFirst = m_pSpan->nFirst * 10 + (ch - '0');
+                else m_bNumber = false;
+            }
+            if (ch == '\n' && m_bAfterCr) m_bLineStart = true;
+            m_bAfterCr = ch == '\r';
         }
-        nPos = nEnd + 2;
     }
-    return true;
+
+private:
+    static bool IsDigit(char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; }
+
+    CRecordSpan* m_pSpan;
+    bool m_bLineStart = true;
+    bool m_bAfterCr = false;
+    bool m_bNumber = false;  // in the digits of the first record line
+};
+
+bool ReadRecordSpan(const std::string& strPath, CRecordSpan* pSpan) {
+    plat::FileSystem& fs = plat::CurrentFileSystem();
+    plat::FileId id = plat::kNoFile;
+    if (fs.Open(strPath.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, &id, nullptr) != ERROR_SUCCESS) {
+        return false;
+    }
+    std::vector<char> buffer(128 * 1024);
+    CRecordSpanCounter counter(pSpan);
+    bool bRead = true;
+    for (;;) {
+        std::size_t n = 0;
+        if (fs.Read(id, buffer.data(), buffer.size(), &n) != ERROR_SUCCESS) {
+            bRead = false;
+            break;
+        }
+        if (n == 0) break;
+        counter.Take(buffer.data(), n);
+    }
+    fs.Close(id);
+    if (!bRead) *pSpan = CRecordSpan();
+    return bRead;
 }
 
 bool IsProgramFileName(const std::string& strName) {
