@@ -1,3 +1,4 @@
+#include <malloc.h>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -226,6 +227,23 @@ void CFile::Rename(LPCSTR lpszOldName, LPCSTR lpszNewName) {
 void CFile::Remove(LPCSTR lpszFileName) {
     if (!DeleteFileA(lpszFileName)) CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), lpszFileName);
 }
+
+namespace {
+
+// A whole-file buffer of many MiB comes from the C library as a mapping of
+// its own, which goes back to the system when it is freed; the next one is
+// fresh memory again, which the kernel clears page by page before the first
+// write (on a virtual machine more than the read of the file costs). Taken
+// from the heap and kept there when freed, the memory of one step's buffer
+// serves the next step's, already mapped and never cleared again.
+const bool g_bHeapKeepsLargeBuffers = [] {
+    constexpr int kLargest = 512 << 20;
+    mallopt(M_MMAP_THRESHOLD, kLargest);
+    mallopt(M_TRIM_THRESHOLD, kLargest);
+    return true;
+}();
+
+}  // namespace
 
 namespace plat {
 
