@@ -84,19 +84,29 @@ class CRecordSpanCounter {
 public:
     explicit CRecordSpanCounter(CRecordSpan* pSpan) : m_pSpan(pSpan) {}
 
+    // Jumps from line end to line end with memchr: the bytes between are
+    // looked at only for the first record's number.
     void Take(const char* p, std::size_t n) {
-        for (const char* const pEnd = p + n; p < pEnd; ++p) {
-            const char ch = *p;
+        const char* const pEnd = p + n;
+        while (p < pEnd) {
             if (m_bLineStart) {
                 m_bLineStart = false;
-                m_bNumber = IsDigit(ch) && m_pSpan->nRecords++ == 0;
+                m_bNumber = IsDigit(*p) && m_pSpan->nRecords++ == 0;
             }
             if (m_bNumber) {
-                if (IsDigit(ch)) m_pSpan->nFirst = m_pSpan->nFirst * 10 + (ch - '0');
-                else m_bNumber = false;
+                for (; p < pEnd && IsDigit(*p); ++p) m_pSpan->nFirst = m_pSpan->nFirst * 10 + (*p - '0');
+                m_bAfterCr = false;
+                if (p == pEnd) return;
+                m_bNumber = false;
             }
-            if (ch == '\n' && m_bAfterCr) m_bLineStart = true;
-            m_bAfterCr = ch == '\r';
+            const auto* pLf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(pEnd - p)));
+            if (pLf == nullptr) {
+                m_bAfterCr = pEnd[-1] == '\r';
+                return;
+            }
+            m_bLineStart = pLf > p ? pLf[-1] == '\r' : m_bAfterCr;
+            m_bAfterCr = false;
+            p = pLf + 1;
         }
     }
 
