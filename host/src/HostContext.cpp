@@ -23,6 +23,11 @@ int PrintFailure(const HostContext& ctx, const std::string& strText) {
     return kExitFailure;
 }
 
+int PrintFailures(const HostContext& ctx, const ops::OpResult& result) {
+    for (const std::string& why : result.m_failures) PrintFailure(ctx, why);
+    return result.Ok() ? kExitSuccess : kExitFailure;
+}
+
 void PrintWarning(const HostContext& ctx, const std::string& strText) {
     *ctx.m_pErr << "kw53: warning: " << strText << "\n";
 }

@@ -34,14 +34,18 @@ int TakeStoreNo(CommandArgs& args);
 
 // Why the store database of the data root cannot be used (missing, not a
 // store database, unreadable), with what to do; empty when it can.
-std::string StoreDatabaseProblem(const HostContext& ctx);
+std::string StoreDatabaseProblem(const ops::OpSession& session);
 
 // Fills *pSide for store nStoreNo (0: the active store) and the side asked
-// for. False, with the failure line printed, when the database cannot be
-// read, there is no active store, the store does not exist, it has no such
-// side, the side's model is not in the database, or the folders a location
-// object of the side computes would not fit in 260 characters (the library
-// would compute, and create, a shorter path).
+// for. False, with *pWhy, when the database cannot be read, there is no
+// active store, the store does not exist, it has no such side, the side's
+// model is not in the database, or the folders a location object of the
+// side computes would not fit in 260 characters (the library would
+// compute, and create, a shorter path).
+bool FindStoreSide(const ops::OpSession& session, int nStoreNo, bool bOes, StoreSide* pSide, std::string* pWhy);
+
+// The same for the commands not yet split into an operation and its front
+// end: the failure line is printed.
 bool FindStoreSide(const HostContext& ctx, int nStoreNo, bool bOes, StoreSide* pSide);
 
 // Whether path is the side's folder lastComponent ("MAINTE", "LOGO", "XZ";
