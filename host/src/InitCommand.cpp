@@ -6,7 +6,7 @@
 #include <ostream>
 #include <string>
 
-#include "DefaultCopy.h"
+#include "ops/DefaultOps.h"
 #include "HostCommands.h"
 #include "HostLibraries.h"
 #include "HostStore.h"
@@ -206,8 +206,11 @@ bool CopyMissingDefaults(const HostContext& ctx, int storeNo, bool withOes) {
         if (oes && !withOes) continue;
         StoreSide side;
         if (!FindStoreSide(ctx, storeNo, oes, &side)) return false;
-        ok = CopyDefaultPgmFiles(ctx, side, kAllFiles, false, false).nFailed == 0 && ok;
-        if (!oes) ok = CopyDefaultLogos(ctx, side, kAllFiles, false, false).nFailed == 0 && ok;
+        for (const ops::DefaultKind kind : {ops::DefaultKind::PgmFiles, ops::DefaultKind::Logos}) {
+            if (oes && kind == ops::DefaultKind::Logos) continue;
+            const ops::DefaultCopyResult copied = ops::CopySideDefaults(ctx, side, kind, ops::kAllFiles, false);
+            ok = PrintFailures(ctx, copied) == kExitSuccess && ok;
+        }
     }
     return ok;
 }
