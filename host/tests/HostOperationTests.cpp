@@ -1,0 +1,261 @@
+// The operations of kw53 driven without the command line: a request in, the
+// result as data out, nothing printed and no question asked.
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "HostCodePage.h"
+#include "HostFixture.h"
+#include "HostLibraries.h"
+#include "ops/DefaultOps.h"
+#include "ops/LocationOps.h"
+#include "ops/StampOps.h"
+#include "ops/StoreOps.h"
+#include "platform/scripted_driver.h"
+
+namespace kw53test {
+namespace {
+
+using namespace kw53host;
+
+// A data root made by kw53 init --sample, with the libraries pointed at it
+// as a front end points them before it calls an operation. A user that is
+// told nothing is expected: an operation that asks would fail the test.
+class HostOperations : public HostFixture {
+protected:
+    void SetUp() override {
+        HostFixture::SetUp();
+        m_ctx.m_strDataRoot = Root();
+        m_ctx.m_pOut = &m_printed;
+        m_ctx.m_pErr = &m_printed;
+        PrepareLibraries(m_ctx, true);
+        m_ui.SetFailureSink([](const CString& failure) { ADD_FAILURE() << failure.GetString(); });
+    }
+    void TearDown() override {
+        EXPECT_EQ(m_printed.str(), "") << "the setup printed";
+        EXPECT_TRUE(m_ui.GetMessageBoxes().empty()) << "an operation asked a question";
+    }
+
+    // Only the session part reaches the operations.
+    const ops::OpSession& Session() const { return m_ctx; }
+
+    HostContext m_ctx;
+    std::ostringstream m_printed;
+    plat::ScriptedDriver m_ui;
+    plat::ScopedUiDriver m_useUi{&m_ui};
+};
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    return text;
+}
+
+TEST_F(HostOperations, StoreListGivesEachStoreWithItsModelsAndTheActiveOne) {
+    const ops::StoreListResult result = ops::ListStores(Session());
+    ASSERT_TRUE(result.Ok()) << Joined(result.m_failures);
+    ASSERT_EQ(result.stores.size(), 2u);
+    const ops::StoreEntry& first = result.stores[0];
+    EXPECT_EQ(first.nStoreNo, 1);
+    EXPECT_EQ(first.strName, "Demo store");
+    EXPECT_EQ(first.strRegModel, "DEMO-REG");
+    EXPECT_EQ(first.strOesModel, "DEMO-OES");
+    EXPECT_TRUE(first.bActive);
+    EXPECT_EQ(result.stores[1].strRegModel, "DEMO-REG-AR");
+    EXPECT_EQ(result.stores[1].strOesModel, "") << "store 2 has no order-entry side";
+    EXPECT_FALSE(result.stores[1].bActive);
+}
+
+TEST_F(HostOperations, ModelListGivesEveryInstalledModel) {
+    const ops::ModelListResult result = ops::ListModels(Session());
+    ASSERT_TRUE(result.Ok()) << Joined(result.m_failures);
+    std::string models;
+    for (const ops::ModelEntry& m : result.models) {
+        models += (m.bRegister ? "reg " : "oes ") + std::to_string(m.nModelNo) + " " + m.strName + "\n";
+    }
+    EXPECT_EQ(models, "reg 101 DEMO-REG\nreg 102 DEMO-REG-AR\noes 201 DEMO-OES\n");
+}
+
+TEST_F(HostOperations, AddStoreAddsOnceAndRefusesWhatItCannotAdd) {
+    struct Case {
+        ops::StoreAddRequest request;
+        const char* why;  // empty: added
+    };
+    for (const Case& c : std::vector<Case>{
+             {{3, "Third", "DEMO-REG", "DEMO-OES"}, ""},
+             {{3, "Again", "DEMO-REG", ""}, "store 3 exists: nothing changed"},
+             {{4, "Fourth", "NO-SUCH", ""}, "no register model named NO-SUCH (kw53 model list shows them)"},
+             {{4, "Fourth", "DEMO-REG", "DEMO-REG"},
+              "no order-entry model named DEMO-REG (kw53 model list shows them)"},
+         }) {
+        const ops::OpResult result = ops::AddStore(Session(), c.request);
+        EXPECT_EQ(Joined(result.m_failures), *c.why ? std::string(c.why) + "\n" : "") << c.request.strName;
+    }
+    const ops::StoreListResult list = ops::ListStores(Session());
+    ASSERT_EQ(list.stores.size(), 3u);
+    EXPECT_EQ(list.stores[2].strName, "Third");
+    EXPECT_EQ(list.stores[2].strOesModel, "DEMO-OES");
+}
+
+TEST_F(HostOperations, UseStoreMakesItTheActiveStore) {
+    ASSERT_TRUE(ops::UseStore(Session(), 2).Ok());
+    const ops::StoreListResult list = ops::ListStores(Session());
+    ASSERT_EQ(list.stores.size(), 2u);
+    EXPECT_FALSE(list.stores[0].bActive);
+    EXPECT_TRUE(list.stores[1].bActive);
+    // A path of the active store is now one of store 2.
+    const ops::PathResult path = ops::SidePath(Session(), {0, false, ops::SidePlace::Mainte});
+    EXPECT_EQ(path.strPath, Root() + "/ECRDATA/STORE0002/REG/MAINTE");
+}
+
+TEST_F(HostOperations, SidePathGivesEachPlaceAndCreatesNothing) {
+    const auto before = Snapshot();
+    struct Case {
+        bool bOes;
+        ops::SidePlace place;
+        std::string path;
+    };
+    for (const Case& c : std::vector<Case>{
+             {false, ops::SidePlace::Mainte, "/ECRDATA/STORE0001/REG/MAINTE"},
+             {false, ops::SidePlace::Logo, "/ECRDATA/STORE0001/REG/LOGO"},
+             {false, ops::SidePlace::Xz, "/ECRDATA/STORE0001/REG/XZ"},
+             {false, ops::SidePlace::UserData, "/ECRDATA/STORE0001/REG/USERDATA.INI"},
+             {false, ops::SidePlace::Default, "/MODELS/REG/DEMO-REG/DEFAULT"},
+             {false, ops::SidePlace::DefaultLogo, "/MODELS/REG/DEMO-REG/LOGO"},
+             {true, ops::SidePlace::Mainte, "/ECRDATA/STORE0001/OES/MAINTE"},
+         }) {
+        const ops::PathResult result = ops::SidePath(Session(), {1, c.bOes, c.place});
+        EXPECT_TRUE(result.Ok()) << Joined(result.m_failures);
+        EXPECT_EQ(result.strPath, Root() + c.path);
+    }
+    EXPECT_EQ(ChangesSince(before), "");
+}
+
+TEST_F(HostOperations, ASideThatDoesNotExistIsAFailureWithItsReason) {
+    struct Case {
+        int nStoreNo;
+        bool bOes;
+        const char* why;
+    };
+    for (const Case& c : std::vector<Case>{
+             {9, false, "store 9 does not exist (kw53 store list shows them)\n"},
+             {2, true, "store 2 has no order-entry side\n"},
+         }) {
+        const ops::PathResult path = ops::SidePath(Session(), {c.nStoreNo, c.bOes, ops::SidePlace::Xz});
+        EXPECT_EQ(Joined(path.m_failures), c.why);
+        EXPECT_EQ(path.strPath, "");
+        const ops::DefaultCopyResult copy =
+            ops::CopyDefaults(Session(), {ops::DefaultKind::PgmFiles, c.nStoreNo, c.bOes, ops::kAllFiles, true});
+        EXPECT_EQ(Joined(copy.m_failures), c.why);
+        EXPECT_TRUE(copy.files.empty());
+        const ops::StampResult stamp = ops::Stamp(Session(), {c.nStoreNo, !c.bOes, c.bOes});
+        EXPECT_EQ(Joined(stamp.m_failures), c.why);
+        EXPECT_TRUE(stamp.sides.empty());
+    }
+}
+
+TEST_F(HostOperations, FileAndLogoNames) {
+    EXPECT_EQ(ops::PgmFileName(Session(), 36).strPath, "FILE036P.TXT");
+    EXPECT_EQ(ops::LogoFileName(Session(), 0, 3).strPath, "FILE0003.003");
+    EXPECT_EQ(Joined(ops::LogoFileName(Session(), 7, 3).m_failures),
+              "store 7 does not exist (kw53 store list shows them)\n");
+}
+
+std::string States(const ops::DefaultCopyResult& result) {
+    std::string states;
+    for (const ops::CopiedFile& f : result.files) {
+        const char* state = f.state == ops::CopyState::Copied ? "copied"
+                            : f.state == ops::CopyState::Kept ? "kept"
+                            : f.state == ops::CopyState::NoDefault ? "no default"
+                                                                 : "failed";
+        states += std::to_string(f.nNo) + " " + f.strName + " " + state + "\n";
+    }
+    return states;
+}
+
+TEST_F(HostOperations, CopyDefaultsGivesEachFileItsState) {
+    std::filesystem::remove(Mainte() + "FILE004P.TXT");
+    const ops::DefaultCopyResult result =
+        ops::CopyDefaults(Session(), {ops::DefaultKind::PgmFiles, 0, false, ops::kAllFiles, false});
+    EXPECT_TRUE(result.Ok()) << Joined(result.m_failures);
+    EXPECT_EQ(result.strSide, "store 1 register");
+    EXPECT_EQ(result.strFolder, Root() + "/ECRDATA/STORE0001/REG/MAINTE");
+    // The files left as they are are known before the copy, the copied ones
+    // once it is read back.
+    EXPECT_EQ(States(result),
+              "3 FILE003P.TXT kept\n6 FILE006P.TXT kept\n12 FILE012P.TXT kept\n36 FILE036P.TXT kept\n"
+              "41 FILE041P.TXT kept\n42 FILE042P.TXT kept\n50 FILE050P.TXT kept\n4 FILE004P.TXT copied\n");
+    EXPECT_EQ(result.Count(ops::CopyState::Kept), 7);
+    EXPECT_EQ(Read(Mainte() + "FILE004P.TXT"), Read(Default() + "FILE004P.TXT"));
+}
+
+TEST_F(HostOperations, ACopyThatFailsNamesTheFileAndWhy) {
+    MakeReadOnly(Mainte() + "FILE004P.TXT");
+    const ops::DefaultCopyResult result =
+        ops::CopyDefaults(Session(), {ops::DefaultKind::PgmFiles, 1, false, 4, true});
+    EXPECT_EQ(States(result), "4 FILE004P.TXT failed\n");
+    EXPECT_EQ(Joined(result.m_failures), "store 1 register: FILE004P.TXT: not copied: permission denied (read-only file)\n");
+}
+
+TEST_F(HostOperations, ANumberTheModelDoesNotListCopiesNothing) {
+    const auto before = Snapshot();
+    const ops::DefaultCopyResult logos = ops::CopyDefaults(Session(), {ops::DefaultKind::Logos, 1, false, 4, true});
+    EXPECT_EQ(Joined(logos.m_failures), "store 1 register: no default of that number: model DEMO-REG has no logo 4\n");
+    EXPECT_EQ(logos.strFolder, "") << "no file was tried";
+    EXPECT_TRUE(logos.files.empty());
+    // The store's lock file is the one thing the operation leaves.
+    EXPECT_EQ(ChangesSince(before), "new " + Root() + "/ECRDATA/STORE0001/REG/KW53.LCK\n");
+}
+
+TEST_F(HostOperations, StampGivesEverySideWithTheTimeItHolds) {
+    const ops::StampResult result = ops::Stamp(Session(), {});
+    ASSERT_TRUE(result.Ok()) << Joined(result.m_failures);
+    ASSERT_EQ(result.sides.size(), 2u);
+    EXPECT_EQ(result.sides[0].strSide, "store 1 order entry") << "the order the library writes them";
+    EXPECT_EQ(result.sides[1].strSide, "store 1 register");
+    for (const ops::StampedSide& s : result.sides) {
+        EXPECT_TRUE(s.bStamped) << s.strSide;
+        EXPECT_EQ(s.strFile, "FILE036P.TXT");
+        EXPECT_EQ(s.strTime.size(), std::string("2027-01-03 01:21:14").size()) << s.strTime;
+    }
+}
+
+// Every side is checked before anything is written: a side that cannot be
+// stamped leaves the other one as it was, and no side is reported.
+TEST_F(HostOperations, StampOfASideThatCannotBeWrittenWritesNoSide) {
+    const std::string oes = Mainte("OES") + "FILE036P.TXT";
+    const std::string oesBefore = Read(oes);
+    MakeReadOnly(Mainte() + "FILE036P.TXT");
+    const ops::StampResult result = ops::Stamp(Session(), {1, false, false});
+    EXPECT_EQ(Joined(result.m_failures),
+              "store 1 register: FILE036P.TXT: permission denied (read-only file); nothing stamped\n");
+    EXPECT_TRUE(result.sides.empty());
+    EXPECT_EQ(Read(oes), oesBefore);
+}
+
+// The command line adds nothing to an operation's reasons but its prefix.
+TEST_F(HostOperations, TheCommandLinePrintsTheOperationsReasonsAsTheyAre) {
+    struct Case {
+        std::vector<std::string> args;
+        std::function<ops::OpResult()> fnOperation;
+    };
+    const std::vector<Case> cases{
+        {{"stamp", "--store", "2", "--oes"}, [&] { return ops::Stamp(Session(), {2, false, true}); }},
+        {{"path", "xz", "--store", "9"}, [&] { return ops::SidePath(Session(), {9, false, ops::SidePlace::Xz}); }},
+        {{"logo-defaults", "4"},
+         [&] { return ops::CopyDefaults(Session(), {ops::DefaultKind::Logos, 0, false, 4, false}); }},
+        {{"store", "add", "5", "--name", "x", "--model", "NONE"},
+         [&] { return ops::AddStore(Session(), {5, "x", "NONE", ""}); }},
+    };
+    for (const Case& c : cases) {
+        const ops::OpResult result = c.fnOperation();
+        ASSERT_EQ(result.m_failures.size(), 1u) << c.args[0];
+        EXPECT_EQ(Run(c.args), 1);
+        const std::string command = c.args[0] == "store" ? "store add" : c.args[0];
+        EXPECT_EQ(Err(), "kw53: " + command + ": " + result.m_failures[0] + "\n");
+    }
+}
+
+}  // namespace
+}  // namespace kw53test
