@@ -195,7 +195,8 @@ TEST_F(HostOperations, ACopyThatFailsNamesTheFileAndWhy) {
     const ops::DefaultCopyResult result =
         ops::CopyDefaults(Session(), {ops::DefaultKind::PgmFiles, 1, false, 4, true});
     EXPECT_EQ(States(result), "4 FILE004P.TXT failed\n");
-    EXPECT_EQ(Joined(result.m_failures), "store 1 register: FILE004P.TXT: not copied: permission denied (read-only file)\n");
+    EXPECT_EQ(Joined(result.m_failures),
+              "store 1 register: FILE004P.TXT: not copied: permission denied (read-only file)\n");
 }
 
 TEST_F(HostOperations, ANumberTheModelDoesNotListCopiesNothing) {
