@@ -17,6 +17,10 @@ namespace kw53host {
 // without --store would then save or open the wrong store). So --store of
 // an archive command may only name the active store; another one is a
 // usage error that says how to make it active.
+// Why an archive operation may not work on store nStoreNo: the usage
+// message when it is not the active store; empty when it is.
+std::string WhyNotActiveStore(int nStoreNo);
+
 class ActiveStoreScope {
 public:
     explicit ActiveStoreScope(const HostContext& ctx) : m_ctx(ctx) {}
@@ -54,7 +58,7 @@ std::string DescribeRecords(const RecordCount& count);
 
 // The program file numbers of the side's archive list, in packing order;
 // false with *pWhy when the definition cannot be read.
-bool ArchiveFileList(const HostContext& ctx, const StoreSide& side, std::vector<int>* pFiles, std::string* pWhy);
+bool ArchiveFileList(const ops::OpSession& session, const StoreSide& side, std::vector<int>* pFiles, std::string* pWhy);
 
 // The side's folder last ("MAINTE", "LOGO"), found without creating it;
 // empty when it cannot be made (FindStoreSide has refused such a side).

@@ -1,4 +1,5 @@
 #include "HostCommands.h"
+#include "CommandLineUser.h"
 #include "HostCodePage.h"
 #include "HostDriver.h"
 #include "HostLibraries.h"
@@ -87,6 +88,8 @@ int RunCommand(const HostCommand& command, const GlobalOptions& g, CommandArgs& 
     }
     HostDriver driver(ctx);
     ctx.m_pDriver = &driver;
+    CommandLineUser user(ctx, driver);
+    ctx.m_pUser = &user;
     plat::ScopedUiDriver useDriver(&driver);
     return command.m_run(ctx, args);
 }

@@ -24,7 +24,9 @@ int PrintFailure(const HostContext& ctx, const std::string& strText) {
 }
 
 int PrintFailures(const HostContext& ctx, const ops::OpResult& result) {
-    for (const std::string& why : result.m_failures) PrintFailure(ctx, why);
+    const std::size_t nPrinted = result.m_failures.size() - (result.m_bBadRequest ? 1 : 0);
+    for (std::size_t i = 0; i < nPrinted; ++i) PrintFailure(ctx, result.m_failures[i]);
+    if (result.m_bBadRequest) throw UsageError{result.m_failures.back()};
     return result.Ok() ? kExitSuccess : kExitFailure;
 }
 

@@ -53,7 +53,8 @@ std::string DefaultDataRoot();
 // Writes "kw53: COMMAND: text" on standard error and returns kExitFailure.
 int PrintFailure(const HostContext& ctx, const std::string& strText);
 // Writes each failure of an operation's result as PrintFailure does;
-// kExitFailure when there was one, else kExitSuccess.
+// kExitFailure when there was one, else kExitSuccess. A request the
+// operation refused is thrown as the UsageError it is.
 int PrintFailures(const HostContext& ctx, const ops::OpResult& result);
 // Writes "kw53: warning: text" on standard error.
 void PrintWarning(const HostContext& ctx, const std::string& strText);

@@ -25,10 +25,9 @@
 //   the encoding it wants the libraries' texts in, and, for the operations
 //   that show dialogs or long progress, the user that answers the
 //   libraries' questions (a plat::UiDriver: the command line's answering
-//   driver, the browser's web driver) and the receiver of the progress
-//   events (a CArchiveProgress: the command line's progress line). The
-//   front end installs both for the call; the operation records the
-//   questions and answers it relies on in its result.
+//   driver, the browser's web driver), installed by the front end for the
+//   call, and the OpUser below, through which the operation hands the user
+//   the answers its request carries and has its progress shown.
 //
 // The session's libraries are prepared by the front end before the call
 // (PrepareLibraries, the store's code page, the language), as RunHost does
@@ -41,20 +40,89 @@
 
 namespace kw53host::ops {
 
+// What an operation asks of the user of the front end beyond the dialogs
+// themselves. The command line's is its answering driver with its
+// progress line (CommandLineUser); the browser's will be its page.
+class OpUser {
+public:
+    enum class Answer { None, Yes, No };
+
+    virtual ~OpUser() = default;
+    // The next file dialog the libraries show gets strPath, as if the user
+    // had chosen it; a later one in the same call is cancelled, so that a
+    // No to an overwrite question can never loop.
+    virtual void AnswerNextFileDialog(const std::string& strPath) = 0;
+    // Every question asked between Begin and End replaces or deletes a
+    // user's file, and is never answered by its default button.
+    virtual void BeginDestroyingQuestions() = 0;
+    virtual void EndDestroyingQuestions() = 0;
+    // How the last question that replaces or deletes a user's file was
+    // answered; None while none was asked.
+    virtual Answer DestroyingAnswer() const = 0;
+    // The progress of the library call between Begin and End is shown (the
+    // user makes its receiver the archive's, and wipes it at the end).
+    virtual void BeginProgress() = 0;
+    virtual void EndProgress() = 0;
+};
+
 struct OpSession {
     // The libraries' texts (language texts, the reasons they give) in
     // UTF-8; otherwise in the ANSI code page as the libraries hand them out.
     // Texts of the host itself (paths as given, numbers) are never changed.
     bool m_bUtf8 = false;
+    // The user of the front end; null: nobody to answer or to be shown
+    // progress (an operation that needs an answer then does without it).
+    OpUser* m_pUser = nullptr;
+};
+
+// The progress of one library call shown to the session's user.
+class ProgressShown {
+public:
+    explicit ProgressShown(const OpSession& session) : m_pUser(session.m_pUser) {
+        if (m_pUser) m_pUser->BeginProgress();
+    }
+    ProgressShown(const ProgressShown&) = delete;
+    ProgressShown& operator=(const ProgressShown&) = delete;
+    ~ProgressShown() {
+        if (m_pUser) m_pUser->EndProgress();
+    }
+
+private:
+    OpUser* m_pUser;
+};
+
+// The questions of one library call, all of which replace or delete a
+// user's file.
+class DestroyingQuestions {
+public:
+    explicit DestroyingQuestions(const OpSession& session) : m_pUser(session.m_pUser) {
+        if (m_pUser) m_pUser->BeginDestroyingQuestions();
+    }
+    DestroyingQuestions(const DestroyingQuestions&) = delete;
+    DestroyingQuestions& operator=(const DestroyingQuestions&) = delete;
+    ~DestroyingQuestions() {
+        if (m_pUser) m_pUser->EndDestroyingQuestions();
+    }
+
+private:
+    OpUser* m_pUser;
 };
 
 struct OpResult {
     // Why what was asked was not (all) done, each a whole reason, in the
     // order found; empty when everything was done.
     std::vector<std::string> m_failures;
+    // The last failure is the request's own fault, found only once the
+    // operation ran (an archive operation asked for a store that is not the
+    // active one); the command line shows it as a usage error.
+    bool m_bBadRequest = false;
 
     bool Ok() const { return m_failures.empty(); }
     void Fail(std::string strWhy) { m_failures.push_back(std::move(strWhy)); }
+    void Refuse(std::string strWhy) {
+        Fail(std::move(strWhy));
+        m_bBadRequest = true;
+    }
 };
 
 // A file or logo number of a request, or every one the model lists.
