@@ -34,4 +34,8 @@ void PrintWarning(const HostContext& ctx, const std::string& strText) {
     *ctx.m_pErr << "kw53: warning: " << strText << "\n";
 }
 
+void PrintWarnings(const HostContext& ctx, const ops::OpResult& result) {
+    for (const std::string& why : result.m_warnings) PrintWarning(ctx, why);
+}
+
 }  // namespace kw53host

@@ -58,5 +58,7 @@ int PrintFailure(const HostContext& ctx, const std::string& strText);
 int PrintFailures(const HostContext& ctx, const ops::OpResult& result);
 // Writes "kw53: warning: text" on standard error.
 void PrintWarning(const HostContext& ctx, const std::string& strText);
+// Writes each warning of an operation's result as PrintWarning does.
+void PrintWarnings(const HostContext& ctx, const ops::OpResult& result);
 
 }  // namespace kw53host

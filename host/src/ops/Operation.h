@@ -116,6 +116,9 @@ struct OpResult {
     // operation ran (an archive operation asked for a store that is not the
     // active one); the command line shows it as a usage error.
     bool m_bBadRequest = false;
+    // What was done, but not quite as it should be (a folder that cannot be
+    // read back to list it); no failure.
+    std::vector<std::string> m_warnings;
 
     bool Ok() const { return m_failures.empty(); }
     void Fail(std::string strWhy) { m_failures.push_back(std::move(strWhy)); }
