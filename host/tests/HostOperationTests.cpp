@@ -5,11 +5,15 @@
 #include <filesystem>
 #include <functional>
 
+#include "ArchiveSupport.h"
 #include "HostCodePage.h"
 #include "HostFixture.h"
 #include "HostLibraries.h"
+#include "ops/CrpOps.h"
 #include "ops/DefaultOps.h"
+#include "ops/EditOps.h"
 #include "ops/LocationOps.h"
+#include "ops/LogoOps.h"
 #include "ops/StampOps.h"
 #include "ops/StoreOps.h"
 #include "platform/scripted_driver.h"
@@ -34,7 +38,10 @@ protected:
     }
     void TearDown() override {
         EXPECT_EQ(m_printed.str(), "") << "the setup printed";
-        EXPECT_TRUE(m_ui.GetMessageBoxes().empty()) << "an operation asked a question";
+        EXPECT_TRUE(m_ui.VerifyAllUsed()) << "an answer the test gave was not asked for";
+        if (!m_bAsks) {
+            EXPECT_TRUE(m_ui.GetMessageBoxes().empty()) << "an operation asked a question";
+        }
     }
 
     // Only the session part reaches the operations.
@@ -44,6 +51,7 @@ protected:
     std::ostringstream m_printed;
     plat::ScriptedDriver m_ui;
     plat::ScopedUiDriver m_useUi{&m_ui};
+    bool m_bAsks = false;  // the test expects a question
 };
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -256,6 +264,157 @@ TEST_F(HostOperations, TheCommandLinePrintsTheOperationsReasonsAsTheyAre) {
         const std::string command = c.args[0] == "store" ? "store add" : c.args[0];
         EXPECT_EQ(Err(), "kw53: " + command + ": " + result.m_failures[0] + "\n");
     }
+}
+
+// The user of another front end: it hands the file dialog answers to the
+// scripted driver, as a browser would show them, and notes what the
+// operation asked of it.
+class RecordingUser : public ops::OpUser {
+public:
+    explicit RecordingUser(plat::ScriptedDriver& ui) : m_ui(ui) {}
+    void AnswerNextFileDialog(const std::string& strPath) override {
+        m_answers.push_back(strPath);
+        m_ui.ExpectFileDialog(strPath.c_str());
+    }
+    void BeginDestroyingQuestions() override { m_log += "destroying{"; }
+    void EndDestroyingQuestions() override { m_log += "}"; }
+    Answer DestroyingAnswer() const override { return m_destroyingAnswer; }
+    void BeginProgress() override { m_log += "progress{"; }
+    void EndProgress() override { m_log += "}"; }
+
+    plat::ScriptedDriver& m_ui;
+    std::vector<std::string> m_answers;
+    std::string m_log;
+    Answer m_destroyingAnswer = Answer::None;
+};
+
+class HostArchiveOperations : public HostOperations {
+protected:
+    void SetUp() override {
+        HostOperations::SetUp();
+        m_ctx.m_pUser = &m_user;
+    }
+    std::string Work(const char* name) const { return m_work.Path() + "/" + name; }
+
+    RecordingUser m_user{m_ui};
+    plat::test::TempDir m_work;
+};
+
+std::string Saved(const ops::CrpSaveResult& result) {
+    std::string files;
+    for (const ops::SavedFile& f : result.files) {
+        files += f.strName + " " + DescribeRecords(f.count) +
+                 (f.nAllRecords >= 0 ? " of " + std::to_string(f.nAllRecords) : std::string()) + "\n";
+    }
+    return files;
+}
+
+TEST_F(HostArchiveOperations, ASaveGivesTheFileAndTheRecordsOfEachProgramFile) {
+    const ops::CrpSaveResult crp = ops::SaveCrp(Session(), {0, Work("a.crp"), false, ""});
+    ASSERT_TRUE(crp.Ok()) << Joined(crp.m_failures);
+    EXPECT_EQ(crp.strSide, "store 1 register");
+    EXPECT_EQ(crp.nBytes, static_cast<long long>(Read(Work("a.crp")).size()));
+    EXPECT_TRUE(Has(Saved(crp), "FILE004P.TXT 200 records\n")) << Saved(crp);
+    EXPECT_EQ(m_user.m_log, "progress{destroying{}}");
+
+    const ops::CrpSaveResult crz = ops::SaveCrz(Session(), {0, Work("z.crz"), 5, 9});
+    ASSERT_TRUE(crz.Ok()) << Joined(crz.m_failures);
+    EXPECT_TRUE(Has(Saved(crz), "FILE004P.TXT 5 records (5 to 9) of 200\n")) << Saved(crz);
+}
+
+TEST_F(HostArchiveOperations, TheSaveDialogGetsTheAnswerThroughTheUser) {
+    const ops::CrpSaveResult result = ops::SaveCrp(Session(), {0, Work("b.crp"), true, Work("b")});
+    ASSERT_TRUE(result.Ok()) << Joined(result.m_failures);
+    EXPECT_EQ(m_user.m_answers, std::vector<std::string>{Work("b")});
+    ASSERT_EQ(m_ui.GetFileDialogs().size(), 1u);
+    EXPECT_TRUE(m_ui.GetFileDialogs()[0].bOK);
+    EXPECT_GT(FileSize(Work("b.crp")), 0) << "the dialog adds .crp";
+}
+
+TEST_F(HostArchiveOperations, AnotherStoreThanTheActiveOneIsABadRequest) {
+    const std::string why =
+        "the archive commands work on the active store (store 1); make store 2 active first: kw53 store use 2\n";
+    const ops::CrpSaveResult save = ops::SaveCrp(Session(), {2, Work("a.crp"), false, ""});
+    EXPECT_TRUE(save.m_bBadRequest);
+    EXPECT_EQ(Joined(save.m_failures), why);
+    const ops::EditResult edit = ops::CloseEdit(Session(), 2);
+    EXPECT_TRUE(edit.m_bBadRequest);
+    EXPECT_EQ(Joined(edit.m_failures), why);
+    EXPECT_EQ(FileSize(Work("a.crp")), -1);
+}
+
+std::string Opened(const ops::CrpOpenResult& result) {
+    static const char* const kStates[] = {"added", "unchanged", "replaced", "records lost", "gone", "not carried"};
+    std::string files;
+    for (const ops::OpenedFile& f : result.files) {
+        files += f.strName + " " + kStates[static_cast<int>(f.state)] + "\n";
+    }
+    return files;
+}
+
+TEST_F(HostArchiveOperations, ADryRunHoldsTheFileAgainstMainteAndWritesNothing) {
+    ASSERT_TRUE(ops::SaveCrz(Session(), {0, Work("z.crz"), 1, 3}).Ok());
+    std::filesystem::remove(Mainte() + "FILE050P.TXT");
+    Write(Mainte() + "FILE099P.TXT", Read(Mainte() + "FILE003P.TXT"));
+    const auto before = Snapshot();
+    const ops::CrpOpenResult result = ops::OpenCrp(Session(), {0, Work("z.crz"), true});
+    ASSERT_TRUE(result.Ok()) << Joined(result.m_failures);
+    EXPECT_TRUE(result.bOpened);
+    EXPECT_TRUE(Has(Opened(result), "FILE004P.TXT records lost\n")) << Opened(result);
+    EXPECT_TRUE(Has(Opened(result), "FILE050P.TXT added\n")) << Opened(result);
+    EXPECT_TRUE(Has(Opened(result), "FILE099P.TXT not carried\n")) << Opened(result);
+    EXPECT_EQ(ChangesSince(before), "");
+
+    const ops::CrpInfoResult info = ops::CrpInfo(Session(), Work("z.crz"));
+    ASSERT_TRUE(info.Ok()) << Joined(info.m_failures);
+    EXPECT_STREQ(info.contents.model.szModelName, "DEMO-REG");
+    EXPECT_EQ(info.nFileSize, FileSize(Work("z.crz")));
+}
+
+// The open that would lose records asks; the answer No opens nothing.
+TEST_F(HostArchiveOperations, AnOpenThatWouldLoseRecordsOpensNothingAfterNo) {
+    m_bAsks = true;
+    ASSERT_TRUE(ops::SaveCrz(Session(), {0, Work("z.crz"), 1, 3}).Ok());
+    const auto before = Snapshot();
+    m_ui.ExpectMessageBox(IDNO);
+    const ops::CrpOpenResult result = ops::OpenCrp(Session(), {0, Work("z.crz"), false});
+    ASSERT_EQ(result.m_failures.size(), 1u);
+    EXPECT_TRUE(Has(result.m_failures[0], "the answer to the question was No")) << result.m_failures[0];
+    EXPECT_TRUE(Has(result.m_failures[0], "MAINTE is as it was")) << result.m_failures[0];
+    EXPECT_FALSE(result.bOpened);
+    EXPECT_EQ(ChangesSince(before), "");
+}
+
+TEST_F(HostArchiveOperations, EditOpenAndCloseGiveTheFoldersAndFiles) {
+    ASSERT_TRUE(ops::SaveCrp(Session(), {0, Work("a.crp"), false, ""}).Ok());
+    const ops::EditResult opened = ops::OpenForEdit(Session(), 0, Work("a.crp"));
+    ASSERT_TRUE(opened.Ok()) << Joined(opened.m_failures);
+    EXPECT_EQ(opened.strBackup, Root() + "/ECRDATA/STORE0001/REG/VHTEMP");
+    EXPECT_EQ(opened.files.size(), 8u);
+    const ops::EditResult again = ops::OpenForEdit(Session(), 0, Work("a.crp"));
+    ASSERT_EQ(again.m_failures.size(), 1u) << "a second open is refused";
+    const ops::EditResult closed = ops::CloseEdit(Session(), 0);
+    ASSERT_TRUE(closed.Ok()) << Joined(closed.m_failures);
+    EXPECT_EQ(closed.files.size(), 8u);
+    EXPECT_FALSE(std::filesystem::exists(closed.strBackup));
+}
+
+// The save leaving out the thermal POP logo asks whether the folder's
+// copy may go; the user's answer No keeps it, and the result says why.
+TEST_F(HostArchiveOperations, ALogoSaveTellsWhatBecameOfTheThermalPopLogo) {
+    m_bAsks = true;
+    const std::string folder = m_work.Path();
+    ASSERT_TRUE(ops::CopyLogoSet(Session(), {true, 0, folder, false}).Ok());
+    m_ui.ExpectMessageBox(IDNO);
+    m_user.m_destroyingAnswer = ops::OpUser::Answer::No;
+    const ops::LogoCopyResult result = ops::CopyLogoSet(Session(), {true, 0, folder, true});
+    ASSERT_TRUE(result.Ok()) << Joined(result.m_failures);
+    ASSERT_EQ(result.logos.size(), 3u);
+    EXPECT_EQ(result.logos[0].state, ops::LogoState::Copied);
+    EXPECT_EQ(result.logos[2].state, ops::LogoState::LeftOut);
+    EXPECT_EQ(result.logos[2].leftOut, ops::LeftOutPop::KeptByAnswer);
+    EXPECT_TRUE(std::filesystem::exists(folder + "/" + result.logos[2].strName));
+    EXPECT_EQ(m_user.m_log, "destroying{}destroying{}");
 }
 
 }  // namespace
