@@ -6,6 +6,15 @@ void CommandLineUser::AnswerNextFileDialog(const std::string& strPath) {
     m_driver.AnswerFileDialogOnce(strPath);
 }
 
+void CommandLineUser::AnswerFileDialogAs(const std::string& strGiven, const std::string& strFallbackName,
+                                         std::shared_ptr<DialogNote> pNote) {
+    m_driver.AnswerFileDialogAs(strGiven, strFallbackName, std::move(pNote));
+}
+
+void CommandLineUser::AnswerDialog(unsigned nTemplateID, plat::AnsweringDriver::DialogAnswer fnAnswer) {
+    m_driver.SetDialogAnswer(nTemplateID, std::move(fnAnswer));
+}
+
 void CommandLineUser::BeginDestroyingQuestions() {
     m_destroying.emplace(m_driver);
 }

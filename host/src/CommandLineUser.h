@@ -19,6 +19,9 @@ public:
     CommandLineUser& operator=(const CommandLineUser&) = delete;
 
     void AnswerNextFileDialog(const std::string& strPath) override;
+    void AnswerFileDialogAs(const std::string& strGiven, const std::string& strFallbackName,
+                            std::shared_ptr<DialogNote> pNote) override;
+    void AnswerDialog(unsigned nTemplateID, plat::AnsweringDriver::DialogAnswer fnAnswer) override;
     void BeginDestroyingQuestions() override;
     void EndDestroyingQuestions() override;
     Answer DestroyingAnswer() const override;

@@ -28,14 +28,14 @@ struct FileTarget {
 FileTarget TakeFileTarget(CommandArgs& args, const char* pszVerb);
 
 // The file list dialog (pszMode "export" or "import") is answered with
-// --pick; without it, it has no answer and the driver cancels it with a
-// line.
-void AnswerFileList(HostContext& ctx, const FileTarget& target, const char* pszMode,
+// --pick, through the session's user; without it, it has no answer and
+// the command line's driver cancels it with a line.
+void AnswerFileList(const ops::OpSession& session, const FileTarget& target, const char* pszMode,
                     const std::shared_ptr<DialogNote>& pNote);
 
 // Why the library gave 0: its own reason, else what an answer met, else
 // that the file list had no answer.
-std::string WhyNotDone(const HostContext& ctx, const CString& libraryWhy, const FileTarget& target,
+std::string WhyNotDone(const ops::OpSession& session, const CString& libraryWhy, const FileTarget& target,
                        const DialogNote& list, const DialogNote& file, const DialogNote& range = DialogNote());
 
 // The side's MAINTE path of program file fileNo.

@@ -276,6 +276,16 @@ public:
         m_answers.push_back(strPath);
         m_ui.ExpectFileDialog(strPath.c_str());
     }
+    void AnswerFileDialogAs(const std::string& strGiven, const std::string&,
+                            std::shared_ptr<DialogNote> pNote) override {
+        m_answers.push_back(strGiven);
+        m_ui.ExpectFileDialog(strGiven.c_str());
+        pNote->bShown = true;
+        pNote->strPath = strGiven;
+    }
+    void AnswerDialog(unsigned nTemplateID, plat::AnsweringDriver::DialogAnswer) override {
+        m_log += "dialog " + std::to_string(nTemplateID) + ";";
+    }
     void BeginDestroyingQuestions() override { m_log += "destroying{"; }
     void EndDestroyingQuestions() override { m_log += "}"; }
     Answer DestroyingAnswer() const override { return m_destroyingAnswer; }

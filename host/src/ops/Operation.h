@@ -34,9 +34,13 @@
 // for each command.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "DialogAnswers.h"
+#include "platform/answering_driver.h"
 
 namespace kw53host::ops {
 
@@ -52,6 +56,16 @@ public:
     // had chosen it; a later one in the same call is cancelled, so that a
     // No to an overwrite question can never loop.
     virtual void AnswerNextFileDialog(const std::string& strPath) = 0;
+    // The next file dialog gets strGiven, or when it is empty what the
+    // dialog proposes (strFallbackName where it proposes no name), checked
+    // as the real dialog checks; pNote gets the path or why it was
+    // cancelled. A later one is cancelled.
+    virtual void AnswerFileDialogAs(const std::string& strGiven, const std::string& strFallbackName,
+                                    std::shared_ptr<DialogNote> pNote) = 0;
+    // The dialog of template nTemplateID is played from the steps fnAnswer
+    // gives (a pick in a list, a range chosen) whenever it comes up. A front
+    // end whose user answers on screen may leave that to the user.
+    virtual void AnswerDialog(unsigned nTemplateID, plat::AnsweringDriver::DialogAnswer fnAnswer) = 0;
     // Every question asked between Begin and End replaces or deletes a
     // user's file, and is never answered by its default button.
     virtual void BeginDestroyingQuestions() = 0;
