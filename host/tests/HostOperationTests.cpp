@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <cctype>
 #include <functional>
 
 #include "ArchiveSupport.h"
@@ -10,10 +11,12 @@
 #include "HostFixture.h"
 #include "HostLibraries.h"
 #include "ops/CrpOps.h"
+#include "ops/CsvOps.h"
 #include "ops/DefaultOps.h"
 #include "ops/EditOps.h"
 #include "ops/LocationOps.h"
 #include "ops/LogoOps.h"
+#include "ops/MergeOps.h"
 #include "ops/StampOps.h"
 #include "ops/StoreOps.h"
 #include "platform/scripted_driver.h"
@@ -276,10 +279,10 @@ public:
         m_answers.push_back(strPath);
         m_ui.ExpectFileDialog(strPath.c_str());
     }
+    // These dialogs are left to the person at the screen: the test's script.
     void AnswerFileDialogAs(const std::string& strGiven, const std::string&,
                             std::shared_ptr<DialogNote> pNote) override {
         m_answers.push_back(strGiven);
-        m_ui.ExpectFileDialog(strGiven.c_str());
         pNote->bShown = true;
         pNote->strPath = strGiven;
     }
@@ -425,6 +428,58 @@ TEST_F(HostArchiveOperations, ALogoSaveTellsWhatBecameOfTheThermalPopLogo) {
     EXPECT_EQ(result.logos[2].leftOut, ops::LeftOutPop::KeptByAnswer);
     EXPECT_TRUE(std::filesystem::exists(folder + "/" + result.logos[2].strName));
     EXPECT_EQ(m_user.m_log, "destroying{}destroying{}");
+}
+
+// The CSV dialogs' answers go to the user: the file dialog's path, the
+// range dialog's steps; the result has the file, its records and the
+// records an import changed.
+TEST_F(HostArchiveOperations, ACsvExportAndImportGiveTheFileAndTheRecordsChanged) {
+    ops::CsvExportRequest exportRequest;
+    exportRequest.target.nFileNo = 6;
+    exportRequest.strFile = Work("e6.csv");
+    m_ui.ExpectFileDialog(Work("e6.csv").c_str());
+    const ops::CsvExportResult exported = ops::ExportCsv(Session(), exportRequest);
+    ASSERT_TRUE(exported.Ok()) << Joined(exported.m_failures);
+    EXPECT_EQ(exported.strName, "FILE006P.TXT");
+    EXPECT_EQ(exported.strCsv, Work("e6.csv"));
+    EXPECT_EQ(exported.records.nRecords, 4);
+    EXPECT_EQ(exported.nBytes, static_cast<long long>(Read(Work("e6.csv")).size()));
+
+    const std::string before = Read(Mainte() + "FILE006P.TXT");
+    std::string csv = Read(Work("e6.csv"));
+    const std::size_t second = csv.find("\r\n0002,");
+    ASSERT_NE(second, std::string::npos) << csv;
+    const std::size_t end = csv.find("\r\n", second + 2);
+    ASSERT_EQ(csv[end - 1], '"');
+    ASSERT_TRUE(std::isdigit(static_cast<unsigned char>(csv[end - 2]))) << csv.substr(second, end - second);
+    csv[end - 2] = csv[end - 2] == '9' ? '8' : '9';
+    Write(Work("e6.csv"), csv);
+
+    ops::CsvImportRequest importRequest;
+    importRequest.target.nFileNo = 6;
+    importRequest.strFile = Work("e6.csv");
+    m_ui.ExpectFileDialog(Work("e6.csv").c_str());
+    constexpr int kRangeOk = 5000;
+    m_ui.ExpectDialog(kRangeDialog).Click(kRangeOk);  // the whole records, as the dialog offers
+    const ops::CsvImportResult imported = ops::ImportCsv(Session(), importRequest);
+    ASSERT_TRUE(imported.Ok()) << Joined(imported.m_failures);
+    EXPECT_EQ(imported.strName, "FILE006P.TXT");
+    EXPECT_EQ(imported.changes.changed, std::vector<long long>{2});
+    EXPECT_EQ(imported.errors.nLines, 0);
+    EXPECT_NE(Read(Mainte() + "FILE006P.TXT"), before);
+    EXPECT_EQ(m_user.m_answers, (std::vector<std::string>{Work("e6.csv"), Work("e6.csv")}));
+    EXPECT_TRUE(Has(m_user.m_log, "dialog 102;")) << m_user.m_log;
+}
+
+TEST_F(HostArchiveOperations, AMergeFromAStoreOfAnotherModelMergesNothing) {
+    const std::string file = Mainte() + "FILE004P.TXT";
+    const std::string before = Read(file);
+    const ops::MergeResult result = ops::Merge(Session(), {4, 2, ImportRange::All, false});
+    EXPECT_EQ(Joined(result.m_failures),
+              "store 1 register: FILE004P.TXT: not merged from store 2: store 2 register has model DEMO-REG-AR, "
+              "not DEMO-REG: the store selection offers only stores of the same model\n");
+    EXPECT_EQ(Read(file), before);
+    EXPECT_EQ(m_user.m_log, "") << "no dialog is answered for a merge that cannot be";
 }
 
 }  // namespace
