@@ -10,13 +10,16 @@
 #include "HostCodePage.h"
 #include "HostFixture.h"
 #include "HostLibraries.h"
+#include "ops/CheckOps.h"
 #include "ops/CrpOps.h"
+#include "ops/CsvLookOps.h"
 #include "ops/CsvOps.h"
 #include "ops/DefaultOps.h"
 #include "ops/EditOps.h"
 #include "ops/LocationOps.h"
 #include "ops/LogoOps.h"
 #include "ops/MergeOps.h"
+#include "ops/SettingsOps.h"
 #include "ops/StampOps.h"
 #include "ops/StoreOps.h"
 #include "platform/scripted_driver.h"
@@ -480,6 +483,101 @@ TEST_F(HostArchiveOperations, AMergeFromAStoreOfAnotherModelMergesNothing) {
               "not DEMO-REG: the store selection offers only stores of the same model\n");
     EXPECT_EQ(Read(file), before);
     EXPECT_EQ(m_user.m_log, "") << "no dialog is answered for a merge that cannot be";
+}
+
+TEST_F(HostArchiveOperations, TheReadOverCheckAndTheLayoutOfAProgramFile) {
+    const std::string store = Mainte() + "FILE004P.TXT";
+    const ops::ReadOverResult same = ops::CheckReadOver(Session(), {0, false, 4, store, Default() + "FILE004P.TXT"});
+    EXPECT_TRUE(same.Ok()) << Joined(same.m_failures);
+    EXPECT_FALSE(same.bHeadersDiffer);
+    Write(Work("lf.txt"), "a\nb\n");
+    const ops::ReadOverResult bad = ops::CheckReadOver(Session(), {0, false, 4, Work("none"), Work("lf.txt")});
+    EXPECT_EQ(Joined(bad.m_failures), Work("none") + ": no such file\n" + Work("lf.txt") +
+                                          ": not a program file: lines end in LF only, not CR LF\n")
+        << "both files are judged";
+
+    const ops::PgmFileLayout layout = ops::PgmFileInfo(Session(), store);
+    ASSERT_TRUE(layout.Ok()) << Joined(layout.m_failures);
+    EXPECT_EQ(layout.nFileSize, static_cast<long long>(Read(store).size()));
+    EXPECT_EQ(layout.nRecordCount, 200);
+}
+
+// The records of a dump reach the sink as they are read, up to the one the
+// parser cannot read.
+TEST_F(HostArchiveOperations, ACsvDumpHandsEachRecordToTheSink) {
+    struct Collected : ops::CsvRecordSink {
+        void OnEncoding(const std::string& strEncoding) override { strSeen += "encoding " + strEncoding + "\n"; }
+        void OnRecord(const std::string& strJson) override { strSeen += strJson + "\n"; }
+        std::string strSeen;
+    } sink;
+    Write(Work("q.csv"), "a,\"b\r\nc\"\r\n\"x");
+    const ops::OpResult result = ops::DumpCsv(Session(), Work("q.csv"), sink);
+    EXPECT_EQ(sink.strSeen,
+              "encoding the ANSI code page 1252 (no byte order mark)\n[\"a\",\"b\\r\\nc\"]\n");
+    EXPECT_EQ(Joined(result.m_failures), Work("q.csv") + ": line 3, column 1: quote never closed\n");
+
+    const ops::CsvFilesResult files = ops::OfferedCsvFiles(Session(), false, true);
+    ASSERT_TRUE(files.Ok()) << Joined(files.m_failures);
+    ASSERT_EQ(files.nCount, 3);
+    EXPECT_EQ(files.files[2].nFileNo, 92);
+    EXPECT_EQ(files.files[2].strTitle, "Data integration format");
+}
+
+// A user that plays the steps an operation gives for a dialog, as the
+// command line's answering driver does, answering every question Yes.
+class AnsweringUser : public ops::OpUser {
+public:
+    AnsweringUser() {
+        m_driver.SetAnswer(plat::AnsweringDriver::Answer::Yes);
+        m_driver.SetOutput([this](const CString& line) { m_lines.push_back(line.GetString()); });
+    }
+    void AnswerNextFileDialog(const std::string&) override {}
+    void AnswerFileDialogAs(const std::string&, const std::string&, std::shared_ptr<DialogNote>) override {}
+    void AnswerDialog(unsigned nTemplateID, plat::AnsweringDriver::DialogAnswer fnAnswer) override {
+        m_driver.SetDialogAnswer(nTemplateID, std::move(fnAnswer));
+    }
+    void BeginDestroyingQuestions() override {}
+    void EndDestroyingQuestions() override {}
+    Answer DestroyingAnswer() const override { return Answer::None; }
+    void BeginProgress() override {}
+    void EndProgress() override {}
+
+    plat::AnsweringDriver m_driver;
+    std::vector<std::string> m_lines;  // the message boxes, as the driver tells them
+};
+
+TEST_F(HostOperations, TheSettingsWindowShowsAndUpdates) {
+    AnsweringUser user;
+    plat::ScopedUiDriver useDriver(&user.m_driver);
+    m_ctx.m_pUser = &user;
+    const ops::SettingsWindow shown = ops::ShowSettings(Session());
+    ASSERT_TRUE(shown.Ok()) << Joined(shown.m_failures);
+    EXPECT_TRUE(shown.bViewed);
+    const int machineNo = ops::FindSetting("machine-no");
+    ASSERT_GE(machineNo, 0);
+    EXPECT_STREQ(shown.views[static_cast<std::size_t>(machineNo)].szValue, "0001");
+
+    ops::SettingsSetRequest request;
+    request.values.push_back(ops::SettingValue{machineNo, "12"});
+    request.bDryRun = true;
+    const std::string before = Read(Mainte() + "FILE003P.TXT");
+    const ops::SettingsSetResult result = ops::SetSettings(Session(), request);
+    ASSERT_TRUE(result.Ok()) << Joined(result.m_failures);
+    EXPECT_EQ(result.notUpdated, ops::NotUpdated::None);
+    ASSERT_EQ(result.changes.size(), 1u);
+    EXPECT_STREQ(result.changes[0].setting.pszName, "machine-no");
+    EXPECT_EQ(result.changes[0].change.nNew, 12);
+    EXPECT_EQ(Read(Mainte() + "FILE003P.TXT"), before) << "a dry run writes nothing";
+    ASSERT_EQ(user.m_lines.size(), 1u) << "the window asks before it saves";
+    EXPECT_TRUE(Has(user.m_lines[0], "-> OK")) << user.m_lines[0];
+
+    request.values[0].strValue = "123456";
+    request.bDryRun = false;
+    const ops::SettingsSetResult refused = ops::SetSettings(Session(), request);
+    EXPECT_EQ(refused.notUpdated, ops::NotUpdated::Refused);
+    EXPECT_EQ(refused.strRefusal, "machine-no: 123456 is not a number from 0 to 9999");
+    EXPECT_EQ(Read(Mainte() + "FILE003P.TXT"), before);
+    m_ctx.m_pUser = nullptr;
 }
 
 }  // namespace
