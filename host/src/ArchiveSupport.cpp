@@ -56,12 +56,6 @@ std::string WhyNotActiveStore(int nStoreNo) {
            std::to_string(nStoreNo) + " active first: kw53 store use " + std::to_string(nStoreNo);
 }
 
-bool ActiveStoreScope::Use(int nStoreNo) {
-    (void)m_ctx;
-    if (std::string why = WhyNotActiveStore(nStoreNo); !why.empty()) throw UsageError{why};
-    return true;
-}
-
 bool ReadProgramFiles(const std::string& folder, FolderFiles* pFiles, std::string* pWhy) {
     pFiles->clear();
     std::vector<plat::DirEntry> entries;

@@ -14,26 +14,11 @@ namespace kw53host {
 
 // The document classes work on the active store alone, and a kw53 must not
 // change which store that is behind another one's back (a second kw53
-// without --store would then save or open the wrong store). So --store of
-// an archive command may only name the active store; another one is a
-// usage error that says how to make it active.
-// Why an archive operation may not work on store nStoreNo: the usage
-// message when it is not the active store; empty when it is.
+// without --store would then save or open the wrong store). So an archive
+// operation may only work on the active store. Why it may not work on
+// store nStoreNo, in the words of a usage message: empty when it is the
+// active store.
 std::string WhyNotActiveStore(int nStoreNo);
-
-class ActiveStoreScope {
-public:
-    explicit ActiveStoreScope(const HostContext& ctx) : m_ctx(ctx) {}
-    ActiveStoreScope(const ActiveStoreScope&) = delete;
-    ActiveStoreScope& operator=(const ActiveStoreScope&) = delete;
-
-    // True when nStoreNo is the active store; throws UsageError when it is
-    // another one.
-    bool Use(int nStoreNo);
-
-private:
-    const HostContext& m_ctx;
-};
 
 // The program files of a folder, by name, with their bytes.
 using FolderFiles = std::map<std::string, std::string>;

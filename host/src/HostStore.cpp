@@ -166,13 +166,6 @@ bool FindStoreSide(const ops::OpSession& session, int nStoreNo, bool bOes, Store
     return true;
 }
 
-bool FindStoreSide(const HostContext& ctx, int nStoreNo, bool bOes, StoreSide* pSide) {
-    std::string why;
-    if (FindStoreSide(ctx, nStoreNo, bOes, pSide, &why)) return true;
-    PrintFailure(ctx, why);
-    return false;
-}
-
 SideLocation::SideLocation(const StoreSide& side, bool bQuiet) {
     if (!bQuiet) {
         if (side.bOes) m_oes.emplace(side.nStoreNo);

@@ -44,10 +44,6 @@ std::string StoreDatabaseProblem(const ops::OpSession& session);
 // compute, and create, a shorter path).
 bool FindStoreSide(const ops::OpSession& session, int nStoreNo, bool bOes, StoreSide* pSide, std::string* pWhy);
 
-// The same for the commands not yet split into an operation and its front
-// end: the failure line is printed.
-bool FindStoreSide(const HostContext& ctx, int nStoreNo, bool bOes, StoreSide* pSide);
-
 // Whether path is the side's folder lastComponent ("MAINTE", "LOGO", "XZ";
 // null for the side's own folder) or, with bModel, the model's folder
 // lastComponent ("DEFAULT", "LOGO"): a join that did not fit leaves a
