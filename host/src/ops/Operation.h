@@ -32,6 +32,20 @@
 // The session's libraries are prepared by the front end before the call
 // (PrepareLibraries, the store's code page, the language), as RunHost does
 // for each command.
+//
+// Texts a result holds as strings are in the session's encoding; texts in
+// the libraries' own records that a result passes on (a settings view, a
+// machine's information) are as the library has them, for the front end to
+// convert (LibText). Reasons may name a command-line command where that is
+// what to do next ("run kw53 store use NO"); a browser front end shows
+// them as they are.
+//
+// The operations, one header each: StoreOps (stores and models),
+// LocationOps (paths and names), DefaultOps (default files and logos),
+// StampOps, CheckOps (read-over check, program file layout), CrpOps (CRP
+// and CRZ files), EditOps (the temporary open), LogoOps, CsvOps (export,
+// import), CsvLookOps (dump, offered files), MergeOps, SettingsOps,
+// InitOps (the data root and the sample).
 #pragma once
 
 #include <memory>
