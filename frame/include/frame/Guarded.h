@@ -46,6 +46,12 @@ auto Guarded(TBody body, TOnStop onStop) noexcept -> std::invoke_result_t<TBody&
     }
 }
 
+// The frame's own words for what stopped an operation: "not enough memory",
+// "an unexpected error stopped the operation".
+inline const char* StopWords(EStop stop) noexcept {
+    return stop == EStop::NoMemory ? "not enough memory" : "an unexpected error stopped the operation";
+}
+
 // The common onStop: strWhy gets the words for what stopped the operation
 // and the operation gives nFailed.
 template <class TResult = int>
@@ -62,8 +68,7 @@ auto SayStop(CString& strWhy, const char* pszNoMemory, const char* pszUnexpected
 template <class TBody>
     requires std::is_invocable_r_v<int, TBody&>
 int Guarded(CString& strWhy, TBody body) noexcept {
-    return Guarded(std::move(body),
-                   SayStop(strWhy, "not enough memory", "an unexpected error stopped the operation"));
+    return Guarded(std::move(body), SayStop(strWhy, StopWords(EStop::NoMemory), StopWords(EStop::Unexpected)));
 }
 
 }  // namespace kw53frame
