@@ -18,7 +18,7 @@
 
 #include "CMainteSwap.h"
 #include "CStoreLock.h"
-#include "CmnCrpGuard.h"
+#include "frame/Guarded.h"
 #include "CrpFileCheck.h"
 #include "KW53CmnCls/CmnClsMessageBox.h"
 #include "KW53crp/CKW53cmnCrp.h"
@@ -162,7 +162,7 @@ std::string Joined(const std::vector<std::string>& lines, const char* pszBetween
 }  // namespace
 
 int CKW53cmnCrp::OpenCrpFile(CString path, int* /*pReserved*/) {
-    return kw53crp::Guarded(m_strLastError, [&] {
+    return kw53frame::Guarded(m_strLastError, [&] {
         ClearError();
         m_bUnmatchMachineType = 0;
         Machine_Information machine;
@@ -204,7 +204,7 @@ int CKW53cmnCrp::OpenCrpFileFromVarnholm(CString path) {
 }
 
 int CKW53cmnCrp::OpenForVarnholm(const CString& path) {
-    return kw53crp::Guarded(m_strLastError, [&] {
+    return kw53frame::Guarded(m_strLastError, [&] {
         ClearError();
         Machine_Information machine;
         char szDef[kPathSize] = {};
@@ -232,7 +232,7 @@ int CKW53cmnCrp::OpenForVarnholm(const CString& path) {
 }
 
 int CKW53cmnCrp::CloseCrpFileFromVarnholm() {
-    return kw53crp::Guarded(m_strLastError, [&] {
+    return kw53frame::Guarded(m_strLastError, [&] {
         ClearError();
         // The close needs no definition file and no machine: nothing may stand
         // between the store and its own data.
