@@ -696,12 +696,4 @@ std::vector<std::string> StagedFilesOfIntent(const char* pszRecordFolder) {
     return staged;
 }
 
-DWORD SweepStagedFiles(const char* pszFolder, const std::vector<std::string>& keep, std::vector<std::string>* pLines) {
-    try {
-        return SweepLeftovers(std::string(), {pszFolder ? pszFolder : ""}, keep, pLines);
-    } catch (...) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
-}
-
 }  // namespace plat

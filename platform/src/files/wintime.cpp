@@ -176,8 +176,6 @@ void GetSystemTimeAsFileTime(FILETIME* lpSystemTimeAsFileTime) {
 
 DWORD GetTickCount() { return static_cast<DWORD>(plat::CurrentClock().TickMs() & 0xffffffffu); }
 
-ULONGLONG GetTickCount64() { return plat::CurrentClock().TickMs(); }
-
 BOOL SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, FILETIME* lpFileTime) {
     if (!lpSystemTime || !lpFileTime || !plat::FieldsValid(*lpSystemTime)) {
         SetLastError(ERROR_INVALID_PARAMETER);

@@ -23,15 +23,6 @@ std::vector<HWND>* SiblingsOf(Wnd* w) {
     return &State().topLevels;
 }
 
-void CollectDescendants(HWND hWnd, std::vector<HWND>& out) {
-    Wnd* w = Find(hWnd);
-    if (!w) return;
-    for (HWND h : w->children) {
-        out.push_back(h);
-        CollectDescendants(h, out);
-    }
-}
-
 void RememberFocusInDialogs(HWND hWnd) {
     for (Wnd* w = ParentOf(Find(hWnd)); w; w = ParentOf(w)) {
         if (auto* d = w->Data<DialogData>()) d->hWndLastFocus = hWnd;
@@ -137,16 +128,6 @@ BOOL IsChild(HWND hWndParent, HWND hWnd) {
         if (w->hWnd == hWndParent) return TRUE;
     }
     return FALSE;
-}
-
-BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam) {
-    if (!lpEnumFunc) return FALSE;
-    std::vector<HWND> all;
-    CollectDescendants(hWndParent, all);
-    for (HWND h : all) {
-        if (Find(h) && !lpEnumFunc(h, lParam)) break;
-    }
-    return TRUE;
 }
 
 int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
@@ -390,16 +371,6 @@ HWND GetActiveWindow() {
     return nullptr;
 }
 
-HWND SetActiveWindow(HWND /*hWnd*/) {
-    // The active window follows the modal loops; asking for another one
-    // changes nothing.
-    return ::GetActiveWindow();
-}
-
-BOOL SetForegroundWindow(HWND hWnd) {
-    return Find(hWnd) != nullptr;
-}
-
 BOOL CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck) {
     HWND h = ::GetDlgItem(hDlg, nIDButton);
     if (!h) return FALSE;
@@ -517,10 +488,6 @@ int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints) 
         lpPoints[i].y += dy;
     }
     return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
-}
-
-LONG GetDialogBaseUnits() {
-    return MAKELONG(8, 16);
 }
 
 int GetSystemMetrics(int nIndex) {
