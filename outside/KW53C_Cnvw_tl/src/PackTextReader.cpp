@@ -12,8 +12,6 @@
 
 namespace {
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 // A header or file line: "X", with X the letter. Record lines begin with a
 // digit, so most lines are told by their first byte.
 bool IsTagLine(std::string_view s, char chTag) {
@@ -107,7 +105,7 @@ void CPackTextReader::Read(const std::string& text) {
         if (bHavePending) {
             bHavePending = false;
             const char* pszFilePrefix = bPendingLower ? "\"f\"," : "\"F\",";
-            if (!StartsWith(line, pszFilePrefix)) {
+            if (!line.starts_with(pszFilePrefix)) {
                 Problem(CNV_ERR_PACK_FILE_LINE, std::string("a header line must be followed by its file line (") +
                                                     pszFilePrefix + "...), not " + CCnvLog::Quote(Text(line)));
                 m_pFile = nullptr;
@@ -155,7 +153,7 @@ bool CPackTextReader::ReadHeader(const std::string& line) {
     static const char kPrefix[] = "\"C\",\"n:P0";
     static const char kSuffix[] = ":\"";
     std::size_t i = sizeof kPrefix - 1;
-    if (!StartsWith(line, kPrefix) || line.size() < i + 3 + 2 || line.size() > i + 7 + 2 ||
+    if (!line.starts_with(kPrefix) || line.size() < i + 3 + 2 || line.size() > i + 7 + 2 ||
         line.compare(line.size() - 2, 2, kSuffix) != 0) {
         Problem(CNV_ERR_PACK_HEADER, "not a pack header line \"C\",\"n:P0nnn:\": " + CCnvLog::Quote(line));
         return false;
