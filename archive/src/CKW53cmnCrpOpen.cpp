@@ -12,6 +12,7 @@
 // at what it staged, and where a program file of the store would lose
 // records it asks first (No being the answer of a user who is not there).
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -77,9 +78,7 @@ bool ReadRecordSpan(const std::string& strPath, CRecordSpan* pSpan) {
         std::size_t nEnd = bytes.find("\r\n", nPos);
         if (nEnd == std::string::npos) nEnd = bytes.size();
         if (std::isdigit(static_cast<unsigned char>(bytes[nPos])) && pSpan->nRecords++ == 0) {
-            for (std::size_t i = nPos; i < nEnd && std::isdigit(static_cast<unsigned char>(bytes[i])); ++i) {
-                pSpan->nFirst = pSpan->nFirst * 10 + (bytes[i] - '0');
-            }
+            std::from_chars(bytes.data() + nPos, bytes.data() + nEnd, pSpan->nFirst);
         }
         nPos = nEnd + 2;
     }
