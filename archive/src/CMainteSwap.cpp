@@ -129,7 +129,7 @@ bool IsWorkFileName(const std::string& str, const std::string& strMainteName) {
         if (IsProgramFileName(strOf) || (strOf.size() == 8 && IsProgramFileName(strOf + ".TXT"))) return true;
     }
     if (str.size() == 14 && SameNoCase(str, 0, "S_") && IsProgramFileName(str.substr(2))) return true;
-    return str.compare(0, strMainteName.size() + 1, strMainteName + "~") == 0;
+    return str.starts_with(strMainteName + "~");
 }
 
 // Copies what strTo lacks of strFrom, folders with their content; work
@@ -255,8 +255,7 @@ CString CMainteSwap::Prepare() {
     for (const char* pszMark : {kStagingMark, kAsideMark}) {
         const std::string strPrefix = m_strName + pszMark;
         for (const auto& [strName, bFolder] : names) {
-            if (!bFolder || strName.size() != strPrefix.size() + 8 ||
-                strName.compare(0, strPrefix.size(), strPrefix) != 0) {
+            if (!bFolder || strName.size() != strPrefix.size() + 8 || !strName.starts_with(strPrefix)) {
                 continue;
             }
             const CString strWhy = RemoveLeftover(strName);
@@ -265,7 +264,7 @@ CString CMainteSwap::Prepare() {
     }
     const std::string strKeep = m_strName + kKeepMark;
     for (const auto& [strName, bFolder] : names) {
-        if (!bFolder || strName.size() <= strKeep.size() + 9 || strName.compare(0, strKeep.size(), strKeep) != 0 ||
+        if (!bFolder || strName.size() <= strKeep.size() + 9 || !strName.starts_with(strKeep) ||
             strName[strKeep.size() + 8] != '~') {
             continue;
         }

@@ -170,7 +170,7 @@ Record ParseRecord(const std::string& strText) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& strLine = lines[i];
         if (i == 1) rec.strKind = strLine;
-        if (i >= 2 && strLine.compare(0, 4, "end\t") == 0) {
+        if (i >= 2 && strLine.starts_with("end\t")) {
             nEndAt = i;
             break;
         }
@@ -395,8 +395,8 @@ DWORD SweepLeftovers(const std::string& strRecordFolder, const std::vector<std::
         const bool bRecordFolder = nFolder == 0 && !strRecordFolder.empty();
         for (const DirEntry& e : entries) {
             if (e.bDirectory) continue;
-            const bool bRecordTemp = bRecordFolder && e.strName.compare(0, strPrefix.size(), strPrefix) == 0 &&
-                                     e.strName.size() > 4 && e.strName.compare(e.strName.size() - 4, 4, ".tmp") == 0;
+            const bool bRecordTemp = bRecordFolder && e.strName.starts_with(strPrefix) &&
+                                     e.strName.size() > 4 && e.strName.ends_with(".tmp");
             if (!bRecordTemp && !IsStagedFileName(e.strName) && !IsStagingTemp(e.strName)) continue;
             const std::string strPath = JoinPath(all[nFolder], e.strName);
             if (std::find(keep.begin(), keep.end(), strPath) != keep.end()) continue;
