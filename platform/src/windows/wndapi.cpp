@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -182,10 +183,9 @@ UINT GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned) 
     if (bSigned && (*p == '-' || *p == '+')) bNegative = *p++ == '-';
     if (*p < '0' || *p > '9') return 0;
     unsigned long long v = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        v = v * 10 + static_cast<unsigned>(*p - '0');
-        if (v > 0xFFFFFFFFull) return 0;
-    }
+    const auto [pStop, ec] = std::from_chars(p, p + std::strlen(p), v);
+    if (ec != std::errc() || v > 0xFFFFFFFFull) return 0;
+    p = pStop;
     while (*p == ' ' || *p == '\t') ++p;
     if (*p) return 0;
     if (bSigned && v > (bNegative ? 2147483648ull : 2147483647ull)) return 0;
