@@ -10,6 +10,7 @@
 #include "KW53CmnCls/CColorBtn.h"
 #include "KW53rdl/LangText.h"
 #include "KW53txt/CKW53txtImport.h"
+#include "KW53txt/KW53txtIds.h"
 #include "platform/dialog.h"
 #include "platform/faultyfs.h"
 #include "platform/paintlog.h"
@@ -22,11 +23,11 @@ namespace {
 
 using kw53test::ImportFixture;
 
-constexpr UINT kRangeDlg = 102;
-constexpr int kOk = 5000;
-constexpr int kCancel = 1035;
-constexpr int kAll = 5004;
-constexpr int kBase = 5005;
+constexpr UINT kRangeDlg = IDD_RANGE;
+constexpr int kOk = IDC_RANGE_OK;
+constexpr int kCancel = IDC_RANGE_CANCEL;
+constexpr int kAll = IDC_RANGE_READALL;
+constexpr int kBase = IDC_RANGE_READBASE;
 
 std::string Join(const std::vector<std::string>& lines, std::size_t from = 0, std::size_t to = std::string::npos) {
     std::string text;

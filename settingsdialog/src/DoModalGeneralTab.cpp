@@ -25,13 +25,13 @@ struct SettingTable {
     SettingTable() {
         for (int nPage = 0; nPage < 3; ++nPage) {
             anFirst[nPage] = nCount;
-            const PageSpec& spec = kPages[nPage];
-            for (int i = 0; i < spec.nRows; ++i) {
-                const SettingRow& row = spec.pRows[i];
+            const PageLayout& layout = kPages[nPage];
+            for (int i = 0; i < layout.nRows; ++i) {
+                const SettingRow& row = layout.pRows[i];
                 // The second button follows the first in every template.
                 const int nSecond = row.nKind == kKindRadio ? row.nControlId + 1 : 0;
                 const BOOL bHidden = nPage == 0 && (row.nItemNo == 8 || row.nItemNo == 10);
-                rows[nCount++] = GENERALSETTING{kSettingNames[nPage][i], nPage, spec.nFileNo, row.nItemNo,
+                rows[nCount++] = GENERALSETTING{kSettingNames[nPage][i], nPage, layout.nFileNo, row.nItemNo,
                                                 row.nControlId, nSecond, row.nLabelId, row.nKind, bHidden};
             }
         }
