@@ -28,12 +28,6 @@ constexpr unsigned long kArabicBit = 1;
 // refuses them too).
 constexpr std::size_t kMaxPackText = 256u * 1024u * 1024u;
 
-bool StartsWith(const CString& line, const char* prefix) {
-    return std::strncmp(line.GetString(), prefix, std::strlen(prefix)) == 0;
-}
-
-bool ViewStartsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
-
 // A large file reports how far it is every this many records.
 constexpr long long kRecordsPerReport = 10000;
 
@@ -231,12 +225,12 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
             std::size_t nLength = 0;
             while (result == 1 && pack.NextInPlace(&nStart, &nLength)) {
                 const std::string_view view(pack.GetText().data() + nStart, nLength);
-                const bool bUpperHeader = ViewStartsWith(view, "\"H\",");
-                const bool bLowerHeader = ViewStartsWith(view, "\"h\",");
+                const bool bUpperHeader = view.starts_with("\"H\",");
+                const bool bLowerHeader = view.starts_with("\"h\",");
                 // A record line of the file being restored goes to it as it
                 // stands, as the handlers would put it; every other line goes
                 // to its handler.
-                if (!bUpperHeader && !bLowerHeader && !(bLowerCase && ViewStartsWith(view, "\"f\",")) &&
+                if (!bUpperHeader && !bLowerHeader && !(bLowerCase && view.starts_with("\"f\",")) &&
                     !output.strPath.IsEmpty()) {
                     if (!AddRecordLine(output, pack)) {
                         result = Fail(AtLine(pack, "a record line out of its file's place"));
@@ -247,10 +241,10 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
                 const int nBegunBefore = output.nBegun;
                 const CString strNameBefore = output.strName;
                 int handled = 0;
-                if (StartsWith(line, "\"H\",")) {
+                if (bUpperHeader) {
                     bLowerCase = false;
                     handled = ConvertPackTextFileToPgmFile_OldType(pack, output, line, &info);
-                } else if (StartsWith(line, "\"h\",")) {
+                } else if (bLowerHeader) {
                     bLowerCase = true;
                     newFileFlag = 1;
                     handled = ConvertPackTextFileToPgmFile_NewType(pack, output, line, headerLine, newFileFlag, &info);
@@ -307,7 +301,7 @@ int CKW53crpArchive::FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_C
 
 int CKW53crpArchive::ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, CRestoredPgmFile& output,
                                                           CString& line, _TextPgmFile_Convert_Information* info) {
-    if (!StartsWith(line, "\"H\",")) {
+    if (!std::string_view(line.GetString()).starts_with("\"H\",")) {
         // A line with no file to go to (before the first header line) is refused.
         if (output.strPath.IsEmpty()) return Fail(AtLine(pack, "a line before the first header line"));
         return AddRecordLine(output, pack) ? 1 : Fail(AtLine(pack, "a record line out of its file's place"));
@@ -332,7 +326,8 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, 
 int CKW53crpArchive::ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, CRestoredPgmFile& output,
                                                           CString& line, CString& headerLine, int& newFileFlag,
                                                           _TextPgmFile_Convert_Information* info) {
-    if (!StartsWith(line, "\"h\",") && !StartsWith(line, "\"f\",")) {
+    const std::string_view view(line.GetString());
+    if (!view.starts_with("\"h\",") && !view.starts_with("\"f\",")) {
         if (output.strPath.IsEmpty()) return Fail(AtLine(pack, "a line before the first header line"));
         return AddRecordLine(output, pack) ? 1 : Fail(AtLine(pack, "a record line out of its file's place"));
     }

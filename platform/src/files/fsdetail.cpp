@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -141,11 +142,9 @@ bool ParseSiblingTempName(const std::string& strName, long* pPid) {
     const std::size_t nDot = strName.rfind('.', nDash);
     if (nDot == std::string::npos || nDot == 0 || nDot + 1 == nDash || nDash - nDot > 10) return false;
     long nPid = 0;
-    for (std::size_t n = nDot + 1; n < nDash; ++n) {
-        if (strName[n] < '0' || strName[n] > '9') return false;
-        nPid = nPid * 10 + (strName[n] - '0');
-    }
-    if (nPid <= 0) return false;
+    const char* pEnd = strName.data() + nDash;
+    const auto [pStop, ec] = std::from_chars(strName.data() + nDot + 1, pEnd, nPid);
+    if (ec != std::errc() || pStop != pEnd || nPid <= 0) return false;
     *pPid = nPid;
     return true;
 }

@@ -465,7 +465,7 @@ DWORD PosixFileSystem::GetSpecialDir(SpecialDir which, std::string* pPath) {
     case SpecialDir::Documents: {
         // user-dirs files write it as "$HOME/Documents"; expand that form.
         strPath = EnvOr("XDG_DOCUMENTS_DIR", strHome + "/Documents");
-        if (strPath.rfind("$HOME", 0) == 0) strPath = strHome + strPath.substr(5);
+        if (strPath.starts_with("$HOME")) strPath = strHome + strPath.substr(5);
         break;
     }
     case SpecialDir::Temp: strPath = EnvOr("TMPDIR", "/tmp"); break;
