@@ -26,6 +26,7 @@
 #include "KW53csv/CKW53csvExport.h"
 #include "KW53csv/CKW53csvImport.h"
 #include "KW53txt/CKW53txtDbImport.h"
+#include "KW53txt/KW53txtIds.h"
 #include "platform/answering_driver.h"
 #include "platform/shellpath.h"
 #include "platform/uidriver.h"
@@ -37,7 +38,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRangeOk = 5000;
+constexpr int kRangeOk = IDC_RANGE_OK;
 constexpr int kStoreList = 7102;
 constexpr int kSourceStore = 3;
 

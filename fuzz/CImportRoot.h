@@ -1,4 +1,5 @@
-// CImportRoot: the data root the import harnesses share.
+// CImportRoot: the data root the import harnesses share, built by the test
+// kit (kw53test/TinyRoot.h).
 //
 // A tiny register model (TINY-REG) and order-entry model (TINY-OES), store 1
 // on both and active, and six program files an import goes into, each with
@@ -19,11 +20,8 @@
 
 #include "CFuzzScratch.h"
 #include "FuzzCheck.h"
-#include "KW53brc/CKW53edbSetup.h"
-#include "KW53rdl/CBasePath.h"
-#include "KW53rdl/CUserNo.h"
 #include "KW53rdl/LangText.h"
-#include "KW53rdl/Machine_Information.h"
+#include "kw53test/TinyRoot.h"
 #include "platform/tempfolder.h"
 #include "platform/winapp.h"
 
@@ -143,15 +141,6 @@ private:
         m_strTemp = (scratch.GetRoot() / "tmp").string();
         std::filesystem::create_directories(m_strTemp);
         KW53_FUZZ_CHECK(::setenv("TMPDIR", m_strTemp.c_str(), 1) == 0);
-        CBasePath::SetDataRoot((scratch.GetRoot() / "root").string().c_str());
-        CLangTextTable::Current().SetLanguage("en");
-
-        CKW53edbSetup setup;
-        KW53_FUZZ_CHECK(setup.CreateDatabase() && setup.AddModel(1, "TINY-REG", Machine(11, "TINYR", 1), 0, 0) &&
-                        setup.AddModel(0, "TINY-OES", Machine(21, "TINYO", 2), 0, 0) &&
-                        setup.AddStore(1, "Both sides", 11, 21));
-        KW53_FUZZ_CHECK(CUserNo().SetActiveStoreNo(1) == 1);
-
         m_targets = {
             Target(false, 4, false, 4, {{6, true}, {4, false}, {3, true}}, 5),
             Target(false, 6, false, 4, {{4, false}, {2, false}}, 3),
@@ -160,20 +149,13 @@ private:
             Target(true, 4, false, 5, {{6, false}, {4, false}}, 3),
             Target(true, 60, true, 4, {{8, false}}, 2),
         };
-        scratch.WriteFile("root/MODELS/REG/TINY-REG/TINY-REG.ini", Definition(false));
-        scratch.WriteFile("root/MODELS/OES/TINY-OES/TINY-OES.ini", Definition(true));
+        kw53test::TinyRootPlan plan;
+        plan.models = {kw53test::TinyReg(Definition(false)), kw53test::TinyOes(Definition(true))};
+        plan.stores = {{1, "Both sides", 11, 21}};
+        plan.nActiveStore = 1;
+        KW53_FUZZ_CHECK(kw53test::MakeTinyRoot((scratch.GetRoot() / "root").string(), plan).empty());
+        CLangTextTable::Current().SetLanguage("en");
         ResetTargets();
-    }
-
-    static Machine_Information Machine(int nModelNo, const char* pszName, unsigned char byId) {
-        Machine_Information m;
-        m.modelNo = nModelNo;
-        m.indentName = pszName;
-        m.rmCode = pszName;
-        m.mcnName = pszName;
-        m.mcnCode = pszName;
-        m.idCode = byId;
-        return m;
     }
 
     CImportTarget Target(bool bOes, int nFileNo, bool bDataFile, int nNumberWidth,
@@ -189,14 +171,12 @@ private:
         }
         t.nRecords = nRecords;
         t.pszModel = bOes ? "TINY-OES" : "TINY-REG";
-        char szText[128];
-        std::snprintf(szText, sizeof szText, "\"C\",\"n:P0%03d:\"\r\n\"H\",\"TINY\"\r\n\"F\",\"FILE%03d\"\r\n", nFileNo,
-                      nFileNo);
-        t.strProgram = szText;
+        t.strProgram = kw53test::TinyPreamble(nFileNo);
         t.nPreamble = t.strProgram.size();
         // Every value differs from every other: a field's number, the
         // record's, then a letter run (or hex digits in a data field).
         for (int n = 1; n <= nRecords; ++n) {
+            char szText[16];
             std::snprintf(szText, sizeof szText, "%0*d", nNumberWidth, n);
             t.strProgram += szText;
             for (std::size_t k = 0; k < t.widths.size(); ++k) {
@@ -209,9 +189,8 @@ private:
             }
             t.strProgram += "\r\n";
         }
-        std::snprintf(szText, sizeof szText, "root/ECRDATA/STORE0001/%s/MAINTE/FILE%03dP.TXT", bOes ? "OES" : "REG",
-                      nFileNo);
-        t.strPath = (CFuzzScratch::Get().GetRoot() / szText).string();
+        const std::string strMainte = std::string("root/ECRDATA/STORE0001/") + (bOes ? "OES" : "REG") + "/MAINTE/";
+        t.strPath = (CFuzzScratch::Get().GetRoot() / (strMainte + kw53test::PgmFileName(nFileNo))).string();
         return t;
     }
 

@@ -1,6 +1,6 @@
 // CImportUser: the user of the import harnesses.
 //
-// Answers the range dialog (102) by clicking one of its radio buttons and
+// Answers the range dialog by clicking one of its radio buttons and
 // then OK, every open-file dialog with one path and every message box with
 // its default button, and counts what came up, so that a harness can hold
 // an import to the dialogs it promises. Any other dialog is closed as the
@@ -11,6 +11,7 @@
 
 #include <string>
 
+#include "KW53txt/KW53txtIds.h"
 #include "platform/dialog.h"
 #include "platform/dialogsteps.h"
 #include "platform/msgbox.h"
@@ -18,10 +19,10 @@
 
 class CImportUser : public plat::UiDriver {
 public:
-    static constexpr UINT kRangeDialog = 102;
-    static constexpr int kOk = 5000;
-    static constexpr int kReadAll = 5004;
-    static constexpr int kReadBase = 5005;
+    static constexpr UINT kRangeDialog = IDD_RANGE;
+    static constexpr int kOk = IDC_RANGE_OK;
+    static constexpr int kReadAll = IDC_RANGE_READALL;
+    static constexpr int kReadBase = IDC_RANGE_READBASE;
 
     CImportUser() : m_use(this) {}
 

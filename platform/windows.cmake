@@ -4,6 +4,7 @@ set(PLATFORM_WINDOWS_SOURCES
   src/windows/button.cpp
   src/windows/cdialog.cpp
   src/windows/combobox.cpp
+  src/windows/control.cpp
   src/windows/cwnd.cpp
   src/windows/ddx.cpp
   src/windows/defproc.cpp
@@ -19,6 +20,7 @@ set(PLATFORM_WINDOWS_SOURCES
   src/windows/static.cpp
   src/windows/tabctrl.cpp
   src/windows/temporary.cpp
+  src/windows/trace.cpp
   src/windows/uidriver.cpp
   src/windows/wndapi.cpp
   src/windows/wndtable.cpp

@@ -12,13 +12,14 @@
 // at what it staged, and where a program file of the store would lose
 // records it asks first (No being the answer of a user who is not there).
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "CMainteSwap.h"
 #include "CStoreLock.h"
-#include "CmnCrpGuard.h"
+#include "frame/Guarded.h"
 #include "CrpFileCheck.h"
 #include "KW53CmnCls/CmnClsMessageBox.h"
 #include "KW53crp/CKW53cmnCrp.h"
@@ -27,6 +28,7 @@
 #include "KW53rdl/Machine_Information.h"
 #include "frame/LibraryFrame.h"
 #include "platform/filesystem.h"
+#include "platform/shellpath.h"
 #include "platform/uidriver.h"
 #include "platform/wholefile.h"
 #include "platform/winerror.h"
@@ -44,13 +46,6 @@ std::string BackupPathOf(const char* pszMainte) {
     const std::string strMainte = pszMainte;
     const std::size_t nSep = strMainte.find_last_of("/\\");
     return (nSep == std::string::npos ? std::string() : strMainte.substr(0, nSep + 1)) + kBackupName;
-}
-
-bool Exists(const std::string& strPath) { return GetFileAttributesA(strPath.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-bool IsFolder(const std::string& strPath) {
-    const DWORD dwAttr = GetFileAttributesA(strPath.c_str());
-    return dwAttr != INVALID_FILE_ATTRIBUTES && (dwAttr & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // Packs the program files of pszFolder once more into a temporary file of
@@ -83,9 +78,7 @@ bool ReadRecordSpan(const std::string& strPath, CRecordSpan* pSpan) {
         std::size_t nEnd = bytes.find("\r\n", nPos);
         if (nEnd == std::string::npos) nEnd = bytes.size();
         if (std::isdigit(static_cast<unsigned char>(bytes[nPos])) && pSpan->nRecords++ == 0) {
-            for (std::size_t i = nPos; i < nEnd && std::isdigit(static_cast<unsigned char>(bytes[i])); ++i) {
-                pSpan->nFirst = pSpan->nFirst * 10 + (bytes[i] - '0');
-            }
+            std::from_chars(bytes.data() + nPos, bytes.data() + nEnd, pSpan->nFirst);
         }
         nPos = nEnd + 2;
     }
@@ -162,7 +155,7 @@ std::string Joined(const std::vector<std::string>& lines, const char* pszBetween
 }  // namespace
 
 int CKW53cmnCrp::OpenCrpFile(CString path, int* /*pReserved*/) {
-    return kw53crp::Guarded(m_strLastError, [&] {
+    return kw53frame::Guarded(m_strLastError, [&] {
         ClearError();
         m_bUnmatchMachineType = 0;
         Machine_Information machine;
@@ -204,7 +197,7 @@ int CKW53cmnCrp::OpenCrpFileFromVarnholm(CString path) {
 }
 
 int CKW53cmnCrp::OpenForVarnholm(const CString& path) {
-    return kw53crp::Guarded(m_strLastError, [&] {
+    return kw53frame::Guarded(m_strLastError, [&] {
         ClearError();
         Machine_Information machine;
         char szDef[kPathSize] = {};
@@ -216,7 +209,7 @@ int CKW53cmnCrp::OpenForVarnholm(const CString& path) {
         if (!LockStore(lock, szMainte)) return 0;
         // A backup holds the store's real data: a second open must not touch it.
         const std::string strBackup = BackupPathOf(szMainte);
-        if (Exists(strBackup)) {
+        if (PathFileExistsA(strBackup.c_str())) {
             CString strWhy;
             strWhy.Format("store %d is opened for Varnholm already: its own data are in %s until the close", m_nStoreNo,
                           strBackup.c_str());
@@ -232,7 +225,7 @@ int CKW53cmnCrp::OpenForVarnholm(const CString& path) {
 }
 
 int CKW53cmnCrp::CloseCrpFileFromVarnholm() {
-    return kw53crp::Guarded(m_strLastError, [&] {
+    return kw53frame::Guarded(m_strLastError, [&] {
         ClearError();
         // The close needs no definition file and no machine: nothing may stand
         // between the store and its own data.
@@ -241,7 +234,7 @@ int CKW53cmnCrp::CloseCrpFileFromVarnholm() {
         CStoreLock lock;
         if (!LockStore(lock, szMainte)) return 0;
         const std::string strBackup = BackupPathOf(szMainte);
-        if (!IsFolder(strBackup)) {
+        if (!PathIsDirectoryA(strBackup.c_str())) {
             CString strWhy;
             strWhy.Format("store %d has no open for Varnholm to close (%s is not there); MAINTE is left as it is",
                           m_nStoreNo, strBackup.c_str());

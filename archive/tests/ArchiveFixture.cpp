@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "KW53brc/CKW53edbSetup.h"
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/CUserNo.h"
+#include "kw53test/TinyRoot.h"
 
 namespace kw53test {
 namespace {
@@ -18,16 +18,26 @@ const char kDefinition[] =
     "[FILE004]\nTitle = Converted with data\nConvert = 1\nField1 = 401, 4, char\nField2 = 402, 1, data\n\n"
     "[FILE012]\nTitle = Converted\nConvert = 1\nField1 = 1201, 4, char\n";
 
-Machine_Information Machine(int modelNo, const char* name, DWORD convFlags, unsigned char id) {
-    Machine_Information m;
-    m.modelNo = modelNo;
-    m.indentName = name;
-    m.rmCode = name;
-    m.mcnName = name;
-    m.mcnCode = name;
-    m.convFlags = convFlags;
-    m.idCode = id;
-    return m;
+// Store 1 on a model without conversion, store 2 on one with Arabic
+// conversion; the definition kept in def/ beside the program folder.
+TinyRootPlan ArchivePlan() {
+    TinyModel plain;
+    plain.pszName = "PLAIN-REG";
+    plain.nModelNo = 11;
+    plain.pszMachine = "PLAIN";
+    plain.byMachineId = 1;
+    TinyModel arabic;
+    arabic.pszName = "ARAB-REG";
+    arabic.nModelNo = 12;
+    arabic.pszMachine = "ARAB";
+    arabic.byMachineId = 2;
+    arabic.bArabic = true;
+    TinyRootPlan plan;
+    plan.models = {plain, arabic};
+    plan.stores = {{1, "Plain", 11, 0}, {2, "Arabic", 12, 0}};
+    plan.nActiveStore = 1;
+    plan.files = {{"def/ARCH.ini", kDefinition}};
+    return plan;
 }
 
 }  // namespace
@@ -67,16 +77,7 @@ std::string ArchiveFixture::Work() const {
 void ArchiveFixture::SetUp() {
     std::filesystem::create_directories(m_root.File("tmp"));
     std::filesystem::create_directories(PgmFolder());
-    m_root.Write("def/ARCH.ini", kDefinition);
-
-    CBasePath::SetDataRoot(m_root.Path().c_str());
-    CKW53edbSetup setup;
-    ASSERT_TRUE(setup.CreateDatabase()) << setup.GetLastError().GetString();
-    ASSERT_TRUE(setup.AddModel(1, "PLAIN-REG", Machine(11, "PLAIN", 0, 1), 0, 0)) << setup.GetLastError().GetString();
-    ASSERT_TRUE(setup.AddModel(1, "ARAB-REG", Machine(12, "ARAB", 1, 2), 1, 1)) << setup.GetLastError().GetString();
-    ASSERT_TRUE(setup.AddStore(1, "Plain", 11, 0)) << setup.GetLastError().GetString();
-    ASSERT_TRUE(setup.AddStore(2, "Arabic", 12, 0)) << setup.GetLastError().GetString();
-    UseConversion(false);
+    ASSERT_EQ(MakeTinyRoot(m_root.Path(), ArchivePlan()), "");
 
     m_hFake = LoadLibraryA(FAKE_ZIRVEX_PATH);
     ASSERT_NE(m_hFake, nullptr);

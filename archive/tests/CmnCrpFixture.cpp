@@ -1,17 +1,15 @@
 #include "CmnCrpFixture.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "KW53brc/CKW53edbModel.h"
-#include "KW53brc/CKW53edbSetup.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/CUserNo.h"
 #include "KW53rdl/LangText.h"
 #include "KW53txt/CKW53txtPgmFile.h"
-#include "kw53test/SampleModels.h"
+#include "kw53test/TinyRoot.h"
 
 namespace kw53test {
 
@@ -31,14 +29,11 @@ void CmnCrpFixture::SetUp() {
     m_ui.SetFailureSink([](const CString& failure) { ADD_FAILURE() << failure.GetString(); });
     CBasePath::SetDataRoot(Root().c_str());
     CLangTextTable::Current().SetLanguage("en");
-    ASSERT_EQ(InstallSampleModels({&kDemoReg, &kDemoRegAr}), "");
-    CKW53edbSetup setup;
-    int nStore = 0;
-    for (const SampleModel* pModel : {&kDemoReg, &kDemoRegAr}) {
-        MODEL_EDB model{};
-        ASSERT_TRUE(CKW53edbModel().GetModelFromModelName(pModel->pszName, &model));
-        ++nStore;
-        ASSERT_TRUE(setup.AddStore(nStore, pModel->pszName, model.nModelNo, 0)) << setup.GetLastError().GetString();
+    TinyRootPlan plan;
+    plan.samples = {&kDemoReg, &kDemoRegAr};
+    plan.stores = {{1, kDemoReg.pszName, 101, 0}, {2, kDemoRegAr.pszName, 102, 0}};
+    ASSERT_EQ(BuildTinyRoot(plan), "");
+    for (int nStore = 1; nStore <= 2; ++nStore) {
         CKW53txtPgmFile side(nStore);
         char szMainte[261] = {};
         ASSERT_TRUE(side.GetMaintePath(szMainte, 1));
@@ -104,16 +99,9 @@ std::vector<std::string> CmnCrpFixture::Names(const std::string& strFolder) {
     return names;
 }
 
-std::string CmnCrpFixture::ReadFile(const std::string& strPath) {
-    std::ifstream in(strPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string CmnCrpFixture::ReadFile(const std::string& strPath) { return ReadFileBytes(strPath); }
 
-void CmnCrpFixture::WriteFile(const std::string& strPath, const std::string& bytes) {
-    fs::create_directories(fs::path(strPath).parent_path());
-    std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
-    out << bytes;
-}
+void CmnCrpFixture::WriteFile(const std::string& strPath, const std::string& bytes) { WriteFileBytes(strPath, bytes); }
 
 void CmnCrpFixture::ChangeMainte(int nStoreNo) const {
     const std::string strFile3 = Mainte(nStoreNo) + "/FILE003P.TXT";

@@ -8,6 +8,7 @@
 #include "CsvImportTestFixture.h"
 #include "KW53crp/CKW53cmnCsv.h"
 #include "KW53csv/CErrDataInfo.h"
+#include "KW53csv/KW53csvIds.h"
 #include "KW53rdl/CEdbConnection.h"
 #include "platform/faultyfs.h"
 #include "platform/loadlib.h"
@@ -42,7 +43,7 @@ protected:
 
 TEST_F(CmnCsvTest, ImportPickedInTheListIsCheckedAndLeavesNothing) {
     const std::string wanted = ChangeValue(Pgm(4), 10, 2, "00000FA0");
-    m_ui.ExpectDialog(16000).SelectItem(16003, 0).Click(16001);
+    m_ui.ExpectDialog(IDD_FILELIST).SelectItem(IDC_FILELIST_LIST, 0).Click(IDC_FILELIST_OK);
     ExpectOpen(WriteCsv("prices.csv", SpreadsheetCsv(wanted, "\r\n")));
     ExpectRange(true);
     CKW53cmnCsv csv(-1, 0);
@@ -199,7 +200,7 @@ TEST_F(CmnCsvTest, CheckedImportLosesNothingAtAnyFailurePoint) {
         ui.AnswerOtherMessageBoxes(IDOK);
         plat::ScopedUiDriver use(&ui);
         ui.ExpectFileDialog(strCsv.c_str());
-        ui.ExpectDialog(102).Click(5004).Click(5000);
+        ui.ExpectDialog(IDD_RANGE).Click(IDC_RANGE_READALL).Click(IDC_RANGE_OK);
         CKW53cmnCsv csv(6, 0);
         return csv.ImportExecute();
     };

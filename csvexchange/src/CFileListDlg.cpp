@@ -20,11 +20,6 @@
 
 namespace {
 
-constexpr int IDC_FILELIST_OK = 16001;
-constexpr int IDC_FILELIST_LIST = 16003;
-constexpr int IDC_FILELIST_TITLE = 16004;
-constexpr int IDC_FILELIST_CANCEL = 20006;
-
 constexpr COLORREF kOkFace = 0xFFC9BF;
 constexpr COLORREF kCancelFace = 0xBFBFFF;
 // MB_ICONEXCLAMATION | MB_SETFOREGROUND

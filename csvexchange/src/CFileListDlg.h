@@ -12,12 +12,13 @@
 #include "KW53brc/MODEL_EDB.h"
 #include "KW53brc/STORE_EDB.h"
 #include "KW53CmnCls/CColorBtn.h"
+#include "KW53csv/KW53csvIds.h"
 #include "platform/dialog.h"
 #include "platform/listctrl.h"
 
 class CFileListDlg : public CDialog {
 public:
-    enum { IDD = 16000 };
+    enum : UINT { IDD = IDD_FILELIST };
 
     explicit CFileListDlg(CWnd* pParent = nullptr);
     ~CFileListDlg() override;

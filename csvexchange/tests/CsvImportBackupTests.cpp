@@ -5,14 +5,15 @@
 
 #include "CsvImportTestFixture.h"
 #include "KW53csv/CKW53csvImport.h"
+#include "KW53txt/KW53txtIds.h"
 #include "platform/faultyfs.h"
 
 namespace kw53test {
 namespace {
 
-constexpr int kRangeOk = 5000;
-constexpr int kRangeAll = 5004;
-constexpr int kRangeCancel = 1035;
+constexpr int kRangeOk = IDC_RANGE_OK;
+constexpr int kRangeAll = IDC_RANGE_READALL;
+constexpr int kRangeCancel = IDC_RANGE_CANCEL;
 
 class CsvImportBackupTest : public CsvImportFixture {
 protected:
@@ -28,9 +29,9 @@ protected:
         plat::ScopedUiDriver use(&ui);
         ui.ExpectFileDialog(strCsv.c_str());
         if (nButton == kRangeOk) {
-            ui.ExpectDialog(102).Click(kRangeAll).Click(kRangeOk);
+            ui.ExpectDialog(IDD_RANGE).Click(kRangeAll).Click(kRangeOk);
         } else {
-            ui.ExpectDialog(102).Click(nButton);
+            ui.ExpectDialog(IDD_RANGE).Click(nButton);
         }
         plat::FaultyFileSystem fs;
         fs.FailAll(plat::Op::Remove, ERROR_ACCESS_DENIED, ".BAK");

@@ -8,6 +8,7 @@
 #include "CsvImportTestFixture.h"
 #include "KW53csv/CKW53csvArchiveBase.h"
 #include "KW53csv/CKW53csvImport.h"
+#include "KW53txt/KW53txtIds.h"
 #include "platform/atomicfile.h"
 #include "platform/faultyfs.h"
 
@@ -53,7 +54,7 @@ protected:
         ui.AnswerOtherMessageBoxes(IDOK);
         plat::ScopedUiDriver use(&ui);
         ui.ExpectFileDialog(strCsv.c_str());
-        ui.ExpectDialog(102).Click(5004).Click(5000);
+        ui.ExpectDialog(IDD_RANGE).Click(IDC_RANGE_READALL).Click(IDC_RANGE_OK);
         CKW53csvImport import(nFileNo, 0);
         if (pArchive) import.SetArchiveBase(pArchive);
         const int nResult = import.ImportExecute();

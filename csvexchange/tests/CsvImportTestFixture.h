@@ -12,6 +12,7 @@
 
 #include "files/scopedenv.h"
 #include "files/tempdir.h"
+#include "KW53txt/KW53txtIds.h"
 #include "platform/scripted_driver.h"
 #include "platform/uidriver.h"
 #include "platform/winapp.h"
@@ -46,8 +47,10 @@ protected:
 
     // What the user does: picks a CSV file, a range.
     void ExpectOpen(const std::string& strPath) { m_ui.ExpectFileDialog(strPath.c_str()); }
-    void ExpectRange(bool bAll) { m_ui.ExpectDialog(102).Click(bAll ? 5004 : 5005).Click(5000); }
-    void ExpectRangeCancel() { m_ui.ExpectDialog(102).Click(1035); }
+    void ExpectRange(bool bAll) {
+        m_ui.ExpectDialog(IDD_RANGE).Click(bAll ? IDC_RANGE_READALL : IDC_RANGE_READBASE).Click(IDC_RANGE_OK);
+    }
+    void ExpectRangeCancel() { m_ui.ExpectDialog(IDD_RANGE).Click(IDC_RANGE_CANCEL); }
     // The failure box with the key's English text and the given part of the
     // reason.
     void ExpectFailure(const char* pszKeyText, const std::string& strReason);

@@ -14,6 +14,7 @@
 #include "KW53csv/CErrDataInfo.h"
 #include "KW53csv/CKW53csvArchiveBase.h"
 #include "KW53csv/CKW53csvImport.h"
+#include "KW53csv/KW53csvIds.h"
 #include "KW53txt/CKW53txtPgmFileRW.h"
 #include "platform/faultyfs.h"
 #include "platform/msgbox.h"
@@ -272,7 +273,7 @@ TEST_F(CsvImportTest, PickedFileNumberIsKeptForTheNextImport) {
     const std::string wanted = ChangeValue(Pgm(6), 1, 2, "0999");
     const std::string csv = WriteCsv("picked.csv", wanted);
     // The import list of DEMO-REG is 4, 6, 12, 50.
-    m_ui.ExpectDialog(16000).SelectItem(16003, 1).Click(16001);
+    m_ui.ExpectDialog(IDD_FILELIST).SelectItem(IDC_FILELIST_LIST, 1).Click(IDC_FILELIST_OK);
     ExpectOpen(csv);
     ExpectRange(true);
     CKW53csvImport import;
@@ -404,7 +405,7 @@ constexpr unsigned kDefinitionReadsBeforeTheDataFileQuestion = 3;
 const FailureCase kFailures[] = {
     {"FileListCancelled", -1,
      [](CsvImportFailureTest& f) -> CKW53csvArchiveBase* {
-         f.Ui().ExpectDialog(16000).Click(20006);
+         f.Ui().ExpectDialog(IDD_FILELIST).Click(IDC_FILELIST_CANCEL);
          return nullptr;
      },
      "", nullptr},

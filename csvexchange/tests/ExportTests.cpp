@@ -10,6 +10,7 @@
 
 #include "CsvStoreFixture.h"
 #include "KW53csv/CKW53csvExport.h"
+#include "KW53csv/KW53csvIds.h"
 #include "KW53ini/CKW53iniFILE_EXPORT.h"
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/LangText.h"
@@ -25,10 +26,10 @@ namespace {
 namespace fs = std::filesystem;
 using kw53test::CsvStoreFixture;
 
-constexpr UINT kFileList = 16000;
-constexpr int kList = 16003;
-constexpr int kOk = 16001;
-constexpr int kCancel = 20006;
+constexpr UINT kFileList = IDD_FILELIST;
+constexpr int kList = IDC_FILELIST_LIST;
+constexpr int kOk = IDC_FILELIST_OK;
+constexpr int kCancel = IDC_FILELIST_CANCEL;
 
 std::string RememberedFolder() {
     char szFolder[261] = {};

@@ -8,6 +8,7 @@
 
 #include "CFileListDlg.h"
 #include "CsvStoreFixture.h"
+#include "KW53csv/KW53csvIds.h"
 #include "frame/LibraryFrame.h"
 #include "kw53test/SampleModels.h"
 
@@ -22,18 +23,18 @@ protected:
     std::vector<std::string> Show(int nMode, int bOes, int nPick, INT_PTR* pnResult, int* pnFileNo) {
         AFX_MANAGE_STATE(AfxGetStaticModuleState());
         std::vector<std::string> rows;
-        plat::DialogSteps& steps = Ui().ExpectDialog(CFileListDlg::IDD).Run(
+        plat::DialogSteps& steps = Ui().ExpectDialog(IDD_FILELIST).Run(
             [&](CDialog& dlg) {
-                auto& list = *static_cast<CListCtrl*>(dlg.GetDlgItem(16003));
+                auto& list = *static_cast<CListCtrl*>(dlg.GetDlgItem(IDC_FILELIST_LIST));
                 for (int i = 0; i < list.GetItemCount(); ++i)
                     rows.push_back(std::string(list.GetItemText(i, 0).GetString()) + " " +
                                    list.GetItemText(i, 1).GetString());
             },
             "read the list");
         if (nPick >= 0) {
-            steps.SelectItem(16003, nPick).Click(16001);
+            steps.SelectItem(IDC_FILELIST_LIST, nPick).Click(IDC_FILELIST_OK);
         } else {
-            steps.Click(20006);
+            steps.Click(IDC_FILELIST_CANCEL);
         }
         CFileListDlg dlg;
         dlg.m_nMode = nMode;

@@ -24,7 +24,7 @@ if(KW53_BUILD_TESTS)
       src/Resources.cpp
     LINKS KW53ScsvUni KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform kw53_sample_models)
   kw53_add_frame(KW53csv_text_tests SECTION "KW53csv")
-  target_include_directories(KW53csv_text_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_include_directories(KW53csv_text_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/include)
 endif()
 
 kw53_add_test(KW53csv_tests

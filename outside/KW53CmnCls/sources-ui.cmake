@@ -4,7 +4,7 @@ list(APPEND KW53CmnCls_SOURCES
   src/ui/CmnClsMessageBox.cpp
   src/ui/CColorBtn.cpp
   src/ui/CColorButton.cpp
-  src/ui/CCSharpBaseDlg.cpp
+  src/ui/CCmnBaseDlg.cpp
   src/ui/CPgmDialog.cpp
   src/ui/CNumEdit.cpp
   src/ui/CDataListBase.cpp

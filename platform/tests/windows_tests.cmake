@@ -6,4 +6,5 @@ kw53_add_test(platform_windows_tests
     tests/windows/control_tests.cpp
     tests/windows/driver_tests.cpp
     tests/windows/windowtext_tests.cpp
+    tests/windows/trace_tests.cpp
   LINKS platform platform_testkit)

@@ -20,22 +20,22 @@ constexpr int kButtonHeight = 32;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CRangeDlg, CDialog)
-    ON_BN_CLICKED(CRangeDlg::IDC_OK, OnBtnOk)
-    ON_BN_CLICKED(CRangeDlg::IDC_CANCEL, OnBtnCancel)
+    ON_BN_CLICKED(IDC_RANGE_OK, OnBtnOk)
+    ON_BN_CLICKED(IDC_RANGE_CANCEL, OnBtnCancel)
     ON_WM_PAINT()
     ON_WM_QUERYDRAGICON()
 END_MESSAGE_MAP()
 
 CRangeDlg::CRangeDlg(CWnd* pParent) : CDialog(IDD, pParent) {
-    if (CWinApp* pApp = AfxGetApp()) m_hIcon = pApp->LoadIcon(IDR_APPICON);
+    if (CWinApp* pApp = AfxGetApp()) m_hIcon = pApp->LoadIcon(IDR_KW53TXT_APPICON);
 }
 
 CRangeDlg::~CRangeDlg() = default;
 
 void CRangeDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, IDC_OK, m_BtnOk);
-    DDX_Control(pDX, IDC_CANCEL, m_BtnCancel);
+    DDX_Control(pDX, IDC_RANGE_OK, m_BtnOk);
+    DDX_Control(pDX, IDC_RANGE_CANCEL, m_BtnCancel);
 }
 
 BOOL CRangeDlg::OnInitDialog() {
@@ -52,11 +52,13 @@ BOOL CRangeDlg::OnInitDialog() {
     m_BtnOk.SetWindowText(LoadUiText("CRDS_LABEL_OK"));
     m_BtnCancel.SetWindowText(LoadUiText("CRDS_LABEL_CANCEL"));
 
-    CheckRadioButton(IDC_READALL, IDC_READBASE, IDC_READALL);
-    if (auto* pIcon = static_cast<CStatic*>(GetDlgItem(IDC_ICON))) pIcon->SetIcon(::LoadIcon(nullptr, IDI_EXCLAMATION));
-    SetDlgItemText(IDC_LABEL, LoadUiText("CRDS_SUREMSG_READ"));
+    CheckRadioButton(IDC_RANGE_READALL, IDC_RANGE_READBASE, IDC_RANGE_READALL);
+    if (auto* pIcon = static_cast<CStatic*>(GetDlgItem(IDC_RANGE_ICON))) {
+        pIcon->SetIcon(::LoadIcon(nullptr, IDI_EXCLAMATION));
+    }
+    SetDlgItemText(IDC_RANGE_LABEL, LoadUiText("CRDS_SUREMSG_READ"));
     if (m_bAllOnly != 0) {
-        if (CWnd* pBase = GetDlgItem(IDC_READBASE)) pBase->EnableWindow(FALSE);
+        if (CWnd* pBase = GetDlgItem(IDC_RANGE_READBASE)) pBase->EnableWindow(FALSE);
     }
     return TRUE;
 }
@@ -80,8 +82,8 @@ void CRangeDlg::PlaceButtons() {
 BOOL CRangeDlg::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
         UINT nID = 0;
-        if (pMsg->hwnd == m_BtnOk.GetSafeHwnd()) nID = IDC_OK;
-        else if (pMsg->hwnd == m_BtnCancel.GetSafeHwnd()) nID = IDC_CANCEL;
+        if (pMsg->hwnd == m_BtnOk.GetSafeHwnd()) nID = IDC_RANGE_OK;
+        else if (pMsg->hwnd == m_BtnCancel.GetSafeHwnd()) nID = IDC_RANGE_CANCEL;
         if (nID != 0) SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), reinterpret_cast<LPARAM>(pMsg->hwnd));
         return TRUE;
     }
@@ -92,7 +94,7 @@ BOOL CRangeDlg::PreTranslateMessage(MSG* pMsg) {
 }
 
 void CRangeDlg::OnBtnOk() {
-    m_nReadAll = IsDlgButtonChecked(IDC_READALL) ? 1 : 0;
+    m_nReadAll = IsDlgButtonChecked(IDC_RANGE_READALL) ? 1 : 0;
     EndDialog(IDOK);
 }
 

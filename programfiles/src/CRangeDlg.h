@@ -9,21 +9,12 @@
 #pragma once
 
 #include "KW53CmnCls/CColorBtn.h"
+#include "KW53txt/KW53txtIds.h"
 #include "platform/dialog.h"
 
 class CRangeDlg : public CDialog {
 public:
-    enum : UINT {
-        IDD = 102,
-        IDR_APPICON = 128,
-        IDC_OK = 5000,
-        IDC_LABEL = 5002,
-        IDC_AREA = 5003,
-        IDC_READALL = 5004,
-        IDC_READBASE = 5005,
-        IDC_ICON = 5007,
-        IDC_CANCEL = 1035,
-    };
+    enum : UINT { IDD = IDD_RANGE };
 
     explicit CRangeDlg(CWnd* pParent = nullptr);
     ~CRangeDlg() override;

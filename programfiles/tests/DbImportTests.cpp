@@ -8,6 +8,7 @@
 #include "ImportFixture.h"
 #include "KW53rdl/CUserNo.h"
 #include "KW53txt/CKW53txtDbImport.h"
+#include "KW53txt/KW53txtIds.h"
 #include "platform/dialog.h"
 #include "platform/faultyfs.h"
 #include "platform/listctrl.h"
@@ -18,11 +19,11 @@ using kw53test::ImportFixture;
 
 constexpr UINT kSelectStore = 7100;
 constexpr int kStoreList = 7102;
-constexpr UINT kRangeDlg = 102;
-constexpr int kOk = 5000;
-constexpr int kCancel = 1035;
-constexpr int kAll = 5004;
-constexpr int kBase = 5005;
+constexpr UINT kRangeDlg = IDD_RANGE;
+constexpr int kOk = IDC_RANGE_OK;
+constexpr int kCancel = IDC_RANGE_CANCEL;
+constexpr int kAll = IDC_RANGE_READALL;
+constexpr int kBase = IDC_RANGE_READBASE;
 // Stores of model TINY-REG in the selection: store 1, then store 3.
 constexpr int kItemStore1 = 0;
 constexpr int kItemStore3 = 1;

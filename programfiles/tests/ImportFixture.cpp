@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "kw53test/TinyRoot.h"
+
 namespace kw53test {
 namespace {
 
@@ -24,9 +26,7 @@ const char kOesDefinition[] =
 }  // namespace
 
 void ImportFixture::SetUp() {
-    StoreFixture::SetUp();
-    WriteFile(ModelDir(false) + "/TINY-REG.ini", kRegDefinition);
-    WriteFile(ModelDir(true) + "/TINY-OES.ini", kOesDefinition);
+    MakeRoot(kRegDefinition, kOesDefinition);
     m_ui.SetFailureSink([](const CString& failure) { ADD_FAILURE() << failure.GetString(); });
 }
 
@@ -71,12 +71,7 @@ std::vector<std::string> ImportFixture::PackedLines4(const char* pszTag, int nCo
 }
 
 std::string ImportFixture::Program(int nFileNo, const std::vector<std::string>& lines) {
-    char head[128];
-    std::snprintf(head, sizeof head, "\"C\",\"n:P0%03d:\"\r\n\"H\",\"TINY\"\r\n\"F\",\"FILE%03d\"\r\n", nFileNo,
-                  nFileNo);
-    std::string text = head;
-    for (const std::string& line : lines) text += line;
-    return text;
+    return TinyProgramFile(nFileNo, lines);
 }
 
 std::string ImportFixture::Mainte(int nStoreNo, int nFileNo, bool bOes) const {

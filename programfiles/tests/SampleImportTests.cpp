@@ -9,6 +9,7 @@
 #include "KW53rdl/CUserNo.h"
 #include "KW53txt/CKW53txtDbImport.h"
 #include "KW53txt/CKW53txtPgmFile.h"
+#include "KW53txt/KW53txtIds.h"
 #include "files/tempdir.h"
 #include "kw53test/SampleModels.h"
 #include "platform/scripted_driver.h"
@@ -58,13 +59,14 @@ TEST_F(SampleMerge, BaseRangeTakesNameAndPriceAllRangeTheWholeFile) {
 
     std::string strExpected = strOther;
     strExpected.replace(nRecord5 + 38, 2, strOriginal.substr(nRecord5 + 38, 2));
-    for (int nRange : {5005, 5004}) {
-        SCOPED_TRACE(nRange == 5005 ? "base range" : "all range");
+    for (int nRange : {IDC_RANGE_READBASE, IDC_RANGE_READALL}) {
+        SCOPED_TRACE(nRange == IDC_RANGE_READBASE ? "base range" : "all range");
         m_ui.ExpectDialog(7100).SelectItem(7102, 1).Click(IDOK);
-        m_ui.ExpectDialog(102).Click(nRange).Click(5000);
+        m_ui.ExpectDialog(IDD_RANGE).Click(nRange).Click(IDC_RANGE_OK);
         CKW53txtDbImport merge(4, 0);
         ASSERT_EQ(merge.ImportExecute(), 1) << merge.GetErrorText().GetString();
-        EXPECT_EQ(m_root.Read(File4(1).substr(m_root.Path().size() + 1)), nRange == 5005 ? strExpected : strOther);
+        EXPECT_EQ(m_root.Read(File4(1).substr(m_root.Path().size() + 1)),
+                  nRange == IDC_RANGE_READBASE ? strExpected : strOther);
     }
 }
 

@@ -1,13 +1,10 @@
 #include "StoreFixture.h"
 
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "KW53brc/CKW53edbSetup.h"
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/LangText.h"
+#include "kw53test/TinyRoot.h"
 
 namespace kw53test {
 namespace {
@@ -30,74 +27,46 @@ const char kOesDefinition[] =
     "[FILE036]\nTitle = Menu\nField1 = 3601, 6, data\n\n"
     "[Items]\n36.1 = 1, 3601, 0, 6, bytes, 12\n";
 
-Machine_Information Machine(int modelNo, const char* name, unsigned char id) {
-    Machine_Information m;
-    m.modelNo = modelNo;
-    m.indentName = name;
-    m.rmCode = name;
-    m.mcnName = name;
-    m.mcnCode = name;
-    m.idCode = id;
-    return m;
+// TINY-REG and TINY-OES, store 1 on both and store 3 on the register
+// model alone; the definitions when given.
+TinyRootPlan StorePlan(const char* pszRegDefinition, const char* pszOesDefinition) {
+    TinyRootPlan plan;
+    plan.models = {TinyReg(pszRegDefinition), TinyOes(pszOesDefinition)};
+    plan.stores = {{1, "Both sides", 11, 21}, {3, "Register only", 11, 0}};
+    return plan;
 }
 
 }  // namespace
 
-std::string StoreFixture::CreateStores() {
-    CKW53edbSetup setup;
-    const bool ok = setup.CreateDatabase() && setup.AddModel(1, "TINY-REG", Machine(11, "TINYR", 1), 0, 0) &&
-                    setup.AddModel(0, "TINY-OES", Machine(21, "TINYO", 2), 0, 0) &&
-                    setup.AddStore(1, "Both sides", 11, 21) && setup.AddStore(3, "Register only", 11, 0);
-    return ok ? std::string() : std::string(setup.GetLastError().GetString());
-}
+std::string StoreFixture::CreateStores() { return BuildTinyRoot(StorePlan("", "")); }
 
-void StoreFixture::SetUp() {
-    CBasePath::SetDataRoot(m_root.Path().c_str());
+void StoreFixture::SetUp() { MakeRoot(kRegDefinition, kOesDefinition); }
+
+void StoreFixture::MakeRoot(const char* pszRegDefinition, const char* pszOesDefinition) {
     CLangTextTable::Current().Clear();
-    ASSERT_EQ(CreateStores(), "");
-    WriteFile(ModelDir(false) + "/TINY-REG.ini", kRegDefinition);
-    WriteFile(ModelDir(true) + "/TINY-OES.ini", kOesDefinition);
+    ASSERT_EQ(MakeTinyRoot(m_root.Path(), StorePlan(pszRegDefinition, pszOesDefinition)), "");
 }
 
 void StoreFixture::TearDown() {
     CBasePath::SetDataRoot(nullptr);
 }
 
-std::string StoreFixture::ModelDir(bool oes) const {
-    return m_root.Path() + (oes ? "/MODELS/OES/TINY-OES" : "/MODELS/REG/TINY-REG");
-}
+std::string StoreFixture::ModelDir(bool oes) const { return TinyModelFolder(oes ? TinyOes() : TinyReg()); }
 
-std::string StoreFixture::SideDir(int storeNo, bool oes) const {
-    char store[16];
-    std::snprintf(store, sizeof store, "STORE%04d", storeNo);
-    return m_root.Path() + "/ECRDATA/" + store + (oes ? "/OES" : "/REG");
-}
+std::string StoreFixture::SideDir(int storeNo, bool oes) const { return SideFolder(storeNo, oes); }
 
 void StoreFixture::WriteFile(const std::string& path, const std::string& bytes) const {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    WriteFileBytes(path, bytes);
 }
 
-std::string StoreFixture::ReadFile(const std::string& path) const {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string StoreFixture::ReadFile(const std::string& path) const { return ReadFileBytes(path); }
 
 bool StoreFixture::Exists(const std::string& path) const {
     return std::filesystem::exists(path);
 }
 
 std::string StoreFixture::ProgramFile(int fileNo, std::initializer_list<const char*> values) {
-    char head[128];
-    std::snprintf(head, sizeof head, "\"C\",\"n:P0%03d:\"\r\n\"H\",\"TINY\"\r\n\"F\",\"FILE%03d\"\r\n", fileNo, fileNo);
-    std::string text = head;
-    int n = 0;
-    for (const char* v : values) {
-        char line[64];
-        std::snprintf(line, sizeof line, "%04d,\"%-4.4s\"\r\n", ++n, v);
-        text += line;
-    }
-    return text;
+    return TinyProgramFile(fileNo, TinyRecords(values));
 }
 
 }  // namespace kw53test

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "files/tempdir.h"
@@ -19,6 +20,9 @@ protected:
     // Makes the database of the data root in force with the two models and
     // stores; an empty text on success, else why it could not.
     static std::string CreateStores();
+    // Makes the test's data root: the two models with these definitions,
+    // the stores, no store active.
+    void MakeRoot(const char* pszRegDefinition, const char* pszOesDefinition);
 
     // <root>/MODELS/REG/TINY-REG or .../OES/TINY-OES.
     std::string ModelDir(bool oes) const;

@@ -1,15 +1,12 @@
 #include "CGeneralDlgs.h"
 
-#include "SettingsIds.h"
+#include "KW53BS/KW53BSIds.h"
 #include "frame/LibraryFrame.h"
 #include "platform/ddx.h"
 
 namespace kw53bs {
 
 namespace {
-constexpr int kMachineNoEdit = 23501;
-constexpr int kResetValueEdit = 23502;
-constexpr int kBacklightEdit = 23857;
 constexpr int kRowItem1 = 0;
 constexpr int kRowItem11 = 10;
 constexpr int kFallbackDigits = 4;
@@ -19,7 +16,7 @@ constexpr long long kBacklightHighest = 59;
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CGeneralDlg1, CGeneralPage)
-    ON_EN_KILLFOCUS(kMachineNoEdit, OnKillFocusMachineNo)
+    ON_EN_KILLFOCUS(IDC_EDIT_MACHINENO, OnKillFocusMachineNo)
 END_MESSAGE_MAP()
 
 CGeneralDlg1::CGeneralDlg1(CWnd* pParent) : CGeneralPage(kPages[0], pParent) {}
@@ -28,7 +25,7 @@ CGeneralDlg1::~CGeneralDlg1() = default;
 
 void CGeneralDlg1::DoDataExchange(CDataExchange* pDX) {
     CGeneralPage::DoDataExchange(pDX);
-    DDX_Control(pDX, kIdcCutOff, m_CutOff);
+    DDX_Control(pDX, IDC_CMB_CUTOFF, m_CutOff);
 }
 
 void CGeneralDlg1::PrepareControls() {
@@ -47,18 +44,18 @@ int CGeneralDlg1::PadDigits(const SettingRow& row) const {
 
 void CGeneralDlg1::OnKillFocusMachineNo() {
     CString text;
-    GetDlgItemText(kMachineNoEdit, text);
+    GetDlgItemText(IDC_EDIT_MACHINENO, text);
     const long long value = ReadLooseNumber(text);
     // A number no signed 32-bit value holds is left as typed: padding its
     // wrapped rest would show (and store) another number. The update's
     // check refuses it.
     if (value > kLargestSigned32) return;
-    SetDlgItemText(kMachineNoEdit,
-                   FormatNumber(static_cast<DWORD>(value < 0 ? 0 : value), PadDigits(m_spec.pRows[kRowItem1])));
+    SetDlgItemText(IDC_EDIT_MACHINENO,
+                   FormatNumber(static_cast<DWORD>(value < 0 ? 0 : value), PadDigits(m_layout.pRows[kRowItem1])));
 }
 
 BEGIN_MESSAGE_MAP(CGeneralDlg2, CGeneralPage)
-    ON_EN_SETFOCUS(kResetValueEdit, OnSetFocusResetValue)
+    ON_EN_SETFOCUS(IDC_EDIT_NUMBER_RESET_VAL, OnSetFocusResetValue)
 END_MESSAGE_MAP()
 
 CGeneralDlg2::CGeneralDlg2(CWnd* pParent) : CGeneralPage(kPages[1], pParent) {}
@@ -71,14 +68,14 @@ int CGeneralDlg2::PadDigits(const SettingRow& /*row*/) const {
 
 void CGeneralDlg2::OnSetFocusResetValue() {
     CString text;
-    GetDlgItemText(kResetValueEdit, text);
+    GetDlgItemText(IDC_EDIT_NUMBER_RESET_VAL, text);
     const long long value = ReadLooseNumber(text);
     if (value > kLargestSigned32) return;  // left for the check, as on page 1
-    SetDlgItemText(kResetValueEdit, FormatNumber(static_cast<DWORD>(value < 0 ? 0 : value), 6));
+    SetDlgItemText(IDC_EDIT_NUMBER_RESET_VAL, FormatNumber(static_cast<DWORD>(value < 0 ? 0 : value), 6));
 }
 
 BEGIN_MESSAGE_MAP(CGeneralDlg3, CGeneralPage)
-    ON_EN_KILLFOCUS(kBacklightEdit, OnKillFocusBacklight)
+    ON_EN_KILLFOCUS(IDC_EDIT_BACKLIGHTTIMER, OnKillFocusBacklight)
 END_MESSAGE_MAP()
 
 CGeneralDlg3::CGeneralDlg3(CWnd* pParent) : CGeneralPage(kPages[2], pParent) {}
@@ -91,15 +88,15 @@ int CGeneralDlg3::PadDigits(const SettingRow& /*row*/) const {
 
 void CGeneralDlg3::OnKillFocusBacklight() {
     CString text;
-    GetDlgItemText(kBacklightEdit, text);
+    GetDlgItemText(IDC_EDIT_BACKLIGHTTIMER, text);
     long long value = ReadLooseNumber(text);
     if (value < kBacklightLowest) value = kBacklightLowest;
     if (value > kBacklightHighest) value = kBacklightHighest;
-    SetDlgItemText(kBacklightEdit, FormatNumber(static_cast<DWORD>(value), 2));
+    SetDlgItemText(IDC_EDIT_BACKLIGHTTIMER, FormatNumber(static_cast<DWORD>(value), 2));
 }
 
 BOOL CGeneralDlg3::TypedRange(const SettingRow& row, long long* pLow, long long* pHigh) const {
-    if (row.nControlId != kBacklightEdit) return FALSE;
+    if (row.nControlId != IDC_EDIT_BACKLIGHTTIMER) return FALSE;
     *pLow = kBacklightLowest;
     *pHigh = kBacklightHighest;
     return TRUE;

@@ -11,8 +11,8 @@ namespace kw53bs {
 
 // Page 1: eleven settings, two number edits (items 1 and 11, padded to
 // their widths W1 and W11, 4 digits when a width is 0) and the rounding
-// list. Edit 23501 is padded again when it loses the focus (a number past
-// 32 bits is left as typed, for the update's check to refuse).
+// list. The machine number edit is padded again when it loses the focus
+// (a number past 32 bits is left as typed, for the update's check to refuse).
 class CGeneralDlg1 : public CGeneralPage {
 public:
     explicit CGeneralDlg1(CWnd* pParent);

@@ -13,7 +13,7 @@
 #include "KW53CmnCls/CmnClsMessageBox.h"
 #include "KW53rdl/CManageWnd.h"
 #include "KW53rdl/CMdlInfo.h"
-#include "SettingsIds.h"
+#include "KW53BS/KW53BSIds.h"
 #include "frame/LibraryFrame.h"
 #include "platform/button.h"
 #include "platform/codepage.h"
@@ -81,13 +81,14 @@ BOOL IsRadioButton(CWnd* pWnd) {
 BEGIN_MESSAGE_MAP(CGeneralPage, CDialog)
     ON_WM_CREATE()
     ON_WM_DESTROY()
-    ON_BN_CLICKED(kIdcRestore, OnBtnRestore)
-    ON_BN_CLICKED(kIdcUpdate, OnBtnUpdate)
+    ON_BN_CLICKED(IDC_BTN_RESTORE, OnBtnRestore)
+    ON_BN_CLICKED(IDC_BTN_UPDATE, OnBtnUpdate)
 END_MESSAGE_MAP()
 
-CGeneralPage::CGeneralPage(const PageSpec& spec, CWnd* pParent) : CPgmDialog(spec.nTemplateId, pParent), m_spec(spec) {
+CGeneralPage::CGeneralPage(const PageLayout& layout, CWnd* pParent)
+    : CPgmDialog(layout.nTemplateId, pParent), m_layout(layout) {
     try {
-        m_rows.resize(static_cast<std::size_t>(spec.nRows));
+        m_rows.resize(static_cast<std::size_t>(layout.nRows));
     } catch (const std::bad_alloc&) {
         m_rows.clear();  // OnInitDialog reports it
     }
@@ -96,12 +97,12 @@ CGeneralPage::CGeneralPage(const PageSpec& spec, CWnd* pParent) : CPgmDialog(spe
 CGeneralPage::~CGeneralPage() = default;
 
 BOOL CGeneralPage::Create(CWnd* pParent) {
-    return CDialog::Create(m_spec.nTemplateId, pParent);
+    return CDialog::Create(m_layout.nTemplateId, pParent);
 }
 
 void CGeneralPage::DoDataExchange(CDataExchange* pDX) {
     CPgmDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, m_spec.nEditId, m_NumEdit);
+    DDX_Control(pDX, m_layout.nEditId, m_NumEdit);
 }
 
 BOOL CGeneralPage::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -162,13 +163,13 @@ CWnd* CGeneralPage::SecondButton(CWnd* pFirst) const {
 BOOL CGeneralPage::Considered(int nRow) const {
     if (nRow < 0 || nRow >= static_cast<int>(m_rows.size())) return FALSE;
     const RowState& st = m_rows[nRow];
-    CWnd* p = Control(m_spec.pRows[nRow]);
+    CWnd* p = Control(m_layout.pRows[nRow]);
     return st.bLocated && st.locator.nFound != -1 && p && p->IsWindowEnabled();
 }
 
 int CGeneralPage::InitItems() {
-    for (int i = 0; i < m_spec.nRows && i < static_cast<int>(m_rows.size()); ++i) {
-        const SettingRow& row = m_spec.pRows[i];
+    for (int i = 0; i < m_layout.nRows && i < static_cast<int>(m_rows.size()); ++i) {
+        const SettingRow& row = m_layout.pRows[i];
         RowState& st = m_rows[i];
         CWnd* pControl = Control(row);
         if (!pControl) continue;
@@ -180,7 +181,7 @@ int CGeneralPage::InitItems() {
                 m_FixFont.CreateFontIndirect(&lf);
             }
         }
-        const int nFound = m_pPgmHandle->GetPGMItemFindData(st.locator, m_spec.nFileNo, row.nItemNo, 1);
+        const int nFound = m_pPgmHandle->GetPGMItemFindData(st.locator, m_layout.nFileNo, row.nItemNo, 1);
         if (nFound == 0 || st.locator.nFound == -1) {
             pControl->EnableWindow(FALSE);
             CWnd* pStep = pControl;
@@ -202,7 +203,7 @@ int CGeneralPage::InitItems() {
         }
         // Only radio pairs and the list have value lists (lists 0 to 14).
         if (row.nKind == kKindRadio || row.nKind == kKindList) {
-            m_DataList.GetPGMItemValueData(row.nValueList, m_spec.nFileNo, static_cast<UINT>(row.nItemNo));
+            m_DataList.GetPGMItemValueData(row.nValueList, m_layout.nFileNo, static_cast<UINT>(row.nItemNo));
         }
         if (row.nKind == kKindNumber || row.nKind == kKindNumber2) {
             pControl->SetFont(&m_FixFont, TRUE);
@@ -226,7 +227,7 @@ int CGeneralPage::LoadItems(BOOL bFromDefault) {
             if (result != 0) {
                 buffer[kTextBufferSize - 1] = '\0';
                 DeleteSpace(reinterpret_cast<char*>(buffer));
-                Control(m_spec.pRows[i])->SetWindowText(reinterpret_cast<const char*>(buffer));
+                Control(m_layout.pRows[i])->SetWindowText(reinterpret_cast<const char*>(buffer));
                 st.bShown = TRUE;
                 st.strShownText = reinterpret_cast<const char*>(buffer);
             }
@@ -252,7 +253,7 @@ CString CGeneralPage::FormatNumber(DWORD dwValue, int nDigits) const {
 }
 
 int CGeneralPage::ShowValue(int nRow, DWORD dwValue, BOOL bFromFile) {
-    const SettingRow& row = m_spec.pRows[nRow];
+    const SettingRow& row = m_layout.pRows[nRow];
     RowState& st = m_rows[nRow];
     CWnd* pControl = Control(row);
     if (!pControl) return 0;
@@ -300,7 +301,7 @@ long long CGeneralPage::ReadLooseNumber(const CString& text) {
 }
 
 BOOL CGeneralPage::ReadValue(int nRow, DWORD* pValue) {
-    const SettingRow& row = m_spec.pRows[nRow];
+    const SettingRow& row = m_layout.pRows[nRow];
     const RowState& st = m_rows[nRow];
     CWnd* pControl = Control(row);
     if (!pControl || !st.bShown) return FALSE;
@@ -384,11 +385,11 @@ int CGeneralPage::SaveItems(BOOL bCheckOnly) {
         if (!st.bShown) return 0;
         DWORD dwValue = 0;
         if (!ReadValue(i, &dwValue)) {
-            RefuseInput(Control(m_spec.pRows[i]));
+            RefuseInput(Control(m_layout.pRows[i]));
             return 0;
         }
         if (st.bFileKnown && dwValue == st.dwFile) continue;
-        m_changes.push_back(SettingChange{m_spec.nFileNo, m_spec.pRows[i].nItemNo, i, st.bFileKnown,
+        m_changes.push_back(SettingChange{m_layout.nFileNo, m_layout.pRows[i].nItemNo, i, st.bFileKnown,
                                           static_cast<long long>(st.dwFile), static_cast<long long>(dwValue)});
         if (bCheckOnly) continue;
         unsigned char buffer[4];
@@ -427,7 +428,7 @@ void CGeneralPage::OnBtnUpdate() {
 }
 
 CString CGeneralPage::ValueText(int nRow, DWORD dwValue) const {
-    const SettingRow& row = m_spec.pRows[nRow];
+    const SettingRow& row = m_layout.pRows[nRow];
     CWnd* pControl = Control(row);
     CString text;
     if (!pControl) return text;
@@ -460,7 +461,7 @@ CString CGeneralPage::ValueText(int nRow, DWORD dwValue) const {
 BOOL CGeneralPage::DescribeRow(int nRow, GENERALSETTINGVIEW* pView) {
     if (!pView || nRow < 0 || nRow >= static_cast<int>(m_rows.size())) return FALSE;
     *pView = GENERALSETTINGVIEW{};
-    const SettingRow& row = m_spec.pRows[nRow];
+    const SettingRow& row = m_layout.pRows[nRow];
     const RowState& st = m_rows[nRow];
     CWnd* pControl = Control(row);
     if (!pControl) return FALSE;

@@ -46,7 +46,7 @@ struct SettingChange {
 
 class CGeneralPage : public CPgmDialog {
 public:
-    CGeneralPage(const PageSpec& spec, CWnd* pParent);
+    CGeneralPage(const PageLayout& layout, CWnd* pParent);
     ~CGeneralPage() override;
 
     BOOL Create(CWnd* pParent);
@@ -64,8 +64,8 @@ public:
     const std::vector<SettingChange>& GetChanges() const { return m_changes; }
     // The stored changes are now what the program file holds.
     void AcceptChanges();
-    int GetFileNo() const { return m_spec.nFileNo; }
-    const PageSpec& GetSpec() const { return m_spec; }
+    int GetFileNo() const { return m_layout.nFileNo; }
+    const PageLayout& GetLayout() const { return m_layout; }
     // What the page shows for row nRow.
     BOOL DescribeRow(int nRow, GENERALSETTINGVIEW* pView);
 
@@ -124,7 +124,7 @@ protected:
     void OnBtnRestore();
     void OnBtnUpdate();
 
-    const PageSpec& m_spec;
+    const PageLayout& m_layout;
     CDataList m_DataList;
     CFont m_FixFont;
     std::vector<RowState> m_rows;

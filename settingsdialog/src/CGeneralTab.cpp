@@ -12,7 +12,7 @@
 #include "KW53rdl/CUserNo.h"
 #include "KW53rdl/CManageWnd.h"
 #include "KW53rdl/CMdlInfo.h"
-#include "SettingsIds.h"
+#include "KW53BS/KW53BSIds.h"
 #include "frame/LibraryFrame.h"
 #include "platform/ddx.h"
 #include "platform/msgbox.h"
@@ -44,21 +44,21 @@ public:
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CGeneralTab, CDialog)
-    ON_BN_CLICKED(kIdcHelp, OnBtnHelp)
-    ON_BN_CLICKED(kIdcUpdate, OnBtnUpdate)
-    ON_BN_CLICKED(kIdcRestore, OnBtnRestore)
-    ON_BN_CLICKED(kIdcCancel, OnBtnCancel)
+    ON_BN_CLICKED(IDC_BTN_HELP, OnBtnHelp)
+    ON_BN_CLICKED(IDC_BTN_UPDATE, OnBtnUpdate)
+    ON_BN_CLICKED(IDC_BTN_RESTORE, OnBtnRestore)
+    ON_BN_CLICKED(IDC_BTN_CANCEL, OnBtnCancel)
     ON_WM_CREATE()
     ON_WM_DRAWITEM()
     ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
-CGeneralTab::CGeneralTab(CWnd* pParent) : CPgmDialog(kIddGeneralTab, pParent) {
+CGeneralTab::CGeneralTab(CWnd* pParent) : CPgmDialog(IDD_GENERALTAB, pParent) {
     CActiveStorePaths source;
     Construct(source);
 }
 
-CGeneralTab::CGeneralTab(CWnd* pParent, CPathSource& source) : CPgmDialog(kIddGeneralTab, pParent) {
+CGeneralTab::CGeneralTab(CWnd* pParent, CPathSource& source) : CPgmDialog(IDD_GENERALTAB, pParent) {
     Construct(source);
 }
 
@@ -81,9 +81,10 @@ void CGeneralTab::Construct(CPathSource& source) {
     m_strMainte = szMainte;
     m_PgmHandle.SetDefaultPgmFilePath(szDefault);
     SetPgmHandle(&m_PgmHandle);
-    m_hIconBig = static_cast<HICON>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCE(kIdiSettings), IMAGE_ICON, 32, 32, 0));
+    m_hIconBig =
+        static_cast<HICON>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_GENERALTAB), IMAGE_ICON, 32, 32, 0));
     m_hIconSmall =
-        static_cast<HICON>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCE(kIdiSettings), IMAGE_ICON, 16, 16, 0));
+        static_cast<HICON>(LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCE(IDI_GENERALTAB), IMAGE_ICON, 16, 16, 0));
     m_pPage1 = new CGeneralDlg1(this);
     m_pPage2 = new CGeneralDlg2(this);
     m_pPage3 = new CGeneralDlg3(this);
@@ -113,10 +114,10 @@ CGeneralPage* CGeneralTab::GetPage(int nIndex) const {
 
 void CGeneralTab::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
-    DDX_Control(pDX, kIdcCancel, m_btnCancel);
-    DDX_Control(pDX, kIdcUpdate, m_btnUpdate);
-    DDX_Control(pDX, kIdcRestore, m_btnRestore);
-    DDX_Control(pDX, kIdcHelp, m_btnHelp);
+    DDX_Control(pDX, IDC_BTN_CANCEL, m_btnCancel);
+    DDX_Control(pDX, IDC_BTN_UPDATE, m_btnUpdate);
+    DDX_Control(pDX, IDC_BTN_RESTORE, m_btnRestore);
+    DDX_Control(pDX, IDC_BTN_HELP, m_btnHelp);
 }
 
 int CGeneralTab::ShowMsg(const char* pszText, const char* pszCaption, UINT nType) {
@@ -138,7 +139,7 @@ BOOL CGeneralTab::OnInitDialog() {
         m_pOwner->ShowWindow(SW_HIDE);
     }
     CDialog::OnInitDialog();
-    m_pTab = static_cast<CTabCtrl*>(GetDlgItem(kIdcTab));
+    m_pTab = static_cast<CTabCtrl*>(GetDlgItem(IDC_GENERALTAB_TAB));
     if (!HasPages() || !m_pTab) {
         ShowMsg("CRDS_ERR_SETREAD_FAILED", "CRDS_MSGBOX_TITLE8", kTypeError);
         return FALSE;
@@ -230,7 +231,7 @@ void CGeneralTab::ShowPage(int nIndex) {
 
 BOOL CGeneralTab::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
-        for (int nID : {kIdcHelp, kIdcRestore, kIdcUpdate, kIdcCancel}) {
+        for (int nID : {IDC_BTN_HELP, IDC_BTN_RESTORE, IDC_BTN_UPDATE, IDC_BTN_CANCEL}) {
             CWnd* pButton = GetDlgItem(nID);
             if (pButton && pButton->GetSafeHwnd() == pMsg->hwnd) {
                 SendMessage(WM_COMMAND, MAKEWPARAM(nID, BN_CLICKED), reinterpret_cast<LPARAM>(pMsg->hwnd));

@@ -1,33 +1,36 @@
 #include "SettingTables.h"
 
-#include "SettingsIds.h"
+#include "KW53BS/KW53BSIds.h"
 
 namespace kw53bs {
 namespace {
 
 const SettingRow kPage1Rows[] = {
-    {1, 23501, 0, 23640, kNoValueList, kKindNumber},
-    {2, 23504, 1, 23648, 0, kKindRadio},
-    {3, 23510, 1, 23653, 1, kKindRadio},
-    {4, 23522, 1, 23659, 2, kKindRadio},
-    {5, kIdcCutOff, 1, 23655, 3, kKindList},
-    {6, 23524, 1, 23660, 4, kKindRadio},
-    {7, 23506, 1, 23650, 5, kKindRadio},
-    {8, 23526, 1, 23651, 6, kKindRadio},
-    {9, 23528, 1, 23661, 7, kKindRadio},
-    {10, 23858, 1, 23649, 8, kKindRadio},
-    {11, 23502, 0, 23641, kNoValueList, kKindNumber2},
+    {1, IDC_EDIT_MACHINENO, 0, IDC_LABEL_LVMACHINNO2, kNoValueList, kKindNumber},
+    {2, IDC_RDO_SUBTTLON, 1, IDC_LABEL_LVSUB, 0, kKindRadio},
+    {3, IDC_RDO_SOUNDON, 1, IDC_LABEL_LVSOUND, 1, kKindRadio},
+    {4, IDC_RDO_MULTIP_ORDER_ON, 1, IDC_LABEL_LVMULTIP_ORDER, 2, kKindRadio},
+    {5, IDC_CMB_CUTOFF, 1, IDC_LABEL_LVCUTOFF_10, 3, kKindList},
+    {6, IDC_RDO_KEY_00, 1, IDC_LABEL_LVKEY_00_000, 4, kKindRadio},
+    {7, IDC_RDO_USE_BREAKKEYON, 1, IDC_LABEL_LVUSE_BREAKKEY, 5, kKindRadio},
+    {8, IDC_RDO_TOTALLINE_YES, 1, IDC_LABEL_TOTALLINE, 6, kKindRadio},
+    {9, IDC_RDO_RFMODE_REGINUSON, 1, IDC_LABEL_LVRFMODE_REGINUS, 7, kKindRadio},
+    {10, IDC_RDO_LINKPLU_YES, 1, IDC_LABEL_LINKPLU, 8, kKindRadio},
+    {11, IDC_EDIT_SCAN_PLU, 0, IDC_LABEL_LVSCAN_PLU, kNoValueList, kKindNumber2},
 };
 
 const SettingRow kPage2Rows[] = {
-    {1, 23508, 1, 23652, 9, kKindRadio},     {2, 23502, 0, 23639, kNoValueList, kKindNumber},
-    {3, 23514, 1, 23655, 10, kKindRadio},    {4, 23518, 1, 23657, 11, kKindRadio},
-    {5, 23520, 1, 23658, 12, kKindRadio},    {6, 23516, 1, 23656, 13, kKindRadio},
+    {1, IDC_RDO_RESETON, 1, IDC_LABEL_LVRESET, 9, kKindRadio},
+    {2, IDC_EDIT_NUMBER_RESET_VAL, 0, IDC_LABEL_LVNUMBER_RESET_VAL, kNoValueList, kKindNumber},
+    {3, IDC_RDO_EJERASEON, 1, IDC_LABEL_EJERASE, 10, kKindRadio},
+    {4, IDC_RDO_EJSD_X_ON, 1, IDC_LABEL_EJSD_X, 11, kKindRadio},
+    {5, IDC_RDO_EJSD_Z_ON, 1, IDC_LABEL_EJSD_Z, 12, kKindRadio},
+    {6, IDC_RDO_NO_RESET_RYOUSHUSHOON_YES, 1, IDC_LABEL_NO_RESET_RYOUSHUSHO, 13, kKindRadio},
 };
 
 const SettingRow kPage3Rows[] = {
-    {1, 23857, 0, 24095, kNoValueList, kKindNumber},
-    {2, 23532, 1, 24096, 14, kKindRadio},
+    {1, IDC_EDIT_BACKLIGHTTIMER, 0, IDC_STATIC_BACKLIGHTTIMER, kNoValueList, kKindNumber},
+    {2, IDC_RDO_CUSTOMERDISPLAYON, 1, IDC_STATIC_CUSTOMERDISPLAY, 14, kKindRadio},
 };
 
 const DWORD kOnIsOne[] = {1, 0};
@@ -35,10 +38,10 @@ const DWORD kOnIsZero[] = {0, 1};
 
 }  // namespace
 
-const PageSpec kPages[3] = {
-    {kIddPage1, 3, kPage1Rows, 11, 23501, "CRDS_GENERAL_TAB1"},
-    {kIddPage2, 41, kPage2Rows, 6, 23502, "CRDS_GENERAL_TAB2"},
-    {kIddPage3, 42, kPage3Rows, 2, 23857, "CRDS_GENERAL_TAB3"},
+const PageLayout kPages[3] = {
+    {IDD_GENERALDLG1, 3, kPage1Rows, 11, IDC_EDIT_MACHINENO, "CRDS_GENERAL_TAB1"},
+    {IDD_GENERALDLG2, 41, kPage2Rows, 6, IDC_EDIT_NUMBER_RESET_VAL, "CRDS_GENERAL_TAB2"},
+    {IDD_GENERALDLG3, 42, kPage3Rows, 2, IDC_EDIT_BACKLIGHTTIMER, "CRDS_GENERAL_TAB3"},
 };
 
 const tagINITDATA kValueLists[kValueListCount] = {

@@ -20,7 +20,7 @@ struct SettingRow {
     int nKind;
 };
 
-struct PageSpec {
+struct PageLayout {
     unsigned nTemplateId;
     int nFileNo;
     const SettingRow* pRows;
@@ -29,7 +29,7 @@ struct PageSpec {
     const char* pszTabKey;
 };
 
-extern const PageSpec kPages[3];
+extern const PageLayout kPages[3];
 extern const tagINITDATA kValueLists[kValueListCount];
 
 // The name of each row, page by page in table order, for the host.

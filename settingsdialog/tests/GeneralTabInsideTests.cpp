@@ -43,7 +43,7 @@ TEST_F(GeneralTabPaths, ASnapshotWithoutPathsOpensNoPages) {
         EXPECT_EQ(dlg.GetPgmHandle() != nullptr, c.bPages) << c.name;
         // Without pages the window says so while it initialises, then runs.
         if (!c.bPages) Ui().ExpectMessageBox(IDOK).WithText(Text("CRDS_ERR_SETREAD_FAILED").c_str()).WithType(0x10);
-        plat::DialogSteps& steps = Ui().ExpectDialog(3500);
+        plat::DialogSteps& steps = Ui().ExpectDialog(IDD_GENERALTAB);
         if (!c.bPages) {
             // Update without pages touches nothing and says why.
             steps.Click(kUpdate);

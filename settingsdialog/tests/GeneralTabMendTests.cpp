@@ -26,7 +26,7 @@ TEST_F(GeneralTabMends, TheCallersWindowSurvivesTheCall) {
                                    nullptr, nullptr, nullptr);
     ASSERT_NE(hBare, nullptr);
     for (HWND hOwner : {owner.GetSafeHwnd(), hBare}) {
-        Ui().ExpectDialog(3500)
+        Ui().ExpectDialog(IDD_GENERALTAB)
             .Run([&](CDialog&) { EXPECT_FALSE(::IsWindowVisible(hOwner)) << "the owner is hidden while it runs"; })
             .Click(kCancel);
         EXPECT_EQ(DoModalGeneralTab(hOwner), 2);
@@ -46,7 +46,7 @@ TEST_F(GeneralTabMends, AFailedLoadStoresNothing) {
         return f;
     }();
     PutSettingsFiles(files);
-    Ui().ExpectDialog(3500)
+    Ui().ExpectDialog(IDD_GENERALTAB)
         .Run([](CDialog& d) { EXPECT_EQ(ItemText(d, 0, kScanDigits), ""); })
         .Click(kSoundOff)
         .Click(kUpdate)
@@ -62,7 +62,7 @@ TEST_F(GeneralTabMends, AFailedLoadStoresNothing) {
 TEST_F(GeneralTabMends, AValueListShorterThanThePairRefusesItsSecondButton) {
     EditDefinition("3.3 = 1, 302, 1, 1, hex, 1, 0/1", "3.3 = 1, 302, 1, 1, hex, 1, 0");
     const auto before = SettingsFiles();
-    Ui().ExpectDialog(3500).Click(kSoundOff).Click(kUpdate).Click(kCancel);
+    Ui().ExpectDialog(IDD_GENERALTAB).Click(kSoundOff).Click(kUpdate).Click(kCancel);
     Ui().ExpectMessageBox(IDOK).WithType(kConfirm);
     Ui().ExpectMessageBox(IDOK).WithText(Text("CRDS_ERR_INPUT").c_str());
     Ui().ExpectMessageBox(IDOK).WithText(Text("CRDS_ERR_SETWRITE_FAILED").c_str());
@@ -74,7 +74,7 @@ TEST_F(GeneralTabMends, AValueListShorterThanThePairRefusesItsSecondButton) {
 TEST_F(GeneralTabMends, AnEditWidthOfZeroIsWhatTheFieldHolds) {
     EditDefinition("3.1 = 1, 301, 0, 4, dec, 4", "3.1 = 1, 301, 0, 4, dec, 0");
     EditDefinition("3.11 = 1, 303, 0, 1, hex, 2", "3.11 = 1, 303, 0, 1, hex, 0");
-    Ui().ExpectDialog(3500)
+    Ui().ExpectDialog(IDD_GENERALTAB)
         .Run([](CDialog& d) {
             EXPECT_EQ(static_cast<CEdit*>(PageItem(d, 0, kMachineNo))->GetLimitText(), 4u);
             EXPECT_EQ(static_cast<CEdit*>(PageItem(d, 0, kScanDigits))->GetLimitText(), 3u);
@@ -99,7 +99,7 @@ TEST_F(GeneralTabMends, ANumberPast32BitsIsRefusedNotWrapped) {
     for (const Case& c : {Case{0, kMachineNo, "9999999999"}, {0, kMachineNo, "4294967296"},
                           {1, kResetValue, "9999999999"}, {1, kResetValue, "99999999999999999999999"}}) {
         const int nOther = c.nPage == 0 ? kSoundOff : kEjSdXOn;
-        Ui().ExpectDialog(3500)
+        Ui().ExpectDialog(IDD_GENERALTAB)
             .PickTab(kTab, c.nPage)
             .Run([&](CDialog& d) { PageItem(d, c.nPage, c.nID)->SetWindowText(c.pszText); })
             .Focus(c.nID)
@@ -126,28 +126,30 @@ TEST_F(GeneralTabMends, ANumberPast32BitsIsRefusedNotWrapped) {
 // hidden groups, item 11 and the explanation.
 TEST_F(GeneralTabMends, PageOneKeepsItsTemplateOrder) {
     const std::vector<int> expected = {
-        23640, 23501,                             // 1
-        23659, IDC_STATIC, 23522, 23523,          // 4
-        23655, kCutOff,                           // 5
-        23660, IDC_STATIC, 23524, 23525,          // 6
-        23653, IDC_STATIC, 23510, 23511,          // 3
-        23648, IDC_STATIC, 23504, 23505,          // 2
-        23650, IDC_STATIC, 23506, 23507,          // 7
-        23651, IDC_STATIC, 23526, 23527,          // 8 (hidden)
-        23661, IDC_STATIC, 23528, 23529,          // 9
-        kHelp, kRestore, kUpdate, kCancel,        // the page's button row
-        23654, IDC_STATIC, 23512, 23513,          // the unbound hidden group
-        23649, IDC_STATIC, 23858, 23859,          // 10 (hidden)
-        23641, kScanDigits,                       // 11
-        23662,                                    // the explanation
+        IDC_LABEL_LVMACHINNO2, IDC_EDIT_MACHINENO,                                                    // 1
+        IDC_LABEL_LVMULTIP_ORDER, IDC_STATIC, IDC_RDO_MULTIP_ORDER_ON, IDC_RDO_MULTIP_ORDER_OFF,      // 4
+        IDC_LABEL_LVCUTOFF_10, kCutOff,                                                               // 5
+        IDC_LABEL_LVKEY_00_000, IDC_STATIC, IDC_RDO_KEY_00, IDC_RDO_KEY_000,                          // 6
+        IDC_LABEL_LVSOUND, IDC_STATIC, IDC_RDO_SOUNDON, IDC_RDO_SOUNDOFF,                             // 3
+        IDC_LABEL_LVSUB, IDC_STATIC, IDC_RDO_SUBTTLON, IDC_RDO_SUBTTLOFF,                             // 2
+        IDC_LABEL_LVUSE_BREAKKEY, IDC_STATIC, IDC_RDO_USE_BREAKKEYON, IDC_RDO_USE_BREAKKEYOFF,        // 7
+        IDC_LABEL_TOTALLINE, IDC_STATIC, IDC_RDO_TOTALLINE_YES, IDC_RDO_TOTALLINE_NO,                 // 8 (hidden)
+        IDC_LABEL_LVRFMODE_REGINUS, IDC_STATIC, IDC_RDO_RFMODE_REGINUSON, IDC_RDO_RFMODE_REGINUSOFF,  // 9
+        // the page's button row
+        kHelp, kRestore, kUpdate, kCancel,
+        // the unbound hidden group
+        IDC_LABEL_EJNOTIFY, IDC_STATIC, IDC_RDO_EJNOTIFY_YES, IDC_RDO_EJNOTIFY_NO,
+        IDC_LABEL_LINKPLU, IDC_STATIC, IDC_RDO_LINKPLU_YES, IDC_RDO_LINKPLU_NO,                       // 10 (hidden)
+        IDC_LABEL_LVSCAN_PLU, kScanDigits,                                                            // 11
+        IDC_LABEL_SETBASE_EXPLAIN,                                                                    // the explanation
     };
-    Ui().ExpectDialog(3500)
+    Ui().ExpectDialog(IDD_GENERALTAB)
         .Run([&](CDialog& d) {
             std::vector<int> ids;
             for (CWnd* p = Page(d, 0)->GetWindow(GW_CHILD); p; p = p->GetNextWindow()) ids.push_back(p->GetDlgCtrlID());
             EXPECT_EQ(ids, expected);
-            CWnd* pAfterBreakKey = PageItem(d, 0, 23507)->GetNextWindow();
-            EXPECT_EQ(pAfterBreakKey, PageItem(d, 0, 23651)) << "setting 8's label follows setting 7";
+            CWnd* pAfterBreakKey = PageItem(d, 0, IDC_RDO_USE_BREAKKEYOFF)->GetNextWindow();
+            EXPECT_EQ(pAfterBreakKey, PageItem(d, 0, IDC_LABEL_TOTALLINE)) << "setting 8's label follows setting 7";
         })
         .Click(kCancel);
     EXPECT_EQ(DoModalGeneralTab(nullptr), 2);
@@ -169,12 +171,12 @@ TEST_F(GeneralTabMends, PlainCaptionsAreInTheAnsiCodePage) {
     };
     for (const Case& c : cases) {
         plat::test::ScopedEnv codePage("KW53_ANSI_CODEPAGE", c.pszCodePage);
-        Ui().ExpectDialog(3500)
+        Ui().ExpectDialog(IDD_GENERALTAB)
             .Run([&](CDialog& d) {
-                EXPECT_EQ(ItemText(d, 0, 23651), c.pszLabel) << c.pszCodePage;
-                EXPECT_EQ(ItemText(d, 0, 23526), c.pszYes) << c.pszCodePage;
-                EXPECT_EQ(ItemText(d, 0, 23654), "Notify of EJ FULL and EJ warning");
-                EXPECT_EQ(ItemText(d, 0, 23653), Text("CRDC_LABEL_LVSOUND"));
+                EXPECT_EQ(ItemText(d, 0, IDC_LABEL_TOTALLINE), c.pszLabel) << c.pszCodePage;
+                EXPECT_EQ(ItemText(d, 0, IDC_RDO_TOTALLINE_YES), c.pszYes) << c.pszCodePage;
+                EXPECT_EQ(ItemText(d, 0, IDC_LABEL_EJNOTIFY), "Notify of EJ FULL and EJ warning");
+                EXPECT_EQ(ItemText(d, 0, IDC_LABEL_LVSOUND), Text("CRDC_LABEL_LVSOUND"));
             })
             .Click(kCancel);
         EXPECT_EQ(DoModalGeneralTab(nullptr), 2) << c.pszCodePage;
@@ -198,7 +200,7 @@ TEST_F(GeneralTabMends, EveryFailingWriteOrRenameLeavesAllOrNothing) {
             PutSettingsFiles(before);
             plat::FaultyFileSystem fs;
             int nResult = 0;
-            Ui().ExpectDialog(3500)
+            Ui().ExpectDialog(IDD_GENERALTAB)
                 .Click(kSoundOff)
                 .PickTab(kTab, 1)
                 .Click(kEjSdXOn)

@@ -34,12 +34,24 @@ TEST_F(GeneralTab, OpensOnPageOneShowingTheStoredValues) {
         const char* pszText;  // an edit's text, or null for a radio button that must be checked
     };
     const Shown shown[] = {
-        {0, kMachineNo, "0001"}, {0, kSubOn, nullptr},    {0, kSoundOn, nullptr},   {0, kMultOff, nullptr},
-        {0, 23524, nullptr},     {0, 23506, nullptr},     {0, 23529, nullptr},      {0, kScanDigits, "13"},
-        {1, kResetOn, nullptr},  {1, kResetValue, "000001"}, {1, 23514, nullptr},   {1, kEjSdXOff, nullptr},
-        {1, 23521, nullptr},     {1, 23516, nullptr},     {2, kBacklight, "30"},    {2, kDisplayOn, nullptr},
+        {0, kMachineNo, "0001"},
+        {0, kSubOn, nullptr},
+        {0, kSoundOn, nullptr},
+        {0, kMultOff, nullptr},
+        {0, IDC_RDO_KEY_00, nullptr},
+        {0, IDC_RDO_USE_BREAKKEYON, nullptr},
+        {0, IDC_RDO_RFMODE_REGINUSOFF, nullptr},
+        {0, kScanDigits, "13"},
+        {1, kResetOn, nullptr},
+        {1, kResetValue, "000001"},
+        {1, IDC_RDO_EJERASEON, nullptr},
+        {1, kEjSdXOff, nullptr},
+        {1, IDC_RDO_EJSD_Z_OFF, nullptr},
+        {1, IDC_RDO_NO_RESET_RYOUSHUSHOON_YES, nullptr},
+        {2, kBacklight, "30"},
+        {2, kDisplayOn, nullptr},
     };
-    Ui().ExpectDialog(3500)
+    Ui().ExpectDialog(IDD_GENERALTAB)
         .Run([&](CDialog& d) {
             CString title;
             d.GetWindowText(title);
@@ -50,7 +62,8 @@ TEST_F(GeneralTab, OpensOnPageOneShowingTheStoredValues) {
             EXPECT_TRUE(Page(d, 0)->IsWindowVisible());
             EXPECT_FALSE(Page(d, 1)->IsWindowVisible());
             EXPECT_FALSE(Page(d, 2)->IsWindowVisible());
-            EXPECT_EQ(ItemText(d, 0, 23653), Text("CRDC_LABEL_LVSOUND")) << "captions are the texts of their keys";
+            EXPECT_EQ(ItemText(d, 0, IDC_LABEL_LVSOUND), Text("CRDC_LABEL_LVSOUND"))
+                << "captions are the texts of their keys";
             EXPECT_EQ(CWnd::GetFocus(), PageItem(d, 0, kMachineNo)) << "the first tab stop of page 1";
             for (const Shown& s : shown) {
                 if (s.pszText) {
@@ -60,7 +73,7 @@ TEST_F(GeneralTab, OpensOnPageOneShowingTheStoredValues) {
                 }
             }
             EXPECT_EQ(ComboSel(d, 0), 1);
-            EXPECT_FALSE(PageItem(d, 0, 23526)->IsWindowVisible()) << "the hidden settings stay hidden";
+            EXPECT_FALSE(PageItem(d, 0, IDC_RDO_TOTALLINE_YES)->IsWindowVisible()) << "the hidden settings stay hidden";
             CWnd* restore = d.GetDlgItem(kRestore);
             EXPECT_FALSE(restore->IsWindowVisible());
             EXPECT_FALSE(restore->IsWindowEnabled());
@@ -77,7 +90,7 @@ TEST_F(GeneralTab, OpensOnPageOneShowingTheStoredValues) {
 
 TEST_F(GeneralTab, UpdateChangesExactlyTheEditedItems) {
     const auto before = SettingsFiles();
-    Ui().ExpectDialog(3500)
+    Ui().ExpectDialog(IDD_GENERALTAB)
         .Type(kMachineNo, "7")
         .Click(kSoundOff)
         .Run([](CDialog& d) { EXPECT_EQ(ItemText(d, 0, kMachineNo), "0007") << "padded when it lost the focus"; })
@@ -104,7 +117,7 @@ TEST_F(GeneralTab, UpdateChangesExactlyTheEditedItems) {
 
 TEST_F(GeneralTab, UnchangedUpdateStillAsksAndReplacesNothing) {
     const auto before = SettingsFiles();
-    Ui().ExpectDialog(3500).Click(kUpdate);
+    Ui().ExpectDialog(IDD_GENERALTAB).Click(kUpdate);
     Ui().ExpectMessageBox(IDOK).WithType(kConfirm);
     EXPECT_EQ(DoModalGeneralTab(nullptr), 1);
     EXPECT_EQ(SettingsFiles(), before);
@@ -113,7 +126,7 @@ TEST_F(GeneralTab, UnchangedUpdateStillAsksAndReplacesNothing) {
 
 TEST_F(GeneralTab, UpdateAnsweredCancelStoresNothingAndStaysOpen) {
     const auto before = SettingsFiles();
-    Ui().ExpectDialog(3500)
+    Ui().ExpectDialog(IDD_GENERALTAB)
         .Click(kSoundOff)
         .Click(kUpdate)
         .Run([](CDialog& d) { EXPECT_TRUE(d.IsWindowVisible()); })
@@ -126,7 +139,7 @@ TEST_F(GeneralTab, UpdateAnsweredCancelStoresNothingAndStaysOpen) {
 TEST_F(GeneralTab, CancelEscapeAndCloseWriteNothingAndAskNothing) {
     const auto before = SettingsFiles();
     for (int way = 0; way < 3; ++way) {
-        plat::DialogSteps& steps = Ui().ExpectDialog(3500).Click(kSoundOff).Type(kMachineNo, "9");
+        plat::DialogSteps& steps = Ui().ExpectDialog(IDD_GENERALTAB).Click(kSoundOff).Type(kMachineNo, "9");
         if (way == 0) steps.Click(kCancel);
         if (way == 1) steps.PressKey(VK_ESCAPE);
         if (way == 2) steps.CloseBox();
@@ -138,7 +151,7 @@ TEST_F(GeneralTab, CancelEscapeAndCloseWriteNothingAndAskNothing) {
 }
 
 TEST_F(GeneralTab, EnterInAPageIsUpdateAndEnterOnTheTabsDoesNothing) {
-    Ui().ExpectDialog(3500)
+    Ui().ExpectDialog(IDD_GENERALTAB)
         .Focus(kTab)
         .PressKey(VK_RETURN)
         .Run([](CDialog& d) { EXPECT_TRUE(d.IsWindowVisible()); })
@@ -154,7 +167,7 @@ TEST_F(GeneralTab, EnterInAPageIsUpdateAndEnterOnTheTabsDoesNothing) {
 TEST_F(GeneralTab, APagesOwnUpdateStoresThatPageAlone) {
     const auto before = SettingsFiles();
     const plat::ControlRef pageUpdate([](CDialog& d) { return PageItem(d, 0, kUpdate)->GetSafeHwnd(); }, "page update");
-    Ui().ExpectDialog(3500)
+    Ui().ExpectDialog(IDD_GENERALTAB)
         .Click(kSoundOff)
         .PickTab(kTab, 2)
         .Click(kDisplayOff)
@@ -174,7 +187,7 @@ TEST_F(GeneralTab, APagesOwnUpdateStoresThatPageAlone) {
 TEST_F(GeneralTab, HelpButtonAndF1OpenTheManual) {
     std::filesystem::create_directories(m_root.File("data/MANUAL"));
     Write(m_root.File("data/MANUAL/index.html"), "<html></html>");
-    Ui().ExpectDialog(3500).Click(kHelp).Focus(kHelp).PressKey(VK_RETURN).PressKey(VK_F1).Click(kCancel);
+    Ui().ExpectDialog(IDD_GENERALTAB).Click(kHelp).Focus(kHelp).PressKey(VK_RETURN).PressKey(VK_F1).Click(kCancel);
     EXPECT_EQ(DoModalGeneralTab(nullptr), 2);
     EXPECT_EQ(Ui().GetHelpRequests().size(), 3u);
 }
@@ -189,7 +202,7 @@ TEST_F(GeneralTab, RestoreRefillsPageOneFromTheDefaultsOnly) {
                                                    {3, "\"01000101000000010100\"", "\"01010101000000010100\""},
                                                    {41, "\"000001\"", "\"000099\""}});
     PutSettingsFiles(changed);
-    Ui().ExpectDialog(3500)
+    Ui().ExpectDialog(IDD_GENERALTAB)
         .Run([](CDialog& d) {
             EXPECT_EQ(ItemText(d, 0, kMachineNo), "0042");
             EXPECT_TRUE(Checked(d, 0, kSoundOff));
@@ -221,7 +234,7 @@ TEST_F(GeneralTab, NumbersTheItemCannotHoldAreRefusedByThePage) {
     const auto before = SettingsFiles();
     for (const Case& c : {Case{2, kBacklight, "300"}, {0, kMachineNo, "99999"}, {0, kMachineNo, "12a"},
                           {1, kResetValue, "1234567"}, {0, kScanDigits, "99999999999"}, {1, kResetValue, "-5"}}) {
-        Ui().ExpectDialog(3500)
+        Ui().ExpectDialog(IDD_GENERALTAB)
             .Click(kSoundOff)
             .PickTab(kTab, c.nPage)
             .Run([&](CDialog& d) { PageItem(d, c.nPage, c.nID)->SetWindowText(c.pszText); })
@@ -264,7 +277,7 @@ TEST_F(GeneralTab, StoredValuesTheControlsCannotShowAreKept) {
     for (const Case& c : cases) {
         const auto files = Changed(original, {c.edit});
         PutSettingsFiles(files);
-        Ui().ExpectDialog(3500).Run(c.check).Click(kUpdate);
+        Ui().ExpectDialog(IDD_GENERALTAB).Run(c.check).Click(kUpdate);
         Ui().ExpectMessageBox(IDOK).WithType(kConfirm);
         EXPECT_EQ(DoModalGeneralTab(nullptr), 1) << c.name;
         EXPECT_EQ(SettingsFiles(), files) << c.name;
@@ -274,7 +287,7 @@ TEST_F(GeneralTab, StoredValuesTheControlsCannotShowAreKept) {
 TEST_F(GeneralTab, PickingAChoiceReplacesAValueThatCouldNotBeShown) {
     const auto files = Changed(SettingsFiles(), {{3, "\"01000101", "\"01070105"}});
     PutSettingsFiles(files);
-    Ui().ExpectDialog(3500).Click(kSoundOff).PickComboItem(kCutOff, 0).Click(kUpdate);
+    Ui().ExpectDialog(IDD_GENERALTAB).Click(kSoundOff).PickComboItem(kCutOff, 0).Click(kUpdate);
     Ui().ExpectMessageBox(IDOK).WithType(kConfirm);
     EXPECT_EQ(DoModalGeneralTab(nullptr), 1);
     EXPECT_EQ(SettingsFiles(), Changed(files, {{3, "\"01070105", "\"01010100"}}));
@@ -282,14 +295,16 @@ TEST_F(GeneralTab, PickingAChoiceReplacesAValueThatCouldNotBeShown) {
 
 TEST_F(GeneralTab, AnEmptyNumberEditStoresZero) {
     const auto before = SettingsFiles();
-    Ui().ExpectDialog(3500).Run([](CDialog& d) { PageItem(d, 0, kScanDigits)->SetWindowText(""); }).Click(kUpdate);
+    Ui().ExpectDialog(IDD_GENERALTAB)
+        .Run([](CDialog& d) { PageItem(d, 0, kScanDigits)->SetWindowText(""); })
+        .Click(kUpdate);
     Ui().ExpectMessageBox(IDOK).WithType(kConfirm);
     EXPECT_EQ(DoModalGeneralTab(nullptr), 1);
     EXPECT_EQ(SettingsFiles(), Changed(before, {{3, "\"0D\"", "\"00\""}}));
 }
 
 TEST_F(GeneralTab, FocusRulesOfTheNumberEdits) {
-    Ui().ExpectDialog(3500)
+    Ui().ExpectDialog(IDD_GENERALTAB)
         .PickTab(kTab, 1)
         .Type(kResetValue, "5")
         .Click(kEjSdXOn)
@@ -310,9 +325,11 @@ TEST_F(GeneralTab, FocusRulesOfTheNumberEdits) {
 TEST_F(GeneralTab, ASettingTheModelLacksIsDisabledAndUntouched) {
     UseStore(2);
     const auto before = SettingsFiles(2);
-    Ui().ExpectDialog(3500)
+    Ui().ExpectDialog(IDD_GENERALTAB)
         .Run([](CDialog& d) {
-            for (int id : std::initializer_list<int>{kMultOn, kMultOff, 23659}) EXPECT_FALSE(Enabled(d, 0, id)) << id;
+            for (int id : std::initializer_list<int>{kMultOn, kMultOff, IDC_LABEL_LVMULTIP_ORDER}) {
+                EXPECT_FALSE(Enabled(d, 0, id)) << id;
+            }
             EXPECT_TRUE(Enabled(d, 0, kSoundOn));
             EXPECT_FALSE(Checked(d, 0, kMultOn) || Checked(d, 0, kMultOff));
         })
@@ -332,10 +349,13 @@ TEST_F(GeneralTab, ADefinitionWithoutFile41StillOpens) {
     Write(DefinitionFile(), def);
     std::remove(MainteFile(41).c_str());
     const auto before = SettingsFiles();
-    Ui().ExpectDialog(3500)
+    Ui().ExpectDialog(IDD_GENERALTAB)
         .PickTab(kTab, 1)
         .Run([](CDialog& d) {
-            for (int id : std::initializer_list<int>{kResetOn, kResetOff, kResetValue, 23652, 23639, kEjSdXOn}) EXPECT_FALSE(Enabled(d, 1, id)) << id;
+            for (int id : std::initializer_list<int>{kResetOn, kResetOff, kResetValue, IDC_LABEL_LVRESET,
+                                                     IDC_LABEL_LVNUMBER_RESET_VAL, kEjSdXOn}) {
+                EXPECT_FALSE(Enabled(d, 1, id)) << id;
+            }
         })
         .PickTab(kTab, 2)
         .Click(kDisplayOff)
@@ -347,7 +367,7 @@ TEST_F(GeneralTab, ADefinitionWithoutFile41StillOpens) {
 
 TEST_F(GeneralTab, ArabicStoreLaysOutRightToLeft) {
     UseStore(2);
-    Ui().ExpectDialog(3500)
+    Ui().ExpectDialog(IDD_GENERALTAB)
         .Run([](CDialog& d) {
             EXPECT_TRUE(d.GetExStyle() & WS_EX_LAYOUTRTL);
             for (int page = 0; page < 3; ++page) {
@@ -359,7 +379,9 @@ TEST_F(GeneralTab, ArabicStoreLaysOutRightToLeft) {
         .Click(kCancel);
     EXPECT_EQ(DoModalGeneralTab(nullptr), 2);
     UseStore(1);
-    Ui().ExpectDialog(3500).Run([](CDialog& d) { EXPECT_FALSE(d.GetExStyle() & WS_EX_LAYOUTRTL); }).Click(kCancel);
+    Ui().ExpectDialog(IDD_GENERALTAB)
+        .Run([](CDialog& d) { EXPECT_FALSE(d.GetExStyle() & WS_EX_LAYOUTRTL); })
+        .Click(kCancel);
     EXPECT_EQ(DoModalGeneralTab(nullptr), 2);
 }
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "KW53BS/KW53BSIds.h"
 #include "files/scopedenv.h"
 #include "files/tempdir.h"
 #include "platform/windows_all.h"
@@ -16,13 +17,17 @@
 
 namespace kw53test {
 
-// Control ids the tests use.
+// Short names of the control ids the tests use.
 enum : int {
-    kTab = 24049, kHelp = 20001, kUpdate = 20002, kRestore = 20004, kCancel = 20006,
-    kMachineNo = 23501, kScanDigits = 23502, kCutOff = 24039,
-    kSoundOn = 23510, kSoundOff = 23511, kSubOn = 23504, kSubOff = 23505, kMultOn = 23522, kMultOff = 23523,
-    kResetOn = 23508, kResetOff = 23509, kResetValue = 23502, kEjSdXOn = 23518, kEjSdXOff = 23519,
-    kBacklight = 23857, kDisplayOn = 23532, kDisplayOff = 23533,
+    kTab = IDC_GENERALTAB_TAB, kHelp = IDC_BTN_HELP, kUpdate = IDC_BTN_UPDATE, kRestore = IDC_BTN_RESTORE,
+    kCancel = IDC_BTN_CANCEL,
+    kMachineNo = IDC_EDIT_MACHINENO, kScanDigits = IDC_EDIT_SCAN_PLU, kCutOff = IDC_CMB_CUTOFF,
+    kSoundOn = IDC_RDO_SOUNDON, kSoundOff = IDC_RDO_SOUNDOFF, kSubOn = IDC_RDO_SUBTTLON, kSubOff = IDC_RDO_SUBTTLOFF,
+    kMultOn = IDC_RDO_MULTIP_ORDER_ON, kMultOff = IDC_RDO_MULTIP_ORDER_OFF,
+    kResetOn = IDC_RDO_RESETON, kResetOff = IDC_RDO_RESETOFF, kResetValue = IDC_EDIT_NUMBER_RESET_VAL,
+    kEjSdXOn = IDC_RDO_EJSD_X_ON, kEjSdXOff = IDC_RDO_EJSD_X_OFF,
+    kBacklight = IDC_EDIT_BACKLIGHTTIMER, kDisplayOn = IDC_RDO_CUSTOMERDISPLAYON,
+    kDisplayOff = IDC_RDO_CUSTOMERDISPLAYOFF,
 };
 
 class SettingsFixture : public plat::testkit::ScriptedUiTest {

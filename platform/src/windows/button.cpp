@@ -4,7 +4,7 @@
 
 #include "platform/button.h"
 #include "platform/dc.h"
-#include "wndimpl.h"
+#include "control.h"
 
 using namespace plat::detail;
 
@@ -67,14 +67,9 @@ void Click(HWND hWnd) {
     NotifyParentCommand(hWnd, BN_CLICKED);
 }
 
-void Paint(HWND hWnd) {
-    Wnd* w = Find(hWnd);
-    PAINTSTRUCT ps;
-    HDC hdc = ::BeginPaint(hWnd, &ps);
-    if (!hdc || !w) return;
+void Paint(HWND hWnd, Wnd* w, HDC hdc, const RECT& rcClient) {
     auto* d = w->Data<ButtonData>();
-    RECT rc;
-    ::GetClientRect(hWnd, &rc);
+    RECT rc = rcClient;
     BOOL bDisabled = (w->dwStyle & WS_DISABLED) != 0;
     if (TypeOf(w) == BS_OWNERDRAW) {
         UINT state = 0;
@@ -83,25 +78,153 @@ void Paint(HWND hWnd) {
         if (bDisabled) state |= ODS_DISABLED;
         DRAWITEMSTRUCT dis{ODT_BUTTON, w->nID, 0, ODA_DRAWENTIRE, state, hWnd, hdc, rc, 0};
         ::SendMessageA(w->hWndParent, WM_DRAWITEM, w->nID, reinterpret_cast<LPARAM>(&dis));
-    } else {
-        CString strText = w->strText;
-        if (TypeOf(w) == BS_GROUPBOX) {
-            ::FrameRect(hdc, &rc, ::GetSysColorBrush(COLOR_BTNSHADOW));
-        } else if (!HasCheck(TypeOf(w))) {
-            ::FillRect(hdc, &rc, ::GetSysColorBrush(COLOR_BTNFACE));
-            ::FrameRect(hdc, &rc, ::GetSysColorBrush(d->bPushed ? COLOR_BTNSHADOW : COLOR_3DDKSHADOW));
-        } else if (d->nCheck) {
-            strText = (d->nCheck == BST_CHECKED ? "[x] " : "[-] ") + strText;
-        } else {
-            strText = "[ ] " + strText;
-        }
-        ::SetBkMode(hdc, TRANSPARENT);
-        ::SetTextColor(hdc, ::GetSysColor(bDisabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
-        UINT fmt = HasCheck(TypeOf(w)) || TypeOf(w) == BS_GROUPBOX ? DT_LEFT : DT_CENTER | DT_VCENTER | DT_SINGLELINE;
-        ::DrawTextA(hdc, strText, strText.GetLength(), &rc, fmt);
-        if (d->bFocus) ::DrawFocusRect(hdc, &rc);
+        return;
     }
-    ::EndPaint(hWnd, &ps);
+    CString strText = w->strText;
+    if (TypeOf(w) == BS_GROUPBOX) {
+        ::FrameRect(hdc, &rc, ::GetSysColorBrush(COLOR_BTNSHADOW));
+    } else if (!HasCheck(TypeOf(w))) {
+        ::FillRect(hdc, &rc, ::GetSysColorBrush(COLOR_BTNFACE));
+        ::FrameRect(hdc, &rc, ::GetSysColorBrush(d->bPushed ? COLOR_BTNSHADOW : COLOR_3DDKSHADOW));
+    } else if (d->nCheck) {
+        strText = (d->nCheck == BST_CHECKED ? "[x] " : "[-] ") + strText;
+    } else {
+        strText = "[ ] " + strText;
+    }
+    ::SetBkMode(hdc, TRANSPARENT);
+    ::SetTextColor(hdc, ::GetSysColor(bDisabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
+    UINT fmt = HasCheck(TypeOf(w)) || TypeOf(w) == BS_GROUPBOX ? DT_LEFT : DT_CENTER | DT_VCENTER | DT_SINGLELINE;
+    ::DrawTextA(hdc, strText, strText.GetLength(), &rc, fmt);
+    if (d->bFocus) ::DrawFocusRect(hdc, &rc);
+}
+
+// Every type but the user button and the push box; the notice of focus
+// changes. Text placement, pictures and looks are drawn one way.
+const ControlClass kButton{
+    .pszName = "Button",
+    .bShowsFocus = TRUE,
+    .focusNotice = FocusNotice::Command,
+    .nSetFocusCode = BN_SETFOCUS,
+    .nKillFocusCode = BN_KILLFOCUS,
+    .dwNoticeStyle = BS_NOTIFY,
+    .pfnPaint = &Paint,
+    .dwStyleBits = BS_NOTIFY,
+    .dwTypeMask = BS_TYPEMASK,
+    .dwTypes = TypeBit(BS_PUSHBUTTON) | TypeBit(BS_DEFPUSHBUTTON) | TypeBit(BS_CHECKBOX) | TypeBit(BS_AUTOCHECKBOX) |
+        TypeBit(BS_RADIOBUTTON) | TypeBit(BS_3STATE) | TypeBit(BS_AUTO3STATE) | TypeBit(BS_GROUPBOX) |
+        TypeBit(BS_AUTORADIOBUTTON) | TypeBit(BS_OWNERDRAW),
+};
+
+using Button = Control<ButtonData>;
+
+LRESULT Default(Button& b, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ControlDefProc(kButton, b.hWnd, message, wParam, lParam);
+}
+
+LRESULT OnGetDlgCode(Button& b) {
+    switch (TypeOf(b.w)) {
+        case BS_DEFPUSHBUTTON:
+            return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
+        case BS_PUSHBUTTON:
+        case BS_OWNERDRAW:
+            return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
+        case BS_RADIOBUTTON:
+        case BS_AUTORADIOBUTTON:
+            return DLGC_BUTTON | DLGC_RADIOBUTTON;
+        case BS_GROUPBOX:
+            return DLGC_STATIC;
+        default:
+            return DLGC_BUTTON;
+    }
+}
+
+LRESULT OnGetCheck(Button& b) {
+    return HasCheck(TypeOf(b.w)) ? b.d->nCheck : BST_UNCHECKED;
+}
+
+LRESULT OnSetCheck(Button& b, WPARAM wParam) {
+    DWORD type = TypeOf(b.w);
+    if (!HasCheck(type)) return 0;
+    b.d->nCheck = wParam == BST_INDETERMINATE && (type == BS_3STATE || type == BS_AUTO3STATE)
+                      ? BST_INDETERMINATE
+                      : (wParam ? BST_CHECKED : BST_UNCHECKED);
+    b.w->bNeedsPaint = TRUE;
+    return 0;
+}
+
+LRESULT OnGetState(Button& b) {
+    return b.d->nCheck | (b.d->bPushed ? BST_PUSHED : 0) | (b.d->bFocus ? BST_FOCUS : 0);
+}
+
+LRESULT OnSetState(Button& b, WPARAM wParam) {
+    b.d->bPushed = wParam != 0;
+    b.w->bNeedsPaint = TRUE;
+    return 0;
+}
+
+LRESULT OnSetStyle(Button& b, WPARAM wParam, LPARAM lParam) {
+    b.w->dwStyle = (b.w->dwStyle & 0xFFFF0000u) | LOWORD(wParam);
+    ReportControlStyles(kButton, b.w->dwStyle);
+    if (LOWORD(lParam)) b.w->bNeedsPaint = TRUE;
+    return 0;
+}
+
+// As the user's click: the button takes the focus and clicks, or does
+// nothing while disabled.
+LRESULT OnClick(Button& b) {
+    if (b.w->dwStyle & WS_DISABLED) return 0;
+    ::SendMessageA(b.hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
+    ::SendMessageA(b.hWnd, WM_LBUTTONUP, 0, 0);
+    return 0;
+}
+
+LRESULT OnLButtonDown(Button& b) {
+    if (TypeOf(b.w) == BS_GROUPBOX || (b.w->dwStyle & WS_DISABLED)) return 0;
+    ::SetFocus(b.hWnd);
+    if (!b.Alive()) return 0;
+    b.d->bPushed = b.d->bCaptured = TRUE;
+    b.w->bNeedsPaint = TRUE;
+    return 0;
+}
+
+LRESULT OnLButtonUp(Button& b, LPARAM lParam) {
+    if (!b.d->bCaptured) return 0;
+    b.d->bCaptured = b.d->bPushed = FALSE;
+    b.w->bNeedsPaint = TRUE;
+    RECT rc;
+    ::GetClientRect(b.hWnd, &rc);
+    if (CRect(rc).PtInRect(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) Click(b.hWnd);
+    return 0;
+}
+
+LRESULT OnKeyDown(Button& b, WPARAM wParam, LPARAM lParam) {
+    if (wParam != VK_SPACE || TypeOf(b.w) == BS_GROUPBOX) return Default(b, WM_KEYDOWN, wParam, lParam);
+    b.d->bPushed = b.d->bSpaceDown = TRUE;
+    b.w->bNeedsPaint = TRUE;
+    return 0;
+}
+
+LRESULT OnKeyUp(Button& b, WPARAM wParam) {
+    if (wParam != VK_SPACE || !b.d->bSpaceDown) return 0;
+    b.d->bSpaceDown = b.d->bPushed = FALSE;
+    b.w->bNeedsPaint = TRUE;
+    Click(b.hWnd);
+    return 0;
+}
+
+LRESULT OnSetFocus(Button& b, WPARAM wParam, LPARAM lParam) {
+    b.d->bFocus = TRUE;
+    return Default(b, WM_SETFOCUS, wParam, lParam);
+}
+
+LRESULT OnKillFocus(Button& b, WPARAM wParam, LPARAM lParam) {
+    b.d->bFocus = b.d->bPushed = b.d->bCaptured = b.d->bSpaceDown = FALSE;
+    return Default(b, WM_KILLFOCUS, wParam, lParam);
+}
+
+LRESULT OnEraseBkgnd(Button& b, WPARAM wParam, LPARAM lParam) {
+    if (TypeOf(b.w) == BS_OWNERDRAW) return 1;
+    return Default(b, WM_ERASEBKGND, wParam, lParam);
 }
 
 }  // namespace
@@ -109,109 +232,42 @@ void Paint(HWND hWnd) {
 namespace plat::detail {
 
 LRESULT ButtonProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Wnd* w = Find(hWnd);
-    if (!w) return 0;
-    if (!w->pData) w->pData = std::make_unique<ButtonData>();
-    auto* d = w->Data<ButtonData>();
-    DWORD type = TypeOf(w);
+    Button b;
+    if (!OpenControl(hWnd, &b)) return 0;
     switch (message) {
         case WM_GETDLGCODE:
-            switch (type) {
-                case BS_DEFPUSHBUTTON:
-                    return DLGC_BUTTON | DLGC_DEFPUSHBUTTON;
-                case BS_PUSHBUTTON:
-                case BS_OWNERDRAW:
-                    return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
-                case BS_RADIOBUTTON:
-                case BS_AUTORADIOBUTTON:
-                    return DLGC_BUTTON | DLGC_RADIOBUTTON;
-                case BS_GROUPBOX:
-                    return DLGC_STATIC;
-                default:
-                    return DLGC_BUTTON;
-            }
+            return OnGetDlgCode(b);
         case BM_GETCHECK:
-            return HasCheck(type) ? d->nCheck : BST_UNCHECKED;
+            return OnGetCheck(b);
         case BM_SETCHECK:
-            if (HasCheck(type)) {
-                d->nCheck = wParam == BST_INDETERMINATE && (type == BS_3STATE || type == BS_AUTO3STATE)
-                                ? BST_INDETERMINATE
-                                : (wParam ? BST_CHECKED : BST_UNCHECKED);
-                w->bNeedsPaint = TRUE;
-            }
-            return 0;
+            return OnSetCheck(b, wParam);
         case BM_GETSTATE:
-            return d->nCheck | (d->bPushed ? BST_PUSHED : 0) | (d->bFocus ? BST_FOCUS : 0);
+            return OnGetState(b);
         case BM_SETSTATE:
-            d->bPushed = wParam != 0;
-            w->bNeedsPaint = TRUE;
-            return 0;
+            return OnSetState(b, wParam);
         case BM_SETSTYLE:
-            w->dwStyle = (w->dwStyle & 0xFFFF0000u) | LOWORD(wParam);
-            if (LOWORD(lParam)) w->bNeedsPaint = TRUE;
-            return 0;
+            return OnSetStyle(b, wParam, lParam);
         case BM_CLICK:
-            // As the user's click: the button takes the focus and clicks, or
-            // does nothing while disabled.
-            if (!(w->dwStyle & WS_DISABLED)) {
-                ::SendMessageA(hWnd, WM_LBUTTONDOWN, MK_LBUTTON, 0);
-                ::SendMessageA(hWnd, WM_LBUTTONUP, 0, 0);
-            }
-            return 0;
+            return OnClick(b);
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            if (type == BS_GROUPBOX || (w->dwStyle & WS_DISABLED)) return 0;
-            ::SetFocus(hWnd);
-            if ((w = Find(hWnd)) == nullptr) return 0;
-            d->bPushed = d->bCaptured = TRUE;
-            w->bNeedsPaint = TRUE;
-            return 0;
-        case WM_LBUTTONUP: {
-            if (!d->bCaptured) return 0;
-            d->bCaptured = d->bPushed = FALSE;
-            w->bNeedsPaint = TRUE;
-            RECT rc;
-            ::GetClientRect(hWnd, &rc);
-            if (CRect(rc).PtInRect(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)})) Click(hWnd);
-            return 0;
-        }
+            return OnLButtonDown(b);
+        case WM_LBUTTONUP:
+            return OnLButtonUp(b, lParam);
         case WM_KEYDOWN:
-            if (wParam == VK_SPACE && type != BS_GROUPBOX) {
-                d->bPushed = d->bSpaceDown = TRUE;
-                w->bNeedsPaint = TRUE;
-                return 0;
-            }
-            return ::DefWindowProcA(hWnd, message, wParam, lParam);
+            return OnKeyDown(b, wParam, lParam);
         case WM_KEYUP:
-            if (wParam == VK_SPACE && d->bSpaceDown) {
-                d->bSpaceDown = d->bPushed = FALSE;
-                w->bNeedsPaint = TRUE;
-                Click(hWnd);
-            }
-            return 0;
+            return OnKeyUp(b, wParam);
         case WM_CHAR:
-            return 0;
+            return 0;  // a button takes no characters; Space works on key down and up
         case WM_SETFOCUS:
-            d->bFocus = TRUE;
-            w->bNeedsPaint = TRUE;
-            if (w->dwStyle & BS_NOTIFY) NotifyParentCommand(hWnd, BN_SETFOCUS);
-            return 0;
+            return OnSetFocus(b, wParam, lParam);
         case WM_KILLFOCUS:
-            d->bFocus = d->bPushed = d->bCaptured = d->bSpaceDown = FALSE;
-            w->bNeedsPaint = TRUE;
-            if (w->dwStyle & BS_NOTIFY) NotifyParentCommand(hWnd, BN_KILLFOCUS);
-            return 0;
-        case WM_ENABLE:
-            w->bNeedsPaint = TRUE;
-            return 0;
-        case WM_PAINT:
-            Paint(hWnd);
-            return 0;
+            return OnKillFocus(b, wParam, lParam);
         case WM_ERASEBKGND:
-            if (type == BS_OWNERDRAW) return 1;
-            return ::DefWindowProcA(hWnd, message, wParam, lParam);
+            return OnEraseBkgnd(b, wParam, lParam);
         default:
-            return ::DefWindowProcA(hWnd, message, wParam, lParam);
+            return Default(b, message, wParam, lParam);
     }
 }
 

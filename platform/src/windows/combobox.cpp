@@ -5,7 +5,7 @@
 #include <strings.h>
 
 #include "platform/combobox.h"
-#include "wndimpl.h"
+#include "control.h"
 
 using namespace plat::detail;
 
@@ -93,19 +93,215 @@ void Drop(HWND hWnd, BOOL bDrop, UINT nEndCode) {
     }
 }
 
-void Paint(HWND hWnd) {
-    Wnd* w = Find(hWnd);
-    PAINTSTRUCT ps;
-    HDC hdc = ::BeginPaint(hWnd, &ps);
-    if (!hdc || !w) return;
-    RECT rc;
-    ::GetClientRect(hWnd, &rc);
+void Paint(HWND /*hWnd*/, Wnd* w, HDC hdc, const RECT& rcClient) {
+    RECT rc = rcClient;
     ::FillRect(hdc, &rc, ::GetSysColorBrush((w->dwStyle & WS_DISABLED) ? COLOR_BTNFACE : COLOR_WINDOW));
     ::FrameRect(hdc, &rc, ::GetSysColorBrush(COLOR_BTNSHADOW));
     ::SetBkMode(hdc, TRANSPARENT);
     ::SetTextColor(hdc, ::GetSysColor((w->dwStyle & WS_DISABLED) ? COLOR_GRAYTEXT : COLOR_WINDOWTEXT));
     ::DrawTextA(hdc, w->strText, w->strText.GetLength(), &rc, DT_SINGLELINE | DT_VCENTER);
-    ::EndPaint(hWnd, &ps);
+}
+
+// The three kinds, sorted or not, always keeping the item texts; the list
+// drops down showing every item, drawn by the control itself.
+const ControlClass kComboBox{
+    .pszName = "ComboBox",
+    .bShowsFocus = TRUE,
+    .focusNotice = FocusNotice::Command,
+    .nSetFocusCode = CBN_SETFOCUS,
+    .nKillFocusCode = CBN_KILLFOCUS,
+    .pfnPaint = &Paint,
+    .dwStyleBits = CBS_SORT | CBS_HASSTRINGS,
+    .dwTypeMask = 0x3,
+    .dwTypes = TypeBit(CBS_SIMPLE) | TypeBit(CBS_DROPDOWN) | TypeBit(CBS_DROPDOWNLIST),
+};
+
+using Combo = Control<ComboData>;
+
+LRESULT Default(Combo& c, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ControlDefProc(kComboBox, c.hWnd, message, wParam, lParam);
+}
+
+int IndexOf(WPARAM wParam) {
+    return static_cast<int>(static_cast<std::intptr_t>(wParam));
+}
+
+BOOL Valid(ComboData* d, int i) {
+    return i >= 0 && i < Count(d);
+}
+
+// The height given is that of the dropped list; the window is the
+// selection field.
+LRESULT OnNcCreate(Combo& c, WPARAM wParam, LPARAM lParam) {
+    c.d->nDroppedHeight = c.w->rcWindow.Height();
+    if ((c.w->dwStyle & 0x3) != CBS_SIMPLE) c.w->rcWindow.bottom = c.w->rcWindow.top + kFieldHeight;
+    if (IsList(c.w)) c.w->strText.Empty();
+    return Default(c, WM_NCCREATE, wParam, lParam);
+}
+
+LRESULT OnAddString(Combo& c, LPARAM lParam) {
+    c.w->bNeedsPaint = TRUE;
+    return Insert(c.w, c.d, -1, reinterpret_cast<LPCSTR>(lParam));
+}
+
+LRESULT OnInsertString(Combo& c, WPARAM wParam, LPARAM lParam) {
+    int nIndex = IndexOf(wParam);
+    return Insert(c.w, c.d, nIndex < 0 ? Count(c.d) : nIndex, reinterpret_cast<LPCSTR>(lParam));
+}
+
+LRESULT OnDeleteString(Combo& c, WPARAM wParam) {
+    int i = IndexOf(wParam);
+    if (!Valid(c.d, i)) return CB_ERR;
+    c.d->items.erase(c.d->items.begin() + i);
+    if (c.d->nCur == i) {
+        SetCur(c.w, c.d, -1);
+    } else if (c.d->nCur > i) {
+        --c.d->nCur;
+    }
+    return Count(c.d);
+}
+
+LRESULT OnResetContent(Combo& c) {
+    c.d->items.clear();
+    SetCur(c.w, c.d, -1);
+    return 0;
+}
+
+LRESULT OnSetCurSel(Combo& c, WPARAM wParam) {
+    int i = IndexOf(wParam);
+    if (!Valid(c.d, i)) {
+        SetCur(c.w, c.d, -1);
+        return CB_ERR;
+    }
+    SetCur(c.w, c.d, i);
+    return i;
+}
+
+// As on Windows the caller's buffer holds CB_GETLBTEXTLEN + 1 bytes.
+LRESULT OnGetLbText(Combo& c, WPARAM wParam, LPARAM lParam) {
+    int i = IndexOf(wParam);
+    if (!Valid(c.d, i) || !lParam) return CB_ERR;
+    const CString& s = c.d->items[static_cast<std::size_t>(i)].strText;
+    return CopyText(s, reinterpret_cast<LPSTR>(lParam), s.GetLength() + 1);
+}
+
+LRESULT OnGetLbTextLen(Combo& c, WPARAM wParam) {
+    int i = IndexOf(wParam);
+    if (!Valid(c.d, i)) return CB_ERR;
+    return c.d->items[static_cast<std::size_t>(i)].strText.GetLength();
+}
+
+LRESULT OnFindString(Combo& c, WPARAM wParam, LPARAM lParam, BOOL bExact) {
+    return FindItem(c.d, IndexOf(wParam), reinterpret_cast<LPCSTR>(lParam), bExact);
+}
+
+LRESULT OnSelectString(Combo& c, WPARAM wParam, LPARAM lParam) {
+    int i = FindItem(c.d, IndexOf(wParam), reinterpret_cast<LPCSTR>(lParam), FALSE);
+    if (i != CB_ERR) SetCur(c.w, c.d, i);
+    return i;
+}
+
+LRESULT OnSetItemData(Combo& c, WPARAM wParam, LPARAM lParam) {
+    int i = IndexOf(wParam);
+    if (!Valid(c.d, i)) return CB_ERR;
+    c.d->items[static_cast<std::size_t>(i)].dwData = static_cast<DWORD_PTR>(lParam);
+    return TRUE;
+}
+
+LRESULT OnGetItemData(Combo& c, WPARAM wParam) {
+    int i = IndexOf(wParam);
+    if (!Valid(c.d, i)) return CB_ERR;
+    return static_cast<LRESULT>(c.d->items[static_cast<std::size_t>(i)].dwData);
+}
+
+LRESULT OnShowDropDown(Combo& c, WPARAM wParam) {
+    Drop(c.hWnd, wParam != 0, 0);
+    return TRUE;
+}
+
+LRESULT OnGetItemHeight(WPARAM wParam) {
+    return IndexOf(wParam) < 0 ? kFieldHeight - 6 : kItemHeight;
+}
+
+LRESULT OnGetDroppedControlRect(Combo& c, LPARAM lParam) {
+    if (!lParam) return FALSE;
+    RECT rc;
+    ::GetWindowRect(c.hWnd, &rc);
+    rc.bottom = rc.top + std::max(c.d->nDroppedHeight, kFieldHeight + kItemHeight * Count(c.d));
+    *reinterpret_cast<RECT*>(lParam) = rc;
+    return TRUE;
+}
+
+// A drop-down list shows only its items: the text selects one.
+LRESULT OnSetText(Combo& c, WPARAM wParam, LPARAM lParam) {
+    if (!IsList(c.w)) return Default(c, WM_SETTEXT, wParam, lParam);
+    int i = FindItem(c.d, -1, reinterpret_cast<LPCSTR>(lParam), TRUE);
+    if (i == CB_ERR) return CB_ERR;
+    SetCur(c.w, c.d, i);
+    return TRUE;
+}
+
+LRESULT OnGetDlgCode(Combo& c) {
+    UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
+    // While the list is dropped, Enter and Escape close it.
+    if (c.d->bDropped) code |= DLGC_WANTMESSAGE;
+    return code;
+}
+
+LRESULT OnLButtonDown(Combo& c, LPARAM lParam) {
+    ::SetFocus(c.hWnd);
+    if (GET_Y_LPARAM(lParam) < kFieldHeight) Drop(c.hWnd, !c.d->bDropped, CBN_SELENDCANCEL);
+    return 0;
+}
+
+// A click in the dropped list, which shows every entry.
+LRESULT OnLButtonUp(Combo& c, LPARAM lParam) {
+    int y = GET_Y_LPARAM(lParam);
+    if (!c.d->bDropped || y < kFieldHeight) return 0;
+    int i = (y - kFieldHeight) / kItemHeight;
+    if (i >= Count(c.d)) return 0;
+    SelectByUser(c.hWnd, i);
+    Drop(c.hWnd, FALSE, CBN_SELENDOK);
+    return 0;
+}
+
+LRESULT OnKeyDown(Combo& c, WPARAM wParam, LPARAM lParam) {
+    int nCur = c.d->nCur;
+    switch (wParam) {
+        case VK_DOWN:
+        case VK_RIGHT:
+            SelectByUser(c.hWnd, nCur < 0 ? 0 : nCur + 1);
+            return 0;
+        case VK_UP:
+        case VK_LEFT:
+            SelectByUser(c.hWnd, nCur - 1);
+            return 0;
+        case VK_HOME:
+            SelectByUser(c.hWnd, 0);
+            return 0;
+        case VK_END:
+            SelectByUser(c.hWnd, Count(c.d) - 1);
+            return 0;
+        case VK_RETURN:
+        case VK_ESCAPE:
+            Drop(c.hWnd, FALSE, wParam == VK_RETURN ? CBN_SELENDOK : CBN_SELENDCANCEL);
+            return 0;
+        default:
+            return Default(c, WM_KEYDOWN, wParam, lParam);
+    }
+}
+
+// A character selects the next item that begins with it.
+LRESULT OnChar(Combo& c, WPARAM wParam) {
+    char s[2] = {static_cast<char>(wParam), 0};
+    if (static_cast<unsigned char>(s[0]) < 0x20) return 0;
+    SelectByUser(c.hWnd, FindItem(c.d, c.d->nCur, s, FALSE));
+    return 0;
+}
+
+LRESULT OnKillFocus(Combo& c, WPARAM wParam, LPARAM lParam) {
+    Drop(c.hWnd, FALSE, CBN_SELENDCANCEL);
+    return Default(c, WM_KILLFOCUS, wParam, lParam);
 }
 
 }  // namespace
@@ -113,175 +309,63 @@ void Paint(HWND hWnd) {
 namespace plat::detail {
 
 LRESULT ComboBoxProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Wnd* w = Find(hWnd);
-    if (!w) return 0;
-    if (!w->pData) w->pData = std::make_unique<ComboData>();
-    auto* d = w->Data<ComboData>();
+    Combo c;
+    if (!OpenControl(hWnd, &c)) return 0;
     switch (message) {
         case WM_NCCREATE:
-            // The height given is that of the dropped list; the window is
-            // the selection field.
-            d->nDroppedHeight = w->rcWindow.Height();
-            if ((w->dwStyle & 0x3) != CBS_SIMPLE) w->rcWindow.bottom = w->rcWindow.top + kFieldHeight;
-            if (IsList(w)) w->strText.Empty();
-            return TRUE;
+            return OnNcCreate(c, wParam, lParam);
         case CB_ADDSTRING:
-            w->bNeedsPaint = TRUE;
-            return Insert(w, d, -1, reinterpret_cast<LPCSTR>(lParam));
-        case CB_INSERTSTRING: {
-            int nIndex = static_cast<int>(static_cast<std::intptr_t>(wParam));
-            return Insert(w, d, nIndex < 0 ? Count(d) : nIndex, reinterpret_cast<LPCSTR>(lParam));
-        }
-        case CB_DELETESTRING: {
-            int i = static_cast<int>(static_cast<std::intptr_t>(wParam));
-            if (i < 0 || i >= Count(d)) return CB_ERR;
-            d->items.erase(d->items.begin() + i);
-            if (d->nCur == i) {
-                SetCur(w, d, -1);
-            } else if (d->nCur > i) {
-                --d->nCur;
-            }
-            return Count(d);
-        }
+            return OnAddString(c, lParam);
+        case CB_INSERTSTRING:
+            return OnInsertString(c, wParam, lParam);
+        case CB_DELETESTRING:
+            return OnDeleteString(c, wParam);
         case CB_RESETCONTENT:
-            d->items.clear();
-            SetCur(w, d, -1);
-            return 0;
+            return OnResetContent(c);
         case CB_GETCOUNT:
-            return Count(d);
+            return Count(c.d);
         case CB_GETCURSEL:
-            return d->nCur;
-        case CB_SETCURSEL: {
-            int i = static_cast<int>(static_cast<std::intptr_t>(wParam));
-            if (i < 0 || i >= Count(d)) {
-                SetCur(w, d, -1);
-                return CB_ERR;
-            }
-            SetCur(w, d, i);
-            return i;
-        }
-        case CB_GETLBTEXT: {
-            // As on Windows the caller's buffer holds CB_GETLBTEXTLEN + 1 bytes.
-            int i = static_cast<int>(static_cast<std::intptr_t>(wParam));
-            if (i < 0 || i >= Count(d) || !lParam) return CB_ERR;
-            const CString& s = d->items[static_cast<std::size_t>(i)].strText;
-            return CopyText(s, reinterpret_cast<LPSTR>(lParam), s.GetLength() + 1);
-        }
-        case CB_GETLBTEXTLEN: {
-            int i = static_cast<int>(static_cast<std::intptr_t>(wParam));
-            if (i < 0 || i >= Count(d)) return CB_ERR;
-            return d->items[static_cast<std::size_t>(i)].strText.GetLength();
-        }
+            return c.d->nCur;
+        case CB_SETCURSEL:
+            return OnSetCurSel(c, wParam);
+        case CB_GETLBTEXT:
+            return OnGetLbText(c, wParam, lParam);
+        case CB_GETLBTEXTLEN:
+            return OnGetLbTextLen(c, wParam);
         case CB_FINDSTRING:
         case CB_FINDSTRINGEXACT:
-            return FindItem(d, static_cast<int>(static_cast<std::intptr_t>(wParam)), reinterpret_cast<LPCSTR>(lParam),
-                          message == CB_FINDSTRINGEXACT);
-        case CB_SELECTSTRING: {
-            int i = FindItem(d, static_cast<int>(static_cast<std::intptr_t>(wParam)), reinterpret_cast<LPCSTR>(lParam),
-                           FALSE);
-            if (i != CB_ERR) SetCur(w, d, i);
-            return i;
-        }
-        case CB_SETITEMDATA: {
-            int i = static_cast<int>(static_cast<std::intptr_t>(wParam));
-            if (i < 0 || i >= Count(d)) return CB_ERR;
-            d->items[static_cast<std::size_t>(i)].dwData = static_cast<DWORD_PTR>(lParam);
-            return TRUE;
-        }
-        case CB_GETITEMDATA: {
-            int i = static_cast<int>(static_cast<std::intptr_t>(wParam));
-            if (i < 0 || i >= Count(d)) return CB_ERR;
-            return static_cast<LRESULT>(d->items[static_cast<std::size_t>(i)].dwData);
-        }
+            return OnFindString(c, wParam, lParam, message == CB_FINDSTRINGEXACT);
+        case CB_SELECTSTRING:
+            return OnSelectString(c, wParam, lParam);
+        case CB_SETITEMDATA:
+            return OnSetItemData(c, wParam, lParam);
+        case CB_GETITEMDATA:
+            return OnGetItemData(c, wParam);
         case CB_SHOWDROPDOWN:
-            Drop(hWnd, wParam != 0, 0);
-            return TRUE;
+            return OnShowDropDown(c, wParam);
         case CB_GETDROPPEDSTATE:
-            return d->bDropped;
+            return c.d->bDropped;
         case CB_GETITEMHEIGHT:
-            return static_cast<std::intptr_t>(wParam) < 0 ? kFieldHeight - 6 : kItemHeight;
-        case CB_GETDROPPEDCONTROLRECT: {
-            if (!lParam) return FALSE;
-            RECT rc;
-            ::GetWindowRect(hWnd, &rc);
-            rc.bottom = rc.top + std::max(d->nDroppedHeight, kFieldHeight + kItemHeight * Count(d));
-            *reinterpret_cast<RECT*>(lParam) = rc;
-            return TRUE;
-        }
+            return OnGetItemHeight(wParam);
+        case CB_GETDROPPEDCONTROLRECT:
+            return OnGetDroppedControlRect(c, lParam);
         case WM_SETTEXT:
-            if (IsList(w)) {
-                int i = FindItem(d, -1, reinterpret_cast<LPCSTR>(lParam), TRUE);
-                if (i == CB_ERR) return CB_ERR;
-                SetCur(w, d, i);
-                return TRUE;
-            }
-            return ::DefWindowProcA(hWnd, message, wParam, lParam);
-        case WM_GETDLGCODE: {
-            UINT code = DLGC_WANTARROWS | DLGC_WANTCHARS;
-            // While the list is dropped, Enter and Escape close it.
-            if (d->bDropped) code |= DLGC_WANTMESSAGE;
-            return code;
-        }
+            return OnSetText(c, wParam, lParam);
+        case WM_GETDLGCODE:
+            return OnGetDlgCode(c);
         case WM_LBUTTONDOWN:
         case WM_LBUTTONDBLCLK:
-            ::SetFocus(hWnd);
-            if (GET_Y_LPARAM(lParam) < kFieldHeight) Drop(hWnd, !d->bDropped, CBN_SELENDCANCEL);
-            return 0;
-        case WM_LBUTTONUP: {
-            int y = GET_Y_LPARAM(lParam);
-            if (!d->bDropped || y < kFieldHeight) return 0;
-            // A click in the dropped list, which shows every entry.
-            int i = (y - kFieldHeight) / kItemHeight;
-            if (i >= Count(d)) return 0;
-            SelectByUser(hWnd, i);
-            Drop(hWnd, FALSE, CBN_SELENDOK);
-            return 0;
-        }
+            return OnLButtonDown(c, lParam);
+        case WM_LBUTTONUP:
+            return OnLButtonUp(c, lParam);
         case WM_KEYDOWN:
-            switch (wParam) {
-                case VK_DOWN:
-                case VK_RIGHT:
-                    SelectByUser(hWnd, d->nCur < 0 ? 0 : d->nCur + 1);
-                    return 0;
-                case VK_UP:
-                case VK_LEFT:
-                    SelectByUser(hWnd, d->nCur - 1);
-                    return 0;
-                case VK_HOME:
-                    SelectByUser(hWnd, 0);
-                    return 0;
-                case VK_END:
-                    SelectByUser(hWnd, Count(d) - 1);
-                    return 0;
-                case VK_RETURN:
-                case VK_ESCAPE:
-                    Drop(hWnd, FALSE, wParam == VK_RETURN ? CBN_SELENDOK : CBN_SELENDCANCEL);
-                    return 0;
-                default:
-                    return ::DefWindowProcA(hWnd, message, wParam, lParam);
-            }
-        case WM_CHAR: {
-            char s[2] = {static_cast<char>(wParam), 0};
-            if (static_cast<unsigned char>(s[0]) < 0x20) return 0;
-            SelectByUser(hWnd, FindItem(d, d->nCur, s, FALSE));
-            return 0;
-        }
-        case WM_SETFOCUS:
-            w->bNeedsPaint = TRUE;
-            NotifyParentCommand(hWnd, CBN_SETFOCUS);
-            return 0;
+            return OnKeyDown(c, wParam, lParam);
+        case WM_CHAR:
+            return OnChar(c, wParam);
         case WM_KILLFOCUS:
-            Drop(hWnd, FALSE, CBN_SELENDCANCEL);
-            if (Find(hWnd)) NotifyParentCommand(hWnd, CBN_KILLFOCUS);
-            return 0;
-        case WM_ENABLE:
-            w->bNeedsPaint = TRUE;
-            return 0;
-        case WM_PAINT:
-            Paint(hWnd);
-            return 0;
+            return OnKillFocus(c, wParam, lParam);
         default:
-            return ::DefWindowProcA(hWnd, message, wParam, lParam);
+            return Default(c, message, wParam, lParam);
     }
 }
 

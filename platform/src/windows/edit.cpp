@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "platform/edit.h"
-#include "wndimpl.h"
+#include "control.h"
 
 using namespace plat::detail;
 
@@ -82,13 +82,8 @@ void TypeChar(HWND hWnd, UINT ch) {
     ReplaceSelection(hWnd, CString(c), TRUE);
 }
 
-void Paint(HWND hWnd) {
-    Wnd* w = Find(hWnd);
-    PAINTSTRUCT ps;
-    HDC hdc = ::BeginPaint(hWnd, &ps);
-    if (!hdc || !w) return;
-    RECT rc;
-    ::GetClientRect(hWnd, &rc);
+void Paint(HWND /*hWnd*/, Wnd* w, HDC hdc, const RECT& rcClient) {
+    RECT rc = rcClient;
     BOOL bGrey = (w->dwStyle & (WS_DISABLED | ES_READONLY)) != 0;
     ::FillRect(hdc, &rc, ::GetSysColorBrush(bGrey ? COLOR_BTNFACE : COLOR_WINDOW));
     CString strShown = w->strText;
@@ -97,7 +92,126 @@ void Paint(HWND hWnd) {
     ::SetBkMode(hdc, TRANSPARENT);
     UINT fmt = DT_SINGLELINE | DT_VCENTER | ((w->dwStyle & ES_RIGHT) ? DT_RIGHT : (w->dwStyle & ES_CENTER) ? DT_CENTER : 0);
     ::DrawTextA(hdc, strShown, strShown.GetLength(), &rc, fmt);
-    ::EndPaint(hWnd, &ps);
+}
+
+// One line of text, aligned, cased, hidden or limited to digits, never held
+// to the width of the window (as ES_AUTOHSCROLL asks); no lines, no hiding
+// of the selection.
+const ControlClass kEdit{
+    .pszName = "Edit",
+    .bShowsFocus = TRUE,
+    .focusNotice = FocusNotice::Command,
+    .nSetFocusCode = EN_SETFOCUS,
+    .nKillFocusCode = EN_KILLFOCUS,
+    .pfnPaint = &Paint,
+    .dwStyleBits = ES_CENTER | ES_RIGHT | ES_UPPERCASE | ES_LOWERCASE | ES_PASSWORD | ES_AUTOHSCROLL | ES_READONLY |
+        ES_NUMBER,
+};
+
+using Edit = Control<EditData>;
+
+LRESULT Default(Edit& e, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ControlDefProc(kEdit, e.hWnd, message, wParam, lParam);
+}
+
+LRESULT OnSetText(Edit& e, LPARAM lParam) {
+    e.w->strText = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
+    e.d->nSelStart = e.d->nSelEnd = 0;
+    Changed(e.hWnd);
+    return TRUE;
+}
+
+LRESULT OnSetSel(Edit& e, WPARAM wParam, LPARAM lParam) {
+    int n = e.w->strText.GetLength();
+    int a = static_cast<int>(static_cast<std::intptr_t>(wParam));
+    int b = static_cast<int>(lParam);
+    if (a < 0) {
+        e.d->nSelStart = e.d->nSelEnd;
+    } else {
+        e.d->nSelStart = std::min(a, n);
+        e.d->nSelEnd = b < 0 ? n : std::min(b, n);
+    }
+    return 0;
+}
+
+LRESULT OnGetSel(Edit& e, WPARAM wParam, LPARAM lParam) {
+    Normalize(e.w, e.d);
+    DWORD a = static_cast<DWORD>(std::min(e.d->nSelStart, e.d->nSelEnd));
+    DWORD b = static_cast<DWORD>(std::max(e.d->nSelStart, e.d->nSelEnd));
+    if (wParam) *reinterpret_cast<DWORD*>(wParam) = a;
+    if (lParam) *reinterpret_cast<DWORD*>(lParam) = b;
+    return MAKELONG(a, b);
+}
+
+LRESULT OnReplaceSel(Edit& e, LPARAM lParam) {
+    ReplaceSelection(e.hWnd, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", FALSE);
+    return 0;
+}
+
+LRESULT OnLimitText(Edit& e, WPARAM wParam) {
+    e.d->nLimit = wParam == 0 ? kLargestLimit : static_cast<int>(std::min<WPARAM>(wParam, kLargestLimit));
+    return 0;
+}
+
+LRESULT OnSetReadOnly(Edit& e, WPARAM wParam) {
+    if (wParam) {
+        e.w->dwStyle |= ES_READONLY;
+    } else {
+        e.w->dwStyle &= ~static_cast<DWORD>(ES_READONLY);
+    }
+    e.w->bNeedsPaint = TRUE;
+    return TRUE;
+}
+
+// Deletes the selection, or the character after the caret.
+void DeleteForward(Edit& e) {
+    if (e.w->dwStyle & ES_READONLY) return;
+    if (e.d->nSelStart == e.d->nSelEnd) {
+        if (e.d->nSelEnd >= e.w->strText.GetLength()) return;
+        e.d->nSelEnd = e.d->nSelStart + 1;
+    }
+    ReplaceSelection(e.hWnd, CString(), FALSE);
+}
+
+LRESULT OnKeyDown(Edit& e, WPARAM wParam, LPARAM lParam) {
+    Normalize(e.w, e.d);
+    int n = e.w->strText.GetLength();
+    EditData* d = e.d;
+    switch (wParam) {
+        case VK_LEFT:
+            d->nSelStart = d->nSelEnd = std::max(0, std::min(d->nSelStart, d->nSelEnd) - 1);
+            return 0;
+        case VK_RIGHT:
+            d->nSelStart = d->nSelEnd = std::min(n, std::max(d->nSelStart, d->nSelEnd) + 1);
+            return 0;
+        case VK_HOME:
+            d->nSelStart = d->nSelEnd = 0;
+            return 0;
+        case VK_END:
+            d->nSelStart = d->nSelEnd = n;
+            return 0;
+        case VK_DELETE:
+            DeleteForward(e);
+            return 0;
+        default:
+            return Default(e, WM_KEYDOWN, wParam, lParam);
+    }
+}
+
+LRESULT OnLButtonDown(Edit& e, LPARAM lParam) {
+    ::SetFocus(e.hWnd);
+    if (!e.Alive()) return 0;
+    // The caret goes to the character boundary nearest the click.
+    SIZE ch = FontCharSize(e.w->hFont);
+    int nPos = ch.cx > 0 ? (GET_X_LPARAM(lParam) + ch.cx / 2) / ch.cx : 0;
+    e.d->nSelStart = e.d->nSelEnd = std::clamp(nPos, 0, e.w->strText.GetLength());
+    return 0;
+}
+
+LRESULT OnLButtonDblClk(Edit& e) {
+    e.d->nSelStart = 0;
+    e.d->nSelEnd = e.w->strText.GetLength();
+    return 0;
 }
 
 }  // namespace
@@ -105,114 +219,36 @@ void Paint(HWND hWnd) {
 namespace plat::detail {
 
 LRESULT EditProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Wnd* w = Find(hWnd);
-    if (!w) return 0;
-    if (!w->pData) w->pData = std::make_unique<EditData>();
-    auto* d = w->Data<EditData>();
+    Edit e;
+    if (!OpenControl(hWnd, &e)) return 0;
     switch (message) {
         case WM_GETDLGCODE:
             return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
         case WM_SETTEXT:
-            w->strText = lParam ? reinterpret_cast<LPCSTR>(lParam) : "";
-            d->nSelStart = d->nSelEnd = 0;
-            Changed(hWnd);
-            return TRUE;
-        case EM_SETSEL: {
-            int n = w->strText.GetLength();
-            int a = static_cast<int>(static_cast<std::intptr_t>(wParam));
-            int b = static_cast<int>(lParam);
-            if (a < 0) {
-                d->nSelStart = d->nSelEnd;
-            } else {
-                d->nSelStart = std::min(a, n);
-                d->nSelEnd = b < 0 ? n : std::min(b, n);
-            }
-            return 0;
-        }
-        case EM_GETSEL: {
-            Normalize(w, d);
-            DWORD a = static_cast<DWORD>(std::min(d->nSelStart, d->nSelEnd));
-            DWORD b = static_cast<DWORD>(std::max(d->nSelStart, d->nSelEnd));
-            if (wParam) *reinterpret_cast<DWORD*>(wParam) = a;
-            if (lParam) *reinterpret_cast<DWORD*>(lParam) = b;
-            return MAKELONG(a, b);
-        }
+            return OnSetText(e, lParam);
+        case EM_SETSEL:
+            return OnSetSel(e, wParam, lParam);
+        case EM_GETSEL:
+            return OnGetSel(e, wParam, lParam);
         case EM_REPLACESEL:
-            ReplaceSelection(hWnd, lParam ? reinterpret_cast<LPCSTR>(lParam) : "", FALSE);
-            return 0;
+            return OnReplaceSel(e, lParam);
         case EM_LIMITTEXT:
-            d->nLimit = wParam == 0 ? kLargestLimit : static_cast<int>(std::min<WPARAM>(wParam, kLargestLimit));
-            return 0;
+            return OnLimitText(e, wParam);
         case EM_GETLIMITTEXT:
-            return d->nLimit;
+            return e.d->nLimit;
         case EM_SETREADONLY:
-            if (wParam) {
-                w->dwStyle |= ES_READONLY;
-            } else {
-                w->dwStyle &= ~static_cast<DWORD>(ES_READONLY);
-            }
-            w->bNeedsPaint = TRUE;
-            return TRUE;
+            return OnSetReadOnly(e, wParam);
         case WM_CHAR:
             TypeChar(hWnd, static_cast<UINT>(wParam));
             return 0;
-        case WM_KEYDOWN: {
-            Normalize(w, d);
-            int n = w->strText.GetLength();
-            switch (wParam) {
-                case VK_LEFT:
-                    d->nSelStart = d->nSelEnd = std::max(0, std::min(d->nSelStart, d->nSelEnd) - 1);
-                    return 0;
-                case VK_RIGHT:
-                    d->nSelStart = d->nSelEnd = std::min(n, std::max(d->nSelStart, d->nSelEnd) + 1);
-                    return 0;
-                case VK_HOME:
-                    d->nSelStart = d->nSelEnd = 0;
-                    return 0;
-                case VK_END:
-                    d->nSelStart = d->nSelEnd = n;
-                    return 0;
-                case VK_DELETE:
-                    if (w->dwStyle & ES_READONLY) return 0;
-                    if (d->nSelStart == d->nSelEnd) {
-                        if (d->nSelEnd >= n) return 0;
-                        d->nSelEnd = d->nSelStart + 1;
-                    }
-                    ReplaceSelection(hWnd, CString(), FALSE);
-                    return 0;
-                default:
-                    return ::DefWindowProcA(hWnd, message, wParam, lParam);
-            }
-        }
-        case WM_LBUTTONDOWN: {
-            ::SetFocus(hWnd);
-            if ((w = Find(hWnd)) == nullptr) return 0;
-            // The caret goes to the character boundary nearest the click.
-            SIZE ch = FontCharSize(w->hFont);
-            int nPos = ch.cx > 0 ? (GET_X_LPARAM(lParam) + ch.cx / 2) / ch.cx : 0;
-            d->nSelStart = d->nSelEnd = std::clamp(nPos, 0, w->strText.GetLength());
-            return 0;
-        }
+        case WM_KEYDOWN:
+            return OnKeyDown(e, wParam, lParam);
+        case WM_LBUTTONDOWN:
+            return OnLButtonDown(e, lParam);
         case WM_LBUTTONDBLCLK:
-            d->nSelStart = 0;
-            d->nSelEnd = w->strText.GetLength();
-            return 0;
-        case WM_SETFOCUS:
-            w->bNeedsPaint = TRUE;
-            NotifyParentCommand(hWnd, EN_SETFOCUS);
-            return 0;
-        case WM_KILLFOCUS:
-            w->bNeedsPaint = TRUE;
-            NotifyParentCommand(hWnd, EN_KILLFOCUS);
-            return 0;
-        case WM_ENABLE:
-            w->bNeedsPaint = TRUE;
-            return 0;
-        case WM_PAINT:
-            Paint(hWnd);
-            return 0;
+            return OnLButtonDblClk(e);
         default:
-            return ::DefWindowProcA(hWnd, message, wParam, lParam);
+            return Default(e, message, wParam, lParam);
     }
 }
 

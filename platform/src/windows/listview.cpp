@@ -4,7 +4,7 @@
 #include <strings.h>
 
 #include "platform/listctrl.h"
-#include "wndimpl.h"
+#include "control.h"
 
 using namespace plat::detail;
 
@@ -160,14 +160,9 @@ int FocusedItem(ListData* d) {
     return -1;
 }
 
-void Paint(HWND hWnd) {
-    Wnd* w = Find(hWnd);
-    PAINTSTRUCT ps;
-    HDC hdc = ::BeginPaint(hWnd, &ps);
-    if (!hdc || !w) return;
+void Paint(HWND hWnd, Wnd* w, HDC hdc, const RECT& rcClient) {
     auto* d = w->Data<ListData>();
-    RECT rc;
-    ::GetClientRect(hWnd, &rc);
+    RECT rc = rcClient;
     ::FillRect(hdc, &rc, ::GetSysColorBrush(COLOR_WINDOW));
     ::SetBkMode(hdc, TRANSPARENT);
     int x = 0;
@@ -199,7 +194,332 @@ void Paint(HWND hWnd) {
             x += cx;
         }
     }
-    ::EndPaint(hWnd, &ps);
+}
+
+// The report layout only, in one or more selections, sorted or not, with
+// or without its header, which takes no clicks (as LVS_NOSORTHEADER asks);
+// the other layouts are drawn as reports, where labels never wrap.
+const ControlClass kListView{
+    .pszName = "SysListView32",
+    .bShowsFocus = TRUE,
+    .focusNotice = FocusNotice::Notify,
+    .nSetFocusCode = NM_SETFOCUS,
+    .nKillFocusCode = NM_KILLFOCUS,
+    .pfnPaint = &Paint,
+    .dwStyleBits = LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_SORTASCENDING | LVS_SORTDESCENDING | LVS_NOLABELWRAP |
+        LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER,
+    .dwTypeMask = LVS_TYPEMASK,
+    .dwTypes = TypeBit(LVS_REPORT),
+};
+
+using List = Control<ListData>;
+
+LRESULT Default(List& l, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ControlDefProc(kListView, l.hWnd, message, wParam, lParam);
+}
+
+int IndexOf(WPARAM wParam) {
+    return static_cast<int>(static_cast<std::intptr_t>(wParam));
+}
+
+BOOL ValidColumn(ListData* d, int i) {
+    return i >= 0 && i < static_cast<int>(d->columns.size());
+}
+
+// The width a column asks for with a negative width: its heading's.
+int HeadingWidth(const ListColumn& c) {
+    return c.strText.GetLength() * 6 + 12;
+}
+
+LRESULT OnInsertColumn(List& l, WPARAM wParam, LPARAM lParam) {
+    auto* col = reinterpret_cast<const LVCOLUMN*>(lParam);
+    int i = IndexOf(wParam);
+    if (!col || i < 0) return -1;
+    ListData* d = l.d;
+    i = std::min(i, static_cast<int>(d->columns.size()));
+    ListColumn c;
+    if (col->mask & LVCF_FMT) c.fmt = col->fmt;
+    if ((col->mask & LVCF_TEXT) && col->pszText) c.strText = col->pszText;
+    if (col->mask & LVCF_WIDTH) c.cx = col->cx >= 0 ? col->cx : HeadingWidth(c);
+    d->columns.insert(d->columns.begin() + i, c);
+    for (ListItem& item : d->items) {
+        if (item.texts.size() > static_cast<std::size_t>(i)) item.texts.insert(item.texts.begin() + i, CString());
+    }
+    l.w->bNeedsPaint = TRUE;
+    return i;
+}
+
+LRESULT OnGetColumn(List& l, WPARAM wParam, LPARAM lParam) {
+    auto* col = reinterpret_cast<LVCOLUMN*>(lParam);
+    int i = IndexOf(wParam);
+    if (!col || !ValidColumn(l.d, i)) return FALSE;
+    const ListColumn& c = l.d->columns[static_cast<std::size_t>(i)];
+    if (col->mask & LVCF_FMT) col->fmt = c.fmt;
+    if (col->mask & LVCF_WIDTH) col->cx = c.cx;
+    if (col->mask & LVCF_TEXT) CopyText(c.strText, col->pszText, col->cchTextMax);
+    if (col->mask & LVCF_SUBITEM) col->iSubItem = i;
+    return TRUE;
+}
+
+LRESULT OnSetColumn(List& l, WPARAM wParam, LPARAM lParam) {
+    auto* col = reinterpret_cast<const LVCOLUMN*>(lParam);
+    int i = IndexOf(wParam);
+    if (!col || !ValidColumn(l.d, i)) return FALSE;
+    ListColumn& c = l.d->columns[static_cast<std::size_t>(i)];
+    if (col->mask & LVCF_FMT) c.fmt = col->fmt;
+    if (col->mask & LVCF_WIDTH) c.cx = col->cx;
+    if ((col->mask & LVCF_TEXT) && col->pszText) c.strText = col->pszText;
+    l.w->bNeedsPaint = TRUE;
+    return TRUE;
+}
+
+LRESULT OnDeleteColumn(List& l, WPARAM wParam) {
+    int i = IndexOf(wParam);
+    if (!ValidColumn(l.d, i)) return FALSE;
+    l.d->columns.erase(l.d->columns.begin() + i);
+    for (ListItem& item : l.d->items) {
+        if (item.texts.size() > static_cast<std::size_t>(i)) item.texts.erase(item.texts.begin() + i);
+    }
+    l.w->bNeedsPaint = TRUE;
+    return TRUE;
+}
+
+LRESULT OnGetColumnWidth(List& l, WPARAM wParam) {
+    int i = IndexOf(wParam);
+    return ValidColumn(l.d, i) ? l.d->columns[static_cast<std::size_t>(i)].cx : 0;
+}
+
+LRESULT OnSetColumnWidth(List& l, WPARAM wParam, LPARAM lParam) {
+    int i = IndexOf(wParam);
+    if (!ValidColumn(l.d, i)) return FALSE;
+    ListColumn& c = l.d->columns[static_cast<std::size_t>(i)];
+    int cx = static_cast<int>(static_cast<short>(LOWORD(lParam)));
+    c.cx = cx >= 0 ? cx : HeadingWidth(c);
+    l.w->bNeedsPaint = TRUE;
+    return TRUE;
+}
+
+// Where a new item goes in a sorted list: after every item that sorts
+// before it or alike.
+int SortedPlace(Wnd* w, ListData* d, ListItem& li) {
+    BOOL bUp = (w->dwStyle & LVS_SORTASCENDING) != 0;
+    int n = 0;
+    while (n < Count(d)) {
+        int c = strcasecmp(TextOf(d->items[static_cast<std::size_t>(n)], 0), TextOf(li, 0));
+        if (bUp ? c > 0 : c < 0) break;
+        ++n;
+    }
+    return n;
+}
+
+LRESULT OnInsertItem(List& l, LPARAM lParam) {
+    auto* item = reinterpret_cast<const LVITEM*>(lParam);
+    if (!item || item->iItem < 0 || item->iSubItem != 0) return -1;
+    ListData* d = l.d;
+    int n = std::min(item->iItem, Count(d));
+    ListItem li;
+    if ((item->mask & LVIF_TEXT) && item->pszText) TextOf(li, 0) = item->pszText;
+    if (item->mask & LVIF_PARAM) li.lParam = item->lParam;
+    if (l.w->dwStyle & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) n = SortedPlace(l.w, d, li);
+    d->items.insert(d->items.begin() + n, li);
+    if (d->nSelectionMark >= n) ++d->nSelectionMark;
+    l.w->bNeedsPaint = TRUE;
+    if (item->mask & LVIF_STATE) SetState(l.hWnd, n, item->state, item->stateMask);
+    return n;
+}
+
+LRESULT OnDeleteItem(List& l, WPARAM wParam) {
+    int i = IndexOf(wParam);
+    ListData* d = l.d;
+    if (!Valid(d, i)) return FALSE;
+    d->items.erase(d->items.begin() + i);
+    if (d->nSelectionMark == i) {
+        d->nSelectionMark = -1;
+    } else if (d->nSelectionMark > i) {
+        --d->nSelectionMark;
+    }
+    d->nTop = std::clamp(d->nTop, 0, std::max(0, Count(d) - 1));
+    l.w->bNeedsPaint = TRUE;
+    return TRUE;
+}
+
+LRESULT OnDeleteAllItems(List& l) {
+    l.d->items.clear();
+    l.d->nTop = 0;
+    l.d->nSelectionMark = -1;
+    l.w->bNeedsPaint = TRUE;
+    return TRUE;
+}
+
+LRESULT OnSetItemText(List& l, WPARAM wParam, LPARAM lParam) {
+    auto* item = reinterpret_cast<const LVITEM*>(lParam);
+    int i = IndexOf(wParam);
+    if (!item || !Valid(l.d, i) || item->iSubItem < 0) return FALSE;
+    TextOf(l.d->items[static_cast<std::size_t>(i)], item->iSubItem) = item->pszText ? item->pszText : "";
+    l.w->bNeedsPaint = TRUE;
+    return TRUE;
+}
+
+LRESULT OnGetItemText(List& l, WPARAM wParam, LPARAM lParam) {
+    auto* item = reinterpret_cast<LVITEM*>(lParam);
+    int i = IndexOf(wParam);
+    if (!item) return 0;
+    if (!Valid(l.d, i) || item->iSubItem < 0) {
+        CopyText(CString(), item->pszText, item->cchTextMax);
+        return 0;
+    }
+    return CopyText(TextOf(l.d->items[static_cast<std::size_t>(i)], item->iSubItem), item->pszText,
+                    item->cchTextMax);
+}
+
+LRESULT OnGetItem(List& l, LPARAM lParam) {
+    auto* item = reinterpret_cast<LVITEM*>(lParam);
+    if (!item || !Valid(l.d, item->iItem)) return FALSE;
+    ListItem& li = l.d->items[static_cast<std::size_t>(item->iItem)];
+    if (item->mask & LVIF_TEXT) CopyText(TextOf(li, item->iSubItem), item->pszText, item->cchTextMax);
+    if (item->mask & LVIF_STATE) item->state = li.state & item->stateMask;
+    if (item->mask & LVIF_PARAM) item->lParam = li.lParam;
+    return TRUE;
+}
+
+LRESULT OnSetItem(List& l, LPARAM lParam) {
+    auto* item = reinterpret_cast<const LVITEM*>(lParam);
+    if (!item || !Valid(l.d, item->iItem) || item->iSubItem < 0) return FALSE;
+    ListItem& li = l.d->items[static_cast<std::size_t>(item->iItem)];
+    if ((item->mask & LVIF_TEXT) && item->pszText) TextOf(li, item->iSubItem) = item->pszText;
+    if (item->mask & LVIF_PARAM) li.lParam = item->lParam;
+    l.w->bNeedsPaint = TRUE;
+    if (item->mask & LVIF_STATE) SetState(l.hWnd, item->iItem, item->state, item->stateMask);
+    return TRUE;
+}
+
+// Item -1 is every item.
+LRESULT OnSetItemState(List& l, WPARAM wParam, LPARAM lParam) {
+    auto* item = reinterpret_cast<const LVITEM*>(lParam);
+    int i = IndexOf(wParam);
+    if (!item) return FALSE;
+    if (i == -1) {
+        for (int k = 0; k < Count(l.d); ++k) SetState(l.hWnd, k, item->state, item->stateMask);
+        return TRUE;
+    }
+    if (!Valid(l.d, i)) return FALSE;
+    SetState(l.hWnd, i, item->state, item->stateMask);
+    return TRUE;
+}
+
+LRESULT OnGetItemState(List& l, WPARAM wParam, LPARAM lParam) {
+    int i = IndexOf(wParam);
+    return Valid(l.d, i) ? l.d->items[static_cast<std::size_t>(i)].state & static_cast<UINT>(lParam) : 0;
+}
+
+LRESULT OnGetNextItem(List& l, WPARAM wParam, LPARAM lParam) {
+    UINT flags = static_cast<UINT>(LOWORD(lParam));
+    for (int k = std::max(IndexOf(wParam) + 1, 0); k < Count(l.d); ++k) {
+        UINT st = l.d->items[static_cast<std::size_t>(k)].state;
+        if ((flags & LVNI_SELECTED) && !(st & LVIS_SELECTED)) continue;
+        if ((flags & LVNI_FOCUSED) && !(st & LVIS_FOCUSED)) continue;
+        return k;
+    }
+    return -1;
+}
+
+LRESULT OnGetSelectedCount(List& l) {
+    return std::count_if(l.d->items.begin(), l.d->items.end(),
+                         [](const ListItem& li) { return (li.state & LVIS_SELECTED) != 0; });
+}
+
+LRESULT OnSetExtendedStyle(List& l, WPARAM wParam, LPARAM lParam) {
+    DWORD dwOld = l.d->dwExStyle;
+    DWORD dwMask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
+    l.d->dwExStyle = (dwOld & ~dwMask) | (static_cast<DWORD>(lParam) & dwMask);
+    l.w->bNeedsPaint = TRUE;
+    return dwOld;
+}
+
+LRESULT OnEnsureVisible(List& l, WPARAM wParam) {
+    int i = IndexOf(wParam);
+    if (!Valid(l.d, i)) return FALSE;
+    EnsureVisible(l.w, l.d, i);
+    return TRUE;
+}
+
+// The caller names the part of the item in the rectangle's left.
+LRESULT OnGetItemRect(List& l, WPARAM wParam, LPARAM lParam) {
+    auto* prc = reinterpret_cast<RECT*>(lParam);
+    int i = IndexOf(wParam);
+    if (!prc || !Valid(l.d, i)) return FALSE;
+    *prc = ItemRect(l.w, l.d, i, prc->left);
+    return TRUE;
+}
+
+LRESULT OnHitTest(List& l, LPARAM lParam) {
+    auto* hit = reinterpret_cast<LVHITTESTINFO*>(lParam);
+    if (!hit) return -1;
+    hit->iItem = HitTest(l.w, l.d, hit->pt, &hit->flags);
+    hit->iSubItem = 0;
+    return hit->iItem;
+}
+
+LRESULT OnSetSelectionMark(List& l, LPARAM lParam) {
+    int nOld = l.d->nSelectionMark;
+    l.d->nSelectionMark = static_cast<int>(lParam);
+    return nOld;
+}
+
+POINT PointOf(LPARAM lParam) {
+    return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
+
+LRESULT OnLButtonDown(List& l, LPARAM lParam) {
+    ::SetFocus(l.hWnd);
+    if (!l.Alive()) return 0;
+    l.d->bMouseDown = TRUE;
+    SelectOnly(l.hWnd, HitTest(l.w, l.d, PointOf(lParam), nullptr));
+    return 0;
+}
+
+LRESULT OnLButtonUp(List& l, LPARAM lParam) {
+    if (!l.d->bMouseDown) return 0;
+    l.d->bMouseDown = FALSE;
+    POINT pt = PointOf(lParam);
+    NotifyActivate(l.hWnd, NM_CLICK, HitTest(l.w, l.d, pt, nullptr), pt);
+    return 0;
+}
+
+LRESULT OnLButtonDblClk(List& l, LPARAM lParam) {
+    POINT pt = PointOf(lParam);
+    int nHit = HitTest(l.w, l.d, pt, nullptr);
+    SelectOnly(l.hWnd, nHit);
+    if (Find(l.hWnd)) NotifyActivate(l.hWnd, NM_DBLCLK, nHit, pt);
+    return 0;
+}
+
+// The arrows, Home and End move the focus and the selection; -2 for a key
+// that does not.
+int KeyTarget(ListData* d, WPARAM wParam) {
+    int nFocus = FocusedItem(d);
+    switch (wParam) {
+        case VK_DOWN:
+            return nFocus < 0 ? 0 : std::min(nFocus + 1, Count(d) - 1);
+        case VK_UP:
+            return nFocus < 0 ? 0 : std::max(nFocus - 1, 0);
+        case VK_HOME:
+            return 0;
+        case VK_END:
+            return Count(d) - 1;
+        default:
+            return -2;
+    }
+}
+
+LRESULT OnKeyDown(List& l, WPARAM wParam, LPARAM lParam) {
+    int nNext = KeyTarget(l.d, wParam);
+    if (nNext == -2) return Default(l, WM_KEYDOWN, wParam, lParam);
+    if (Valid(l.d, nNext)) {
+        SelectOnly(l.hWnd, nNext);
+        if (l.Alive()) EnsureVisible(l.w, l.d, nNext);
+    }
+    return 0;
 }
 
 }  // namespace
@@ -207,269 +527,75 @@ void Paint(HWND hWnd) {
 namespace plat::detail {
 
 LRESULT ListViewProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Wnd* w = Find(hWnd);
-    if (!w) return 0;
-    if (!w->pData) w->pData = std::make_unique<ListData>();
-    auto* d = w->Data<ListData>();
-    int i = static_cast<int>(static_cast<std::intptr_t>(wParam));
+    List l;
+    if (!OpenControl(hWnd, &l)) return 0;
     switch (message) {
-        case LVM_INSERTCOLUMN: {
-            auto* col = reinterpret_cast<const LVCOLUMN*>(lParam);
-            if (!col || i < 0) return -1;
-            i = std::min(i, static_cast<int>(d->columns.size()));
-            ListColumn c;
-            if (col->mask & LVCF_FMT) c.fmt = col->fmt;
-            if ((col->mask & LVCF_TEXT) && col->pszText) c.strText = col->pszText;
-            if (col->mask & LVCF_WIDTH) c.cx = col->cx >= 0 ? col->cx : c.strText.GetLength() * 6 + 12;
-            d->columns.insert(d->columns.begin() + i, c);
-            for (ListItem& item : d->items) {
-                if (item.texts.size() > static_cast<std::size_t>(i)) {
-                    item.texts.insert(item.texts.begin() + i, CString());
-                }
-            }
-            w->bNeedsPaint = TRUE;
-            return i;
-        }
-        case LVM_GETCOLUMN: {
-            auto* col = reinterpret_cast<LVCOLUMN*>(lParam);
-            if (!col || i < 0 || i >= static_cast<int>(d->columns.size())) return FALSE;
-            const ListColumn& c = d->columns[static_cast<std::size_t>(i)];
-            if (col->mask & LVCF_FMT) col->fmt = c.fmt;
-            if (col->mask & LVCF_WIDTH) col->cx = c.cx;
-            if (col->mask & LVCF_TEXT) CopyText(c.strText, col->pszText, col->cchTextMax);
-            if (col->mask & LVCF_SUBITEM) col->iSubItem = i;
-            return TRUE;
-        }
-        case LVM_SETCOLUMN: {
-            auto* col = reinterpret_cast<const LVCOLUMN*>(lParam);
-            if (!col || i < 0 || i >= static_cast<int>(d->columns.size())) return FALSE;
-            ListColumn& c = d->columns[static_cast<std::size_t>(i)];
-            if (col->mask & LVCF_FMT) c.fmt = col->fmt;
-            if (col->mask & LVCF_WIDTH) c.cx = col->cx;
-            if ((col->mask & LVCF_TEXT) && col->pszText) c.strText = col->pszText;
-            w->bNeedsPaint = TRUE;
-            return TRUE;
-        }
+        case LVM_INSERTCOLUMN:
+            return OnInsertColumn(l, wParam, lParam);
+        case LVM_GETCOLUMN:
+            return OnGetColumn(l, wParam, lParam);
+        case LVM_SETCOLUMN:
+            return OnSetColumn(l, wParam, lParam);
         case LVM_DELETECOLUMN:
-            if (i < 0 || i >= static_cast<int>(d->columns.size())) return FALSE;
-            d->columns.erase(d->columns.begin() + i);
-            for (ListItem& item : d->items) {
-                if (item.texts.size() > static_cast<std::size_t>(i)) item.texts.erase(item.texts.begin() + i);
-            }
-            w->bNeedsPaint = TRUE;
-            return TRUE;
+            return OnDeleteColumn(l, wParam);
         case LVM_GETCOLUMNWIDTH:
-            if (i < 0 || i >= static_cast<int>(d->columns.size())) return 0;
-            return d->columns[static_cast<std::size_t>(i)].cx;
-        case LVM_SETCOLUMNWIDTH: {
-            if (i < 0 || i >= static_cast<int>(d->columns.size())) return FALSE;
-            ListColumn& c = d->columns[static_cast<std::size_t>(i)];
-            int cx = static_cast<int>(static_cast<short>(LOWORD(lParam)));
-            c.cx = cx >= 0 ? cx : c.strText.GetLength() * 6 + 12;
-            w->bNeedsPaint = TRUE;
-            return TRUE;
-        }
-        case LVM_INSERTITEM: {
-            auto* item = reinterpret_cast<const LVITEM*>(lParam);
-            if (!item || item->iItem < 0 || item->iSubItem != 0) return -1;
-            int n = std::min(item->iItem, Count(d));
-            ListItem li;
-            if ((item->mask & LVIF_TEXT) && item->pszText) TextOf(li, 0) = item->pszText;
-            if (item->mask & LVIF_PARAM) li.lParam = item->lParam;
-            if (w->dwStyle & (LVS_SORTASCENDING | LVS_SORTDESCENDING)) {
-                BOOL bUp = (w->dwStyle & LVS_SORTASCENDING) != 0;
-                n = 0;
-                while (n < Count(d)) {
-                    int c = strcasecmp(TextOf(d->items[static_cast<std::size_t>(n)], 0), TextOf(li, 0));
-                    if (bUp ? c > 0 : c < 0) break;
-                    ++n;
-                }
-            }
-            d->items.insert(d->items.begin() + n, li);
-            if (d->nSelectionMark >= n) ++d->nSelectionMark;
-            w->bNeedsPaint = TRUE;
-            if (item->mask & LVIF_STATE) SetState(hWnd, n, item->state, item->stateMask);
-            return n;
-        }
+            return OnGetColumnWidth(l, wParam);
+        case LVM_SETCOLUMNWIDTH:
+            return OnSetColumnWidth(l, wParam, lParam);
+        case LVM_INSERTITEM:
+            return OnInsertItem(l, lParam);
         case LVM_DELETEITEM:
-            if (!Valid(d, i)) return FALSE;
-            d->items.erase(d->items.begin() + i);
-            if (d->nSelectionMark == i) {
-                d->nSelectionMark = -1;
-            } else if (d->nSelectionMark > i) {
-                --d->nSelectionMark;
-            }
-            d->nTop = std::clamp(d->nTop, 0, std::max(0, Count(d) - 1));
-            w->bNeedsPaint = TRUE;
-            return TRUE;
+            return OnDeleteItem(l, wParam);
         case LVM_DELETEALLITEMS:
-            d->items.clear();
-            d->nTop = 0;
-            d->nSelectionMark = -1;
-            w->bNeedsPaint = TRUE;
-            return TRUE;
+            return OnDeleteAllItems(l);
         case LVM_GETITEMCOUNT:
-            return Count(d);
-        case LVM_SETITEMTEXT: {
-            auto* item = reinterpret_cast<const LVITEM*>(lParam);
-            if (!item || !Valid(d, i) || item->iSubItem < 0) return FALSE;
-            TextOf(d->items[static_cast<std::size_t>(i)], item->iSubItem) = item->pszText ? item->pszText : "";
-            w->bNeedsPaint = TRUE;
-            return TRUE;
-        }
-        case LVM_GETITEMTEXT: {
-            auto* item = reinterpret_cast<LVITEM*>(lParam);
-            if (!item) return 0;
-            if (!Valid(d, i) || item->iSubItem < 0) {
-                CopyText(CString(), item->pszText, item->cchTextMax);
-                return 0;
-            }
-            return CopyText(TextOf(d->items[static_cast<std::size_t>(i)], item->iSubItem), item->pszText,
-                            item->cchTextMax);
-        }
-        case LVM_GETITEM: {
-            auto* item = reinterpret_cast<LVITEM*>(lParam);
-            if (!item || !Valid(d, item->iItem)) return FALSE;
-            ListItem& li = d->items[static_cast<std::size_t>(item->iItem)];
-            if (item->mask & LVIF_TEXT) CopyText(TextOf(li, item->iSubItem), item->pszText, item->cchTextMax);
-            if (item->mask & LVIF_STATE) item->state = li.state & item->stateMask;
-            if (item->mask & LVIF_PARAM) item->lParam = li.lParam;
-            return TRUE;
-        }
-        case LVM_SETITEM: {
-            auto* item = reinterpret_cast<const LVITEM*>(lParam);
-            if (!item || !Valid(d, item->iItem) || item->iSubItem < 0) return FALSE;
-            ListItem& li = d->items[static_cast<std::size_t>(item->iItem)];
-            if ((item->mask & LVIF_TEXT) && item->pszText) TextOf(li, item->iSubItem) = item->pszText;
-            if (item->mask & LVIF_PARAM) li.lParam = item->lParam;
-            w->bNeedsPaint = TRUE;
-            if (item->mask & LVIF_STATE) SetState(hWnd, item->iItem, item->state, item->stateMask);
-            return TRUE;
-        }
-        case LVM_SETITEMSTATE: {
-            auto* item = reinterpret_cast<const LVITEM*>(lParam);
-            if (!item) return FALSE;
-            if (i == -1) {
-                for (int k = 0; k < Count(d); ++k) SetState(hWnd, k, item->state, item->stateMask);
-                return TRUE;
-            }
-            if (!Valid(d, i)) return FALSE;
-            SetState(hWnd, i, item->state, item->stateMask);
-            return TRUE;
-        }
+            return Count(l.d);
+        case LVM_SETITEMTEXT:
+            return OnSetItemText(l, wParam, lParam);
+        case LVM_GETITEMTEXT:
+            return OnGetItemText(l, wParam, lParam);
+        case LVM_GETITEM:
+            return OnGetItem(l, lParam);
+        case LVM_SETITEM:
+            return OnSetItem(l, lParam);
+        case LVM_SETITEMSTATE:
+            return OnSetItemState(l, wParam, lParam);
         case LVM_GETITEMSTATE:
-            return Valid(d, i) ? d->items[static_cast<std::size_t>(i)].state & static_cast<UINT>(lParam) : 0;
-        case LVM_GETNEXTITEM: {
-            UINT flags = static_cast<UINT>(LOWORD(lParam));
-            for (int k = std::max(i + 1, 0); k < Count(d); ++k) {
-                UINT st = d->items[static_cast<std::size_t>(k)].state;
-                if ((flags & LVNI_SELECTED) && !(st & LVIS_SELECTED)) continue;
-                if ((flags & LVNI_FOCUSED) && !(st & LVIS_FOCUSED)) continue;
-                return k;
-            }
-            return -1;
-        }
+            return OnGetItemState(l, wParam, lParam);
+        case LVM_GETNEXTITEM:
+            return OnGetNextItem(l, wParam, lParam);
         case LVM_GETSELECTEDCOUNT:
-            return std::count_if(d->items.begin(), d->items.end(),
-                                 [](const ListItem& li) { return (li.state & LVIS_SELECTED) != 0; });
-        case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-            DWORD dwOld = d->dwExStyle;
-            DWORD dwMask = wParam ? static_cast<DWORD>(wParam) : 0xFFFFFFFFu;
-            d->dwExStyle = (dwOld & ~dwMask) | (static_cast<DWORD>(lParam) & dwMask);
-            w->bNeedsPaint = TRUE;
-            return dwOld;
-        }
+            return OnGetSelectedCount(l);
+        case LVM_SETEXTENDEDLISTVIEWSTYLE:
+            return OnSetExtendedStyle(l, wParam, lParam);
         case LVM_GETEXTENDEDLISTVIEWSTYLE:
-            return d->dwExStyle;
+            return l.d->dwExStyle;
         case LVM_ENSUREVISIBLE:
-            if (!Valid(d, i)) return FALSE;
-            EnsureVisible(w, d, i);
-            return TRUE;
+            return OnEnsureVisible(l, wParam);
         case LVM_GETTOPINDEX:
-            return d->nTop;
+            return l.d->nTop;
         case LVM_GETCOUNTPERPAGE:
-            return CountPerPage(w);
-        case LVM_GETITEMRECT: {
-            auto* prc = reinterpret_cast<RECT*>(lParam);
-            if (!prc || !Valid(d, i)) return FALSE;
-            *prc = ItemRect(w, d, i, prc->left);
-            return TRUE;
-        }
-        case LVM_HITTEST: {
-            auto* hit = reinterpret_cast<LVHITTESTINFO*>(lParam);
-            if (!hit) return -1;
-            hit->iItem = HitTest(w, d, hit->pt, &hit->flags);
-            hit->iSubItem = 0;
-            return hit->iItem;
-        }
+            return CountPerPage(l.w);
+        case LVM_GETITEMRECT:
+            return OnGetItemRect(l, wParam, lParam);
+        case LVM_HITTEST:
+            return OnHitTest(l, lParam);
         case LVM_GETSELECTIONMARK:
-            return d->nSelectionMark;
-        case LVM_SETSELECTIONMARK: {
-            int nOld = d->nSelectionMark;
-            d->nSelectionMark = static_cast<int>(lParam);
-            return nOld;
-        }
+            return l.d->nSelectionMark;
+        case LVM_SETSELECTIONMARK:
+            return OnSetSelectionMark(l, lParam);
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
-        case WM_LBUTTONDOWN: {
-            ::SetFocus(hWnd);
-            if ((w = Find(hWnd)) == nullptr) return 0;
-            d->bMouseDown = TRUE;
-            SelectOnly(hWnd, HitTest(w, d, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, nullptr));
-            return 0;
-        }
-        case WM_LBUTTONUP: {
-            if (!d->bMouseDown) return 0;
-            d->bMouseDown = FALSE;
-            POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            NotifyActivate(hWnd, NM_CLICK, HitTest(w, d, pt, nullptr), pt);
-            return 0;
-        }
-        case WM_LBUTTONDBLCLK: {
-            POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-            int nHit = HitTest(w, d, pt, nullptr);
-            SelectOnly(hWnd, nHit);
-            if (Find(hWnd)) NotifyActivate(hWnd, NM_DBLCLK, nHit, pt);
-            return 0;
-        }
-        case WM_KEYDOWN: {
-            int nFocus = FocusedItem(d);
-            int nNext = -2;
-            switch (wParam) {
-                case VK_DOWN:
-                    nNext = nFocus < 0 ? 0 : std::min(nFocus + 1, Count(d) - 1);
-                    break;
-                case VK_UP:
-                    nNext = nFocus < 0 ? 0 : std::max(nFocus - 1, 0);
-                    break;
-                case VK_HOME:
-                    nNext = 0;
-                    break;
-                case VK_END:
-                    nNext = Count(d) - 1;
-                    break;
-                default:
-                    return ::DefWindowProcA(hWnd, message, wParam, lParam);
-            }
-            if (Valid(d, nNext)) {
-                SelectOnly(hWnd, nNext);
-                if ((w = Find(hWnd)) != nullptr) EnsureVisible(w, d, nNext);
-            }
-            return 0;
-        }
-        case WM_SETFOCUS:
-            w->bNeedsPaint = TRUE;
-            NotifyParent(hWnd, NM_SETFOCUS);
-            return 0;
-        case WM_KILLFOCUS:
-            w->bNeedsPaint = TRUE;
-            NotifyParent(hWnd, NM_KILLFOCUS);
-            return 0;
-        case WM_PAINT:
-            Paint(hWnd);
-            return 0;
+        case WM_LBUTTONDOWN:
+            return OnLButtonDown(l, lParam);
+        case WM_LBUTTONUP:
+            return OnLButtonUp(l, lParam);
+        case WM_LBUTTONDBLCLK:
+            return OnLButtonDblClk(l, lParam);
+        case WM_KEYDOWN:
+            return OnKeyDown(l, wParam, lParam);
         default:
-            return ::DefWindowProcA(hWnd, message, wParam, lParam);
+            return Default(l, message, wParam, lParam);
     }
 }
 

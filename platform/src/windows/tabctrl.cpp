@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/tabctrl.h"
-#include "wndimpl.h"
+#include "control.h"
 
 using namespace plat::detail;
 
@@ -68,14 +68,8 @@ void SelectByUser(HWND hWnd, int i) {
     NotifyParent(hWnd, TCN_SELCHANGE);
 }
 
-void Paint(HWND hWnd) {
-    Wnd* w = Find(hWnd);
-    PAINTSTRUCT ps;
-    HDC hdc = ::BeginPaint(hWnd, &ps);
-    if (!hdc || !w) return;
+void Paint(HWND hWnd, Wnd* w, HDC hdc, const RECT& rc) {
     auto* d = w->Data<TabData>();
-    RECT rc;
-    ::GetClientRect(hWnd, &rc);
     CRect rcDisplay(rc);
     rcDisplay.top += TopInset(d) - kMargin;
     ::FrameRect(hdc, &rcDisplay, ::GetSysColorBrush(COLOR_BTNSHADOW));
@@ -96,7 +90,6 @@ void Paint(HWND hWnd) {
             ::DrawTextA(hdc, s, s.GetLength(), &rcTab, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
         }
     }
-    ::EndPaint(hWnd, &ps);
 }
 
 void CopyItemIn(TabItem& t, const TCITEM* p) {
@@ -106,138 +99,203 @@ void CopyItemIn(TabItem& t, const TCITEM* p) {
     if (p->mask & TCIF_STATE) t.dwState = (t.dwState & ~p->dwStateMask) | (p->dwState & p->dwStateMask);
 }
 
+
+// One row of tabs along the top, drawn by the control or its owner; the
+// focus is shown, not told.
+const ControlClass kTabControl{
+    .pszName = "SysTabControl32",
+    .bShowsFocus = TRUE,
+    .focusNotice = FocusNotice::None,
+    .pfnPaint = &Paint,
+    .dwStyleBits = TCS_FIXEDWIDTH | TCS_OWNERDRAWFIXED | TCS_FOCUSNEVER,
+};
+
+using Tabs = Control<TabData>;
+
+LRESULT Default(Tabs& t, UINT message, WPARAM wParam, LPARAM lParam) {
+    return ControlDefProc(kTabControl, t.hWnd, message, wParam, lParam);
+}
+
+int IndexOf(WPARAM wParam) {
+    return static_cast<int>(static_cast<std::intptr_t>(wParam));
+}
+
+LRESULT OnInsertItem(Tabs& t, WPARAM wParam, LPARAM lParam) {
+    auto* p = reinterpret_cast<const TCITEM*>(lParam);
+    int i = IndexOf(wParam);
+    if (!p || i < 0) return -1;
+    TabData* d = t.d;
+    i = std::min(i, Count(d));
+    TabItem item;
+    CopyItemIn(item, p);
+    d->items.insert(d->items.begin() + i, item);
+    if (d->nCur < 0) {
+        d->nCur = 0;
+    } else if (i <= d->nCur) {
+        ++d->nCur;
+    }
+    t.w->bNeedsPaint = TRUE;
+    return i;
+}
+
+LRESULT OnDeleteItem(Tabs& t, WPARAM wParam) {
+    int i = IndexOf(wParam);
+    TabData* d = t.d;
+    if (!Valid(d, i)) return FALSE;
+    d->items.erase(d->items.begin() + i);
+    if (d->nCur == i) {
+        d->nCur = -1;
+    } else if (d->nCur > i) {
+        --d->nCur;
+    }
+    d->nFocus = d->nCur;
+    t.w->bNeedsPaint = TRUE;
+    return TRUE;
+}
+
+LRESULT OnDeleteAllItems(Tabs& t) {
+    t.d->items.clear();
+    t.d->nCur = t.d->nFocus = -1;
+    t.w->bNeedsPaint = TRUE;
+    return TRUE;
+}
+
+LRESULT OnSetCurSel(Tabs& t, WPARAM wParam) {
+    int i = IndexOf(wParam);
+    if (!Valid(t.d, i)) return -1;
+    int nOld = t.d->nCur;
+    t.d->nCur = t.d->nFocus = i;
+    t.w->bNeedsPaint = TRUE;
+    return nOld;
+}
+
+LRESULT OnSetCurFocus(Tabs& t, WPARAM wParam) {
+    int i = IndexOf(wParam);
+    if (Valid(t.d, i)) t.d->nFocus = i;
+    return 0;
+}
+
+LRESULT OnGetItem(Tabs& t, WPARAM wParam, LPARAM lParam) {
+    auto* p = reinterpret_cast<TCITEM*>(lParam);
+    int i = IndexOf(wParam);
+    if (!p || !Valid(t.d, i)) return FALSE;
+    const TabItem& item = t.d->items[static_cast<std::size_t>(i)];
+    if (p->mask & TCIF_TEXT) CopyText(item.strText, p->pszText, p->cchTextMax);
+    if (p->mask & TCIF_PARAM) p->lParam = item.lParam;
+    if (p->mask & TCIF_IMAGE) p->iImage = item.iImage;
+    if (p->mask & TCIF_STATE) p->dwState = item.dwState & p->dwStateMask;
+    return TRUE;
+}
+
+LRESULT OnSetItem(Tabs& t, WPARAM wParam, LPARAM lParam) {
+    auto* p = reinterpret_cast<const TCITEM*>(lParam);
+    int i = IndexOf(wParam);
+    if (!p || !Valid(t.d, i)) return FALSE;
+    CopyItemIn(t.d->items[static_cast<std::size_t>(i)], p);
+    t.w->bNeedsPaint = TRUE;
+    return TRUE;
+}
+
+LRESULT OnGetItemRect(Tabs& t, WPARAM wParam, LPARAM lParam) {
+    auto* prc = reinterpret_cast<RECT*>(lParam);
+    int i = IndexOf(wParam);
+    if (!prc || !Valid(t.d, i)) return FALSE;
+    *prc = TabRect(t.w, t.d, i);
+    return TRUE;
+}
+
+LRESULT OnAdjustRect(Tabs& t, WPARAM wParam, LPARAM lParam) {
+    auto* prc = reinterpret_cast<RECT*>(lParam);
+    if (!prc) return 0;
+    int s = wParam ? -1 : 1;
+    prc->left += s * kInset;
+    prc->right -= s * kInset;
+    prc->bottom -= s * kInset;
+    prc->top += s * TopInset(t.d);
+    return 0;
+}
+
+LRESULT OnSetItemSize(Tabs& t, LPARAM lParam) {
+    SIZE& size = t.d->itemSize;
+    LRESULT old = MAKELONG(size.cx, size.cy);
+    size.cx = LOWORD(lParam);
+    if (HIWORD(lParam)) size.cy = HIWORD(lParam);
+    t.w->bNeedsPaint = TRUE;
+    return old;
+}
+
+LRESULT OnHitTest(Tabs& t, LPARAM lParam) {
+    auto* p = reinterpret_cast<TCHITTESTINFO*>(lParam);
+    if (!p) return -1;
+    int nHit = HitTest(t.w, t.d, p->pt);
+    p->flags = nHit < 0 ? TCHT_NOWHERE : TCHT_ONITEM;
+    return nHit;
+}
+
+LRESULT OnLButtonDown(Tabs& t, LPARAM lParam) {
+    int nHit = HitTest(t.w, t.d, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+    if (!(t.w->dwStyle & TCS_FOCUSNEVER)) ::SetFocus(t.hWnd);
+    if (Find(t.hWnd) && nHit >= 0) SelectByUser(t.hWnd, nHit);
+    return 0;
+}
+
+LRESULT OnKeyDown(Tabs& t, WPARAM wParam, LPARAM lParam) {
+    switch (wParam) {
+        case VK_LEFT:
+            SelectByUser(t.hWnd, t.d->nCur - 1);
+            return 0;
+        case VK_RIGHT:
+            SelectByUser(t.hWnd, t.d->nCur + 1);
+            return 0;
+        default:
+            return Default(t, WM_KEYDOWN, wParam, lParam);
+    }
+}
+
 }  // namespace
 
 namespace plat::detail {
 
 LRESULT TabControlProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    Wnd* w = Find(hWnd);
-    if (!w) return 0;
-    if (!w->pData) w->pData = std::make_unique<TabData>();
-    auto* d = w->Data<TabData>();
-    int i = static_cast<int>(static_cast<std::intptr_t>(wParam));
+    Tabs t;
+    if (!OpenControl(hWnd, &t)) return 0;
     switch (message) {
-        case TCM_INSERTITEM: {
-            auto* p = reinterpret_cast<const TCITEM*>(lParam);
-            if (!p || i < 0) return -1;
-            i = std::min(i, Count(d));
-            TabItem t;
-            CopyItemIn(t, p);
-            d->items.insert(d->items.begin() + i, t);
-            if (d->nCur < 0) {
-                d->nCur = 0;
-            } else if (i <= d->nCur) {
-                ++d->nCur;
-            }
-            w->bNeedsPaint = TRUE;
-            return i;
-        }
+        case TCM_INSERTITEM:
+            return OnInsertItem(t, wParam, lParam);
         case TCM_DELETEITEM:
-            if (!Valid(d, i)) return FALSE;
-            d->items.erase(d->items.begin() + i);
-            if (d->nCur == i) {
-                d->nCur = -1;
-            } else if (d->nCur > i) {
-                --d->nCur;
-            }
-            d->nFocus = d->nCur;
-            w->bNeedsPaint = TRUE;
-            return TRUE;
+            return OnDeleteItem(t, wParam);
         case TCM_DELETEALLITEMS:
-            d->items.clear();
-            d->nCur = d->nFocus = -1;
-            w->bNeedsPaint = TRUE;
-            return TRUE;
+            return OnDeleteAllItems(t);
         case TCM_GETITEMCOUNT:
-            return Count(d);
+            return Count(t.d);
         case TCM_GETCURSEL:
-            return d->nCur;
-        case TCM_SETCURSEL: {
-            if (!Valid(d, i)) return -1;
-            int nOld = d->nCur;
-            d->nCur = d->nFocus = i;
-            w->bNeedsPaint = TRUE;
-            return nOld;
-        }
+            return t.d->nCur;
+        case TCM_SETCURSEL:
+            return OnSetCurSel(t, wParam);
         case TCM_GETCURFOCUS:
-            return d->nFocus;
+            return t.d->nFocus;
         case TCM_SETCURFOCUS:
-            if (Valid(d, i)) d->nFocus = i;
-            return 0;
-        case TCM_GETITEM: {
-            auto* p = reinterpret_cast<TCITEM*>(lParam);
-            if (!p || !Valid(d, i)) return FALSE;
-            const TabItem& t = d->items[static_cast<std::size_t>(i)];
-            if (p->mask & TCIF_TEXT) CopyText(t.strText, p->pszText, p->cchTextMax);
-            if (p->mask & TCIF_PARAM) p->lParam = t.lParam;
-            if (p->mask & TCIF_IMAGE) p->iImage = t.iImage;
-            if (p->mask & TCIF_STATE) p->dwState = t.dwState & p->dwStateMask;
-            return TRUE;
-        }
-        case TCM_SETITEM: {
-            auto* p = reinterpret_cast<const TCITEM*>(lParam);
-            if (!p || !Valid(d, i)) return FALSE;
-            CopyItemIn(d->items[static_cast<std::size_t>(i)], p);
-            w->bNeedsPaint = TRUE;
-            return TRUE;
-        }
-        case TCM_GETITEMRECT: {
-            auto* prc = reinterpret_cast<RECT*>(lParam);
-            if (!prc || !Valid(d, i)) return FALSE;
-            *prc = TabRect(w, d, i);
-            return TRUE;
-        }
-        case TCM_ADJUSTRECT: {
-            auto* prc = reinterpret_cast<RECT*>(lParam);
-            if (!prc) return 0;
-            int s = wParam ? -1 : 1;
-            prc->left += s * kInset;
-            prc->right -= s * kInset;
-            prc->bottom -= s * kInset;
-            prc->top += s * TopInset(d);
-            return 0;
-        }
-        case TCM_SETITEMSIZE: {
-            LRESULT old = MAKELONG(d->itemSize.cx, d->itemSize.cy);
-            d->itemSize.cx = LOWORD(lParam);
-            if (HIWORD(lParam)) d->itemSize.cy = HIWORD(lParam);
-            w->bNeedsPaint = TRUE;
-            return old;
-        }
-        case TCM_HITTEST: {
-            auto* p = reinterpret_cast<TCHITTESTINFO*>(lParam);
-            if (!p) return -1;
-            int nHit = HitTest(w, d, p->pt);
-            p->flags = nHit < 0 ? TCHT_NOWHERE : TCHT_ONITEM;
-            return nHit;
-        }
+            return OnSetCurFocus(t, wParam);
+        case TCM_GETITEM:
+            return OnGetItem(t, wParam, lParam);
+        case TCM_SETITEM:
+            return OnSetItem(t, wParam, lParam);
+        case TCM_GETITEMRECT:
+            return OnGetItemRect(t, wParam, lParam);
+        case TCM_ADJUSTRECT:
+            return OnAdjustRect(t, wParam, lParam);
+        case TCM_SETITEMSIZE:
+            return OnSetItemSize(t, lParam);
+        case TCM_HITTEST:
+            return OnHitTest(t, lParam);
         case WM_GETDLGCODE:
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
-        case WM_LBUTTONDOWN: {
-            int nHit = HitTest(w, d, POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-            if (!(w->dwStyle & TCS_FOCUSNEVER)) ::SetFocus(hWnd);
-            if (Find(hWnd) && nHit >= 0) SelectByUser(hWnd, nHit);
-            return 0;
-        }
+        case WM_LBUTTONDOWN:
+            return OnLButtonDown(t, lParam);
         case WM_KEYDOWN:
-            if (wParam == VK_LEFT) {
-                SelectByUser(hWnd, d->nCur - 1);
-                return 0;
-            }
-            if (wParam == VK_RIGHT) {
-                SelectByUser(hWnd, d->nCur + 1);
-                return 0;
-            }
-            return ::DefWindowProcA(hWnd, message, wParam, lParam);
-        case WM_SETFOCUS:
-        case WM_KILLFOCUS:
-            w->bNeedsPaint = TRUE;
-            return 0;
-        case WM_PAINT:
-            Paint(hWnd);
-            return 0;
+            return OnKeyDown(t, wParam, lParam);
         default:
-            return ::DefWindowProcA(hWnd, message, wParam, lParam);
+            return Default(t, message, wParam, lParam);
     }
 }
 

@@ -169,6 +169,13 @@ private:
     F m_fn;
 };
 
+// The trace of what is not emulated (trace.h): a window class met a message
+// it does not emulate, or was given control styles outside dwBits and a type
+// (the field dwTypeMask) whose bit (1 << type) is not in dwTypes. Each pair
+// is reported once per process, and only while the trace is on.
+void ReportUnimplementedMessage(const char* pszClass, UINT message);
+void ReportUnimplementedStyles(const char* pszClass, DWORD dwStyle, DWORD dwBits, DWORD dwTypeMask, DWORD dwTypes);
+
 // Bounded copy of text into a caller buffer of nMax characters; the number
 // copied (without the terminator).
 int CopyText(const CString& str, LPSTR pszBuf, int nMax);

@@ -8,19 +8,19 @@
 // - OnInitDialog is the ordinary dialog initialisation, control binding
 //   (DoDataExchange) included.
 // - WindowClosing (once, window still there) and WindowClosed (once, after
-//   the window is gone) follow the closing hooks of CCSharpBaseDlg; they do
+//   the window is gone) follow the closing hooks of CCmnBaseDlg; they do
 //   nothing by default.
 // - ConfirmChanged is asked by the default OnCancel before the dialog ends
 //   with IDCANCEL; by default it asks nothing and allows the close. A
 //   derived dialog that overrides OnCancel decides for itself.
 #pragma once
 
-#include "KW53CmnCls/CCSharpBaseDlg.h"
+#include "KW53CmnCls/CCmnBaseDlg.h"
 #include "KW53CmnCls/KW53CmnClsExport.h"
 
 class CPgmHandle;
 
-class KW53CMNCLS_API CPgmDialog : public CCSharpBaseDlg {
+class KW53CMNCLS_API CPgmDialog : public CCmnBaseDlg {
 public:
     explicit CPgmDialog(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
     ~CPgmDialog() override;

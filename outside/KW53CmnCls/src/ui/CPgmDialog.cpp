@@ -1,16 +1,16 @@
 #include "KW53CmnCls/CPgmDialog.h"
 
-CPgmDialog::CPgmDialog(UINT nIDTemplate, CWnd* pParentWnd) : CCSharpBaseDlg(nIDTemplate, pParentWnd) {}
+CPgmDialog::CPgmDialog(UINT nIDTemplate, CWnd* pParentWnd) : CCmnBaseDlg(nIDTemplate, pParentWnd) {}
 
 CPgmDialog::~CPgmDialog() = default;
 
 BOOL CPgmDialog::OnInitDialog() {
-    return CCSharpBaseDlg::OnInitDialog();
+    return CCmnBaseDlg::OnInitDialog();
 }
 
 void CPgmDialog::OnCancel() {
     if (!ConfirmChanged()) return;
-    CCSharpBaseDlg::OnCancel();
+    CCmnBaseDlg::OnCancel();
 }
 
 void CPgmDialog::WindowClosing(int /*nResult*/) {}

@@ -1,4 +1,4 @@
-// CCSharpBaseDlg: the family's dialog base, a CDialog with closing hooks.
+// CCmnBaseDlg: the family's dialog base, a CDialog with closing hooks.
 //
 // What callers may rely on:
 // - The modal loop is the framework's: it runs while the dialog has not
@@ -14,10 +14,10 @@
 #include "KW53CmnCls/KW53CmnClsExport.h"
 #include "platform/dialog.h"
 
-class KW53CMNCLS_API CCSharpBaseDlg : public CDialog {
+class KW53CMNCLS_API CCmnBaseDlg : public CDialog {
 public:
-    explicit CCSharpBaseDlg(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
-    ~CCSharpBaseDlg() override;
+    explicit CCmnBaseDlg(UINT nIDTemplate, CWnd* pParentWnd = nullptr);
+    ~CCmnBaseDlg() override;
 
     INT_PTR DoModal() override;
     BOOL ContinueModal() override;

@@ -1,17 +1,17 @@
-#include "KW53CmnCls/CCSharpBaseDlg.h"
+#include "KW53CmnCls/CCmnBaseDlg.h"
 
-CCSharpBaseDlg::CCSharpBaseDlg(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd) {}
+CCmnBaseDlg::CCmnBaseDlg(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd) {}
 
-CCSharpBaseDlg::~CCSharpBaseDlg() = default;
+CCmnBaseDlg::~CCmnBaseDlg() = default;
 
-INT_PTR CCSharpBaseDlg::DoModal() {
+INT_PTR CCmnBaseDlg::DoModal() {
     m_bClosingTold = FALSE;
     const INT_PTR nResult = CDialog::DoModal();
     OnModalClosed(nResult);
     return nResult;
 }
 
-BOOL CCSharpBaseDlg::ContinueModal() {
+BOOL CCmnBaseDlg::ContinueModal() {
     if (CDialog::ContinueModal()) return TRUE;
     TellClosing(m_nModalResult);
     return FALSE;
@@ -19,17 +19,17 @@ BOOL CCSharpBaseDlg::ContinueModal() {
 
 // Every way the framework ends a modal loop passes here, except a dialog
 // ended through the window handle alone, which ContinueModal sees.
-void CCSharpBaseDlg::EndModalLoop(int nResult) {
+void CCmnBaseDlg::EndModalLoop(int nResult) {
     CDialog::EndModalLoop(nResult);
     TellClosing(nResult);
 }
 
-void CCSharpBaseDlg::TellClosing(int nResult) {
+void CCmnBaseDlg::TellClosing(int nResult) {
     if (m_bClosingTold || !(m_nFlags & WF_MODALLOOP)) return;
     m_bClosingTold = TRUE;
     OnModalClosing(nResult);
 }
 
-void CCSharpBaseDlg::OnModalClosing(int /*nResult*/) {}
+void CCmnBaseDlg::OnModalClosing(int /*nResult*/) {}
 
-void CCSharpBaseDlg::OnModalClosed(INT_PTR /*nResult*/) {}
+void CCmnBaseDlg::OnModalClosed(INT_PTR /*nResult*/) {}

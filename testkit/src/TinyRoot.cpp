@@ -1,0 +1,170 @@
+#include "kw53test/TinyRoot.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "KW53brc/CKW53edbSetup.h"
+#include "KW53rdl/CBasePath.h"
+#include "KW53rdl/CUserNo.h"
+#include "KW53rdl/Machine_Information.h"
+
+namespace kw53test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+Machine_Information MachineOf(const TinyModel& model) {
+    Machine_Information info;
+    info.modelNo = model.nModelNo;
+    info.indentName = model.pszMachine;
+    info.rmCode = model.pszMachine;
+    info.mcnName = model.pszMachine;
+    info.mcnCode = model.pszMachine;
+    info.convFlags = model.bArabic ? 1 : 0;
+    info.idCode = model.byMachineId;
+    return info;
+}
+
+std::string DataRoot() { return CBasePath::GetDataRoot().GetString(); }
+
+std::string AddModels(const std::vector<TinyModel>& models) {
+    CKW53edbSetup setup;
+    for (const TinyModel& model : models) {
+        const int bArabic = model.bArabic ? 1 : 0;
+        // Family 1 is the register side, 0 the order-entry side.
+        if (!setup.AddModel(model.bOes ? 0 : 1, model.pszName, MachineOf(model), bArabic, bArabic)) {
+            return std::string("model ") + model.pszName + ": " + setup.GetLastError().GetString();
+        }
+        if (!model.strDefinition.empty() && !WriteFileBytes(TinyDefinitionFile(model), model.strDefinition)) {
+            return "cannot write " + TinyDefinitionFile(model);
+        }
+    }
+    return {};
+}
+
+std::string WriteFiles(const std::vector<std::pair<std::string, std::string>>& files) {
+    for (const auto& [strName, bytes] : files) {
+        const std::string strPath = DataRoot() + "/" + strName;
+        if (!WriteFileBytes(strPath, bytes)) return "cannot write " + strPath;
+    }
+    return {};
+}
+
+std::string AddStores(const std::vector<TinyStore>& stores, int nActiveStore) {
+    CKW53edbSetup setup;
+    for (const TinyStore& store : stores) {
+        if (!setup.AddStore(store.nStoreNo, store.pszName, store.nRegModelNo, store.nOesModelNo)) {
+            return "store " + std::to_string(store.nStoreNo) + ": " + setup.GetLastError().GetString();
+        }
+    }
+    if (nActiveStore == 0) return {};
+    CUserNo user;
+    if (!user.SetActiveStoreNo(nActiveStore)) return user.GetLastError().GetString();
+    return {};
+}
+
+}  // namespace
+
+TinyModel TinyReg(std::string strDefinition) {
+    TinyModel model;
+    model.pszName = "TINY-REG";
+    model.nModelNo = 11;
+    model.pszMachine = "TINYR";
+    model.byMachineId = 1;
+    model.strDefinition = std::move(strDefinition);
+    return model;
+}
+
+TinyModel TinyOes(std::string strDefinition) {
+    TinyModel model;
+    model.pszName = "TINY-OES";
+    model.bOes = true;
+    model.nModelNo = 21;
+    model.pszMachine = "TINYO";
+    model.byMachineId = 2;
+    model.strDefinition = std::move(strDefinition);
+    return model;
+}
+
+std::string MakeTinyRoot(const std::string& strRoot, const TinyRootPlan& plan) {
+    std::error_code ec;
+    fs::create_directories(strRoot, ec);
+    if (ec) return "cannot make " + strRoot + ": " + ec.message();
+    CBasePath::SetDataRoot(strRoot.c_str());
+    return BuildTinyRoot(plan);
+}
+
+std::string BuildTinyRoot(const TinyRootPlan& plan) {
+    CKW53edbSetup setup;
+    if (setup.CreateDatabase() == EDB_FAILED) return setup.GetLastError().GetString();
+    if (!plan.samples.empty()) {
+        if (std::string strWhy = InstallSampleModels(plan.samples); !strWhy.empty()) return strWhy;
+    }
+    if (std::string strWhy = AddModels(plan.models); !strWhy.empty()) return strWhy;
+    if (std::string strWhy = WriteFiles(plan.files); !strWhy.empty()) return strWhy;
+    return AddStores(plan.stores, plan.nActiveStore);
+}
+
+std::string TinyModelFolder(const TinyModel& model) {
+    return DataRoot() + "/MODELS/" + (model.bOes ? "OES/" : "REG/") + model.pszName;
+}
+
+std::string TinyDefinitionFile(const TinyModel& model) {
+    return TinyModelFolder(model) + "/" + model.pszName + ".ini";
+}
+
+std::string SideFolder(int nStoreNo, bool bOes) {
+    char szName[40];
+    std::snprintf(szName, sizeof szName, "/ECRDATA/STORE%04d/%s", nStoreNo, bOes ? "OES" : "REG");
+    return DataRoot() + szName;
+}
+
+std::string PgmFileName(int nFileNo) {
+    char szName[32];
+    std::snprintf(szName, sizeof szName, "FILE%03dP.TXT", nFileNo);
+    return szName;
+}
+
+std::string TinyPreamble(int nFileNo) {
+    char szHead[128];
+    std::snprintf(szHead, sizeof szHead, "\"C\",\"n:P0%03d:\"\r\n\"H\",\"TINY\"\r\n\"F\",\"FILE%03d\"\r\n", nFileNo,
+                  nFileNo);
+    return szHead;
+}
+
+std::string TinyProgramFile(int nFileNo, const std::vector<std::string>& lines) {
+    std::string text = TinyPreamble(nFileNo);
+    for (const std::string& line : lines) text += line;
+    return text;
+}
+
+std::vector<std::string> TinyRecords(std::initializer_list<const char*> values) {
+    std::vector<std::string> lines;
+    int n = 0;
+    for (const char* pszValue : values) {
+        char szLine[64];
+        std::snprintf(szLine, sizeof szLine, "%04d,\"%-4.4s\"\r\n", ++n, pszValue);
+        lines.push_back(szLine);
+    }
+    return lines;
+}
+
+std::string ReadFileBytes(const std::string& strPath) {
+    std::ifstream in(strPath, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool WriteFileBytes(const std::string& strPath, const std::string& bytes) {
+    std::error_code ec;
+    fs::create_directories(fs::path(strPath).parent_path(), ec);
+    std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
+    out << bytes;
+    out.close();
+    return !ec && out.good();
+}
+
+}  // namespace kw53test
