@@ -14,21 +14,6 @@ constexpr int kListCancel = 20006;
 
 }  // namespace
 
-FileTarget TakeFileTarget(CommandArgs& args, const char* pszVerb) {
-    FileTarget target;
-    target.bOes = TakeFlag(args, "--oes");
-    std::string pick;
-    if (TakeOption(args, "--pick", pick)) target.nPick = ParseNumber(pick, "--pick", 1, kMaxFileNo);
-    const CommandArgs words = TakeWords(args);
-    if (words.size() > 1) throw UsageError{std::string(pszVerb) + " takes at most one FILENO"};
-    if (!words.empty()) target.nFileNo = ParseNumber(words[0], "file number", 1, kMaxFileNo);
-    if (target.nFileNo > 0 && target.nPick > 0) {
-        throw UsageError{std::string(pszVerb) + " takes FILENO or --pick FILENO (which answers the file list " +
-                         "dialog that comes without FILENO), not both"};
-    }
-    return target;
-}
-
 void AnswerFileList(const ops::OpSession& session, const FileTarget& target, const char* pszMode,
                     const std::shared_ptr<DialogNote>& pNote) {
     if (target.nFileNo > 0 || target.nPick <= 0 || !session.m_pUser) return;

@@ -1,13 +1,12 @@
-// What kw53 csv export and kw53 csv import share: which program file the
-// command names (FILENO, or the file list dialog answered by --pick), the
-// answer to the file list, and why a library call gave 0.
+// What the CSV export and import share: which program file the request
+// names (FILENO, or the file list dialog answered by a pick), the answer to
+// the file list, and why a library call gave 0.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "DialogAnswers.h"
-#include "HostCommands.h"
 #include "HostStore.h"
 #include "platform/cstring.h"
 
@@ -22,10 +21,6 @@ struct FileTarget {
     // The number the command will work on, once known; -1.
     int Known() const { return nFileNo > 0 ? nFileNo : nPick > 0 ? nPick : -1; }
 };
-
-// Takes --oes, --pick and the one optional FILENO; call after the other
-// options. FILENO with --pick is a usage error.
-FileTarget TakeFileTarget(CommandArgs& args, const char* pszVerb);
 
 // The file list dialog (pszMode "export" or "import") is answered with
 // --pick, through the session's user; without it, it has no answer and

@@ -67,12 +67,6 @@ plat::AnsweringDriver::DialogAnswer ChooseRange(ImportRange range, std::shared_p
     };
 }
 
-ImportRange ParseRange(const std::string& text) {
-    if (text == "all") return ImportRange::All;
-    if (text == "base") return ImportRange::Base;
-    throw UsageError{"--range must be all or base, not \"" + text + "\""};
-}
-
 const char* RangeName(ImportRange range) {
     return range == ImportRange::Base ? "base" : "all";
 }

@@ -243,4 +243,10 @@ void ExpectNoMore(CommandArgs& args) {
     if (!words.empty()) throw UsageError{"unexpected argument: " + words.front()};
 }
 
+int TakeStoreNo(CommandArgs& args) {
+    std::string text;
+    if (!TakeOption(args, "--store", text)) return 0;
+    return ParseNumber(text, "--store", 1, kMaxStoreNo);
+}
+
 }  // namespace kw53host

@@ -103,12 +103,6 @@ std::string StoreSide::Name() const {
     return "store " + std::to_string(nStoreNo) + (bOes ? " order entry" : " register");
 }
 
-int TakeStoreNo(CommandArgs& args) {
-    std::string text;
-    if (!TakeOption(args, "--store", text)) return 0;
-    return ParseNumber(text, "--store", 1, kMaxStoreNo);
-}
-
 std::string StoreDatabaseProblem(const ops::OpSession& session) {
     char path[KW53_PATH_BUFFER] = {};
     if (CBasePath::GetDatabaseFilePath(path) != 1) return "the data root is too long for its store database path";

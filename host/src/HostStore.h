@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "HostCommands.h"
+#include "HostContext.h"
 #include "KW53brc/MODEL_EDB.h"
 #include "KW53brc/STORE_EDB.h"
 #include "KW53txt/CKW53txtOesPgmFile.h"
@@ -27,10 +27,6 @@ struct StoreSide {
     // "store 1 register", "store 1 order entry".
     std::string Name() const;
 };
-
-// Takes "--store NO" (1 to kMaxStoreNo) out of args; 0 when it is absent,
-// which means the active store.
-int TakeStoreNo(CommandArgs& args);
 
 // Why the store database of the data root cannot be used (missing, not a
 // store database, unreadable), with what to do; empty when it can.

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "DialogAnswers.h"
+#include "CsvCommands.h"
 #include "HostCommands.h"
 #include "ops/MergeOps.h"
 
