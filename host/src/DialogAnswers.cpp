@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "HostContext.h"
 #include "platform/dialog.h"
 #include "platform/listctrl.h"
 
