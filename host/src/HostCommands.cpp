@@ -87,7 +87,6 @@ int RunCommand(const HostCommand& command, const GlobalOptions& g, CommandArgs& 
         LoadLanguage(ctx);
     }
     HostDriver driver(ctx);
-    ctx.m_pDriver = &driver;
     CommandLineUser user(ctx, driver);
     ctx.m_pUser = &user;
     plat::ScopedUiDriver useDriver(&driver);

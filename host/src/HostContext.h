@@ -10,7 +10,6 @@
 
 namespace kw53host {
 
-class HostDriver;
 class ProgressLine;
 
 enum class Answer { Default, Yes, No };
@@ -28,8 +27,6 @@ struct HostContext : ops::OpSession {
     // Standard error is a terminal: long operations show their progress on
     // it, on one line that is rewritten.
     bool m_bErrIsTerminal = false;
-    // The user of this run, for commands that answer a file dialog.
-    HostDriver* m_pDriver = nullptr;
     // The progress line of the library call that runs, if any.
     ProgressLine* m_pProgress = nullptr;
     std::ostream* m_pOut = nullptr;
