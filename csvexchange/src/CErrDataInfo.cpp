@@ -30,9 +30,12 @@ CErrDataInfo::CErrDataInfo() = default;
 CErrDataInfo::~CErrDataInfo() = default;
 
 void CErrDataInfo::AddErrData(DataErrTypetag type, int memoryNo, CString text1, CString text2, CString data) {
+    // A caller may pass a kind the enumeration does not name (it is listed
+    // without a prefix): taken as its number before anything reads it again.
+    const DWORD dwType = static_cast<DWORD>(type);
     kw53frame::Guarded(
         [&] {
-            m_aType.Add(static_cast<DWORD>(type));
+            m_aType.Add(dwType);
             m_aMemoryNo.Add(static_cast<DWORD>(memoryNo));
             m_aText1.Add(text1);
             m_aText2.Add(text2);
