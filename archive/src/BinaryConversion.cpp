@@ -9,6 +9,7 @@
 #include "KW53ini/CKW53iniOesCF.h"
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/PeltPath.h"
+#include "frame/Guarded.h"
 #include "frame/LibraryFrame.h"
 #include "platform/atomicfile.h"
 #include "platform/loadlib.h"
@@ -181,83 +182,108 @@ int CKW53crpArchive::ConvertBinaryFileToPackTextFile() {
 }
 
 int CKW53crpArchive::PackBinFile(const char* binFile, const char* /*text*/, int fileNo) {
-    ClearError();
-    // A binary path that the request cannot carry is refused before the
-    // pack text is made, so nothing is written for a call that must fail.
-    if (binFile && !FitsRequest(binFile)) {
-        return Fail(CString("the binary file's path is too long for the converter: ") + binFile);
-    }
-    if (ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0) != 1) return 0;
-    const int result = ConvertPackTextFileToBinaryFile(binFile);
-    // The binary file is the caller's: the destructor must leave it.
-    m_szBinFilePath[0] = '\0';
-    return result;
+    return kw53frame::Guarded(
+        [&]() -> int {
+            ClearError();
+            // A binary path that the request cannot carry is refused before the
+            // pack text is made, so nothing is written for a call that must fail.
+            if (binFile && !FitsRequest(binFile)) {
+                return Fail(CString("the binary file's path is too long for the converter: ") + binFile);
+            }
+            if (ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0) != 1) return 0;
+            const int result = ConvertPackTextFileToBinaryFile(binFile);
+            // The binary file is the caller's: the destructor must leave it.
+            m_szBinFilePath[0] = '\0';
+            return result;
+        },
+        // The first reason stays: what threw after it only stopped the rest.
+        // The binary file is the caller's also then: the destructor leaves it.
+        [&](kw53frame::EStop stop) {
+            m_szBinFilePath[0] = '\0';
+            return Fail(kw53frame::StopWords(stop));
+        });
 }
 
 int CKW53crpArchive::UnPackBinFile(const char* binFile, int fileNo) {
-    ClearError();
-    if (!FitsRequest(binFile)) {
-        m_bUnmatchMachineType = 0;
-        return Fail(CString("the binary file's path is too long for the converter: ") + (binFile ? binFile : ""));
-    }
-    std::memcpy(m_szBinFilePath, binFile, std::strlen(binFile) + 1);
-    const int converted = ConvertBinaryFileToPackTextFile();
-    m_szBinFilePath[0] = '\0';
-    if (converted != 1) return 0;
+    return kw53frame::Guarded(
+        [&]() -> int {
+            ClearError();
+            if (!FitsRequest(binFile)) {
+                m_bUnmatchMachineType = 0;
+                return Fail(CString("the binary file's path is too long for the converter: ") +
+                            (binFile ? binFile : ""));
+            }
+            std::memcpy(m_szBinFilePath, binFile, std::strlen(binFile) + 1);
+            const int converted = ConvertBinaryFileToPackTextFile();
+            m_szBinFilePath[0] = '\0';
+            if (converted != 1) return 0;
 
-    const int result = ConvertPackTextFileToPgmFile();
-    if (result == 1 && (fileNo == 4 || fileNo == -1)) return ConvertFILE004InitValue();
-    return result;
+            const int result = ConvertPackTextFileToPgmFile();
+            if (result == 1 && (fileNo == 4 || fileNo == -1)) return ConvertFILE004InitValue();
+            return result;
+        },
+        // The first reason stays: what threw after it only stopped the rest.
+        // The binary file is the caller's also then: the destructor leaves it.
+        [&](kw53frame::EStop stop) {
+            m_szBinFilePath[0] = '\0';
+            return Fail(kw53frame::StopWords(stop));
+        });
 }
 
 int CKW53crpArchive::ConvertFILE004InitValue() { return 1; }
 
 int CKW53crpArchive::CallConverterDLL(const char* request) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    ClearError();
+    return kw53frame::Guarded(
+        [&]() -> int {
+            ClearError();
 
-    char saved[kPathSize] = {};
-    const DWORD nSaved = GetCurrentDirectoryA(sizeof saved, saved);
-    if (nSaved >= sizeof saved) saved[0] = '\0';  // too long to come back to; leave the folder as it is then
+            char saved[kPathSize] = {};
+            const DWORD nSaved = GetCurrentDirectoryA(sizeof saved, saved);
+            if (nSaved >= sizeof saved) saved[0] = '\0';  // too long to come back to; leave the folder as it is then
 
-    char target[KW53_PATH_BUFFER] = {};
-    if (PeltGetKW53EcrDatasPath(target) != 1) {
-        target[0] = '\0';
-        const DWORD n = GetTempPathA(sizeof target, target);
-        if (n == 0 || n >= sizeof target) target[0] = '\0';
-    }
-    if (target[0] != '\0' && !SetCurrentDirectoryA(target)) {
-        return Fail(kw53crp::StepFailed(CString("cannot work in ") + target, ::GetLastError()));
-    }
-
-    int result = 0;
-    const bool bBusy = ConverterBusy() == 1;
-    HMODULE hModule = bBusy ? nullptr : LoadLibraryA("ZLINKW.DLL");
-    if (hModule == nullptr) {
-        Fail(bBusy ? "the converter runner ZLINKW.DLL is already running" : "the converter runner ZLINKW.DLL cannot be loaded");
-        ShowConverterError("CRDS_ERR_LOADCONVDLL");
-    } else {
-        ConverterBusy() = 1;
-        const PFN_InitZLINKW pfnInit = plat::GetProc<PFN_InitZLINKW>(hModule, "InitZLINKW");
-        if (!pfnInit) {
-            Fail("the converter runner ZLINKW.DLL has no entry InitZLINKW");
-        } else {
-            const int nRun = pfnInit(request, 0);
-            if (nRun == 0) {
-                DeleteFileA("ECR.LOG");
-                result = 1;
-            } else {
-                CString strWhy;
-                strWhy.Format("the converter runner failed with result %d (log: %s/ECR.LOG)", nRun,
-                              target[0] != '\0' ? target : ".");
-                Fail(strWhy);
-                ShowConverterError("CRDS_ERR_CONVPGMFILE");
+            char target[KW53_PATH_BUFFER] = {};
+            if (PeltGetKW53EcrDatasPath(target) != 1) {
+                target[0] = '\0';
+                const DWORD n = GetTempPathA(sizeof target, target);
+                if (n == 0 || n >= sizeof target) target[0] = '\0';
             }
-        }
-        FreeLibrary(hModule);
-        ConverterBusy() = 0;
-    }
+            if (target[0] != '\0' && !SetCurrentDirectoryA(target)) {
+                return Fail(kw53crp::StepFailed(CString("cannot work in ") + target, ::GetLastError()));
+            }
 
-    if (saved[0] != '\0') SetCurrentDirectoryA(saved);
-    return result;
+            int result = 0;
+            const bool bBusy = ConverterBusy() == 1;
+            HMODULE hModule = bBusy ? nullptr : LoadLibraryA("ZLINKW.DLL");
+            if (hModule == nullptr) {
+                Fail(bBusy ? "the converter runner ZLINKW.DLL is already running"
+                           : "the converter runner ZLINKW.DLL cannot be loaded");
+                ShowConverterError("CRDS_ERR_LOADCONVDLL");
+            } else {
+                ConverterBusy() = 1;
+                const PFN_InitZLINKW pfnInit = plat::GetProc<PFN_InitZLINKW>(hModule, "InitZLINKW");
+                if (!pfnInit) {
+                    Fail("the converter runner ZLINKW.DLL has no entry InitZLINKW");
+                } else {
+                    const int nRun = pfnInit(request, 0);
+                    if (nRun == 0) {
+                        DeleteFileA("ECR.LOG");
+                        result = 1;
+                    } else {
+                        CString strWhy;
+                        strWhy.Format("the converter runner failed with result %d (log: %s/ECR.LOG)", nRun,
+                                      target[0] != '\0' ? target : ".");
+                        Fail(strWhy);
+                        ShowConverterError("CRDS_ERR_CONVPGMFILE");
+                    }
+                }
+                FreeLibrary(hModule);
+                ConverterBusy() = 0;
+            }
+
+            if (saved[0] != '\0') SetCurrentDirectoryA(saved);
+            return result;
+        },
+        // The first reason stays: what threw after it only stopped the rest.
+        [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });
 }

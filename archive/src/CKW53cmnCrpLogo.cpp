@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "CStoreLock.h"
-#include "CmnCrpGuard.h"
+#include "frame/Guarded.h"
 #include "KW53CmnCls/CmnClsMessageBox.h"
 #include "KW53crp/CKW53cmnCrp.h"
 #include "KW53ini/CKW53iniFILEINF.h"
@@ -317,7 +317,7 @@ bool FileFound(const std::string& strPath) {
 
 int CKW53cmnCrp::ReadLogoFile(CString sourceFolder) {
     // No exception leaves an operation: a failed allocation is a failure.
-    return kw53crp::Guarded(m_strLastError, [&]() -> int {
+    return kw53frame::Guarded(m_strLastError, [&]() -> int {
         ClearError();
         char szDefFile[kPathSize] = {};
         char szMainte[kPathSize] = {};
@@ -356,7 +356,7 @@ int CKW53cmnCrp::ReadLogoFile(CString sourceFolder) {
 
 int CKW53cmnCrp::SaveLogoFile(CString targetFolder, int withThermalPop) {
     // No exception leaves an operation: a failed allocation is a failure.
-    return kw53crp::Guarded(m_strLastError, [&]() -> int {
+    return kw53frame::Guarded(m_strLastError, [&]() -> int {
         ClearError();
         char szDefFile[kPathSize] = {};
         char szMainte[kPathSize] = {};

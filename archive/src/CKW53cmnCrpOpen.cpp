@@ -12,13 +12,14 @@
 // at what it staged, and where a program file of the store would lose
 // records it asks first (No being the answer of a user who is not there).
 #include <cctype>
+#include <charconv>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "CMainteSwap.h"
 #include "CStoreLock.h"
-#include "CmnCrpGuard.h"
+#include "frame/Guarded.h"
 #include "CrpFileCheck.h"
 #include "KW53CmnCls/CmnClsMessageBox.h"
 #include "KW53crp/CKW53cmnCrp.h"
@@ -27,6 +28,7 @@
 #include "KW53rdl/Machine_Information.h"
 #include "frame/LibraryFrame.h"
 #include "platform/filesystem.h"
+#include "platform/shellpath.h"
 #include "platform/uidriver.h"
 #include "platform/wholefile.h"
 #include "platform/winerror.h"
@@ -44,13 +46,6 @@ std::string BackupPathOf(const char* pszMainte) {
     const std::string strMainte = pszMainte;
     const std::size_t nSep = strMainte.find_last_of("/\\");
     return (nSep == std::string::npos ? std::string() : strMainte.substr(0, nSep + 1)) + kBackupName;
-}
-
-bool Exists(const std::string& strPath) { return GetFileAttributesA(strPath.c_str()) != INVALID_FILE_ATTRIBUTES; }
-
-bool IsFolder(const std::string& strPath) {
-    const DWORD dwAttr = GetFileAttributesA(strPath.c_str());
-    return dwAttr != INVALID_FILE_ATTRIBUTES && (dwAttr & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // Packs the program files of pszFolder once more into a temporary file of
@@ -94,10 +89,12 @@ public:
                 m_bNumber = IsDigit(*p) && m_pSpan->nRecords++ == 0;
             }
             if (m_bNumber) {
-                for (; p < pEnd && IsDigit(*p); ++p) m_pSpan->nFirst = m_pSpan->nFirst * 10 + (*p - '0');
+                const char* const pDigits = p;
+                while (p < pEnd && IsDigit(*p)) ++p;
+                m_strFirst.append(pDigits, static_cast<std::size_t>(p - pDigits));
                 m_bAfterCr = false;
                 if (p == pEnd) return;
-                m_bNumber = false;
+                End();
             }
             const auto* pLf = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(pEnd - p)));
             if (pLf == nullptr) {
@@ -110,6 +107,14 @@ public:
         }
     }
 
+    // The first record's number, once its digits are all in: a number too
+    // large for its type stays 0.
+    void End() {
+        if (!m_bNumber) return;
+        m_bNumber = false;
+        std::from_chars(m_strFirst.data(), m_strFirst.data() + m_strFirst.size(), m_pSpan->nFirst);
+    }
+
 private:
     static bool IsDigit(char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; }
 
@@ -117,6 +122,7 @@ private:
     bool m_bLineStart = true;
     bool m_bAfterCr = false;
     bool m_bNumber = false;  // in the digits of the first record line
+    std::string m_strFirst;
 };
 
 bool ReadRecordSpan(const std::string& strPath, CRecordSpan* pSpan) {
@@ -138,6 +144,7 @@ bool ReadRecordSpan(const std::string& strPath, CRecordSpan* pSpan) {
         counter.Take(buffer.data(), n);
     }
     fs.Close(id);
+    counter.End();
     if (!bRead) *pSpan = CRecordSpan();
     return bRead;
 }
@@ -212,7 +219,7 @@ std::string Joined(const std::vector<std::string>& lines, const char* pszBetween
 }  // namespace
 
 int CKW53cmnCrp::OpenCrpFile(CString path, int* /*pReserved*/) {
-    return kw53crp::Guarded(m_strLastError, [&] {
+    return kw53frame::Guarded(m_strLastError, [&] {
         ClearError();
         m_bUnmatchMachineType = 0;
         Machine_Information machine;
@@ -256,7 +263,7 @@ int CKW53cmnCrp::OpenCrpFileFromVarnholm(CString path) {
 }
 
 int CKW53cmnCrp::OpenForVarnholm(const CString& path) {
-    return kw53crp::Guarded(m_strLastError, [&] {
+    return kw53frame::Guarded(m_strLastError, [&] {
         ClearError();
         Machine_Information machine;
         char szDef[kPathSize] = {};
@@ -268,7 +275,7 @@ int CKW53cmnCrp::OpenForVarnholm(const CString& path) {
         if (!LockStore(lock, szMainte)) return 0;
         // A backup holds the store's real data: a second open must not touch it.
         const std::string strBackup = BackupPathOf(szMainte);
-        if (Exists(strBackup)) {
+        if (PathFileExistsA(strBackup.c_str())) {
             CString strWhy;
             strWhy.Format("store %d is opened for Varnholm already: its own data are in %s until the close", m_nStoreNo,
                           strBackup.c_str());
@@ -284,7 +291,7 @@ int CKW53cmnCrp::OpenForVarnholm(const CString& path) {
 }
 
 int CKW53cmnCrp::CloseCrpFileFromVarnholm() {
-    return kw53crp::Guarded(m_strLastError, [&] {
+    return kw53frame::Guarded(m_strLastError, [&] {
         ClearError();
         // The close needs no definition file and no machine: nothing may stand
         // between the store and its own data.
@@ -293,7 +300,7 @@ int CKW53cmnCrp::CloseCrpFileFromVarnholm() {
         CStoreLock lock;
         if (!LockStore(lock, szMainte)) return 0;
         const std::string strBackup = BackupPathOf(szMainte);
-        if (!IsFolder(strBackup)) {
+        if (!PathIsDirectoryA(strBackup.c_str())) {
             CString strWhy;
             strWhy.Format("store %d has no open for Varnholm to close (%s is not there); MAINTE is left as it is",
                           m_nStoreNo, strBackup.c_str());

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "CStoreLock.h"
-#include "CmnCrpGuard.h"
+#include "frame/Guarded.h"
 #include "KW53CmnCls/CmnClsMessageBox.h"
 #include "KW53crp/CKW53cmnCrp.h"
 #include "KW53crp/CKW53crpArchive.h"
@@ -79,7 +79,7 @@ CString AskCrpFilePath() {
 
 int CKW53cmnCrp::SaveCrpFile(CString path) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    return kw53crp::Guarded(m_strLastError, [&] {
+    return kw53frame::Guarded(m_strLastError, [&] {
         ClearError();
         // The store comes first: without one there is nothing to ask a file for.
         char szDef[kPathSize] = {};

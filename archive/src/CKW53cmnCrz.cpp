@@ -2,7 +2,7 @@
 
 #include "ActiveStoreLookup.h"
 #include "CMainteSwap.h"
-#include "CmnCrpGuard.h"
+#include "frame/Guarded.h"
 #include "CStoreLock.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53txt/CKW53txtPgmFile.h"
@@ -16,7 +16,7 @@ CKW53cmnCrz::~CKW53cmnCrz() = default;
 
 int CKW53cmnCrz::SaveCrzFile(const char* crzFile, int firstRecord, int lastRecord) {
     // No exception leaves the operation: a failed allocation is a failure.
-    return kw53crp::Guarded(m_strLastError, [&]() -> int {
+    return kw53frame::Guarded(m_strLastError, [&]() -> int {
         m_strLastError.Empty();
         if (!crzFile || crzFile[0] == '\0') {
             m_strLastError = "no CRZ file given";

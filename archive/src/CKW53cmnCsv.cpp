@@ -5,7 +5,7 @@
 #include "ActiveStoreLookup.h"
 #include "CMainteSwap.h"
 #include "CStoreLock.h"
-#include "CmnCrpGuard.h"
+#include "frame/Guarded.h"
 #include "KW53brc/CKW53edbOesModel.h"
 #include "KW53brc/CKW53edbStore.h"
 #include "KW53crp/CKW53crpArchive.h"
@@ -95,7 +95,7 @@ void CKW53cmnCsv::LookUpActiveStore() {
 
 int CKW53cmnCsv::ImportExecute() {
     // No exception leaves the operation: a failed allocation is a failure.
-    return kw53crp::Guarded(m_strError, [&] {
+    return kw53frame::Guarded(m_strError, [&] {
         m_strError.Empty();
         return Run();
     });

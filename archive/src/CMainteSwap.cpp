@@ -10,6 +10,7 @@
 #include "ArchiveErrors.h"
 #include "KW53rdl/PeltPath.h"
 #include "platform/filesystem.h"
+#include "platform/shellpath.h"
 #include "platform/uidriver.h"
 #include "platform/winerror.h"
 #include "platform/winfile.h"
@@ -41,13 +42,6 @@ std::string NameOf(const std::string& strPath) {
     const std::size_t nSep = strPath.find_last_of("/\\");
     return nSep == std::string::npos ? strPath : strPath.substr(nSep + 1);
 }
-
-bool IsFolder(const std::string& strPath) {
-    const DWORD dwAttr = GetFileAttributesA(strPath.c_str());
-    return dwAttr != INVALID_FILE_ATTRIBUTES && (dwAttr & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
-bool Exists(const std::string& strPath) { return GetFileAttributesA(strPath.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 // Eight hex digits that differ between processes and between objects.
 std::string UniqueSuffix() {
@@ -135,7 +129,7 @@ bool IsWorkFileName(const std::string& str, const std::string& strMainteName) {
         if (IsProgramFileName(strOf) || (strOf.size() == 8 && IsProgramFileName(strOf + ".TXT"))) return true;
     }
     if (str.size() == 14 && SameNoCase(str, 0, "S_") && IsProgramFileName(str.substr(2))) return true;
-    return str.compare(0, strMainteName.size() + 1, strMainteName + "~") == 0;
+    return str.starts_with(strMainteName + "~");
 }
 
 // Copies what strTo lacks of strFrom, folders with their content; work
@@ -154,12 +148,12 @@ CString CopyMissing(const std::string& strFrom, const std::string& strTo, int nD
             continue;
         }
         if (bFolder) {
-            if (!IsFolder(strTarget) && !CreateDirectoryA(strTarget.c_str(), nullptr)) {
+            if (!PathIsDirectoryA(strTarget.c_str()) && !CreateDirectoryA(strTarget.c_str(), nullptr)) {
                 return kw53crp::StepFailed(CString("cannot make the folder ") + strTarget.c_str(), ::GetLastError());
             }
             const CString strWhy = CopyMissing(strSource, strTarget, nDepth + 1, strMainteName, pLeftOut);
             if (!strWhy.IsEmpty()) return strWhy;
-        } else if (!Exists(strTarget) && !CopyFileA(strSource.c_str(), strTarget.c_str(), TRUE)) {
+        } else if (!PathFileExistsA(strTarget.c_str()) && !CopyFileA(strSource.c_str(), strTarget.c_str(), TRUE)) {
             return kw53crp::StepFailed(
                 CString("cannot keep ") + strSource.c_str() + " (copy to " + strTarget.c_str() + ")", ::GetLastError());
         }
@@ -244,7 +238,9 @@ CString CMainteSwap::CheckNames() const {
                       MaxMainteLength(), m_strMainte.c_str());
         return strWhy;
     }
-    if (Exists(m_strMainte) && !IsFolder(m_strMainte)) return CString(m_strMainte.c_str()) + " is not a folder";
+    if (PathFileExistsA(m_strMainte.c_str()) && !PathIsDirectoryA(m_strMainte.c_str())) {
+        return CString(m_strMainte.c_str()) + " is not a folder";
+    }
     return CString();
 }
 
@@ -259,8 +255,7 @@ CString CMainteSwap::Prepare() {
     for (const char* pszMark : {kStagingMark, kAsideMark}) {
         const std::string strPrefix = m_strName + pszMark;
         for (const auto& [strName, bFolder] : names) {
-            if (!bFolder || strName.size() != strPrefix.size() + 8 ||
-                strName.compare(0, strPrefix.size(), strPrefix) != 0) {
+            if (!bFolder || strName.size() != strPrefix.size() + 8 || !strName.starts_with(strPrefix)) {
                 continue;
             }
             const CString strWhy = RemoveLeftover(strName);
@@ -269,7 +264,7 @@ CString CMainteSwap::Prepare() {
     }
     const std::string strKeep = m_strName + kKeepMark;
     for (const auto& [strName, bFolder] : names) {
-        if (!bFolder || strName.size() <= strKeep.size() + 9 || strName.compare(0, strKeep.size(), strKeep) != 0 ||
+        if (!bFolder || strName.size() <= strKeep.size() + 9 || !strName.starts_with(strKeep) ||
             strName[strKeep.size() + 8] != '~') {
             continue;
         }
@@ -284,7 +279,7 @@ CString CMainteSwap::RemoveLeftover(const std::string& strName) {
     const bool bAside = strName.compare(m_strName.size(), 2, kAsideMark) == 0;
     // A process that died between the two renames of a swap left no MAINTE
     // and the old one aside: that one is still whole, and the store needs it.
-    if (bAside && !Exists(m_strMainte)) {
+    if (bAside && !PathFileExistsA(m_strMainte.c_str())) {
         if (MoveFileA(strPath.c_str(), m_strMainte.c_str())) {
             SyncFolder(m_strSide);
             plat::Notify(CString("an interrupted open of ") + m_strMainte.c_str() + " was undone: " + strPath.c_str() +
@@ -321,7 +316,7 @@ CString CMainteSwap::BeginStaging() {
 }
 
 CString CMainteSwap::CheckReplaceable() const {
-    if (!IsFolder(m_strMainte)) return CString();
+    if (!PathIsDirectoryA(m_strMainte.c_str())) return CString();
     WIN32_FIND_DATAA found{};
     HANDLE hFind = FindFirstFileA((m_strStaging + "/*").c_str(), &found);
     if (hFind == INVALID_HANDLE_VALUE) return CString();
@@ -343,7 +338,7 @@ CString CMainteSwap::CheckReplaceable() const {
 }
 
 CString CMainteSwap::KeepOtherFiles() {
-    if (!IsFolder(m_strMainte)) return CString();
+    if (!PathIsDirectoryA(m_strMainte.c_str())) return CString();
     std::vector<std::string> leftOut;
     const CString strWhy = CopyMissing(m_strMainte, m_strStaging, 0, m_strName, &leftOut);
     if (strWhy.IsEmpty() && !leftOut.empty()) {
@@ -369,7 +364,7 @@ CString CMainteSwap::PutInPlace(const char* pszFrom) {
 
 CString CMainteSwap::Swap(const std::string& strFrom, const std::string& strKeepAs) {
     if (!strKeepAs.empty() && ParentOf(strKeepAs) == m_strSide) return SwapKeeping(strFrom, NameOf(strKeepAs));
-    const bool bHadMainte = IsFolder(m_strMainte);
+    const bool bHadMainte = PathIsDirectoryA(m_strMainte.c_str());
     const std::string& strAside = strKeepAs.empty() ? m_strAside : strKeepAs;
     if (bHadMainte && !MoveFileA(m_strMainte.c_str(), strAside.c_str())) {
         return kw53crp::StepFailed(CString("cannot move ") + m_strMainte.c_str() + " to " + strAside.c_str(),
@@ -415,7 +410,7 @@ CString CMainteSwap::SwapKeeping(const std::string& strFrom, const std::string& 
     const std::string strKept = m_strSide + "/" + strKeptName;
     const std::string strWaiting = m_strSide + "/" + m_strName + kKeepMark +
                                    m_strAside.substr(m_strAside.size() - 8) + "~" + strKeptName;
-    const bool bHadMainte = IsFolder(m_strMainte);
+    const bool bHadMainte = PathIsDirectoryA(m_strMainte.c_str());
     if (bHadMainte ? !MoveFileA(m_strMainte.c_str(), strWaiting.c_str())
                    : !CreateDirectoryA(strWaiting.c_str(), nullptr)) {
         return kw53crp::StepFailed(CString("cannot move ") + m_strMainte.c_str() + " to " + strWaiting.c_str(),
@@ -454,7 +449,7 @@ CString CMainteSwap::SwapKeeping(const std::string& strFrom, const std::string& 
 CString CMainteSwap::FinishKeeping(const std::string& strName) {
     const std::string strPath = m_strSide + "/" + strName;
     const std::string strKept = m_strSide + "/" + strName.substr(m_strName.size() + kSuffixLength + 1);
-    if (!IsFolder(m_strMainte)) {
+    if (!PathIsDirectoryA(m_strMainte.c_str())) {
         if (!MoveFileA(strPath.c_str(), m_strMainte.c_str())) {
             return kw53crp::StepFailed(CString("cannot put ") + strPath.c_str() + " back as " + m_strMainte.c_str(),
                                        ::GetLastError());
@@ -464,10 +459,13 @@ CString CMainteSwap::FinishKeeping(const std::string& strName) {
                      " is MAINTE again");
         return CString();
     }
-    if (Exists(strKept) || !MoveFileA(strPath.c_str(), strKept.c_str())) {
+    // The reason is taken before anything else can change the last error.
+    const bool bKeptThere = PathFileExistsA(strKept.c_str()) != FALSE;
+    if (bKeptThere || !MoveFileA(strPath.c_str(), strKept.c_str())) {
+        const DWORD dwWhy = bKeptThere ? ERROR_ALREADY_EXISTS : ::GetLastError();
         plat::Notify(kw53crp::StepFailed(CString("the old MAINTE folder waits as ") + strPath.c_str() +
                                              " and cannot become " + strKept.c_str(),
-                                         Exists(strKept) ? ERROR_ALREADY_EXISTS : ::GetLastError()));
+                                         dwWhy));
         return CString();
     }
     SyncFolder(m_strSide);

@@ -1,6 +1,7 @@
 #include "KW53crp/CTextPgmConv.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
 #include "ArchiveErrors.h"
@@ -53,12 +54,12 @@ CString ZeroBytePlace(const char* data, int size, int zero) {
             start = i + 2;
         }
     }
-    int digits = 0;
-    long long recordNo = 0;
-    while (start + digits < size && digits < 6 && data[start + digits] >= '0' && data[start + digits] <= '9') {
-        recordNo = recordNo * 10 + (data[start + digits] - '0');
-        ++digits;
-    }
+    // Unsigned, so that a minus sign is no digit.
+    unsigned long long nNumber = 0;
+    const char* pDigits = data + start;
+    const int digits =
+        static_cast<int>(std::from_chars(pDigits, pDigits + std::min(size - start, 6), nNumber).ptr - pDigits);
+    const long long recordNo = static_cast<long long>(nNumber);
     CString place;
     if (digits >= 4 && start + digits < size && data[start + digits] == ',') {
         place.Format("record %lld: a zero byte in column %d", recordNo, zero - start + 1);

@@ -9,6 +9,7 @@
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53rdl/CMdlInfo.h"
 #include "KW53rdl/PeltPath.h"
+#include "frame/Guarded.h"
 #include "platform/atomicfile.h"
 #include "platform/cfile.h"
 #include "platform/scoped.h"
@@ -134,38 +135,54 @@ CString WhyNoCrpFile(const char* pszPath) {
 }  // namespace kw53crp
 
 int CKW53crpArchive::PackCrpFile(const char* crpFile, const char* indentName, int fileNo) {
-    ClearError();
-    if (!FitsPath(crpFile)) return Fail(TooLong(crpFile));
-    CopyText(m_szCrpFilePath, sizeof m_szCrpFilePath, crpFile);
-    CRPMODELDATA model{};
-    GetCrpModelDataFromIndentName(indentName, &model);  // kept for the model code; packing does not depend on it
-    if (ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0) != 1) return 0;
-    if (ConvertPackTextFileToBinaryFile(nullptr) != 1) return 0;
-    return ConvertBinaryFileToCrpFile(model.mcnCode, fileNo);
+    return kw53frame::Guarded(
+        [&]() -> int {
+            ClearError();
+            if (!FitsPath(crpFile)) return Fail(TooLong(crpFile));
+            CopyText(m_szCrpFilePath, sizeof m_szCrpFilePath, crpFile);
+            CRPMODELDATA model{};
+            // Kept for the model code; packing does not depend on it.
+            GetCrpModelDataFromIndentName(indentName, &model);
+            if (ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0) != 1) return 0;
+            if (ConvertPackTextFileToBinaryFile(nullptr) != 1) return 0;
+            return ConvertBinaryFileToCrpFile(model.mcnCode, fileNo);
+        },
+        // The first reason stays: what threw after it only stopped the rest.
+        [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });
 }
 
 int CKW53crpArchive::PackCrzFile(const char* crzFile, const char* indentName, int firstRecord, int lastRecord) {
-    ClearError();
-    if (!FitsPath(crzFile)) return Fail(TooLong(crzFile));
-    CopyText(m_szCrpFilePath, sizeof m_szCrpFilePath, crzFile);
-    CRPMODELDATA model{};
-    GetOes92ModelDataFromIndentName(indentName, &model);
-    if (ConvertPgmFileToPackTextFile(4, firstRecord, lastRecord, 1) != 1) return 0;
-    if (ConvertPackTextFileToBinaryFile(nullptr) != 1) return 0;
-    return ConvertBinaryFileToCrpFile(model.mcnCode, -1);
+    return kw53frame::Guarded(
+        [&]() -> int {
+            ClearError();
+            if (!FitsPath(crzFile)) return Fail(TooLong(crzFile));
+            CopyText(m_szCrpFilePath, sizeof m_szCrpFilePath, crzFile);
+            CRPMODELDATA model{};
+            GetOes92ModelDataFromIndentName(indentName, &model);
+            if (ConvertPgmFileToPackTextFile(4, firstRecord, lastRecord, 1) != 1) return 0;
+            if (ConvertPackTextFileToBinaryFile(nullptr) != 1) return 0;
+            return ConvertBinaryFileToCrpFile(model.mcnCode, -1);
+        },
+        // The first reason stays: what threw after it only stopped the rest.
+        [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });
 }
 
 int CKW53crpArchive::UnPackCrpFile(const char* crpFile) {
-    ClearError();
-    if (!FitsPath(crpFile)) return Fail(TooLong(crpFile));
-    CopyText(m_szCrpFilePath, sizeof m_szCrpFilePath, crpFile);
-    // What is no CRP file at all is refused before it is copied: a huge
-    // one would take long to copy only to be turned down.
-    const CString strNoCrp = kw53crp::WhyNoCrpFile(crpFile);
-    if (!strNoCrp.IsEmpty()) return Fail(strNoCrp);
-    if (ConvertCrpFileToBinaryFile() != 1) return 0;
-    if (ConvertBinaryFileToPackTextFile() != 1) return 0;
-    return ConvertPackTextFileToPgmFile();
+    return kw53frame::Guarded(
+        [&]() -> int {
+            ClearError();
+            if (!FitsPath(crpFile)) return Fail(TooLong(crpFile));
+            CopyText(m_szCrpFilePath, sizeof m_szCrpFilePath, crpFile);
+            // What is no CRP file at all is refused before it is copied: a huge
+            // one would take long to copy only to be turned down.
+            const CString strNoCrp = kw53crp::WhyNoCrpFile(crpFile);
+            if (!strNoCrp.IsEmpty()) return Fail(strNoCrp);
+            if (ConvertCrpFileToBinaryFile() != 1) return 0;
+            if (ConvertBinaryFileToPackTextFile() != 1) return 0;
+            return ConvertPackTextFileToPgmFile();
+        },
+        // The first reason stays: what threw after it only stopped the rest.
+        [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });
 }
 
 int CKW53crpArchive::ConvertBinaryFileToCrpFile(const char* /*code*/, int /*fileNo*/) {
@@ -196,31 +213,41 @@ int CKW53crpArchive::ConvertCrpFileToBinaryFile() {
 }
 
 int CKW53crpArchive::AppendFile(const char* targetFile, const char* sourceFile) {
-    ClearError();
-    if (!targetFile || !sourceFile) return Fail("no file given to append");
-    // Appending never makes a target.
-    CFileStatus status;
-    if (!CFile::GetStatus(targetFile, status)) {
-        return Fail(kw53crp::StepFailed(CString("cannot append to ") + targetFile, ERROR_FILE_NOT_FOUND));
-    }
-    // The old bytes and then the source go into a new file that replaces
-    // the target in one step: a failure leaves the target as it was.
-    plat::AtomicFile target(targetFile);
-    CString strWhy = BeginFile(target);
-    if (strWhy.IsEmpty()) strWhy = CopyInto(targetFile, target);
-    if (strWhy.IsEmpty()) strWhy = CopyInto(sourceFile, target);
-    if (strWhy.IsEmpty()) strWhy = CommitFile(target);
-    return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+    return kw53frame::Guarded(
+        [&]() -> int {
+            ClearError();
+            if (!targetFile || !sourceFile) return Fail("no file given to append");
+            // Appending never makes a target.
+            CFileStatus status;
+            if (!CFile::GetStatus(targetFile, status)) {
+                return Fail(kw53crp::StepFailed(CString("cannot append to ") + targetFile, ERROR_FILE_NOT_FOUND));
+            }
+            // The old bytes and then the source go into a new file that replaces
+            // the target in one step: a failure leaves the target as it was.
+            plat::AtomicFile target(targetFile);
+            CString strWhy = BeginFile(target);
+            if (strWhy.IsEmpty()) strWhy = CopyInto(targetFile, target);
+            if (strWhy.IsEmpty()) strWhy = CopyInto(sourceFile, target);
+            if (strWhy.IsEmpty()) strWhy = CommitFile(target);
+            return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+        },
+        // The first reason stays: what threw after it only stopped the rest.
+        [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });
 }
 
 int CKW53crpArchive::DivFileFromTop(const char* sourceFile, unsigned int length, const char* targetFile) {
-    ClearError();
-    if (!sourceFile || !targetFile) return Fail("no file given to divide");
-    plat::AtomicFile target(targetFile);
-    CString strWhy = BeginFile(target);
-    if (strWhy.IsEmpty()) strWhy = CopyInto(sourceFile, target, length);
-    if (strWhy.IsEmpty()) strWhy = CommitFile(target);
-    return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+    return kw53frame::Guarded(
+        [&]() -> int {
+            ClearError();
+            if (!sourceFile || !targetFile) return Fail("no file given to divide");
+            plat::AtomicFile target(targetFile);
+            CString strWhy = BeginFile(target);
+            if (strWhy.IsEmpty()) strWhy = CopyInto(sourceFile, target, length);
+            if (strWhy.IsEmpty()) strWhy = CommitFile(target);
+            return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+        },
+        // The first reason stays: what threw after it only stopped the rest.
+        [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });
 }
 
 int CKW53crpArchive::DivFileFromNext(const char* sourceFile, unsigned int /*offset*/, const char* /*targetFile*/) {

@@ -12,6 +12,7 @@
 #include "KW53rdl/CMdlInfo.h"
 #include "KW53rdl/PeltPath.h"
 #include "TextPgmFileConvertInformation.h"
+#include "frame/Guarded.h"
 #include "platform/atomicfile.h"
 #include "platform/cfile.h"
 #include "platform/shellpath.h"
@@ -26,12 +27,6 @@ constexpr unsigned long kArabicBit = 1;
 // Larger pack texts are no register's programming data (the converter
 // refuses them too).
 constexpr std::size_t kMaxPackText = 256u * 1024u * 1024u;
-
-bool StartsWith(const CString& line, const char* prefix) {
-    return std::strncmp(line.GetString(), prefix, std::strlen(prefix)) == 0;
-}
-
-bool ViewStartsWith(std::string_view line, std::string_view prefix) { return line.substr(0, prefix.size()) == prefix; }
 
 // A large file reports how far it is every this many records.
 constexpr long long kRecordsPerReport = 10000;
@@ -211,70 +206,69 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
 
     int result = 1;
     CTextPgmConv conv;
-    try {
-        CMdlInfo mdlInfo;
-        CKW53iniOesFILEINF fileInf(m_szDefFilePath, 1);
-        _TextPgmFile_Convert_Information info;
-        info.dwConvFlags = mdlInfo.GetFileCommConv();
-        info.pConv = &conv;
-        info.pFileInf = &fileInf;
-        info.bConvert = 0;
-        conv.EnterConvProc(info.dwConvFlags, 1);
+    kw53frame::Guarded(
+        [&] {
+            CMdlInfo mdlInfo;
+            CKW53iniOesFILEINF fileInf(m_szDefFilePath, 1);
+            _TextPgmFile_Convert_Information info;
+            info.dwConvFlags = mdlInfo.GetFileCommConv();
+            info.pConv = &conv;
+            info.pFileInf = &fileInf;
+            info.bConvert = 0;
+            conv.EnterConvProc(info.dwConvFlags, 1);
 
-        CRestoredPgmFile output;
-        CString headerLine;
-        int newFileFlag = 0;
-        bool bLowerCase = false;
-        const int nFiles = pack.GetFileLineCount();
-        int nFilesDone = 0;
-        std::size_t nStart = 0;
-        std::size_t nLength = 0;
-        while (result == 1 && pack.NextInPlace(&nStart, &nLength)) {
-            const std::string_view view(pack.GetText().data() + nStart, nLength);
-            const bool bUpperHeader = ViewStartsWith(view, "\"H\",");
-            const bool bLowerHeader = ViewStartsWith(view, "\"h\",");
-            // A record line of the file being restored goes to it as it
-            // stands, as the handlers would put it; every other line goes
-            // to its handler.
-            if (!bUpperHeader && !bLowerHeader && !(bLowerCase && ViewStartsWith(view, "\"f\",")) &&
-                !output.strPath.IsEmpty()) {
-                if (!AddRecordLine(output, pack)) result = Fail(AtLine(pack, "a record line out of its file's place"));
-                continue;
+            CRestoredPgmFile output;
+            CString headerLine;
+            int newFileFlag = 0;
+            bool bLowerCase = false;
+            const int nFiles = pack.GetFileLineCount();
+            int nFilesDone = 0;
+            std::size_t nStart = 0;
+            std::size_t nLength = 0;
+            while (result == 1 && pack.NextInPlace(&nStart, &nLength)) {
+                const std::string_view view(pack.GetText().data() + nStart, nLength);
+                const bool bUpperHeader = view.starts_with("\"H\",");
+                const bool bLowerHeader = view.starts_with("\"h\",");
+                // A record line of the file being restored goes to it as it
+                // stands, as the handlers would put it; every other line goes
+                // to its handler.
+                if (!bUpperHeader && !bLowerHeader && !(bLowerCase && view.starts_with("\"f\",")) &&
+                    !output.strPath.IsEmpty()) {
+                    if (!AddRecordLine(output, pack)) {
+                        result = Fail(AtLine(pack, "a record line out of its file's place"));
+                    }
+                    continue;
+                }
+                line = CString(view);
+                const int nBegunBefore = output.nBegun;
+                const CString strNameBefore = output.strName;
+                int handled = 0;
+                if (bUpperHeader) {
+                    bLowerCase = false;
+                    handled = ConvertPackTextFileToPgmFile_OldType(pack, output, line, &info);
+                } else if (bLowerHeader) {
+                    bLowerCase = true;
+                    newFileFlag = 1;
+                    handled = ConvertPackTextFileToPgmFile_NewType(pack, output, line, headerLine, newFileFlag, &info);
+                } else if (bLowerCase) {
+                    handled = ConvertPackTextFileToPgmFile_NewType(pack, output, line, headerLine, newFileFlag, &info);
+                } else {
+                    handled = ConvertPackTextFileToPgmFile_OldType(pack, output, line, &info);
+                }
+                if (!handled) result = 0;
+                // A handler that began a file finished the one before it.
+                if (handled && output.nBegun != nBegunBefore) {
+                    if (nBegunBefore > 0) CArchiveProgress::Report("unpack", strNameBefore, ++nFilesDone, nFiles);
+                    CArchiveProgress::Report("unpack", output.strName, nFilesDone, nFiles);
+                }
             }
-            line = CString(view);
-            const int nBegunBefore = output.nBegun;
-            const CString strNameBefore = output.strName;
-            int handled = 0;
-            if (StartsWith(line, "\"H\",")) {
-                bLowerCase = false;
-                handled = ConvertPackTextFileToPgmFile_OldType(pack, output, line, &info);
-            } else if (StartsWith(line, "\"h\",")) {
-                bLowerCase = true;
-                newFileFlag = 1;
-                handled = ConvertPackTextFileToPgmFile_NewType(pack, output, line, headerLine, newFileFlag, &info);
-            } else if (bLowerCase) {
-                handled = ConvertPackTextFileToPgmFile_NewType(pack, output, line, headerLine, newFileFlag, &info);
-            } else {
-                handled = ConvertPackTextFileToPgmFile_OldType(pack, output, line, &info);
-            }
-            if (!handled) result = 0;
-            // A handler that began a file finished the one before it.
-            if (handled && output.nBegun != nBegunBefore) {
-                if (nBegunBefore > 0) CArchiveProgress::Report("unpack", strNameBefore, ++nFilesDone, nFiles);
-                CArchiveProgress::Report("unpack", output.strName, nFilesDone, nFiles);
-            }
-        }
-        // The last file is written when the pack is done; after a failure
-        // it is incomplete and its program file keeps what it held.
-        const bool bAny = !output.strPath.IsEmpty();
-        if (result == 1 && !FinishRestoredFile(output, &info)) result = 0;
-        if (result == 1 && bAny) CArchiveProgress::Report("unpack", output.strName, ++nFilesDone, nFiles);
-    } catch (CException* e) {
-        e->Delete();
-        result = Fail("the pack text cannot be restored");
-    } catch (...) {
-        result = Fail("the pack text cannot be restored");
-    }
+            // The last file is written when the pack is done; after a failure
+            // it is incomplete and its program file keeps what it held.
+            const bool bAny = !output.strPath.IsEmpty();
+            if (result == 1 && !FinishRestoredFile(output, &info)) result = 0;
+            if (result == 1 && bAny) CArchiveProgress::Report("unpack", output.strName, ++nFilesDone, nFiles);
+        },
+        [&](kw53frame::EStop) { result = Fail("the pack text cannot be restored"); });
 
     conv.ExitConvProc();
     return result;
@@ -309,7 +303,7 @@ int CKW53crpArchive::FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_C
 
 int CKW53crpArchive::ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, CRestoredPgmFile& output,
                                                           CString& line, _TextPgmFile_Convert_Information* info) {
-    if (!StartsWith(line, "\"H\",")) {
+    if (!std::string_view(line.GetString()).starts_with("\"H\",")) {
         // A line with no file to go to (before the first header line) is refused.
         if (output.strPath.IsEmpty()) return Fail(AtLine(pack, "a line before the first header line"));
         return AddRecordLine(output, pack) ? 1 : Fail(AtLine(pack, "a record line out of its file's place"));
@@ -334,7 +328,8 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, 
 int CKW53crpArchive::ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, CRestoredPgmFile& output,
                                                           CString& line, CString& headerLine, int& newFileFlag,
                                                           _TextPgmFile_Convert_Information* info) {
-    if (!StartsWith(line, "\"h\",") && !StartsWith(line, "\"f\",")) {
+    const std::string_view view(line.GetString());
+    if (!view.starts_with("\"h\",") && !view.starts_with("\"f\",")) {
         if (output.strPath.IsEmpty()) return Fail(AtLine(pack, "a line before the first header line"));
         return AddRecordLine(output, pack) ? 1 : Fail(AtLine(pack, "a record line out of its file's place"));
     }

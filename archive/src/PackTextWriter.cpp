@@ -14,6 +14,7 @@
 #include "KW53rdl/CMdlInfo.h"
 #include "KW53rdl/PeltPath.h"
 #include "KW53txt/CKW53txtPgmFile.h"
+#include "frame/Guarded.h"
 #include "platform/cfile.h"
 #include "platform/scoped.h"
 #include "platform/shellpath.h"
@@ -191,97 +192,95 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
     int result = 1;
     CTextPgmConv conv;
     char szTempPath[kPathSize] = {};
-    try {
-        CKW53iniOesCRPFILES list(m_szDefFilePath, 1);
-        const int count = fileNo > 0 ? 1 : list.GetValueCount();
-        if (fileNo < 0 && !list.IsLoaded()) {
-            result = Fail(CString("the archive file list cannot be read: ") + list.GetErrorText());
-        }
-
-        CKW53iniOesFILEINF fileInf(m_szDefFilePath, 1);
-        CMdlInfo mdlInfo;
-        const unsigned long flags = mdlInfo.GetFileCommConv();
-        conv.EnterConvProc(flags, 0);
-        CKW53txtPgmFile names;
-
-        for (int index = 0; index < count && result == 1; ++index) {
-            int no = fileNo;
-            if (fileNo < 0 && !list.GetValueFromIndex(index, &no)) {
+    kw53frame::Guarded(
+        [&] {
+            CKW53iniOesCRPFILES list(m_szDefFilePath, 1);
+            const int count = fileNo > 0 ? 1 : list.GetValueCount();
+            if (fileNo < 0 && !list.IsLoaded()) {
                 result = Fail(CString("the archive file list cannot be read: ") + list.GetErrorText());
-                break;
-            }
-            // A file line carries three digits; a larger number could not be
-            // restored under its own name.
-            if (no < 0 || no > kMaxFileNo) {
-                CString strWhy;
-                strWhy.Format("file %d cannot be packed: a pack carries file numbers up to %d", no, kMaxFileNo);
-                result = Fail(strWhy);
-                break;
             }
 
-            Record_Information recInfo;
-            const bool bConvert =
-                (flags & kArabicBit) && fileInf.GetFileDef(no, &recInfo) && fileInf.CkFileCommConv(&recInfo);
-            const bool bRange = no == targetFileNo && rangeMode == 1;
+            CKW53iniOesFILEINF fileInf(m_szDefFilePath, 1);
+            CMdlInfo mdlInfo;
+            const unsigned long flags = mdlInfo.GetFileCommConv();
+            conv.EnterConvProc(flags, 0);
+            CKW53txtPgmFile names;
 
-            char szName[kPathSize] = {};
-            names.CreatePgmFileName(no, szName, m_szDefFilePath, 1);
-            char szPgmPath[kPathSize] = {};
-            if (szName[0] == '\0' || !JoinPath(szPgmPath, m_szPgmFolder, szName)) {
-                CString strWhy;
-                strWhy.Format("no path for the program file of file %d in %s", no, m_szPgmFolder);
-                result = Fail(strWhy);
-                break;
-            }
-
-            CArchiveProgress::Report("pack", szName, index, count);
-            const char* pszCopy = szPgmPath;
-            if (bConvert) {
-                // The converted copy goes to the temporary folder: one that
-                // could not be removed must never become a file of the store.
-                char szTempName[32] = {};
-                std::snprintf(szTempName, sizeof szTempName, "S_FILE%03dP.TXT", no);
-                char szTempFolder[kPathSize] = {};
-                const DWORD nTemp = GetTempPathA(sizeof szTempFolder, szTempFolder);
-                if (nTemp == 0 || nTemp >= sizeof szTempFolder || !JoinPath(szTempPath, szTempFolder, szTempName)) {
-                    szTempPath[0] = '\0';
-                    result = Fail("the temporary folder cannot be told, or its path is too long");
+            for (int index = 0; index < count && result == 1; ++index) {
+                int no = fileNo;
+                if (fileNo < 0 && !list.GetValueFromIndex(index, &no)) {
+                    result = Fail(CString("the archive file list cannot be read: ") + list.GetErrorText());
                     break;
                 }
-                conv.StartConvProc(szPgmPath, szTempPath);
-                if (!conv.ConvCommFile(&recInfo)) {
-                    result = Fail(conv.GetLastError());
-                    break;
-                }
-                pszCopy = szTempPath;
-            }
-
-            try {
-                CString strWhy;
-                if (!CopyProgramFileLines(pack, pszCopy, szName, bRange, targetFirst, targetLast, &strWhy)) {
+                // A file line carries three digits; a larger number could not be
+                // restored under its own name.
+                if (no < 0 || no > kMaxFileNo) {
+                    CString strWhy;
+                    strWhy.Format("file %d cannot be packed: a pack carries file numbers up to %d", no, kMaxFileNo);
                     result = Fail(strWhy);
-                } else {
-                    CArchiveProgress::Report("pack", szName, index + 1, count);
+                    break;
                 }
-            } catch (CFileException* e) {
-                result = Fail(kw53crp::StepFailed(CString("cannot write the pack text file ") + m_szPackFilePath, e));
-                e->Delete();
-            }
-            if (bConvert) {
-                conv.EndConvProc();
-                if (GetFileAttributesA(szTempPath) != INVALID_FILE_ATTRIBUTES && !DeleteFileA(szTempPath)) {
-                    plat::Notify(CString("the intermediate copy ") + szTempPath + " cannot be removed and stays: " +
-                                 plat::DescribeError(::GetLastError()).c_str());
+
+                Record_Information recInfo;
+                const bool bConvert =
+                    (flags & kArabicBit) && fileInf.GetFileDef(no, &recInfo) && fileInf.CkFileCommConv(&recInfo);
+                const bool bRange = no == targetFileNo && rangeMode == 1;
+
+                char szName[kPathSize] = {};
+                names.CreatePgmFileName(no, szName, m_szDefFilePath, 1);
+                char szPgmPath[kPathSize] = {};
+                if (szName[0] == '\0' || !JoinPath(szPgmPath, m_szPgmFolder, szName)) {
+                    CString strWhy;
+                    strWhy.Format("no path for the program file of file %d in %s", no, m_szPgmFolder);
+                    result = Fail(strWhy);
+                    break;
                 }
-                szTempPath[0] = '\0';
+
+                CArchiveProgress::Report("pack", szName, index, count);
+                const char* pszCopy = szPgmPath;
+                if (bConvert) {
+                    // The converted copy goes to the temporary folder: one that
+                    // could not be removed must never become a file of the store.
+                    char szTempName[32] = {};
+                    std::snprintf(szTempName, sizeof szTempName, "S_FILE%03dP.TXT", no);
+                    char szTempFolder[kPathSize] = {};
+                    const DWORD nTemp = GetTempPathA(sizeof szTempFolder, szTempFolder);
+                    if (nTemp == 0 || nTemp >= sizeof szTempFolder || !JoinPath(szTempPath, szTempFolder, szTempName)) {
+                        szTempPath[0] = '\0';
+                        result = Fail("the temporary folder cannot be told, or its path is too long");
+                        break;
+                    }
+                    conv.StartConvProc(szPgmPath, szTempPath);
+                    if (!conv.ConvCommFile(&recInfo)) {
+                        result = Fail(conv.GetLastError());
+                        break;
+                    }
+                    pszCopy = szTempPath;
+                }
+
+                try {
+                    CString strWhy;
+                    if (!CopyProgramFileLines(pack, pszCopy, szName, bRange, targetFirst, targetLast, &strWhy)) {
+                        result = Fail(strWhy);
+                    } else {
+                        CArchiveProgress::Report("pack", szName, index + 1, count);
+                    }
+                } catch (CFileException* e) {
+                    result = Fail(
+                        kw53crp::StepFailed(CString("cannot write the pack text file ") + m_szPackFilePath, e));
+                    e->Delete();
+                }
+                if (bConvert) {
+                    conv.EndConvProc();
+                    if (GetFileAttributesA(szTempPath) != INVALID_FILE_ATTRIBUTES && !DeleteFileA(szTempPath)) {
+                        plat::Notify(CString("the intermediate copy ") + szTempPath + " cannot be removed and stays: " +
+                                     plat::DescribeError(::GetLastError()).c_str());
+                    }
+                    szTempPath[0] = '\0';
+                }
             }
-        }
-    } catch (CException* e) {
-        e->Delete();
-        result = Fail("the pack text cannot be made");
-    } catch (...) {
-        result = Fail("the pack text cannot be made");
-    }
+        },
+        [&](kw53frame::EStop) { result = Fail("the pack text cannot be made"); });
 
     try {
         pack.Close();

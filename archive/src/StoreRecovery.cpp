@@ -6,6 +6,7 @@
 #include "platform/atomicfile.h"
 #include "platform/filesystem.h"
 #include "platform/intent.h"
+#include "platform/shellpath.h"
 #include "platform/uidriver.h"
 #include "platform/wholefile.h"
 #include "platform/winfile.h"
@@ -31,11 +32,6 @@ std::string NameOf(std::string strPath) {
     return n == std::string::npos ? strPath : strPath.substr(n + 1);
 }
 
-bool Exists(const std::string& strPath) {
-    plat::FileStat st;
-    return plat::CurrentFileSystem().Stat(strPath.c_str(), &st) == ERROR_SUCCESS;
-}
-
 void Tell(const std::string& strLine) { plat::Notify(CString(strLine.c_str())); }
 
 // The other sides' locks, held while a record of the store's folder is
@@ -56,7 +52,7 @@ public:
         for (const plat::DirEntry& e : entries) {
             if (!e.bDirectory || e.strName == strOwnSide) continue;
             const std::string strLock = Join(Join(strStore, e.strName), kLockName);
-            if (!Exists(strLock)) continue;
+            if (!PathFileExistsA(strLock.c_str())) continue;
             HANDLE h = CreateFileA(strLock.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
             if (h == INVALID_HANDLE_VALUE) return strLock;
@@ -125,7 +121,7 @@ void SweepAtomicTemps(const std::string& strMainte) {
 // empty it; a kill in between leaves it.
 void RemoveSwapProbe(const std::string& strMainte) {
     const std::string strProbe = Join(strMainte, ".kw53-swap-probe");
-    if (!Exists(strProbe)) return;
+    if (!PathFileExistsA(strProbe.c_str())) return;
     const DWORD dwErr = plat::CurrentFileSystem().Remove(strProbe.c_str());
     if (dwErr == ERROR_SUCCESS) {
         Tell("removed " + strProbe + ", the test file of an open that a stopped process left");
@@ -165,7 +161,7 @@ CString RecoverStoreSide(const char* pszSideFolder) {
             CSiblingLocks siblings;
             const std::string strHeld = siblings.Take(strStore, NameOf(strSide));
             if (!strHeld.empty()) {
-                if (Exists(strRecord)) {
+                if (PathFileExistsA(strRecord.c_str())) {
                     Tell("left the change recorded in " + strRecord + " for a later command: " + strHeld +
                          " is held by another kw53");
                 }

@@ -4,12 +4,14 @@
 
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <sstream>
 #include <string>
 
 #include "ArchiveFixture.h"
 #include "ArchiveTestAccess.h"
 #include "KW53crp/CKW53crpArchive.h"
+#include "platform/cfile.h"
 #include "platform/faultyfs.h"
 #include "kw53test/SampleModels.h"
 #include "platform/winapp.h"
@@ -109,6 +111,56 @@ TEST_F(CrpFile, SingleFilePackCarriesOnlyThatFile) {
     ASSERT_EQ(CKW53crpArchive(Def(kReg).c_str(), PgmFolder().c_str(), 0).UnPackCrpFile(crp.c_str()), 1);
     EXPECT_EQ(PgmNames(), std::vector<std::string>{"FILE012P.TXT"});
     EXPECT_EQ(ReadPgm("FILE012P.TXT"), Default(kReg, "FILE012P.TXT"));
+}
+
+// Throws what a step of the archive could throw, at the first look at or
+// open of a file whose path holds a given text (before the file layer holds
+// anything of that call).
+class ThrowingFileSystem : public plat::FileSystemWrapper {
+public:
+    ThrowingFileSystem(std::string strPathPart, bool bFrameworkException)
+        : FileSystemWrapper(&plat::CurrentFileSystem()),
+          m_strPathPart(std::move(strPathPart)),
+          m_bFrameworkException(bFrameworkException) {}
+    DWORD Open(const char* pszPath, DWORD dwAccess, DWORD dwShare, DWORD dwDisposition, plat::FileId* pId,
+               bool* pbExisted) override {
+        ThrowOn(pszPath);
+        return FileSystemWrapper::Open(pszPath, dwAccess, dwShare, dwDisposition, pId, pbExisted);
+    }
+    DWORD Stat(const char* pszPath, plat::FileStat* pStat) override {
+        ThrowOn(pszPath);
+        return FileSystemWrapper::Stat(pszPath, pStat);
+    }
+
+private:
+    void ThrowOn(const char* pszPath) const {
+        if (std::string(pszPath ? pszPath : "").find(m_strPathPart) == std::string::npos) return;
+        if (m_bFrameworkException) throw new CFileException(CFileException::hardIO);
+        throw std::bad_alloc();
+    }
+
+    std::string m_strPathPart;
+    bool m_bFrameworkException;
+};
+
+// No exception leaves a pack: it fails with its reason, and the CRP file it
+// would have replaced stays as it was.
+TEST_F(CrpFile, WhatAStepThrowsIsAFailureWithItsReason) {
+    const std::string crp = PackDefaults(kReg);
+    const std::string strPacked = m_root.Read("out/" + std::string(kReg.pszName) + ".crp");
+    StoreDefaults(kReg);
+    for (const bool bFramework : {false, true}) {
+        SCOPED_TRACE(bFramework ? "framework exception" : "no memory");
+        const char* pszWhy = bFramework ? "an unexpected error stopped the operation" : "not enough memory";
+        {
+            ThrowingFileSystem throwing(".crp", bFramework);
+            plat::ScopedFileSystem use(&throwing);
+            CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
+            EXPECT_EQ(archive.PackCrpFile(crp.c_str(), kReg.pszIndentName, 3), 0);
+            EXPECT_EQ(archive.GetLastError(), CString(pszWhy));
+        }
+        EXPECT_EQ(m_root.Read("out/" + std::string(kReg.pszName) + ".crp"), strPacked);
+    }
 }
 
 TEST_F(CrpFile, FailedPackKeepsTheOldFileAndFailedUnpackTouchesNoProgramFile) {

@@ -1,6 +1,7 @@
 #include "KW53csv/CErrDataInfo.h"
 
 #include "UiFormat.h"
+#include "frame/Guarded.h"
 #include "frame/LibraryFrame.h"
 
 namespace {
@@ -29,22 +30,27 @@ CErrDataInfo::CErrDataInfo() = default;
 CErrDataInfo::~CErrDataInfo() = default;
 
 void CErrDataInfo::AddErrData(DataErrTypetag type, int memoryNo, CString text1, CString text2, CString data) {
-    try {
-        m_aType.Add(static_cast<DWORD>(type));
-        m_aMemoryNo.Add(static_cast<DWORD>(memoryNo));
-        m_aText1.Add(text1);
-        m_aText2.Add(text2);
-        m_aData.Add(data);
-        ++m_nCount;
-    } catch (...) {
+    // A caller may pass a kind the enumeration does not name (it is listed
+    // without a prefix): taken as its number before anything reads it again.
+    const DWORD dwType = static_cast<DWORD>(type);
+    kw53frame::Guarded(
+        [&] {
+            m_aType.Add(dwType);
+            m_aMemoryNo.Add(static_cast<DWORD>(memoryNo));
+            m_aText1.Add(text1);
+            m_aText2.Add(text2);
+            m_aData.Add(data);
+            ++m_nCount;
+        },
         // Out of memory: the entry is not added, and the five arrays stay
         // of one length, so every entry already there still reads whole.
-        m_aType.SetSize(m_nCount);
-        m_aMemoryNo.SetSize(m_nCount);
-        m_aText1.SetSize(m_nCount);
-        m_aText2.SetSize(m_nCount);
-        m_aData.SetSize(m_nCount);
-    }
+        [&](kw53frame::EStop) {
+            m_aType.SetSize(m_nCount);
+            m_aMemoryNo.SetSize(m_nCount);
+            m_aText1.SetSize(m_nCount);
+            m_aText2.SetSize(m_nCount);
+            m_aData.SetSize(m_nCount);
+        });
 }
 
 CString CErrDataInfo::GetNextErrMsg() {

@@ -14,6 +14,7 @@
 #include "KW53rdl/CUserNo.h"
 #include "KW53txt/CKW53txtOesPgmFile.h"
 #include "KW53txt/CKW53txtPgmFile.h"
+#include "frame/Guarded.h"
 #include "frame/LibraryFrame.h"
 #include "platform/filedialog.h"
 #include "platform/filesystem.h"
@@ -110,13 +111,9 @@ int CKW53csvExport::Fail(const CString& strWhy) {
 int CKW53csvExport::ExportExecute() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     m_strError.Empty();
-    try {
-        return Execute();
-    } catch (const std::bad_alloc&) {
-        return Fail("not enough memory");
-    } catch (...) {
-        return Fail("an unexpected error stopped the export");
-    }
+    return kw53frame::Guarded([&] { return Execute(); },
+                              kw53frame::SayStop(m_strError, "not enough memory",
+                                                 "an unexpected error stopped the export"));
 }
 
 int CKW53csvExport::Execute() {

@@ -21,6 +21,7 @@
 #include "KW53txt/CKW53txtImport.h"
 #include "KW53txt/CKW53txtOesPgmFile.h"
 #include "KW53txt/CKW53txtPgmFile.h"
+#include "frame/Guarded.h"
 #include "frame/LibraryFrame.h"
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
@@ -168,18 +169,17 @@ const CString& CKW53csvImport::GetErrorText() const { return m_strError; }
 int CKW53csvImport::ImportExecute() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     m_strError.Empty();
-    try {
-        return Run();
-    } catch (const std::bad_alloc&) {
-        m_strError = "not enough memory";
-    } catch (...) {
-        m_strError = "an unexpected error stopped the import";
-    }
-    // The guards of Run have put back and removed what it had made.
-    try {
-        Fail(kReadDataErr, m_strError);
-    } catch (...) {
-    }
+    bool bStopped = false;
+    const int nResult = kw53frame::Guarded([&] { return Run(); }, [&](kw53frame::EStop stop) {
+        bStopped = true;
+        m_strError =
+            stop == kw53frame::EStop::NoMemory ? "not enough memory" : "an unexpected error stopped the import";
+        return 0;
+    });
+    if (!bStopped) return nResult;
+    // The guards of Run have put back and removed what it had made. The
+    // error list only misses the line when even that cannot be added.
+    kw53frame::Guarded([&] { Fail(kReadDataErr, m_strError); }, [](kw53frame::EStop) {});
     return 0;
 }
 

@@ -10,7 +10,7 @@ if(KW53_BUILD_TESTS)
     target_compile_definitions(frametest${lib} PRIVATE FRAMETEST_PREFIX=Frame${lib})
   endforeach()
   kw53_add_test(frame_tests
-    SOURCES ${CMAKE_CURRENT_LIST_DIR}/FrameTests.cpp
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/FrameTests.cpp ${CMAKE_CURRENT_LIST_DIR}/GuardedTests.cpp
     LINKS frametestA frametestB KW53rdl)
   target_include_directories(frame_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR})
   target_include_directories(frametestA PRIVATE ${CMAKE_CURRENT_LIST_DIR})

@@ -48,14 +48,12 @@ RecordCount CountRecordLines(const std::string& bytes) {
 
 }  // namespace
 
-bool ActiveStoreScope::Use(int nStoreNo) {
+std::string WhyNotActiveStore(int nStoreNo) {
     int active = 0;
     CUserNo().GetActiveStoreNo(&active);
-    if (active == nStoreNo) return true;
-    (void)m_ctx;
-    throw UsageError{"the archive commands work on the active store (store " + std::to_string(active) +
-                     "); make store " + std::to_string(nStoreNo) + " active first: kw53 store use " +
-                     std::to_string(nStoreNo)};
+    if (active == nStoreNo) return std::string();
+    return "the archive commands work on the active store (store " + std::to_string(active) + "); make store " +
+           std::to_string(nStoreNo) + " active first: kw53 store use " + std::to_string(nStoreNo);
 }
 
 bool ReadProgramFiles(const std::string& folder, FolderFiles* pFiles, std::string* pWhy) {
@@ -111,11 +109,11 @@ std::string DescribeRecords(const RecordCount& count) {
     return text;
 }
 
-bool ArchiveFileList(const HostContext& ctx, const StoreSide& side, std::vector<int>* pFiles, std::string* pWhy) {
+bool ArchiveFileList(const ops::OpSession& session, const StoreSide& side, std::vector<int>* pFiles, std::string* pWhy) {
     CKW53iniOesCRPFILES list(side.model.szModelName, side.nStoreNo, side.bOes ? 1 : 0);
     if (!list.IsLoaded()) {
         *pWhy = std::string("the definition of model ") + side.model.szModelName + " cannot be read: " +
-                LibText(ctx, list.GetErrorText());
+                LibText(session, list.GetErrorText());
         return false;
     }
     pFiles->clear();

@@ -14,22 +14,11 @@ namespace kw53host {
 
 // The document classes work on the active store alone, and a kw53 must not
 // change which store that is behind another one's back (a second kw53
-// without --store would then save or open the wrong store). So --store of
-// an archive command may only name the active store; another one is a
-// usage error that says how to make it active.
-class ActiveStoreScope {
-public:
-    explicit ActiveStoreScope(const HostContext& ctx) : m_ctx(ctx) {}
-    ActiveStoreScope(const ActiveStoreScope&) = delete;
-    ActiveStoreScope& operator=(const ActiveStoreScope&) = delete;
-
-    // True when nStoreNo is the active store; throws UsageError when it is
-    // another one.
-    bool Use(int nStoreNo);
-
-private:
-    const HostContext& m_ctx;
-};
+// without --store would then save or open the wrong store). So an archive
+// operation may only work on the active store. Why it may not work on
+// store nStoreNo, in the words of a usage message: empty when it is the
+// active store.
+std::string WhyNotActiveStore(int nStoreNo);
 
 // The program files of a folder, by name, with their bytes.
 using FolderFiles = std::map<std::string, std::string>;
@@ -54,7 +43,7 @@ std::string DescribeRecords(const RecordCount& count);
 
 // The program file numbers of the side's archive list, in packing order;
 // false with *pWhy when the definition cannot be read.
-bool ArchiveFileList(const HostContext& ctx, const StoreSide& side, std::vector<int>* pFiles, std::string* pWhy);
+bool ArchiveFileList(const ops::OpSession& session, const StoreSide& side, std::vector<int>* pFiles, std::string* pWhy);
 
 // The side's folder last ("MAINTE", "LOGO"), found without creating it;
 // empty when it cannot be made (FindStoreSide has refused such a side).

@@ -6,7 +6,7 @@
 
 #include "FileReasons.h"
 #include "HostText.h"
-#include "ProgressLine.h"
+#include "ops/Operation.h"
 #include "KW53brc/CKW53edbModel.h"
 #include "KW53brc/CKW53edbOesModel.h"
 #include "KW53crp/CKW53crpArchive.h"
@@ -73,7 +73,7 @@ private:
 
 // The machine of the ID byte and its model, registers first. False with
 // *pWhy when the store database knows neither.
-bool FindMachine(HostContext& ctx, CrpContents* pContents, std::string* pWhy) {
+bool FindMachine(const ops::OpSession& session, CrpContents* pContents, std::string* pWhy) {
     CMdlInfo info;
     if (info.GetMcnInfoForIDCode(kRegisterFamily, pContents->byMachineId, &pContents->machine)) {
         pContents->bOes = false;
@@ -81,7 +81,7 @@ bool FindMachine(HostContext& ctx, CrpContents* pContents, std::string* pWhy) {
                info.GetMcnInfoForIDCode(kOesFamily, pContents->byMachineId, &pContents->machine)) {
         pContents->bOes = true;
     } else {
-        *pWhy = info.HasDatabaseError() ? LibText(ctx, info.GetLastError().GetString())
+        *pWhy = info.HasDatabaseError() ? LibText(session, info.GetLastError().GetString())
                                         : "machine ID " + std::to_string(pContents->byMachineId) +
                                               " is no machine of the store database: not a CRP file of a known model";
         return false;
@@ -101,7 +101,7 @@ bool FindMachine(HostContext& ctx, CrpContents* pContents, std::string* pWhy) {
 
 // Restores the file into folder with an archive object on the model's
 // definition file, and notes the checksum verdict of the converter.
-bool Restore(HostContext& ctx, const std::string& path, const std::string& folder, CrpContents* pContents,
+bool Restore(const ops::OpSession& session, const std::string& path, const std::string& folder, CrpContents* pContents,
              std::string* pWhy) {
     char defFile[KW53_PATH_BUFFER] = {};
     if (CKW53iniReg(pContents->model.szModelName, 0, pContents->bOes ? 1 : 0).GetDbIniFilePath(defFile) != 1) {
@@ -112,20 +112,20 @@ bool Restore(HostContext& ctx, const std::string& path, const std::string& folde
     // operation: a save running meanwhile must not get this file's data.
     CKW53crpWorkLock lock;
     if (const CString busy = lock.Take(); !busy.IsEmpty()) {
-        *pWhy = LibText(ctx, busy.GetString());
+        *pWhy = LibText(session, busy.GetString());
         return false;
     }
     CKW53crpArchive archive(defFile, folder.c_str(), 0);
     int result = 0;
     {
-        ProgressScope progress(ctx);
+        ops::ProgressShown progress(session);
         result = archive.UnPackCrpFile(path.c_str());
     }
     if (result == 1) {
         pContents->checksum = CrpContents::Checksum::Good;
         return true;
     }
-    const std::string report = LibText(ctx, archive.GetLastError().GetString());
+    const std::string report = LibText(session, archive.GetLastError().GetString());
     const int converter = archive.GetLastConverterResult();
     pContents->checksum = converter == kChecksumMismatch ? CrpContents::Checksum::Bad
                           : converter <= 0 || IsBeforeChecksum(converter) ? CrpContents::Checksum::NotChecked
@@ -136,7 +136,7 @@ bool Restore(HostContext& ctx, const std::string& path, const std::string& folde
 
 }  // namespace
 
-bool ReadCrpContents(HostContext& ctx, const std::string& path, CrpContents* pContents, std::string* pWhy,
+bool ReadCrpContents(const ops::OpSession& session, const std::string& path, CrpContents* pContents, std::string* pWhy,
                      FolderFiles* pRestored) {
     // Opened, not read: a file of gigabytes is refused by the archive's
     // own look at its header, not read whole first.
@@ -155,14 +155,14 @@ bool ReadCrpContents(HostContext& ctx, const std::string& path, CrpContents* pCo
         *pWhy = "too short to be a CRP file: it ends before its machine ID (byte 380)";
         return false;
     }
-    if (!FindMachine(ctx, pContents, pWhy)) return false;
+    if (!FindMachine(session, pContents, pWhy)) return false;
 
     PrivateFolder folder;
     if (folder.Path().empty()) {
         *pWhy = folder.Why();
         return false;
     }
-    if (!Restore(ctx, path, folder.Path(), pContents, pWhy)) return false;
+    if (!Restore(session, path, folder.Path(), pContents, pWhy)) return false;
     FolderFiles files;
     if (!ReadProgramFiles(folder.Path(), &files, pWhy)) return false;
     for (const auto& [name, bytes] : files) {

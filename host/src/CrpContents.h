@@ -39,7 +39,7 @@ struct CrpContents {
 // pContents->checksum says whether the checksum was found wrong, and the
 // machine members are filled).
 // With pRestored, the restored program files come back with their bytes.
-bool ReadCrpContents(HostContext& ctx, const std::string& path, CrpContents* pContents, std::string* pWhy,
+bool ReadCrpContents(const ops::OpSession& session, const std::string& path, CrpContents* pContents, std::string* pWhy,
                      FolderFiles* pRestored = nullptr);
 
 // "good", "does not match", "not checked".

@@ -79,4 +79,25 @@ bool RegisterCsvVerb(CsvVerb verb) {
     return true;
 }
 
+FileTarget TakeFileTarget(CommandArgs& args, const char* pszVerb) {
+    FileTarget target;
+    target.bOes = TakeFlag(args, "--oes");
+    std::string pick;
+    if (TakeOption(args, "--pick", pick)) target.nPick = ParseNumber(pick, "--pick", 1, kMaxFileNo);
+    const CommandArgs words = TakeWords(args);
+    if (words.size() > 1) throw UsageError{std::string(pszVerb) + " takes at most one FILENO"};
+    if (!words.empty()) target.nFileNo = ParseNumber(words[0], "file number", 1, kMaxFileNo);
+    if (target.nFileNo > 0 && target.nPick > 0) {
+        throw UsageError{std::string(pszVerb) + " takes FILENO or --pick FILENO (which answers the file list " +
+                         "dialog that comes without FILENO), not both"};
+    }
+    return target;
+}
+
+ImportRange ParseRange(const std::string& text) {
+    if (text == "all") return ImportRange::All;
+    if (text == "base") return ImportRange::Base;
+    throw UsageError{"--range must be all or base, not \"" + text + "\""};
+}
+
 }  // namespace kw53host

@@ -6,6 +6,7 @@
 // libraries build and run without the others.
 #pragma once
 
+#include "CsvTargets.h"
 #include "HostCommands.h"
 
 namespace kw53host {
@@ -17,6 +18,15 @@ struct CsvVerb {
 
 // Registers a verb of kw53 csv; returns true so it can initialise a static.
 bool RegisterCsvVerb(CsvVerb verb);
+
+// "all" or "base" from --range (of csv import and merge); throws UsageError
+// for anything else.
+ImportRange ParseRange(const std::string& text);
+
+// Takes --oes, --pick and the one optional FILENO; call after the other
+// options. FILENO with --pick is a usage error.
+FileTarget TakeFileTarget(CommandArgs& args, const char* pszVerb);
+
 
 }  // namespace kw53host
 

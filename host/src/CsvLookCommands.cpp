@@ -1,253 +1,56 @@
-// kw53 csv dump and kw53 csv files: what the CSV parser reads from a file,
-// and which program files the file list dialog offers. Both only look.
+// kw53 csv dump and kw53 csv files: the command line of the looks at what
+// the CSV parser reads and which files the file list offers
+// (ops/CsvLookOps.h).
 #include <cstdio>
-#include <algorithm>
-#include <cstring>
-#include <memory>
 #include <ostream>
 #include <string>
 
 #include "CsvCommands.h"
-#include "HostStore.h"
-#include "HostText.h"
-#include "KW53ScsvUni/KW53ScsvUni.h"
-#include "KW53ini/CKW53iniFILE_EXPORT.h"
-#include "KW53ini/CKW53iniFILE_IMPORT.h"
-#include "KW53ini/CKW53iniOesFILE_EXPORT.h"
-#include "KW53ini/CKW53iniOesFILE_IMPORT.h"
-#include "KW53ini/CKW53iniOesPGMFILES.h"
-#include "KW53ini/CKW53iniPGMFILES.h"
-#include "platform/codepage.h"
-#include "platform/filesystem.h"
+#include "ops/CsvLookOps.h"
 
 namespace kw53host {
 namespace {
 
-// The export list shows this number under its own title, not a program file's.
-constexpr int kDataIntegrationFileNo = 92;
-constexpr std::size_t kTitleBuffer = 257;
-
-// One code point as UTF-8.
-void AppendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// A UTF-16 text as a JSON string in UTF-8: quotes, backslashes and control
-// characters escaped (the short forms where JSON has them), an unpaired
-// surrogate as U+FFFD, everything else as it is.
-void AppendJsonString(std::string& out, const char16_t* text, std::size_t n) {
-    out += '"';
-    for (std::size_t i = 0; i < n; ++i) {
-        char32_t c = text[i];
-        switch (c) {
-        case u'"': out += "\\\""; continue;
-        case u'\\': out += "\\\\"; continue;
-        case u'\b': out += "\\b"; continue;
-        case u'\f': out += "\\f"; continue;
-        case u'\n': out += "\\n"; continue;
-        case u'\r': out += "\\r"; continue;
-        case u'\t': out += "\\t"; continue;
-        default: break;
-        }
-        if (c < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(c));
-            out += escaped;
-            continue;
-        }
-        if (c >= 0xD800 && c < 0xDC00 && i + 1 < n && text[i + 1] >= 0xDC00 && text[i + 1] < 0xE000) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[++i] - 0xDC00);
-        } else if (c >= 0xD800 && c < 0xE000) {
-            c = 0xFFFD;
-        }
-        AppendUtf8(out, c);
-    }
-    out += '"';
-}
-
-std::string ParserError(long nHandle) {
-    char text[512] = {};
-    Scsv_GetLastError(nHandle, text, sizeof text);
-    return *text ? text : "the parser gives no reason";
-}
-
-// The parser's record buffer and handle, released on every path.
-class CsvParse {
+// The records on standard output as they come; the encoding on standard
+// error, so that the records alone go to standard output.
+class PrintedRecords : public ops::CsvRecordSink {
 public:
-    CsvParse() = default;
-    CsvParse(const CsvParse&) = delete;
-    CsvParse& operator=(const CsvParse&) = delete;
-    ~CsvParse() {
-        if (m_nHandle >= 0) Scsv_Close(m_nHandle);
-        Scsv_FreeBuffer(&m_buffer);
+    PrintedRecords(HostContext& ctx, const std::string& path) : m_ctx(ctx), m_path(path) {}
+    void OnEncoding(const std::string& strEncoding) override {
+        *m_ctx.m_pErr << m_path << " was read as " << strEncoding << ".\n";
     }
-
-    // False with *pWhy when the parser does not open the file.
-    bool Open(const std::string& path, std::string* pWhy) {
-        // The parser takes the path in UTF-16 and opens it in the ANSI code
-        // page again: a path that does not come back the same would name
-        // another file, or none.
-        const std::u16string wide = plat::AnsiToUtf16(path);
-        if (plat::Utf16ToAnsi(wide) != path) {
-            *pWhy = "the CSV parser cannot be given this path (characters outside code page " +
-                    std::to_string(GetACP()) + ")";
-            return false;
-        }
-        Scsv_DefsTag defs{wide.c_str(), 4, 3, 1, 0x00010001, 0x002C, 0x0022, 0x0D0A, 0};
-        m_nHandle = Scsv_Open(&defs, 0);
-        if (m_nHandle < 0) *pWhy = ParserError(-1);
-        return m_nHandle >= 0;
-    }
-
-    // Which encoding the parser read the file in, as it names it.
-    std::string EncodingName() const {
-        char name[128] = {};
-        Scsv_GetEncodingName(m_nHandle, name, sizeof name);
-        return name;
-    }
-
-    // The next record as a JSON array: 1, 0 at the end, -1 with *pWhy.
-    int Next(std::string* pLine, std::string* pWhy) {
-        const long columns = Scsv_GetColumnCnt(m_nHandle);
-        const long size = columns < 0 ? -1 : Scsv_GetLineSize(m_nHandle);
-        if (size < static_cast<long>(SCSV_ENTRY_HEAD)) {
-            *pWhy = ParserError(m_nHandle);
-            return -1;
-        }
-        if (nAllocBuffer(nullptr, &m_buffer, static_cast<unsigned long>(size)) != 0) {
-            *pWhy = "not enough memory for a record of " + std::to_string(size) + " bytes";
-            return -1;
-        }
-        long filled = 0;
-        const int result = Scsv_Read(m_nHandle, m_buffer.pMemory, size, &filled);
-        if (result < 0) {
-            *pWhy = ParserError(m_nHandle);
-            return -1;
-        }
-        if (result == 0) return 0;
-        return Entries(std::min(filled, size), columns, pLine, pWhy) ? 1 : -1;
-    }
+    void OnRecord(const std::string& strJson) override { *m_ctx.m_pOut << strJson << "\n"; }
 
 private:
-    // The column entries of the buffer, trusted no further than its size.
-    bool Entries(long size, long columns, std::string* pLine, std::string* pWhy) {
-        pLine->assign("[");
-        long offset = 0;
-        long count = 0;
-        for (;;) {
-            Scsv_EntryHead head;
-            if (offset + SCSV_ENTRY_HEAD > size) break;
-            std::memcpy(&head, m_buffer.pMemory + offset, sizeof head);
-            if (head.nKind == SCSV_KIND_END) {
-                if (count != columns) break;
-                *pLine += ']';
-                return true;
-            }
-            const long data = offset + SCSV_ENTRY_HEAD;
-            if (head.nBytes > static_cast<unsigned long>(size - data)) break;
-            // The text up to its zero, never past its byte count; the
-            // buffer's entries are 4-byte aligned.
-            const auto* units = reinterpret_cast<const char16_t*>(m_buffer.pMemory + data);
-            std::size_t n = 0;
-            if (head.nNotEmpty != 0 && head.nKind == SCSV_KIND_TEXT) {
-                while (n < head.nBytes / 2 && units[n] != 0) ++n;
-            }
-            if (count++ > 0) *pLine += ',';
-            AppendJsonString(*pLine, units, n);
-            offset = data + static_cast<long>(head.nBytes);
-        }
-        *pWhy = "the parser's record buffer does not hold the " + std::to_string(columns) + " columns it announced";
-        return false;
-    }
-
-    long m_nHandle = -1;
-    Scsv_Buffer_tag m_buffer{};
+    HostContext& m_ctx;
+    const std::string& m_path;
 };
 
 int CsvDump(HostContext& ctx, CommandArgs& args) {
     const CommandArgs words = TakeWords(args);
     if (words.size() != 1) throw UsageError{"csv dump needs one FILE"};
-    const std::string& path = words[0];
-    plat::FileStat st;
-    if (plat::CurrentFileSystem().Stat(path.c_str(), &st) == ERROR_SUCCESS && st.bDirectory) {
-        return PrintFailure(ctx, path + ": is a folder");
-    }
-    CsvParse parse;
-    std::string why;
-    if (!parse.Open(path, &why)) return PrintFailure(ctx, why.rfind(path, 0) == 0 ? why : path + ": " + why);
-    // On standard error, so that the records alone go to standard output.
-    *ctx.m_pErr << path << " was read as " << parse.EncodingName() << ".\n";
-    std::string line;
-    int result = 0;
-    while ((result = parse.Next(&line, &why)) == 1) *ctx.m_pOut << line << "\n";
+    PrintedRecords records(ctx, words[0]);
+    const ops::OpResult result = ops::DumpCsv(ctx, words[0], records);
     ctx.m_pOut->flush();
-    if (result < 0) return PrintFailure(ctx, path + ": " + why);
-    return kExitSuccess;
-}
-
-// The title the file list dialog shows for fileNo.
-std::string ListTitle(const HostContext& ctx, const CKW53iniRegOesPGMFILES& files, int fileNo, bool bExport) {
-    if (bExport && fileNo == kDataIntegrationFileNo) return "Data integration format";
-    char title[kTitleBuffer] = {};
-    if (!files.GetValueFromFileNo(fileNo, title) || !*title) return "(no title: no program file of the model)";
-    return LibText(ctx, title);
+    return PrintFailures(ctx, result);
 }
 
 int CsvFiles(HostContext& ctx, CommandArgs& args) {
     const bool bImport = TakeFlag(args, "--import");
     const bool bOes = TakeFlag(args, "--oes");
     ExpectNoMore(args);
-    StoreSide side;
-    if (!FindStoreSide(ctx, 0, bOes, &side)) return kExitFailure;
-    const char* model = side.model.szModelName;
-    const int isOes = bOes ? 1 : 0;
-    std::unique_ptr<CKW53iniRegOesFILE_EXPORT> exports;
-    std::unique_ptr<CKW53iniRegOesFILE_IMPORT> imports;
-    std::unique_ptr<CKW53iniRegOesPGMFILES> files;
-    if (bOes) {
-        files = std::make_unique<CKW53iniOesPGMFILES>(model, side.nStoreNo, isOes);
-        if (bImport) imports = std::make_unique<CKW53iniOesFILE_IMPORT>(model, side.nStoreNo, isOes);
-        else exports = std::make_unique<CKW53iniOesFILE_EXPORT>(model, side.nStoreNo, isOes);
-    } else {
-        files = std::make_unique<CKW53iniPGMFILES>(model, side.nStoreNo, isOes);
-        if (bImport) imports = std::make_unique<CKW53iniFILE_IMPORT>(model, side.nStoreNo, isOes);
-        else exports = std::make_unique<CKW53iniFILE_EXPORT>(model, side.nStoreNo, isOes);
+    const ops::CsvFilesResult result = ops::OfferedCsvFiles(ctx, bImport, bOes);
+    if (result.bCounted) {
+        *ctx.m_pOut << result.strSide << " (" << result.strModel << "): " << result.nCount
+                    << (result.nCount == 1 ? " file" : " files") << " offered for CSV "
+                    << (bImport ? "import" : "export") << "\n";
     }
-    const CKW53iniRegOesBase* list = bImport ? static_cast<const CKW53iniRegOesBase*>(imports.get()) : exports.get();
-    for (const CKW53iniRegOesBase* reader : {list, static_cast<const CKW53iniRegOesBase*>(files.get())}) {
-        if (!reader->IsLoaded()) {
-            return PrintFailure(ctx, side.Name() + ": the definition of model " + model +
-                                         " cannot be read: " + LibText(ctx, reader->GetErrorText()));
-        }
-    }
-    const int count = bImport ? imports->GetFileValueCount() : exports->GetValueCount();
-    *ctx.m_pOut << side.Name() << " (" << model << "): " << count << (count == 1 ? " file" : " files")
-                << " offered for CSV " << (bImport ? "import" : "export") << "\n";
-    for (int i = 0; i < count; ++i) {
-        int fileNo = 0;
-        const int got = bImport ? imports->GetFileValueFromIndex(i, &fileNo) : exports->GetValueFromIndex(i, &fileNo);
-        if (!got) {
-            return PrintFailure(ctx, side.Name() + ": entry " + std::to_string(i + 1) + " of the list cannot be read");
-        }
+    for (const ops::OfferedFile& f : result.files) {
         char number[16];
-        std::snprintf(number, sizeof number, "%5d", fileNo);
-        *ctx.m_pOut << number << "  " << ListTitle(ctx, *files, fileNo, !bImport) << "\n";
+        std::snprintf(number, sizeof number, "%5d", f.nFileNo);
+        *ctx.m_pOut << number << "  " << f.strTitle << "\n";
     }
-    return kExitSuccess;
+    return PrintFailures(ctx, result);
 }
 
 KW53_CSV_VERB(CsvVerb{"dump", CsvDump});

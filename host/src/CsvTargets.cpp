@@ -1,7 +1,6 @@
 #include "CsvTargets.h"
 
 #include "ArchiveSupport.h"
-#include "HostDriver.h"
 #include "HostText.h"
 #include "KW53rdl/CBasePath.h"
 
@@ -15,25 +14,10 @@ constexpr int kListCancel = 20006;
 
 }  // namespace
 
-FileTarget TakeFileTarget(CommandArgs& args, const char* pszVerb) {
-    FileTarget target;
-    target.bOes = TakeFlag(args, "--oes");
-    std::string pick;
-    if (TakeOption(args, "--pick", pick)) target.nPick = ParseNumber(pick, "--pick", 1, kMaxFileNo);
-    const CommandArgs words = TakeWords(args);
-    if (words.size() > 1) throw UsageError{std::string(pszVerb) + " takes at most one FILENO"};
-    if (!words.empty()) target.nFileNo = ParseNumber(words[0], "file number", 1, kMaxFileNo);
-    if (target.nFileNo > 0 && target.nPick > 0) {
-        throw UsageError{std::string(pszVerb) + " takes FILENO or --pick FILENO (which answers the file list " +
-                         "dialog that comes without FILENO), not both"};
-    }
-    return target;
-}
-
-void AnswerFileList(HostContext& ctx, const FileTarget& target, const char* pszMode,
+void AnswerFileList(const ops::OpSession& session, const FileTarget& target, const char* pszMode,
                     const std::shared_ptr<DialogNote>& pNote) {
-    if (target.nFileNo > 0 || target.nPick <= 0) return;
-    ctx.m_pDriver->SetDialogAnswer(
+    if (target.nFileNo > 0 || target.nPick <= 0 || !session.m_pUser) return;
+    session.m_pUser->AnswerDialog(
         kFileListDialog, PickListNumber(kListView, kListOk, kListCancel, target.nPick,
                                         "file " + std::to_string(target.nPick) + " is not offered for CSV " +
                                             pszMode + " (kw53 csv files" + (*pszMode == 'i' ? " --import" : "") +
@@ -41,9 +25,9 @@ void AnswerFileList(HostContext& ctx, const FileTarget& target, const char* pszM
                                         pNote));
 }
 
-std::string WhyNotDone(const HostContext& ctx, const CString& libraryWhy, const FileTarget& target,
+std::string WhyNotDone(const ops::OpSession& session, const CString& libraryWhy, const FileTarget& target,
                        const DialogNote& list, const DialogNote& file, const DialogNote& range) {
-    if (!libraryWhy.IsEmpty()) return LibReason(ctx, libraryWhy.GetString());
+    if (!libraryWhy.IsEmpty()) return LibReason(session, libraryWhy.GetString());
     for (const DialogNote* note : {&list, &range, &file}) {
         if (!note->strRefusal.empty()) return note->strRefusal;
     }

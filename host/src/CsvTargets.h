@@ -1,13 +1,12 @@
-// What kw53 csv export and kw53 csv import share: which program file the
-// command names (FILENO, or the file list dialog answered by --pick), the
-// answer to the file list, and why a library call gave 0.
+// What the CSV export and import share: which program file the request
+// names (FILENO, or the file list dialog answered by a pick), the answer to
+// the file list, and why a library call gave 0.
 #pragma once
 
 #include <memory>
 #include <string>
 
 #include "DialogAnswers.h"
-#include "HostCommands.h"
 #include "HostStore.h"
 #include "platform/cstring.h"
 
@@ -23,19 +22,15 @@ struct FileTarget {
     int Known() const { return nFileNo > 0 ? nFileNo : nPick > 0 ? nPick : -1; }
 };
 
-// Takes --oes, --pick and the one optional FILENO; call after the other
-// options. FILENO with --pick is a usage error.
-FileTarget TakeFileTarget(CommandArgs& args, const char* pszVerb);
-
 // The file list dialog (pszMode "export" or "import") is answered with
-// --pick; without it, it has no answer and the driver cancels it with a
-// line.
-void AnswerFileList(HostContext& ctx, const FileTarget& target, const char* pszMode,
+// --pick, through the session's user; without it, it has no answer and
+// the command line's driver cancels it with a line.
+void AnswerFileList(const ops::OpSession& session, const FileTarget& target, const char* pszMode,
                     const std::shared_ptr<DialogNote>& pNote);
 
 // Why the library gave 0: its own reason, else what an answer met, else
 // that the file list had no answer.
-std::string WhyNotDone(const HostContext& ctx, const CString& libraryWhy, const FileTarget& target,
+std::string WhyNotDone(const ops::OpSession& session, const CString& libraryWhy, const FileTarget& target,
                        const DialogNote& list, const DialogNote& file, const DialogNote& range = DialogNote());
 
 // The side's MAINTE path of program file fileNo.

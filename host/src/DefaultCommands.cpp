@@ -1,12 +1,11 @@
-// kw53 defaults and kw53 logo-defaults: a model's default files into a store.
+// kw53 defaults and kw53 logo-defaults: the command line of the copy of a
+// model's default files into a store (ops/DefaultOps.h).
+#include <ostream>
 #include <string>
 
-#include "ArchiveSupport.h"
-#include "DefaultCopy.h"
 #include "HostCommands.h"
 #include "HostStore.h"
-#include "HostText.h"
-#include "KW53crp/CKW53cmnStoreLock.h"
+#include "ops/DefaultOps.h"
 
 namespace kw53host {
 namespace {
@@ -14,43 +13,51 @@ namespace {
 int TakeNumberOrAll(CommandArgs& args, const char* pszCommand, const char* pszWhat, int nMax) {
     const CommandArgs words = TakeWords(args);
     if (words.size() != 1) throw UsageError{std::string(pszCommand) + " needs a " + pszWhat + " or all"};
-    if (words[0] == "all") return kAllFiles;
+    if (words[0] == "all") return ops::kAllFiles;
     return ParseNumber(words[0], pszWhat, 1, nMax);
 }
 
-// The store's lock for the length of a copy, as every command that writes
-// the store's files holds it; taking it finishes what a stopped command left
-// half done. False (told) when it cannot be had.
-bool LockSide(const HostContext& ctx, const StoreSide& side, CKW53cmnStoreLock* pLock) {
-    const CString strLocked = pLock->Take(side.nStoreNo, SideFolder(side, "MAINTE").c_str());
-    if (strLocked.IsEmpty()) return true;
-    PrintFailure(ctx, side.Name() + ": " + LibReason(ctx, strLocked.GetString()) + "; nothing copied");
-    return false;
+const char* StateText(ops::CopyState state) {
+    switch (state) {
+    case ops::CopyState::Copied: return "copied";
+    case ops::CopyState::Kept: return "left as it is (it exists; --overwrite replaces it)";
+    case ops::CopyState::NoDefault: return "no default file; nothing copied";
+    case ops::CopyState::Failed: break;
+    }
+    return "";
+}
+
+// One line for the folder, one for each file done on standard output; the
+// failures on standard error.
+int PrintCopy(HostContext& ctx, const ops::DefaultCopyResult& result, const char* pszWhat) {
+    if (!result.strFolder.empty()) {
+        *ctx.m_pOut << result.strSide << ": " << pszWhat << " into " << result.strFolder << "\n";
+    }
+    for (const ops::CopiedFile& f : result.files) {
+        if (f.state != ops::CopyState::Failed) *ctx.m_pOut << "  " << f.strName << ": " << StateText(f.state) << "\n";
+    }
+    return PrintFailures(ctx, result);
 }
 
 int RunDefaults(HostContext& ctx, const CommandArgs& argsIn) {
     CommandArgs args(argsIn);
-    const bool overwrite = TakeFlag(args, "--overwrite");
-    const bool oes = TakeFlag(args, "--oes");
-    const int storeNo = TakeStoreNo(args);
-    const int fileNo = TakeNumberOrAll(args, "defaults", "file number", kMaxFileNo);
-    StoreSide side;
-    if (!FindStoreSide(ctx, storeNo, oes, &side)) return kExitFailure;
-    CKW53cmnStoreLock lock;
-    if (!LockSide(ctx, side, &lock)) return kExitFailure;
-    return CopyDefaultPgmFiles(ctx, side, fileNo, overwrite, true).nFailed ? kExitFailure : kExitSuccess;
+    ops::DefaultCopyRequest request;
+    request.kind = ops::DefaultKind::PgmFiles;
+    request.bOverwrite = TakeFlag(args, "--overwrite");
+    request.bOes = TakeFlag(args, "--oes");
+    request.nStoreNo = TakeStoreNo(args);
+    request.nNo = TakeNumberOrAll(args, "defaults", "file number", kMaxFileNo);
+    return PrintCopy(ctx, ops::CopyDefaults(ctx, request), "default program files");
 }
 
 int RunLogoDefaults(HostContext& ctx, const CommandArgs& argsIn) {
     CommandArgs args(argsIn);
-    const bool overwrite = TakeFlag(args, "--overwrite");
-    const int storeNo = TakeStoreNo(args);
-    const int logoNo = TakeNumberOrAll(args, "logo-defaults", "logo number", kMaxLogoNo);
-    StoreSide side;
-    if (!FindStoreSide(ctx, storeNo, false, &side)) return kExitFailure;
-    CKW53cmnStoreLock lock;
-    if (!LockSide(ctx, side, &lock)) return kExitFailure;
-    return CopyDefaultLogos(ctx, side, logoNo, overwrite, true).nFailed ? kExitFailure : kExitSuccess;
+    ops::DefaultCopyRequest request;
+    request.kind = ops::DefaultKind::Logos;
+    request.bOverwrite = TakeFlag(args, "--overwrite");
+    request.nStoreNo = TakeStoreNo(args);
+    request.nNo = TakeNumberOrAll(args, "logo-defaults", "logo number", kMaxLogoNo);
+    return PrintCopy(ctx, ops::CopyDefaults(ctx, request), "default logos");
 }
 
 KW53_HOST_COMMAND(HostCommand{

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 
-#include "HostContext.h"
 #include "platform/dialog.h"
 #include "platform/listctrl.h"
 
@@ -65,12 +64,6 @@ plat::AnsweringDriver::DialogAnswer ChooseRange(ImportRange range, std::shared_p
                 "check the range")
             .Click(kRangeOk);
     };
-}
-
-ImportRange ParseRange(const std::string& text) {
-    if (text == "all") return ImportRange::All;
-    if (text == "base") return ImportRange::Base;
-    throw UsageError{"--range must be all or base, not \"" + text + "\""};
 }
 
 const char* RangeName(ImportRange range) {

@@ -41,8 +41,7 @@ enum class ImportRange { All, Base };
 // where the dialog has it disabled cancels, and the note says so.
 plat::AnsweringDriver::DialogAnswer ChooseRange(ImportRange range, std::shared_ptr<DialogNote> pNote);
 
-// "all" or "base" from --range; throws UsageError for anything else.
-ImportRange ParseRange(const std::string& text);
+// "all", "base".
 const char* RangeName(ImportRange range);
 
 }  // namespace kw53host

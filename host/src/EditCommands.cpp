@@ -1,49 +1,24 @@
-// kw53 edit open|close: the temporary open for the outside application.
-// edit open sets the register side's MAINTE folder aside (as VHTEMP beside
-// it) and opens a CRP file into a new MAINTE folder; the outside
-// application works on that; edit close puts the old MAINTE back. The
-// library refuses calls out of that order (a second open, a close without
-// an open), and the host prints its reason.
+// kw53 edit open|close: the command line of the temporary open for the
+// outside application (ops/EditOps.h).
 #include <ostream>
 #include <string>
 
-#include "ArchiveSupport.h"
-#include "FileReasons.h"
 #include "HostCommands.h"
 #include "HostStore.h"
-#include "HostText.h"
-#include "ProgressLine.h"
-#include "KW53crp/CKW53cmnCrp.h"
-#include "platform/filesystem.h"
+#include "ops/EditOps.h"
 
 namespace kw53host {
 namespace {
 
-std::string Reason(const HostContext& ctx, const CKW53cmnCrp& crp) {
-    const std::string text = LibText(ctx, crp.GetLastError().GetString());
-    return text.empty() ? "the library gives no reason" : text;
-}
-
-// The folder MAINTE is set aside as: its path with every MAINTE made
-// VHTEMP, as the library names it.
-std::string BackupFolder(std::string path) {
-    const std::string from = "MAINTE";
-    for (std::size_t at = path.find(from); at != std::string::npos; at = path.find(from, at + from.size())) {
-        path.replace(at, from.size(), "VHTEMP");
+// The line of what was done, then the program files of MAINTE.
+int PrintEdit(HostContext& ctx, const ops::EditResult& result, const std::string& strDone) {
+    if (!result.Ok()) return PrintFailures(ctx, result);
+    *ctx.m_pOut << result.strSide << ": " << strDone << "\n";
+    PrintWarnings(ctx, result);
+    for (const auto& [name, count] : result.files) {
+        *ctx.m_pOut << "  " << name << ": " << DescribeRecords(count) << "\n";
     }
-    return path;
-}
-
-void PrintFiles(const HostContext& ctx, const std::string& folder) {
-    FolderFiles files;
-    std::string why;
-    if (!ReadProgramFiles(folder, &files, &why)) {
-        PrintWarning(ctx, why);
-        return;
-    }
-    for (const auto& [name, bytes] : files) {
-        *ctx.m_pOut << "  " << name << ": " << DescribeRecords(CountRecords(folder + "/" + name, bytes)) << "\n";
-    }
+    return kExitSuccess;
 }
 
 int EditOpen(HostContext& ctx, CommandArgs& args) {
@@ -51,47 +26,17 @@ int EditOpen(HostContext& ctx, CommandArgs& args) {
     const CommandArgs words = TakeWords(args);
     if (words.size() != 1) throw UsageError{"edit open needs one PATH"};
     const std::string& path = words[0];
-    StoreSide side;
-    ActiveStoreScope scope(ctx);
-    if (!FindStoreSide(ctx, storeNo, false, &side)) return kExitFailure;
-    if (std::string why = WhyCrpFileUnreadable(path); !why.empty()) {
-        return PrintFailure(ctx, path + ": " + why + "; nothing opened");
-    }
-    if (!scope.Use(side.nStoreNo)) return kExitFailure;
-    CKW53cmnCrp crp;
-    int result = 0;
-    {
-        ProgressScope progress(ctx);
-        result = crp.OpenCrpFileFromVarnholm(CString(path.c_str()));
-    }
-    if (result != 1) return PrintFailure(ctx, side.Name() + ": " + path + ": not opened: " + Reason(ctx, crp));
-    const std::string mainte = SideFolder(side, "MAINTE");
-    *ctx.m_pOut << side.Name() << ": MAINTE set aside as " << BackupFolder(mainte) << "; opened " << path
-                << " into " << mainte << " (kw53 edit close puts the old MAINTE back)\n";
-    PrintFiles(ctx, mainte);
-    return kExitSuccess;
+    const ops::EditResult result = ops::OpenForEdit(ctx, storeNo, path);
+    return PrintEdit(ctx, result,
+                     "MAINTE set aside as " + result.strBackup + "; opened " + path + " into " + result.strMainte +
+                         " (kw53 edit close puts the old MAINTE back)");
 }
 
 int EditClose(HostContext& ctx, CommandArgs& args) {
     const int storeNo = TakeStoreNo(args);
     ExpectNoMore(args);
-    StoreSide side;
-    ActiveStoreScope scope(ctx);
-    if (!FindStoreSide(ctx, storeNo, false, &side) || !scope.Use(side.nStoreNo)) return kExitFailure;
-    CKW53cmnCrp crp;
-    const int result = crp.CloseCrpFileFromVarnholm();
-    if (result != 1) return PrintFailure(ctx, side.Name() + ": MAINTE not put back: " + Reason(ctx, crp));
-    const std::string mainte = SideFolder(side, "MAINTE");
-    plat::FileStat st;
-    if (plat::CurrentFileSystem().Stat(mainte.c_str(), &st) != ERROR_SUCCESS || !st.bDirectory ||
-        plat::CurrentFileSystem().Stat(BackupFolder(mainte).c_str(), &st) == ERROR_SUCCESS) {
-        return PrintFailure(ctx, side.Name() + ": MAINTE not put back: the close reported success, but " +
-                                     BackupFolder(mainte) + " is still there or " + mainte + " is not");
-    }
-    *ctx.m_pOut << side.Name() << ": the edited MAINTE removed, MAINTE put back from " << BackupFolder(mainte)
-                << "\n";
-    PrintFiles(ctx, mainte);
-    return kExitSuccess;
+    const ops::EditResult result = ops::CloseEdit(ctx, storeNo);
+    return PrintEdit(ctx, result, "the edited MAINTE removed, MAINTE put back from " + result.strBackup);
 }
 
 int RunEdit(HostContext& ctx, const CommandArgs& argsIn) {

@@ -1,4 +1,5 @@
 #include "HostCommands.h"
+#include "CommandLineUser.h"
 #include "HostCodePage.h"
 #include "HostDriver.h"
 #include "HostLibraries.h"
@@ -86,7 +87,8 @@ int RunCommand(const HostCommand& command, const GlobalOptions& g, CommandArgs& 
         LoadLanguage(ctx);
     }
     HostDriver driver(ctx);
-    ctx.m_pDriver = &driver;
+    CommandLineUser user(ctx, driver);
+    ctx.m_pUser = &user;
     plat::ScopedUiDriver useDriver(&driver);
     return command.m_run(ctx, args);
 }
@@ -238,6 +240,12 @@ CommandArgs TakeWords(CommandArgs& args) {
 void ExpectNoMore(CommandArgs& args) {
     const CommandArgs words = TakeWords(args);
     if (!words.empty()) throw UsageError{"unexpected argument: " + words.front()};
+}
+
+int TakeStoreNo(CommandArgs& args) {
+    std::string text;
+    if (!TakeOption(args, "--store", text)) return 0;
+    return ParseNumber(text, "--store", 1, kMaxStoreNo);
 }
 
 }  // namespace kw53host

@@ -64,6 +64,9 @@ bool TakeFlag(CommandArgs& args, const char* pszName);
 CommandArgs TakeWords(CommandArgs& args);
 // Throws when args still holds a word or an option the command did not take.
 void ExpectNoMore(CommandArgs& args);
+// Takes "--store NO" (1 to kMaxStoreNo) out of args; 0 when it is absent,
+// which means the active store.
+int TakeStoreNo(CommandArgs& args);
 
 }  // namespace kw53host
 

@@ -23,8 +23,19 @@ int PrintFailure(const HostContext& ctx, const std::string& strText) {
     return kExitFailure;
 }
 
+int PrintFailures(const HostContext& ctx, const ops::OpResult& result) {
+    const std::size_t nPrinted = result.m_failures.size() - (result.m_bBadRequest ? 1 : 0);
+    for (std::size_t i = 0; i < nPrinted; ++i) PrintFailure(ctx, result.m_failures[i]);
+    if (result.m_bBadRequest) throw UsageError{result.m_failures.back()};
+    return result.Ok() ? kExitSuccess : kExitFailure;
+}
+
 void PrintWarning(const HostContext& ctx, const std::string& strText) {
     *ctx.m_pErr << "kw53: warning: " << strText << "\n";
+}
+
+void PrintWarnings(const HostContext& ctx, const ops::OpResult& result) {
+    for (const std::string& why : result.m_warnings) PrintWarning(ctx, why);
 }
 
 }  // namespace kw53host

@@ -6,27 +6,27 @@
 #include <string>
 #include <vector>
 
+#include "ops/Operation.h"
+
 namespace kw53host {
 
-class HostDriver;
 class ProgressLine;
 
 enum class Answer { Default, Yes, No };
 
-struct HostContext {
+// The command line's session: an operation sees only its OpSession part
+// (the encoding of the texts it hands back); the rest is the front end's.
+struct HostContext : ops::OpSession {
     std::string m_strDataRoot;
     std::string m_strLang = "en";
     Answer m_answer = Answer::Default;
     // The command that runs, for the failure lines ("kw53: stamp: ...").
     std::string m_strCommand;
-    // The terminal takes UTF-8: texts of the libraries (ANSI code page) are
-    // converted before they are printed.
-    bool m_bUtf8 = false;
+    // m_bUtf8 (of the session): the terminal takes UTF-8, so texts of the
+    // libraries (ANSI code page) are converted before they are printed.
     // Standard error is a terminal: long operations show their progress on
     // it, on one line that is rewritten.
     bool m_bErrIsTerminal = false;
-    // The user of this run, for commands that answer a file dialog.
-    HostDriver* m_pDriver = nullptr;
     // The progress line of the library call that runs, if any.
     ProgressLine* m_pProgress = nullptr;
     std::ostream* m_pOut = nullptr;
@@ -49,7 +49,13 @@ std::string DefaultDataRoot();
 
 // Writes "kw53: COMMAND: text" on standard error and returns kExitFailure.
 int PrintFailure(const HostContext& ctx, const std::string& strText);
+// Writes each failure of an operation's result as PrintFailure does;
+// kExitFailure when there was one, else kExitSuccess. A request the
+// operation refused is thrown as the UsageError it is.
+int PrintFailures(const HostContext& ctx, const ops::OpResult& result);
 // Writes "kw53: warning: text" on standard error.
 void PrintWarning(const HostContext& ctx, const std::string& strText);
+// Writes each warning of an operation's result as PrintWarning does.
+void PrintWarnings(const HostContext& ctx, const ops::OpResult& result);
 
 }  // namespace kw53host

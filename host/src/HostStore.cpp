@@ -103,13 +103,7 @@ std::string StoreSide::Name() const {
     return "store " + std::to_string(nStoreNo) + (bOes ? " order entry" : " register");
 }
 
-int TakeStoreNo(CommandArgs& args) {
-    std::string text;
-    if (!TakeOption(args, "--store", text)) return 0;
-    return ParseNumber(text, "--store", 1, kMaxStoreNo);
-}
-
-std::string StoreDatabaseProblem(const HostContext& ctx) {
+std::string StoreDatabaseProblem(const ops::OpSession& session) {
     char path[KW53_PATH_BUFFER] = {};
     if (CBasePath::GetDatabaseFilePath(path) != 1) return "the data root is too long for its store database path";
     const std::string where(path);
@@ -123,32 +117,31 @@ std::string StoreDatabaseProblem(const HostContext& ctx) {
     if (DWORD r = ReadHead(path, &head)) return where + ": " + plat::DescribeError(r);
     if (!HasStoreSchema(head)) return notOurs;
     CEdbConnection db;
-    if (!db.Open(CEdbConnection::ReadOnly)) return LibText(ctx, db.GetLastError().GetString());
+    if (!db.Open(CEdbConnection::ReadOnly)) return LibText(session, db.GetLastError().GetString());
     return std::string();
 }
 
-bool FindStoreSide(const HostContext& ctx, int nStoreNo, bool bOes, StoreSide* pSide) {
-    if (const std::string problem = StoreDatabaseProblem(ctx); !problem.empty()) {
-        PrintFailure(ctx, problem);
+bool FindStoreSide(const ops::OpSession& session, int nStoreNo, bool bOes, StoreSide* pSide, std::string* pWhy) {
+    if (std::string problem = StoreDatabaseProblem(session); !problem.empty()) {
+        *pWhy = std::move(problem);
         return false;
     }
     if (nStoreNo == 0 && (!CUserNo().GetActiveStoreNo(&nStoreNo) || nStoreNo < 1)) {
-        PrintFailure(ctx, "no active store: run kw53 store use NO, or give --store NO");
+        *pWhy = "no active store: run kw53 store use NO, or give --store NO";
         return false;
     }
     pSide->nStoreNo = nStoreNo;
     pSide->bOes = bOes;
     CKW53edbStore reader;
     if (!reader.GetStoreFromStoreNo(nStoreNo, &pSide->store)) {
-        PrintFailure(ctx, StoreIsMissing(nStoreNo)
-                              ? "store " + std::to_string(nStoreNo) + " does not exist (kw53 store list shows them)"
-                              : LibText(ctx, reader.GetLastError().GetString()));
+        *pWhy = StoreIsMissing(nStoreNo)
+                    ? "store " + std::to_string(nStoreNo) + " does not exist (kw53 store list shows them)"
+                    : LibText(session, reader.GetLastError().GetString());
         return false;
     }
     const int modelNo = bOes ? pSide->store.nOesModelNo : pSide->store.nRegModelNo;
     if (modelNo == 0) {
-        PrintFailure(ctx, "store " + std::to_string(nStoreNo) + " has no " + (bOes ? "order-entry" : "register") +
-                              " side");
+        *pWhy = "store " + std::to_string(nStoreNo) + " has no " + (bOes ? "order-entry" : "register") + " side";
         return false;
     }
     CKW53edbModel regModels;
@@ -156,12 +149,12 @@ bool FindStoreSide(const HostContext& ctx, int nStoreNo, bool bOes, StoreSide* p
     CKW53edbModelBase& models = bOes ? static_cast<CKW53edbModelBase&>(oesModels) : regModels;
     models.InitMemberVariable();
     if (!models.GetModelFromModelNo(modelNo, &pSide->model)) {
-        PrintFailure(ctx, pSide->Name() + ": model " + std::to_string(modelNo) + " is not in the store database");
+        *pWhy = pSide->Name() + ": model " + std::to_string(modelNo) + " is not in the store database";
         return false;
     }
     if (!FoldersFit(*pSide)) {
-        PrintFailure(ctx, pSide->Name() + ": its folders cannot be made: they would be longer than 260 characters" +
-                              " (or the model name " + pSide->model.szModelName + " is no folder name)");
+        *pWhy = pSide->Name() + ": its folders cannot be made: they would be longer than 260 characters" +
+                " (or the model name " + pSide->model.szModelName + " is no folder name)";
         return false;
     }
     return true;

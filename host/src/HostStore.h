@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "HostCommands.h"
+#include "HostContext.h"
 #include "KW53brc/MODEL_EDB.h"
 #include "KW53brc/STORE_EDB.h"
 #include "KW53txt/CKW53txtOesPgmFile.h"
@@ -28,21 +28,17 @@ struct StoreSide {
     std::string Name() const;
 };
 
-// Takes "--store NO" (1 to kMaxStoreNo) out of args; 0 when it is absent,
-// which means the active store.
-int TakeStoreNo(CommandArgs& args);
-
 // Why the store database of the data root cannot be used (missing, not a
 // store database, unreadable), with what to do; empty when it can.
-std::string StoreDatabaseProblem(const HostContext& ctx);
+std::string StoreDatabaseProblem(const ops::OpSession& session);
 
 // Fills *pSide for store nStoreNo (0: the active store) and the side asked
-// for. False, with the failure line printed, when the database cannot be
-// read, there is no active store, the store does not exist, it has no such
-// side, the side's model is not in the database, or the folders a location
-// object of the side computes would not fit in 260 characters (the library
-// would compute, and create, a shorter path).
-bool FindStoreSide(const HostContext& ctx, int nStoreNo, bool bOes, StoreSide* pSide);
+// for. False, with *pWhy, when the database cannot be read, there is no
+// active store, the store does not exist, it has no such side, the side's
+// model is not in the database, or the folders a location object of the
+// side computes would not fit in 260 characters (the library would
+// compute, and create, a shorter path).
+bool FindStoreSide(const ops::OpSession& session, int nStoreNo, bool bOes, StoreSide* pSide, std::string* pWhy);
 
 // Whether path is the side's folder lastComponent ("MAINTE", "LOGO", "XZ";
 // null for the side's own folder) or, with bModel, the model's folder

@@ -45,14 +45,14 @@ bool TerminalIsUtf8() {
     return NamesUtf8(name.substr(dot + 1, name.find('@', dot) - dot - 1));
 }
 
-std::string LibText(const HostContext& ctx, const char* pszAnsi) {
+std::string LibText(const ops::OpSession& session, const char* pszAnsi) {
     if (!pszAnsi) return std::string();
-    if (!ctx.m_bUtf8 || GetACP() == CP_UTF8) return pszAnsi;
+    if (!session.m_bUtf8 || GetACP() == CP_UTF8) return pszAnsi;
     return plat::FromUtf16(CP_UTF8, plat::AnsiToUtf16(pszAnsi));
 }
 
-std::string LibReason(const HostContext& ctx, const char* pszAnsi) {
-    std::string text = LibText(ctx, pszAnsi);
+std::string LibReason(const ops::OpSession& session, const char* pszAnsi) {
+    std::string text = LibText(session, pszAnsi);
     while (!text.empty() && (text.back() == '.' || text.back() == ' ' || text.back() == '\n')) text.pop_back();
     return text;
 }

@@ -18,11 +18,11 @@ namespace kw53host {
 // uses UTF-8; false for none (the C locale).
 bool TerminalIsUtf8();
 
-// A text of the libraries as the terminal of ctx takes it.
-std::string LibText(const HostContext& ctx, const char* pszAnsi);
+// A text of the libraries in the encoding the session asks for.
+std::string LibText(const ops::OpSession& session, const char* pszAnsi);
 
 // A library's reason as part of a failure line: LibText without the
 // closing period and blanks, since the line goes on after it.
-std::string LibReason(const HostContext& ctx, const char* pszAnsi);
+std::string LibReason(const ops::OpSession& session, const char* pszAnsi);
 
 }  // namespace kw53host

@@ -1,72 +1,55 @@
 // Commands that only look: where a store's folders are and what files are
-// named. None of them creates anything.
+// named; the command line of ops/LocationOps.h.
 #include <ostream>
 #include <string>
 
-#include "FileReasons.h"
 #include "HostCommands.h"
 #include "HostStore.h"
-#include "KW53rdl/CBasePath.h"
-#include "KW53rdl/PeltPath.h"
+#include "ops/LocationOps.h"
 
 namespace kw53host {
 namespace {
 
 const char kPathUsage[] = "path needs one of mainte, logo, xz, userdata, default, default-logo";
 
-// The folder (or file) `which` of the side into path; false when the
-// library gave no path or one that names another folder.
-bool BuildPath(CKW53txtRegOesPgmFile& location, const StoreSide& side, const std::string& which, char* path) {
-    if (which == "default") {
-        location.GetDefaultPath(path);
-        return IsFolderOf(side, path, "DEFAULT", true);
+ops::SidePlace TakePlace(const CommandArgs& words) {
+    static const struct {
+        const char* pszWord;
+        ops::SidePlace place;
+    } places[] = {{"mainte", ops::SidePlace::Mainte},     {"logo", ops::SidePlace::Logo},
+                  {"xz", ops::SidePlace::Xz},             {"userdata", ops::SidePlace::UserData},
+                  {"default", ops::SidePlace::Default},   {"default-logo", ops::SidePlace::DefaultLogo}};
+    if (words.size() != 1) throw UsageError{kPathUsage};
+    for (const auto& p : places) {
+        if (words[0] == p.pszWord) return p.place;
     }
-    if (which == "default-logo") return location.GetDefaultLogoPath(path) && IsFolderOf(side, path, "LOGO", true);
-    if (which == "userdata") {
-        return location.GetSideFolderPath(path, nullptr) && IsFolderOf(side, path, nullptr) &&
-               PeltAddPath(path, "USERDATA.INI");
-    }
-    const char* last = which == "mainte" ? "MAINTE" : which == "logo" ? "LOGO" : "XZ";
-    return location.GetSideFolderPath(path, last) && IsFolderOf(side, path, last);
+    throw UsageError{std::string(kPathUsage) + ", not " + words[0]};
+}
+
+// The path on standard output, or the failure.
+int PrintPath(HostContext& ctx, const ops::PathResult& result) {
+    if (result.Ok()) *ctx.m_pOut << result.strPath << "\n";
+    return PrintFailures(ctx, result);
 }
 
 int RunPath(HostContext& ctx, const CommandArgs& argsIn) {
     CommandArgs args(argsIn);
-    const bool oes = TakeFlag(args, "--oes");
-    const int storeNo = TakeStoreNo(args);
+    ops::SidePathRequest request;
+    request.bOes = TakeFlag(args, "--oes");
+    request.nStoreNo = TakeStoreNo(args);
     const CommandArgs words = TakeWords(args);
-    if (words.size() != 1) throw UsageError{kPathUsage};
-    const std::string& which = words[0];
-    if (which != "mainte" && which != "logo" && which != "xz" && which != "userdata" && which != "default" &&
-        which != "default-logo") {
-        throw UsageError{std::string(kPathUsage) + ", not " + which};
+    request.place = TakePlace(words);
+    if (request.bOes && (request.place == ops::SidePlace::Logo || request.place == ops::SidePlace::DefaultLogo)) {
+        throw UsageError{"the order-entry side has no logo folders: " + words[0] + " is a register folder"};
     }
-    if (oes && (which == "logo" || which == "default-logo")) {
-        throw UsageError{"the order-entry side has no logo folders: " + which + " is a register folder"};
-    }
-    StoreSide side;
-    if (!FindStoreSide(ctx, storeNo, oes, &side)) return kExitFailure;
-    SideLocation location(side, true);
-    char path[KW53_PATH_BUFFER] = {};
-    if (!BuildPath(location.Get(), side, which, path)) {
-        return PrintFailure(ctx, side.Name() + ": the " + which +
-                                     " path cannot be made: it would be longer than 260 characters" +
-                                     (which.rfind("default", 0) == 0 ? " or the model name is no folder name" : ""));
-    }
-    *ctx.m_pOut << path << "\n";
-    return kExitSuccess;
+    return PrintPath(ctx, ops::SidePath(ctx, request));
 }
 
 int RunName(HostContext& ctx, const CommandArgs& argsIn) {
     CommandArgs args(argsIn);
     const CommandArgs words = TakeWords(args);
     if (words.size() != 1) throw UsageError{"name needs a file number"};
-    const int fileNo = ParseNumber(words[0], "file number", 1, kMaxFileNo);
-    char name[KW53_PATH_BUFFER] = {};
-    CKW53txtPgmFile().CreatePgmFileName(fileNo, name, "", 1);
-    if (!*name) return PrintFailure(ctx, "no name for file " + std::to_string(fileNo));
-    *ctx.m_pOut << name << "\n";
-    return kExitSuccess;
+    return PrintPath(ctx, ops::PgmFileName(ctx, ParseNumber(words[0], "file number", 1, kMaxFileNo)));
 }
 
 int RunLogoName(HostContext& ctx, const CommandArgs& argsIn) {
@@ -75,15 +58,7 @@ int RunLogoName(HostContext& ctx, const CommandArgs& argsIn) {
     const CommandArgs words = TakeWords(args);
     if (words.size() != 1) throw UsageError{"logo-name needs a logo number"};
     const int logoNo = ParseNumber(words[0], "logo number", 1, kMaxLogoNo);
-    // Logo names are made by a store's register location, like its paths.
-    StoreSide side;
-    if (!FindStoreSide(ctx, storeNo, false, &side)) return kExitFailure;
-    SideLocation location(side, true);
-    char name[KW53_PATH_BUFFER] = {};
-    location.Get().CreateLogoBinFileName(logoNo, name, 1, 0);
-    if (!*name) return PrintFailure(ctx, "no name for logo " + std::to_string(logoNo));
-    *ctx.m_pOut << name << "\n";
-    return kExitSuccess;
+    return PrintPath(ctx, ops::LogoFileName(ctx, storeNo, logoNo));
 }
 
 KW53_HOST_COMMAND(HostCommand{

@@ -1,210 +1,26 @@
-// kw53 stamp: the menu date and time (program file 36, item 1) of a store's
-// sides.
-//
-// The library answers 1 or 0 for both sides together and writes the
-// order-entry side first, so a failure on the register side could leave the
-// order-entry side stamped alone. The host therefore checks every side
-// asked for before anything is written, and afterwards reads each side's
-// item back: a side counts as stamped only when it holds a time between the
-// clock readings before and after the call.
-#include <cstdio>
-#include <memory>
+// kw53 stamp: the command line of the stamp of file 36 item 1
+// (ops/StampOps.h).
 #include <ostream>
-#include <string>
-#include <vector>
 
-#include "ArchiveSupport.h"
-#include "FileReasons.h"
 #include "HostCommands.h"
 #include "HostStore.h"
-#include "HostText.h"
-#include "KW53crp/CKW53cmnStoreLock.h"
-#include "KW53txt/CCmnUpdateInfo.h"
-#include "platform/filesystem.h"
-#include "platform/wintime.h"
+#include "ops/StampOps.h"
 
 namespace kw53host {
 namespace {
 
-constexpr int kStampFile = 36;
-constexpr int kStampItem = 1;
-constexpr unsigned long kStampSize = 6;
-const char kStampFileName[] = "FILE036P.TXT";
-
-// yymmddhhmmss as one number, so that stamps compare in time order.
-using StampTime = long long;
-
-StampTime TimeOf(const SYSTEMTIME& t) {
-    return ((((t.wYear % 100 * 100LL + t.wMonth) * 100 + t.wDay) * 100 + t.wHour) * 100 + t.wMinute) * 100 + t.wSecond;
-}
-
-StampTime Now() {
-    SYSTEMTIME t{};
-    GetLocalTime(&t);
-    return TimeOf(t);
-}
-
-int FromBcd(unsigned char b) {
-    return (b >> 4) * 10 + (b & 0x0F);
-}
-
-// The six bytes hold seconds, minutes, hours, day, month, year.
-StampTime TimeOfStamp(const unsigned char* s) {
-    StampTime t = 0;
-    for (int i = 5; i >= 0; --i) t = t * 100 + FromBcd(s[i]);
-    return t;
-}
-
-std::string Describe(StampTime t) {
-    char text[128];
-    std::snprintf(text, sizeof text, "20%02lld-%02lld-%02lld %02lld:%02lld:%02lld", t / 10000000000LL,
-                  t / 100000000 % 100, t / 1000000 % 100, t / 10000 % 100, t / 100 % 100, t % 100);
-    return text;
-}
-
-struct Side {
-    StoreSide info;
-    CPgmHandle* pHandle;
-    tagPGMITEMFINDDATA locator;
-    std::string strFile;    // the side's FILE036P.TXT
-    std::string strBefore;  // its bytes before the stamp
-};
-
-// Why the side cannot be stamped, found before anything is written; empty
-// when it can.
-std::string WhyNotStampable(const HostContext& ctx, Side& side) {
-    CPgmHandle& handle = *side.pHandle;
-    const std::string model(side.info.model.szModelName);
-    if (!handle.GetPGMItemFindData(side.locator, kStampFile, kStampItem, 1)) {
-        return "the definition of model " + model + " cannot be used: " + LibText(ctx, handle.GetErrorText());
-    }
-    if (side.locator.nFound == -1) return "model " + model + " has no menu date and time item (36.1)";
-    if (!IsFolderOf(side.info, handle.GetPgmFilePath().GetString(), "MAINTE")) {
-        return "the program item handle is not pointed at the side's MAINTE folder";
-    }
-    side.strFile = std::string(handle.GetPgmFilePath().GetString()) + "/" + kStampFileName;
-    if (std::string why = WhyUnreadable(side.strFile, &side.strBefore); !why.empty()) {
-        return std::string(kStampFileName) + ": " + why;
-    }
-    plat::FileStat st;
-    if (plat::CurrentFileSystem().Stat(side.strFile.c_str(), &st) == ERROR_SUCCESS && st.bReadOnly) {
-        return std::string(kStampFileName) + ": " + WhyNotWritten(side.strFile);
-    }
-    unsigned char value[kStampSize] = {};
-    unsigned long size = sizeof value;
-    if (!handle.GetPGMItem(side.locator, side.locator.nItemArg, value, &size)) {
-        return std::string(kStampFileName) + ": " + LibText(ctx, handle.GetErrorText());
-    }
-    return std::string();
-}
-
-// The time the side's item holds now; -1 when it cannot be read.
-StampTime StampOf(Side& side) {
-    unsigned char value[kStampSize] = {};
-    unsigned long size = sizeof value;
-    if (!side.pHandle->GetPGMItem(side.locator, side.locator.nItemArg, value, &size) || size != kStampSize) return -1;
-    return TimeOfStamp(value);
-}
-
-// Whether the side's file holds the bytes it had before the stamp.
-bool Unchanged(const Side& side) {
-    std::string now;
-    return WhyUnreadable(side.strFile, &now).empty() && now == side.strBefore;
-}
-
-// The sides asked for: --reg, --oes, or (neither) every side the store has.
-bool FindSides(const HostContext& ctx, int storeNo, bool reg, bool oes, std::vector<StoreSide>* pSides) {
-    StoreSide regSide;
-    if (!FindStoreSide(ctx, storeNo, false, &regSide)) return false;
-    if (!reg && !oes) {
-        reg = true;
-        oes = regSide.store.nOesModelNo != 0;
-    }
-    if (oes) {
-        StoreSide oesSide;
-        if (!FindStoreSide(ctx, regSide.nStoreNo, true, &oesSide)) return false;
-        pSides->push_back(oesSide);  // the library's order: order entry first
-    }
-    if (reg) pSides->push_back(regSide);
-    return true;
-}
-
-// Tells for each side whether it holds a stamp of the time the call took;
-// true when every side does.
-bool ReportSides(const HostContext& ctx, std::vector<Side>& sides, StampTime before, StampTime after,
-                 const CString& strUpdateError) {
-    // A side may be left as it was because another side failed (the
-    // library may write every side or none); it says so.
-    std::vector<std::string> errors;
-    std::vector<bool> stamped;
-    std::vector<StampTime> times;
-    std::string failedSide;
-    for (Side& s : sides) {
-        // The stamp's own reason (a file it staged) where the handle has none.
-        errors.push_back(*s.pHandle->GetErrorText() ? s.pHandle->GetErrorText() : strUpdateError.GetString());
-        times.push_back(StampOf(s));
-        stamped.push_back(times.back() >= before && times.back() <= after);
-        if (!stamped.back() && !errors.back().empty() && failedSide.empty()) failedSide = s.info.Name();
-    }
-    bool all = true;
-    for (std::size_t i = 0; i < sides.size(); ++i) {
-        const Side& s = sides[i];
-        if (stamped[i]) {
-            *ctx.m_pOut << s.info.Name() << ": " << kStampFileName << " stamped " << Describe(times[i]) << "\n";
-            continue;
-        }
-        all = false;
-        std::string why;
-        if (!errors[i].empty()) why = LibText(ctx, errors[i].c_str());
-        else if (!failedSide.empty() && Unchanged(s)) why = "left as it was, as " + failedSide + " failed";
-        else why = WhyNotWritten(s.strFile);
-        PrintFailure(ctx, s.info.Name() + ": " + kStampFileName + ": not stamped: " + why);
-    }
-    return all;
-}
-
 int RunStamp(HostContext& ctx, const CommandArgs& argsIn) {
     CommandArgs args(argsIn);
-    const bool reg = TakeFlag(args, "--reg");
-    const bool oes = TakeFlag(args, "--oes");
-    const int storeNo = TakeStoreNo(args);
+    ops::StampRequest request;
+    request.bReg = TakeFlag(args, "--reg");
+    request.bOes = TakeFlag(args, "--oes");
+    request.nStoreNo = TakeStoreNo(args);
     ExpectNoMore(args);
-    std::vector<StoreSide> found;
-    if (!FindSides(ctx, storeNo, reg, oes, &found)) return kExitFailure;
-
-    // The lock of every side stamped, as the library's one change of both
-    // sides' files asks; taking each also finishes what a stopped command
-    // left half done there, before the sides are read.
-    std::vector<std::unique_ptr<CKW53cmnStoreLock>> locks;
-    for (const StoreSide& s : found) {
-        locks.push_back(std::make_unique<CKW53cmnStoreLock>());
-        const CString strLocked = locks.back()->Take(s.nStoreNo, SideFolder(s, "MAINTE").c_str());
-        if (!strLocked.IsEmpty()) {
-            return PrintFailure(ctx, s.Name() + ": " + LibReason(ctx, strLocked.GetString()) + "; nothing stamped");
-        }
+    const ops::StampResult result = ops::Stamp(ctx, request);
+    for (const ops::StampedSide& s : result.sides) {
+        if (s.bStamped) *ctx.m_pOut << s.strSide << ": " << s.strFile << " stamped " << s.strTime << "\n";
     }
-    CCmnUpdateInfo update(found.front().nStoreNo);
-    std::vector<Side> sides;
-    bool ready = true;
-    bool wantReg = false;
-    bool wantOes = false;
-    for (const StoreSide& s : found) {
-        sides.push_back(Side{s, s.bOes ? &update.GetOesPgmHandle() : &update.GetRegPgmHandle(), {}, {}, {}});
-        (s.bOes ? wantOes : wantReg) = true;
-        if (std::string why = WhyNotStampable(ctx, sides.back()); !why.empty()) {
-            PrintFailure(ctx, s.Name() + ": " + why + "; nothing stamped");
-            ready = false;
-        }
-    }
-    if (!ready) return kExitFailure;
-
-    const StampTime before = Now();
-    const int result = update.UpdateMenuDateTime(wantReg ? 1 : 0, wantOes ? 1 : 0);
-    const StampTime after = Now();
-    if (!ReportSides(ctx, sides, before, after, update.GetErrorText())) return kExitFailure;
-    if (result != 1) return PrintFailure(ctx, "store " + std::to_string(found.front().nStoreNo) +
-                                                  ": the stamp reported a failure, though every side holds it");
-    return kExitSuccess;
+    return PrintFailures(ctx, result);
 }
 
 KW53_HOST_COMMAND(HostCommand{

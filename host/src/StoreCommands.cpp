@@ -1,29 +1,13 @@
-// kw53 store ... and kw53 model list: the store and model database.
+// kw53 store ... and kw53 model list: the command line of the store
+// operations (ops/StoreOps.h).
 #include <iomanip>
 #include <ostream>
-#include <vector>
 
 #include "HostCommands.h"
-#include "HostStore.h"
-#include "HostText.h"
-#include "KW53brc/CKW53edbModel.h"
-#include "KW53brc/CKW53edbOesModel.h"
-#include "KW53brc/CKW53edbSetup.h"
-#include "KW53rdl/CUserNo.h"
+#include "ops/StoreOps.h"
 
 namespace kw53host {
 namespace {
-
-int Fail(HostContext& ctx, const CString& message) {
-    return PrintFailure(ctx, LibText(ctx, message.GetString()));
-}
-
-// False (with the failure told) when the store database cannot be used.
-bool DatabaseReady(HostContext& ctx) {
-    const std::string problem = StoreDatabaseProblem(ctx);
-    if (!problem.empty()) PrintFailure(ctx, problem);
-    return problem.empty();
-}
 
 int TakeStoreWord(CommandArgs& args, const char* pszUsage) {
     const CommandArgs words = TakeWords(args);
@@ -33,54 +17,30 @@ int TakeStoreWord(CommandArgs& args, const char* pszUsage) {
 
 int StoreList(HostContext& ctx, CommandArgs& args) {
     ExpectNoMore(args);
-    if (!DatabaseReady(ctx)) return kExitFailure;
-    CKW53edbSetup setup;
-    std::vector<STORE_EDB> stores;
-    if (!setup.ListStores(&stores)) return Fail(ctx, setup.GetLastError());
-    int active = 0;
-    CUserNo().GetActiveStoreNo(&active);
-    for (const STORE_EDB& s : stores) {
-        MODEL_EDB reg{};
-        MODEL_EDB oes{};
-        CKW53edbModel().GetModelFromModelNo(s.nRegModelNo, &reg);
-        if (s.nOesModelNo) CKW53edbOesModel().GetModelFromModelNo(s.nOesModelNo, &oes);
-        *ctx.m_pOut << (s.nStoreNo == active ? "* " : "  ") << std::setw(4) << s.nStoreNo << "  " << s.szStoreName
-                    << "  register " << reg.szModelName << (s.nOesModelNo ? "  order entry " : "")
-                    << (s.nOesModelNo ? oes.szModelName : "") << "\n";
+    const ops::StoreListResult result = ops::ListStores(ctx);
+    for (const ops::StoreEntry& s : result.stores) {
+        *ctx.m_pOut << (s.bActive ? "* " : "  ") << std::setw(4) << s.nStoreNo << "  " << s.strName << "  register "
+                    << s.strRegModel << (s.strOesModel.empty() ? "" : "  order entry ") << s.strOesModel << "\n";
     }
-    return kExitSuccess;
+    return PrintFailures(ctx, result);
 }
 
 int StoreAdd(HostContext& ctx, CommandArgs& args) {
-    std::string name, model, oesModel;
-    if (!TakeOption(args, "--name", name)) throw UsageError{"store add needs --name TEXT"};
-    if (!TakeOption(args, "--model", model)) throw UsageError{"store add needs --model NAME"};
-    const bool withOes = TakeOption(args, "--oes-model", oesModel);
-    const int storeNo = TakeStoreWord(args, "store add needs one store number");
-    if (!DatabaseReady(ctx)) return kExitFailure;
-    MODEL_EDB reg{};
-    MODEL_EDB oes{};
-    if (!CKW53edbModel().GetModelFromModelName(model.c_str(), &reg)) {
-        return PrintFailure(ctx, "no register model named " + model + " (kw53 model list shows them)");
-    }
-    if (withOes && !CKW53edbOesModel().GetModelFromModelName(oesModel.c_str(), &oes)) {
-        return PrintFailure(ctx, "no order-entry model named " + oesModel + " (kw53 model list shows them)");
-    }
-    CKW53edbSetup setup;
-    const int r = setup.AddStore(storeNo, name.c_str(), reg.nModelNo, withOes ? oes.nModelNo : 0);
-    if (r == EDB_EXISTS) return PrintFailure(ctx, "store " + std::to_string(storeNo) + " exists: nothing changed");
-    if (r != EDB_ADDED) return Fail(ctx, setup.GetLastError());
-    *ctx.m_pOut << "store " << storeNo << " added\n";
-    return kExitSuccess;
+    ops::StoreAddRequest request;
+    if (!TakeOption(args, "--name", request.strName)) throw UsageError{"store add needs --name TEXT"};
+    if (!TakeOption(args, "--model", request.strRegModel)) throw UsageError{"store add needs --model NAME"};
+    TakeOption(args, "--oes-model", request.strOesModel);
+    request.nStoreNo = TakeStoreWord(args, "store add needs one store number");
+    const ops::OpResult result = ops::AddStore(ctx, request);
+    if (result.Ok()) *ctx.m_pOut << "store " << request.nStoreNo << " added\n";
+    return PrintFailures(ctx, result);
 }
 
 int StoreUse(HostContext& ctx, CommandArgs& args) {
     const int storeNo = TakeStoreWord(args, "store use needs one store number");
-    if (!DatabaseReady(ctx)) return kExitFailure;
-    CUserNo user;
-    if (!user.SetActiveStoreNo(storeNo)) return Fail(ctx, user.GetLastError());
-    *ctx.m_pOut << "active store: " << storeNo << "\n";
-    return kExitSuccess;
+    const ops::OpResult result = ops::UseStore(ctx, storeNo);
+    if (result.Ok()) *ctx.m_pOut << "active store: " << storeNo << "\n";
+    return PrintFailures(ctx, result);
 }
 
 int RunStore(HostContext& ctx, const CommandArgs& argsIn) {
@@ -101,15 +61,12 @@ int RunModel(HostContext& ctx, const CommandArgs& argsIn) {
     const CommandArgs words = TakeWords(args);
     if (words.size() != 1 || words[0] != "list") throw UsageError{"model needs list"};
     ctx.m_strCommand = "model list";
-    if (!DatabaseReady(ctx)) return kExitFailure;
-    CKW53edbSetup setup;
-    std::vector<MODEL_EDB> models;
-    if (!setup.ListModels(-1, &models)) return Fail(ctx, setup.GetLastError());
-    for (const MODEL_EDB& m : models) {
-        *ctx.m_pOut << (m.nFamily == 1 ? "register     " : "order entry  ") << std::setw(4) << m.nModelNo << "  "
-                    << m.szModelName << "  (" << m.szIndentName << ")\n";
+    const ops::ModelListResult result = ops::ListModels(ctx);
+    for (const ops::ModelEntry& m : result.models) {
+        *ctx.m_pOut << (m.bRegister ? "register     " : "order entry  ") << std::setw(4) << m.nModelNo << "  "
+                    << m.strName << "  (" << m.strIndentName << ")\n";
     }
-    return kExitSuccess;
+    return PrintFailures(ctx, result);
 }
 
 KW53_HOST_COMMAND(HostCommand{

@@ -3,7 +3,7 @@ kw53_add_test(kw53_host_tests
     tests/HostProgressTests.cpp tests/HostSettingsTests.cpp tests/HostCsvLookTests.cpp tests/HostDriverTests.cpp
     tests/HostCsvExportTests.cpp tests/HostMergeTests.cpp tests/HostCsvExchangeTests.cpp
     tests/HostRecordChangesTests.cpp tests/HostCsvEncodingTests.cpp tests/HostQuestionTests.cpp
-    tests/HostMessageTests.cpp tests/HostIntentTests.cpp
+    tests/HostMessageTests.cpp tests/HostIntentTests.cpp tests/HostOperationTests.cpp
   LINKS kw53host platform_testkit)
 
 # Each command ended at every write, rename and remove in a child process.

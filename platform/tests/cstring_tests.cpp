@@ -69,6 +69,15 @@ TEST(CString, EditingOperations) {
     EXPECT_LT(CString("abc").Compare("abd"), 0);
 }
 
+TEST(CString, ConcatenationOfEveryKind) {
+    const CString strFolder("MAINTE");
+    EXPECT_EQ(strFolder + CString("/A"), CString("MAINTE/A"));
+    EXPECT_EQ(strFolder + "/B", CString("MAINTE/B"));
+    EXPECT_EQ("C/" + strFolder, CString("C/MAINTE"));
+    EXPECT_EQ(strFolder + '/', CString("MAINTE/"));
+    EXPECT_EQ(strFolder, CString("MAINTE")) << "an operand changed";
+}
+
 TEST(CString, TokenizeWalksAllTokens) {
     CString s(",1,,22,333");
     int pos = 0;

@@ -27,5 +27,6 @@ kw53_add_test(platform_files_tests
     tests/files/intent_tests.cpp
     tests/files/durability_tests.cpp
     tests/files/tempfolder_tests.cpp
+    tests/files/systemcause_tests.cpp
   LINKS platform platform_testkit)
 add_dependencies(platform_files_tests plat_loadme platform_files_openhelper)

@@ -9,6 +9,7 @@
 #include "KW53CmnCls/PgmItemTypes.h"
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/PeltPath.h"
+#include "frame/Guarded.h"
 #include "platform/atomicfile.h"
 #include "platform/intent.h"
 #include "platform/wholefile.h"
@@ -150,42 +151,45 @@ int CCmnUpdateInfo::UpdateMenuDateTime(int reg, int oes) {
     // folder, and then all go into place as one change with an intent
     // record (the store's folder for both sides, else the side's).
     std::vector<StampSide> sides;
-    try {
-        if (m_bHasOes == 1 && oes == 1) sides.emplace_back().pHandle = &m_OesPgmHandle;
-        if (m_bHasRegister == 1 && reg == 1) sides.emplace_back().pHandle = &m_RegPgmHandle;
-        for (StampSide& side : sides) {
-            if (!PrepareSide(*side.pHandle, &side)) return 0;
-        }
-        CStampCopies copies;
-        if (!copies.Make()) {
-            m_strError = "no private folder for the stamped copies in the temporary folder";
-            return 0;
-        }
-        std::vector<std::string> after(sides.size());
-        int result = 1;
-        for (std::size_t i = 0; i < sides.size(); ++i) {
-            result = copies.Stamp(sides[i], stamp, &after[i], &m_strError);
-            if (result == 0) return 0;
-        }
-        const std::string strSide = ParentOf(ParentOf(sides.front().strPath));
-        plat::IntentChange change((sides.size() > 1 ? ParentOf(strSide) : strSide).c_str());
-        for (std::size_t i = 0; i < sides.size(); ++i) {
-            const DWORD dwStage = change.Replace(sides[i].strPath.c_str(), after[i].data(), after[i].size());
-            if (dwStage != ERROR_SUCCESS) {
-                m_strError = Said(change.GetFailedPath(), dwStage);
+    return kw53frame::Guarded(
+        [&]() -> int {
+            if (m_bHasOes == 1 && oes == 1) sides.emplace_back().pHandle = &m_OesPgmHandle;
+            if (m_bHasRegister == 1 && reg == 1) sides.emplace_back().pHandle = &m_RegPgmHandle;
+            for (StampSide& side : sides) {
+                if (!PrepareSide(*side.pHandle, &side)) return 0;
+            }
+            CStampCopies copies;
+            if (!copies.Make()) {
+                m_strError = "no private folder for the stamped copies in the temporary folder";
                 return 0;
             }
-        }
-        // A change that failed once recorded is finished by the next holder
-        // of the store's locks; either way the stamp did not happen now.
-        const DWORD dwCommit = change.Commit();
-        if (dwCommit == ERROR_SUCCESS) return result;
-        m_strError = Said(change.GetFailedPath(), dwCommit);
-        if (change.IsRecorded()) m_strError += "; the stamp is recorded and the next command on the store finishes it";
-        return 0;
-    } catch (const std::bad_alloc&) {
-        return 0;
-    }
+            std::vector<std::string> after(sides.size());
+            int result = 1;
+            for (std::size_t i = 0; i < sides.size(); ++i) {
+                result = copies.Stamp(sides[i], stamp, &after[i], &m_strError);
+                if (result == 0) return 0;
+            }
+            const std::string strSide = ParentOf(ParentOf(sides.front().strPath));
+            plat::IntentChange change((sides.size() > 1 ? ParentOf(strSide) : strSide).c_str());
+            for (std::size_t i = 0; i < sides.size(); ++i) {
+                const DWORD dwStage = change.Replace(sides[i].strPath.c_str(), after[i].data(), after[i].size());
+                if (dwStage != ERROR_SUCCESS) {
+                    m_strError = Said(change.GetFailedPath(), dwStage);
+                    return 0;
+                }
+            }
+            // A change that failed once recorded is finished by the next holder
+            // of the store's locks; either way the stamp did not happen now.
+            const DWORD dwCommit = change.Commit();
+            if (dwCommit == ERROR_SUCCESS) return result;
+            m_strError = Said(change.GetFailedPath(), dwCommit);
+            if (change.IsRecorded()) {
+                m_strError += "; the stamp is recorded and the next command on the store finishes it";
+            }
+            return 0;
+        },
+        // 0 with the reason as far as it came: the stamp is not made now.
+        [](kw53frame::EStop) { return 0; });
 }
 
 void CCmnUpdateInfo::GetDateTimeStringOfNow(unsigned char* out) {

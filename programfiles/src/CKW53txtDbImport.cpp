@@ -13,6 +13,7 @@
 #include "KW53txt/CKW53txtImport.h"
 #include "KW53txt/CKW53txtOesPgmFile.h"
 #include "KW53txt/CKW53txtPgmFile.h"
+#include "frame/Guarded.h"
 
 namespace {
 
@@ -47,44 +48,48 @@ int ReadModelNo(int nStoreNo, int bOes, CString& strWhy) {
 
 CKW53txtDbImport::CKW53txtDbImport(int fileNo, int isOes)
     : m_bOes(isOes != 0 ? 1 : 0), m_nFileNo(fileNo), m_nStoreNo(0), m_nModelNo(0), m_szDstPath{} {
-    try {
-        CUserNo user;
-        int nStoreNo = 0;
-        if (user.GetActiveStoreNo(&nStoreNo) != 1 || nStoreNo < 1) {
-            m_strRefused = user.GetLastError();
-            if (m_strRefused.IsEmpty()) m_strRefused = "No store is active.";
-            return;
-        }
-        m_nStoreNo = nStoreNo;
-        m_nModelNo = ReadModelNo(m_nStoreNo, m_bOes, m_strRefused);
-        MainteFullPath(m_bOes, m_nStoreNo, m_nFileNo, m_szDstPath);
-        if (m_szDstPath[0] == '\0' && m_strRefused.IsEmpty()) {
-            m_strRefused.Format("The path of program file %d of store %d cannot be made.", m_nFileNo, m_nStoreNo);
-        }
-    } catch (...) {
-        m_szDstPath[0] = '\0';
-        m_strRefused = "Not enough memory.";
-    }
+    kw53frame::Guarded(
+        [&] {
+            CUserNo user;
+            int nStoreNo = 0;
+            if (user.GetActiveStoreNo(&nStoreNo) != 1 || nStoreNo < 1) {
+                m_strRefused = user.GetLastError();
+                if (m_strRefused.IsEmpty()) m_strRefused = "No store is active.";
+                return;
+            }
+            m_nStoreNo = nStoreNo;
+            m_nModelNo = ReadModelNo(m_nStoreNo, m_bOes, m_strRefused);
+            MainteFullPath(m_bOes, m_nStoreNo, m_nFileNo, m_szDstPath);
+            if (m_szDstPath[0] == '\0' && m_strRefused.IsEmpty()) {
+                m_strRefused.Format("The path of program file %d of store %d cannot be made.", m_nFileNo, m_nStoreNo);
+            }
+        },
+        [&](kw53frame::EStop) {
+            m_szDstPath[0] = '\0';
+            m_strRefused = "Not enough memory.";
+        });
 }
 
 CKW53txtDbImport::CKW53txtDbImport(int fileNo, int storeNo, const char* dstPath, int isOes)
     : m_bOes(isOes != 0 ? 1 : 0), m_nFileNo(fileNo), m_nStoreNo(storeNo), m_nModelNo(0), m_szDstPath{} {
-    try {
-        const std::size_t n = dstPath ? std::strlen(dstPath) : 0;
-        if (n == 0) {
-            m_strRefused = "No destination program file is given.";
-        } else if (n >= kPath) {
-            m_strRefused.Format("The destination path is longer than 260 characters: %s", dstPath);
-        } else {
-            std::memcpy(m_szDstPath, dstPath, n);
-        }
-        CString strWhy;
-        m_nModelNo = ReadModelNo(m_nStoreNo, m_bOes, strWhy);
-        if (m_strRefused.IsEmpty()) m_strRefused = strWhy;
-    } catch (...) {
-        m_szDstPath[0] = '\0';
-        m_strRefused = "Not enough memory.";
-    }
+    kw53frame::Guarded(
+        [&] {
+            const std::size_t n = dstPath ? std::strlen(dstPath) : 0;
+            if (n == 0) {
+                m_strRefused = "No destination program file is given.";
+            } else if (n >= kPath) {
+                m_strRefused.Format("The destination path is longer than 260 characters: %s", dstPath);
+            } else {
+                std::memcpy(m_szDstPath, dstPath, n);
+            }
+            CString strWhy;
+            m_nModelNo = ReadModelNo(m_nStoreNo, m_bOes, strWhy);
+            if (m_strRefused.IsEmpty()) m_strRefused = strWhy;
+        },
+        [&](kw53frame::EStop) {
+            m_szDstPath[0] = '\0';
+            m_strRefused = "Not enough memory.";
+        });
 }
 
 const CString& CKW53txtDbImport::GetErrorText() const {
@@ -92,23 +97,22 @@ const CString& CKW53txtDbImport::GetErrorText() const {
 }
 
 int CKW53txtDbImport::ImportExecute() {
-    try {
-        m_strError.Empty();
-        if (!m_strRefused.IsEmpty()) {
-            m_strError = m_strRefused;
-            return 0;
-        }
-        char szModelName[kModelName] = {};
-        if (LookUpModelName(szModelName) != 1) return 0;
-        char szSrcPath[kPath] = {};
-        if (SelectSourceFile(szSrcPath) != 1) return 0;
-        int bDataFile = 0;
-        if (LookUpDataFile(szModelName, &bDataFile) != 1) return 0;
-        return MergeWithBackup(szModelName, bDataFile, szSrcPath);
-    } catch (...) {
-        m_strError = "Not enough memory.";
-        return 0;
-    }
+    return kw53frame::Guarded(
+        [&]() -> int {
+            m_strError.Empty();
+            if (!m_strRefused.IsEmpty()) {
+                m_strError = m_strRefused;
+                return 0;
+            }
+            char szModelName[kModelName] = {};
+            if (LookUpModelName(szModelName) != 1) return 0;
+            char szSrcPath[kPath] = {};
+            if (SelectSourceFile(szSrcPath) != 1) return 0;
+            int bDataFile = 0;
+            if (LookUpDataFile(szModelName, &bDataFile) != 1) return 0;
+            return MergeWithBackup(szModelName, bDataFile, szSrcPath);
+        },
+        kw53frame::SayStop(m_strError, "Not enough memory.", "Not enough memory."));
 }
 
 int CKW53txtDbImport::LookUpModelName(char* pszModelName) {

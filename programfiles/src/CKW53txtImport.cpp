@@ -51,14 +51,14 @@ CKW53txtImport::CKW53txtImport(int fileNo, int copyWhole, int storeNo, const cha
     const bool bModel = CopyFitting(m_szModelName, sizeof m_szModelName, modelName);
     const bool bSource = CopyFitting(m_szSrcPath, sizeof m_szSrcPath, srcPath);
     const bool bTarget = CopyFitting(m_szDstPath, sizeof m_szDstPath, dstPath);
-    try {
-        if (!bModel) m_strRefused = "The model name is longer than 20 characters.";
-        if (!bSource) m_strRefused.Format("The source path is longer than 260 characters: %s", srcPath);
-        if (!bTarget) m_strRefused.Format("The destination path is longer than 260 characters: %s", dstPath);
-    } catch (...) {
+    kw53frame::Guarded(
+        [&] {
+            if (!bModel) m_strRefused = "The model name is longer than 20 characters.";
+            if (!bSource) m_strRefused.Format("The source path is longer than 260 characters: %s", srcPath);
+            if (!bTarget) m_strRefused.Format("The destination path is longer than 260 characters: %s", dstPath);
+        },
         // Without its words the refusal still holds.
-        m_szDstPath[0] = '\0';
-    }
+        [&](kw53frame::EStop) { m_szDstPath[0] = '\0'; });
 }
 
 CKW53txtImport::CKW53txtImport(const CKW53txtImport& other) : m_pBaseFields(nullptr) {
@@ -89,13 +89,15 @@ CKW53txtImport& CKW53txtImport::operator=(const CKW53txtImport& other) {
     std::memcpy(m_szSrcPath, other.m_szSrcPath, sizeof m_szSrcPath);
     std::memcpy(m_szDstPath, other.m_szDstPath, sizeof m_szDstPath);
     m_bOes = other.m_bOes;
-    try {
-        m_strError = other.m_strError;
-        m_strRefused = other.m_strRefused;
-    } catch (...) {
-        m_strError.Empty();
-        m_strRefused = "Not enough memory.";
-    }
+    kw53frame::Guarded(
+        [&] {
+            m_strError = other.m_strError;
+            m_strRefused = other.m_strRefused;
+        },
+        [&](kw53frame::EStop) {
+            m_strError.Empty();
+            m_strRefused = kw53txt::NoMemoryText();
+        });
     return *this;
 }
 
@@ -143,59 +145,59 @@ bool CKW53txtImport::GetBackupPath(char* pszBackup) {
 // backup is made, so that a process killed at any point after is undone by
 // the next command on the store: the destination gets the backup back.
 int CKW53txtImport::ImportCreateBkup() {
-    try {
-        m_strError.Empty();
-        char szBackup[kPath];
-        if (!GetBackupPath(szBackup)) return 0;
-        // No backup, no import: a missing destination is refused by name,
-        // so that an older backup is never taken for its state.
-        const DWORD dwAttributes = GetFileAttributesA(m_szDstPath);
-        if (dwAttributes == INVALID_FILE_ATTRIBUTES) {
-            m_strError.Format("Cannot back up %s: %s.", m_szDstPath, kw53txt::SystemText(GetLastError()).GetString());
-            return 0;
-        }
-        if (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            m_strError.Format("Cannot back up %s: it is a folder.", m_szDstPath);
-            return 0;
-        }
-        // The merge could never write it, and its read-only backup could be
-        // neither put back nor removed.
-        if (dwAttributes & FILE_ATTRIBUTE_READONLY) {
-            m_strError.Format("Cannot import into %s: it is read-only.", m_szDstPath);
-            return 0;
-        }
-        // A backup that is there already was left by an import that did not
-        // end: this import's backup replaces it, and the user is told.
-        const bool bOlderBackup = GetFileAttributesA(szBackup) != INVALID_FILE_ATTRIBUTES;
-        const std::string strRecordFolder = kw53txt::IntentFolderOf(m_szDstPath);
-        const DWORD dwGuard = strRecordFolder.empty()
-                                  ? ERROR_SUCCESS
-                                  : plat::BeginGuard(strRecordFolder.c_str(), m_szDstPath, szBackup);
-        if (dwGuard == ERROR_ALREADY_EXISTS) {
-            m_strError.Format("Cannot import into %s: %s/%s records a change that is not finished yet.", m_szDstPath,
-                              strRecordFolder.c_str(), plat::kIntentFileName);
-            return 0;
-        }
-        if (dwGuard != ERROR_SUCCESS) {
-            m_strError.Format("Cannot back up %s: the backup cannot be recorded in %s: %s.", m_szDstPath,
-                              strRecordFolder.c_str(), kw53txt::SystemText(dwGuard).GetString());
-            return 0;
-        }
-        if (!CopyFileA(m_szDstPath, szBackup, FALSE)) {
-            m_strError.Format("Cannot back up %s to %s: %s.", m_szDstPath, szBackup,
-                              kw53txt::SystemText(GetLastError()).GetString());
-            if (!strRecordFolder.empty()) plat::EndGuard(strRecordFolder.c_str(), m_szDstPath);
-            return 0;
-        }
-        if (bOlderBackup) {
-            plat::Notify(CString("replaced ") + szBackup +
-                         ", a backup an earlier import left, by the backup of this import");
-        }
-        return 1;
-    } catch (...) {
-        m_strError = kw53txt::NoMemoryText();
-        return 0;
-    }
+    return kw53frame::Guarded(
+        [&]() -> int {
+            m_strError.Empty();
+            char szBackup[kPath];
+            if (!GetBackupPath(szBackup)) return 0;
+            // No backup, no import: a missing destination is refused by name,
+            // so that an older backup is never taken for its state.
+            const DWORD dwAttributes = GetFileAttributesA(m_szDstPath);
+            if (dwAttributes == INVALID_FILE_ATTRIBUTES) {
+                m_strError.Format("Cannot back up %s: %s.", m_szDstPath,
+                                  kw53txt::SystemText(GetLastError()).GetString());
+                return 0;
+            }
+            if (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                m_strError.Format("Cannot back up %s: it is a folder.", m_szDstPath);
+                return 0;
+            }
+            // The merge could never write it, and its read-only backup could be
+            // neither put back nor removed.
+            if (dwAttributes & FILE_ATTRIBUTE_READONLY) {
+                m_strError.Format("Cannot import into %s: it is read-only.", m_szDstPath);
+                return 0;
+            }
+            // A backup that is there already was left by an import that did not
+            // end: this import's backup replaces it, and the user is told.
+            const bool bOlderBackup = GetFileAttributesA(szBackup) != INVALID_FILE_ATTRIBUTES;
+            const std::string strRecordFolder = kw53txt::IntentFolderOf(m_szDstPath);
+            const DWORD dwGuard = strRecordFolder.empty()
+                                      ? ERROR_SUCCESS
+                                      : plat::BeginGuard(strRecordFolder.c_str(), m_szDstPath, szBackup);
+            if (dwGuard == ERROR_ALREADY_EXISTS) {
+                m_strError.Format("Cannot import into %s: %s/%s records a change that is not finished yet.",
+                                  m_szDstPath, strRecordFolder.c_str(), plat::kIntentFileName);
+                return 0;
+            }
+            if (dwGuard != ERROR_SUCCESS) {
+                m_strError.Format("Cannot back up %s: the backup cannot be recorded in %s: %s.", m_szDstPath,
+                                  strRecordFolder.c_str(), kw53txt::SystemText(dwGuard).GetString());
+                return 0;
+            }
+            if (!CopyFileA(m_szDstPath, szBackup, FALSE)) {
+                m_strError.Format("Cannot back up %s to %s: %s.", m_szDstPath, szBackup,
+                                  kw53txt::SystemText(GetLastError()).GetString());
+                if (!strRecordFolder.empty()) plat::EndGuard(strRecordFolder.c_str(), m_szDstPath);
+                return 0;
+            }
+            if (bOlderBackup) {
+                plat::Notify(CString("replaced ") + szBackup +
+                             ", a backup an earlier import left, by the backup of this import");
+            }
+            return 1;
+        },
+        kw53txt::SayNoMemory(m_strError));
 }
 
 void CKW53txtImport::EndGuard() const {
@@ -204,62 +206,65 @@ void CKW53txtImport::EndGuard() const {
 }
 
 int CKW53txtImport::ImportDeleteBkup() {
-    try {
-        m_strError.Empty();
-        char szBackup[kPath];
-        if (!GetBackupPath(szBackup)) return 0;
-        if (!DeleteFileA(szBackup)) {
-            m_strError.Format("Cannot remove the backup %s: %s.", szBackup,
-                              kw53txt::SystemText(GetLastError()).GetString());
-            return 0;
-        }
-        // A record that stays names a backup that is gone: the next command
-        // only drops it.
-        EndGuard();
-        return 1;
-    } catch (...) {
-        m_strError = kw53txt::NoMemoryText();
-        return 0;
-    }
+    return kw53frame::Guarded(
+        [&]() -> int {
+            m_strError.Empty();
+            char szBackup[kPath];
+            if (!GetBackupPath(szBackup)) return 0;
+            if (!DeleteFileA(szBackup)) {
+                m_strError.Format("Cannot remove the backup %s: %s.", szBackup,
+                                  kw53txt::SystemText(GetLastError()).GetString());
+                return 0;
+            }
+            // A record that stays names a backup that is gone: the next command
+            // only drops it.
+            EndGuard();
+            return 1;
+        },
+        kw53txt::SayNoMemory(m_strError));
 }
 
 // One rename that replaces: there is no moment without the destination, and
 // the backup is gone exactly when the destination holds it.
 int CKW53txtImport::ImportRecoverBkup() {
-    try {
-        m_strError.Empty();
-        char szBackup[kPath];
-        if (!GetBackupPath(szBackup)) return 0;
-        if (!MoveFileExA(szBackup, m_szDstPath, MOVEFILE_REPLACE_EXISTING)) {
-            m_strError.Format("Cannot restore %s from %s: %s; both files were left as they were.", m_szDstPath,
-                              szBackup, kw53txt::SystemText(GetLastError()).GetString());
-            return 0;
-        }
-        EndGuard();
-        return 1;
-    } catch (...) {
-        m_strError = kw53txt::NoMemoryText();
-        return 0;
-    }
+    return kw53frame::Guarded(
+        [&]() -> int {
+            m_strError.Empty();
+            char szBackup[kPath];
+            if (!GetBackupPath(szBackup)) return 0;
+            if (!MoveFileExA(szBackup, m_szDstPath, MOVEFILE_REPLACE_EXISTING)) {
+                m_strError.Format("Cannot restore %s from %s: %s; both files were left as they were.", m_szDstPath,
+                                  szBackup, kw53txt::SystemText(GetLastError()).GetString());
+                return 0;
+            }
+            EndGuard();
+            return 1;
+        },
+        kw53txt::SayNoMemory(m_strError));
 }
 
 int CKW53txtImport::ImportExecute() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    try {
-        m_strError.Empty();
-        m_nDetailResult = IMPORT_FAILED;
-        // A refused name would only fail after the user answered.
-        if (!m_strRefused.IsEmpty()) return Fail(IMPORT_FAILED, m_strRefused);
-        int nRange = 1;
-        if (SelectRange(nRange) == 1 && ImportFile(nRange, m_szSrcPath, m_szDstPath) == 1) {
-            m_nDetailResult = IMPORT_DONE;
+    kw53frame::Guarded(
+        [&] {
             m_strError.Empty();
-        }
-    } catch (const std::bad_alloc&) {
-        Fail(IMPORT_FAILED, kw53txt::NoMemoryText());
-    } catch (...) {
-        Fail(IMPORT_FAILED, "The import stopped on an unexpected error; the program file was not written.");
-    }
+            m_nDetailResult = IMPORT_FAILED;
+            // A refused name would only fail after the user answered.
+            if (!m_strRefused.IsEmpty()) {
+                Fail(IMPORT_FAILED, m_strRefused);
+                return;
+            }
+            int nRange = 1;
+            if (SelectRange(nRange) == 1 && ImportFile(nRange, m_szSrcPath, m_szDstPath) == 1) {
+                m_nDetailResult = IMPORT_DONE;
+                m_strError.Empty();
+            }
+        },
+        [&](kw53frame::EStop stop) {
+            Fail(IMPORT_FAILED, stop == kw53frame::EStop::NoMemory
+                                    ? kw53txt::NoMemoryText()
+                                    : "The import stopped on an unexpected error; the program file was not written.");
+        });
     return m_nDetailResult == IMPORT_DONE ? 1 : 0;
 }
 

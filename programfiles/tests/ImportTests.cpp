@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -460,6 +463,36 @@ TEST_F(Backup, CreateRefusesWhatItCannotBackUp) {
         EXPECT_EQ(entries, nLength == 256 ? 2 : 1) << "no backup under a cut name";
         std::filesystem::remove_all(strDir.substr(0, strDir.find('/', m_root.Path().size() + 1)));
     }
+}
+
+// A reason keeps what the system said where the code alone loses it: a
+// destination that is a loop of links, a device that failed under the copy.
+TEST_F(Backup, ARefusedBackupSaysWhatTheSystemSaid) {
+    WriteFile(m_dst, Program(4, Lines4("OLD", 3, "2222", "DDD")));
+    const std::string strLoop = m_dst + ".loop";
+    ASSERT_EQ(symlink((strLoop + "2").c_str(), strLoop.c_str()), 0);
+    ASSERT_EQ(symlink(strLoop.c_str(), (strLoop + "2").c_str()), 0);
+    CKW53txtImport looped(4, 0, 1, "TINY-REG", m_src.c_str(), strLoop.c_str(), 0);
+    EXPECT_EQ(looped.ImportCreateBkup(), 0);
+    EXPECT_EQ(looped.GetErrorText(), CString("Cannot back up ") + strLoop.c_str() + ": no such folder (stat " +
+                                         strLoop.c_str() + ": " + std::strerror(ELOOP) + ").");
+
+    CKW53txtImport import = Make();
+    {
+        plat::FaultyFileSystem faulty;
+        plat::ScopedFileSystem use(&faulty);
+        faulty.FailNth(plat::Op::Write, 1, ERROR_GEN_FAILURE, ".BAK.", EIO);
+        EXPECT_EQ(import.ImportCreateBkup(), 0);
+    }
+    // The copy writes beside the backup: the note names that file.
+    const CString strWhy = import.GetErrorText();
+    const CString strHead = CString("Cannot back up ") + m_dst.c_str() + " to " + Bak().c_str() +
+                            ": the device or file system failed (write " + Bak().c_str() + ".";
+    EXPECT_EQ(strWhy.Left(strHead.GetLength()), strHead) << strWhy.GetString();
+    EXPECT_EQ(strWhy.Right(static_cast<int>(std::strlen(std::strerror(EIO))) + 4),
+              CString(": ") + std::strerror(EIO) + ").")
+        << strWhy.GetString();
+    EXPECT_FALSE(Exists(Bak()));
 }
 
 // --- The range dialog ---

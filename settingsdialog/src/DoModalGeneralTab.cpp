@@ -7,6 +7,7 @@
 #include "CGeneralTab.h"
 #include "GeneralTabOutcome.h"
 #include "KW53BS/CKW53bsGeneralSettings.h"
+#include "frame/Guarded.h"
 #include "frame/LibraryFrame.h"
 
 namespace kw53bs {
@@ -57,18 +58,18 @@ extern "C" KW53BS_API int DoModalGeneralTab(HWND hWnd) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     Outcome().changes.clear();
     Outcome().strError.Empty();
-    try {
-        // The caller's window stays the caller's: a permanent object is its
-        // own, a temporary one the platform's, so neither is deleted here.
-        CWnd* pOwner = hWnd ? CWnd::FromHandle(hWnd) : nullptr;
-        CGeneralTab dlg(nullptr);
-        dlg.SetOwnerWindow(pOwner);
-        if (!dlg.HasPages()) Outcome().strError = dlg.GetSetupError();
-        return static_cast<int>(dlg.DoModal());
-    } catch (...) {
-        Outcome().strError = "the settings window could not be run (out of memory)";
-        return -1;
-    }
+    return kw53frame::Guarded(
+        [&] {
+            // The caller's window stays the caller's: a permanent object is its
+            // own, a temporary one the platform's, so neither is deleted here.
+            CWnd* pOwner = hWnd ? CWnd::FromHandle(hWnd) : nullptr;
+            CGeneralTab dlg(nullptr);
+            dlg.SetOwnerWindow(pOwner);
+            if (!dlg.HasPages()) Outcome().strError = dlg.GetSetupError();
+            return static_cast<int>(dlg.DoModal());
+        },
+        kw53frame::SayStop(Outcome().strError, "the settings window could not be run (out of memory)",
+                           "the settings window could not be run (out of memory)", -1));
 }
 
 int CKW53bsGeneralSettings::GetCount() {

@@ -1,6 +1,7 @@
 // The frame every library of the system is built on: its static module state
 // (which holds its resources), its application object, and the lookup of
-// user-interface texts by key.
+// user-interface texts by key. The guard of its exported operations is in
+// frame/Guarded.h.
 //
 // The frame is compiled into each library with that library's own text
 // section; its functions have hidden visibility, so every library has its own

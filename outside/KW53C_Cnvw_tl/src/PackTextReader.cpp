@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <charconv>
 #include <cstring>
 #include <set>
 #include <string_view>
@@ -11,8 +12,6 @@
 #include "platform/cfile.h"
 
 namespace {
-
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
 
 // A header or file line: "X", with X the letter. Record lines begin with a
 // digit, so most lines are told by their first byte.
@@ -107,7 +106,7 @@ void CPackTextReader::Read(const std::string& text) {
         if (bHavePending) {
             bHavePending = false;
             const char* pszFilePrefix = bPendingLower ? "\"f\"," : "\"F\",";
-            if (!StartsWith(line, pszFilePrefix)) {
+            if (!line.starts_with(pszFilePrefix)) {
                 Problem(CNV_ERR_PACK_FILE_LINE, std::string("a header line must be followed by its file line (") +
                                                     pszFilePrefix + "...), not " + CCnvLog::Quote(Text(line)));
                 m_pFile = nullptr;
@@ -155,19 +154,20 @@ bool CPackTextReader::ReadHeader(const std::string& line) {
     static const char kPrefix[] = "\"C\",\"n:P0";
     static const char kSuffix[] = ":\"";
     std::size_t i = sizeof kPrefix - 1;
-    if (!StartsWith(line, kPrefix) || line.size() < i + 3 + 2 || line.size() > i + 7 + 2 ||
+    if (!line.starts_with(kPrefix) || line.size() < i + 3 + 2 || line.size() > i + 7 + 2 ||
         line.compare(line.size() - 2, 2, kSuffix) != 0) {
         Problem(CNV_ERR_PACK_HEADER, "not a pack header line \"C\",\"n:P0nnn:\": " + CCnvLog::Quote(line));
         return false;
     }
-    int nNo = 0;
-    for (; i < line.size() - 2; ++i) {
-        if (line[i] < '0' || line[i] > '9') {
-            Problem(CNV_ERR_PACK_HEADER, "the pack header's file number is not decimal: " + CCnvLog::Quote(line));
-            return false;
-        }
-        nNo = nNo * 10 + (line[i] - '0');
+    // Unsigned, so that a minus sign is no digit.
+    unsigned nNumber = 0;
+    const char* pEnd = line.data() + line.size() - 2;
+    const auto [pStop, ec] = std::from_chars(line.data() + i, pEnd, nNumber);
+    if (ec != std::errc() || pStop != pEnd) {
+        Problem(CNV_ERR_PACK_HEADER, "the pack header's file number is not decimal: " + CCnvLog::Quote(line));
+        return false;
     }
+    const int nNo = static_cast<int>(nNumber);
     // Only the spelling the archive writes turns back into the same bytes.
     if (PackHeaderLine(nNo) != line) {
         Problem(CNV_ERR_PACK_HEADER, "the pack header's file number has extra leading zeros: " + CCnvLog::Quote(line));
@@ -247,7 +247,7 @@ void CPackTextReader::ReadRecord(std::string_view line) {
         return;
     }
     int nRecordNo = 0;
-    for (std::size_t i = 0; i < nDigits; ++i) nRecordNo = nRecordNo * 10 + (line[i] - '0');
+    std::from_chars(line.data(), line.data() + nDigits, nRecordNo);
     const int nExpected = m_nExpectedRecordNo;
     m_nExpectedRecordNo = nRecordNo + 1;
     if (nRecordNo == 0 || (nExpected != 0 && nRecordNo != nExpected)) {
@@ -331,12 +331,11 @@ std::string PackHeaderLine(int nFileNo) {
 int FileNoOfFileLine(const std::string& strLine) {
     // "F","FILE012",...: the base name sits in characters 6 to 12, between quotes.
     if (strLine.size() < 13 || strLine[4] != '"' || strLine.compare(5, 4, "FILE") != 0 || strLine[12] != '"') return -1;
-    int nNo = 0;
-    for (std::size_t i = 9; i < 12; ++i) {
-        if (strLine[i] < '0' || strLine[i] > '9') return -1;
-        nNo = nNo * 10 + (strLine[i] - '0');
-    }
-    return nNo;
+    // Unsigned, so that a minus sign is no digit.
+    unsigned nNo = 0;
+    const char* pEnd = strLine.data() + 12;
+    const auto [pStop, ec] = std::from_chars(strLine.data() + 9, pEnd, nNo);
+    return ec == std::errc() && pStop == pEnd ? static_cast<int>(nNo) : -1;
 }
 
 void ReadPackText(const std::string& text, const std::string& strName, const CKW53iniDefinition& def, CnvPack& pack,

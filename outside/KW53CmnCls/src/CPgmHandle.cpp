@@ -1,6 +1,7 @@
 #include "KW53CmnCls/CPgmHandle.h"
 
 #include <cstdint>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -43,13 +44,12 @@ bool ParseDecimal(const char* p, std::size_t n, std::uint32_t* pOut) {
     std::size_t last = n;
     while (first < last && p[first] == ' ') ++first;
     while (last > first && p[last - 1] == ' ') --last;
-    std::uint64_t value = 0;
-    for (std::size_t i = first; i < last; ++i) {
-        if (p[i] < '0' || p[i] > '9') return false;
-        value = value * 10 + static_cast<std::uint64_t>(p[i] - '0');
-        if (value > 0x7FFFFFFFu) return false;
+    std::uint32_t value = 0;
+    if (first < last) {
+        const auto [pStop, ec] = std::from_chars(p + first, p + last, value);
+        if (ec != std::errc() || pStop != p + last || value > 0x7FFFFFFFu) return false;
     }
-    *pOut = static_cast<std::uint32_t>(value);
+    *pOut = value;
     return true;
 }
 

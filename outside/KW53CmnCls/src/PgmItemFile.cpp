@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
 
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/PeltPath.h"
@@ -16,17 +17,17 @@ namespace {
 // No program file comes near this; a wrong path must not load a huge file.
 constexpr std::size_t kMaxProgramFile = 64u << 20;
 
-bool StartsWith(const std::string& text, std::size_t pos, const char* prefix) {
-    const std::size_t n = std::strlen(prefix);
-    return pos + n <= text.size() && text.compare(pos, n, prefix) == 0;
+// Whether text holds part at pos; false for a pos past the end.
+bool HoldsAt(std::string_view text, std::size_t pos, std::string_view part) {
+    return pos <= text.size() && text.substr(pos).starts_with(part);
 }
 
 // The record number width of a line that starts a record: as the program
 // file reader decides it, "000001" before "00001" before "0001".
 int RecordNumberWidth(const std::string& image, std::size_t pos) {
-    if (StartsWith(image, pos, "000001")) return 6;
-    if (StartsWith(image, pos, "00001")) return 5;
-    if (StartsWith(image, pos, "0001")) return 4;
+    if (HoldsAt(image, pos, "000001")) return 6;
+    if (HoldsAt(image, pos, "00001")) return 5;
+    if (HoldsAt(image, pos, "0001")) return 4;
     return 0;
 }
 
@@ -106,8 +107,8 @@ bool CPgmItemFile::Locate(const CKW53iniDefinition::FileDef& file, const CKW53in
     }
     char szNumber[16] = {};
     std::snprintf(szNumber, sizeof szNumber, "%0*d", nWidth, item.nRecordNo);
-    if (std::strlen(szNumber) != static_cast<std::size_t>(nWidth) || !StartsWith(image, start, szNumber) ||
-        !StartsWith(image, start + nRecordLength - 2, "\r\n")) {
+    if (std::strlen(szNumber) != static_cast<std::size_t>(nWidth) || !HoldsAt(image, start, szNumber) ||
+        !HoldsAt(image, start + nRecordLength - 2, "\r\n")) {
         *pError = m_strPath + ": record " + std::to_string(item.nRecordNo) + " is not where fixed-length lines put it";
         return false;
     }

@@ -72,10 +72,6 @@ bool DecodeUtf8(const std::string& strBytes, std::size_t nStart, std::u16string*
     return true;
 }
 
-bool StartsWith(const std::string& strBytes, const char* pszMark, std::size_t nLength) {
-    return strBytes.size() >= nLength && std::memcmp(strBytes.data(), pszMark, nLength) == 0;
-}
-
 // The length of the UTF-8 sequence at bytes[i] when it is a well-formed one
 // of two to four bytes (no overlong form, no surrogate, nothing past
 // U+10FFFF); 0 otherwise. The ranges are those of the Unicode standard's
@@ -129,13 +125,13 @@ bool LooksLikeUtf8(const std::string& strBytes) {
 // The text of the file: by its byte order mark; without one, UTF-8 when it
 // is UTF-8 (LooksLikeUtf8), else the ANSI code page.
 bool Decode(const std::string& strBytes, OPEN_FILE* pFile, std::u16string* pText, std::string* pstrWhy) {
-    if (StartsWith(strBytes, "\xEF\xBB\xBF", 3)) {
+    if (strBytes.starts_with("\xEF\xBB\xBF")) {
         pFile->nEncoding = SCSV_ENC_UTF8_BOM;
         if (!DecodeUtf8(strBytes, 3, pText)) *pstrWhy = "not valid UTF-8 after its byte order mark";
         return pstrWhy->empty();
     }
-    const bool bLittle = StartsWith(strBytes, "\xFF\xFE", 2);
-    if (bLittle || StartsWith(strBytes, "\xFE\xFF", 2)) {
+    const bool bLittle = strBytes.starts_with("\xFF\xFE");
+    if (bLittle || strBytes.starts_with("\xFE\xFF")) {
         pFile->nEncoding = bLittle ? SCSV_ENC_UTF16LE : SCSV_ENC_UTF16BE;
         if (strBytes.size() % 2 != 0) {
             *pstrWhy = "odd number of bytes in a UTF-16 file";

@@ -1,6 +1,7 @@
 #include "IniText.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstring>
 
 namespace kw53ini {
@@ -113,22 +114,13 @@ std::vector<std::string> SplitTrimmed(std::string_view text, char sep) {
 
 bool ParseInteger(std::string_view text, long long nMin, long long nMax, long long* pOut) {
     const std::string t = Trim(text);
-    std::size_t i = 0;
-    bool bNegative = false;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) {
-        bNegative = t[i] == '-';
-        ++i;
-    }
-    if (i == t.size()) return false;
+    const char* p = t.data();
+    const char* const pEnd = p + t.size();
+    // A plus sign may stand before the digits; from_chars takes only a minus.
+    if (p != pEnd && *p == '+' && ++p != pEnd && *p == '-') return false;
     long long value = 0;
-    for (; i < t.size(); ++i) {
-        if (t[i] < '0' || t[i] > '9') return false;
-        // 18 digits cannot overflow; anything longer is out of every range here.
-        if (value > 100000000000000000LL) return false;
-        value = value * 10 + (t[i] - '0');
-    }
-    if (bNegative) value = -value;
-    if (value < nMin || value > nMax) return false;
+    const auto [pStop, ec] = std::from_chars(p, pEnd, value);
+    if (ec != std::errc() || pStop != pEnd || value < nMin || value > nMax) return false;
     *pOut = value;
     return true;
 }

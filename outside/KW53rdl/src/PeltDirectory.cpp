@@ -9,11 +9,6 @@
 
 namespace {
 
-bool IsFolder(const std::string& strPath) {
-    const DWORD dwAttr = GetFileAttributesA(strPath.c_str());
-    return dwAttr != INVALID_FILE_ATTRIBUTES && (dwAttr & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // A folder path longer than the family's path buffer is refused by the
 // callers below, never cut: a cut path names another folder, and deleting
 // that one would lose data that was never asked for.
@@ -64,26 +59,33 @@ bool DeleteTree(const std::string& strFolder, int nDepth) {
 int PeltMakeDirectoryEx(const char* pszFolder) {
     if (pszFolder == nullptr || *pszFolder == '\0' || !FitsPathBuffer(pszFolder)) return 0;
     const std::string strFolder = Normalised(pszFolder);
-    if (IsFolder(strFolder)) return 1;
+    if (PathIsDirectoryA(strFolder.c_str())) return 1;
     // Make each missing folder from the top down.
     std::size_t nAt = strFolder[0] == '/' ? 1 : 0;
     for (;;) {
         const std::size_t nEnd = strFolder.find('/', nAt);
         const std::string strPart = strFolder.substr(0, nEnd);
-        if (!strPart.empty() && !IsFolder(strPart)) {
-            // Someone else may make it at the same moment: test again.
-            if (!CreateDirectoryA(strPart.c_str(), nullptr) && !IsFolder(strPart)) return 0;
+        if (!strPart.empty() && !PathIsDirectoryA(strPart.c_str())) {
+            // Someone else may make it at the same moment: test again. The
+            // caller's reason is the creation's, not the test's.
+            if (!CreateDirectoryA(strPart.c_str(), nullptr)) {
+                const DWORD dwWhy = ::GetLastError();
+                if (!PathIsDirectoryA(strPart.c_str())) {
+                    ::SetLastError(dwWhy);
+                    return 0;
+                }
+            }
         }
         if (nEnd == std::string::npos) break;
         nAt = nEnd + 1;
     }
-    return IsFolder(strFolder) ? 1 : 0;
+    return PathIsDirectoryA(strFolder.c_str()) ? 1 : 0;
 }
 
 int PeltDeleteDirectory(const char* pszFolder) {
     if (pszFolder == nullptr || *pszFolder == '\0' || !FitsPathBuffer(pszFolder)) return 0;
     const std::string strFolder = Normalised(pszFolder);
     if (!PathFileExistsA(strFolder.c_str())) return 1;
-    if (!IsFolder(strFolder)) return 0;
+    if (!PathIsDirectoryA(strFolder.c_str())) return 0;
     return DeleteTree(strFolder, 0) ? 1 : 0;
 }

@@ -109,6 +109,16 @@ TEST_F(DirectoryTest, FailedRemovalIsReportedAndKeepsTheRest) {
     EXPECT_FALSE(fs::exists(Path("new")));
 }
 
+// The caller reports the last error: it must be why the folder could not be
+// made, not what looking for it afterwards said.
+TEST_F(DirectoryTest, AFolderThatCannotBeMadeLeavesTheReasonOfTheCreation) {
+    plat::FaultyFileSystem faulty;
+    plat::ScopedFileSystem use(&faulty);
+    faulty.FailAll(plat::Op::MakeDir, ERROR_ACCESS_DENIED);
+    EXPECT_EQ(PeltMakeDirectoryEx(Path("new/sub").c_str()), 0);
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+}
+
 TEST_F(DirectoryTest, TempFileNamesAreUniqueEmptyFilesInTheTempFolder) {
     const fs::path tmp = m_root / "tmp";
     fs::create_directories(tmp);

@@ -51,8 +51,5 @@ PLATFORM_API void RegisterDialogTemplate(AFX_MODULE_STATE* pState, const DialogT
 // The template nID along the current module state's search chain; null
 // when no module in the chain has it.
 PLATFORM_API const DialogTemplate* FindDialogTemplate(UINT nID);
-// The template's base units in pixels per 4 horizontal / 8 vertical dialog
-// units.
-PLATFORM_API SIZE DialogBaseUnits(const DialogTemplate& t);
 
 }  // namespace plat

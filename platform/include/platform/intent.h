@@ -45,10 +45,10 @@
 // the new bytes), the change is finished; otherwise it is undone (the
 // staged files go; the targets are still the old ones, since the renames
 // only start after the record is whole). A record cut short is dropped and
-// the staged files it names are removed. Staged files that no record names
-// (a crash before the record) are removed by SweepStagedFiles. Each thing
-// recovery does is returned as one line and also told through
-// plat::Notify.
+// the staged files it names are removed. Staged files ("<name>.<8 hex
+// digits>.stg") that no record names (a crash before the record) are
+// removed by the sweep of RecoverIntent. Each thing recovery does is
+// returned as one line and also told through plat::Notify.
 //
 // Callers hold the lock of the store whose files they change, and the
 // holder of that lock recovers before anything else: two changes of one
@@ -162,14 +162,6 @@ PLATFORM_API DWORD RecoverIntent(const char* pszRecordFolder, const std::vector<
 // The staged files the record in pszRecordFolder names (none when there is
 // no record or it cannot be read), for a sweep to keep.
 PLATFORM_API std::vector<std::string> StagedFilesOfIntent(const char* pszRecordFolder);
-
-// Removes the staged files ("<name>.<8 hex digits>.stg", and the temporary
-// files of copies into such names) in pszFolder that are not in keep (full paths as the record names them): what a change
-// that stopped before its record left. One line for what went (and one for
-// what could not go) into *pLines and plat::Notify. A missing folder is
-// nothing to do.
-PLATFORM_API DWORD SweepStagedFiles(const char* pszFolder, const std::vector<std::string>& keep,
-                                    std::vector<std::string>* pLines = nullptr);
 
 // Whether a file name is that of a staged file.
 PLATFORM_API bool IsStagedFileName(const std::string& strName);

@@ -41,7 +41,12 @@ PLATFORM_API DWORD ReadWholeFile(const char* pszPath, std::string* pText, std::s
 // A short lower-case English phrase for a Win32 error of the file layer, for
 // messages such as "kw53: FILE036P.TXT: permission denied": "file not
 // found", "permission denied", "not a regular file", ... An unknown code
-// gives "error N" with its number. The text is a copy.
+// gives "error N" with its number. Where the code is the one of this
+// thread's last failing call and its words do not say what the system said
+// (the general failure, a device's read or write fault, a read-only file
+// system taken as "permission denied"), the call, its file and the system's
+// text follow: "the device or file system failed (open /x/y: No such device
+// or address)" (systemcause.h). The text is a copy.
 PLATFORM_API std::string DescribeError(DWORD dwErr);
 
 }  // namespace plat

@@ -87,7 +87,6 @@ PLATFORM_API HWND GetWindow(HWND hWnd, UINT uCmd);
 PLATFORM_API HWND GetTopWindow(HWND hWnd);
 PLATFORM_API HWND GetDesktopWindow();
 PLATFORM_API BOOL IsChild(HWND hWndParent, HWND hWnd);
-PLATFORM_API BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam);
 // Copies the class name, at most nMaxCount - 1 characters; their number.
 PLATFORM_API int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount);
 inline int GetClassName(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
@@ -154,8 +153,6 @@ PLATFORM_API HWND SetFocus(HWND hWnd);
 PLATFORM_API HWND GetFocus();
 // The top-level window of the innermost running modal loop.
 PLATFORM_API HWND GetActiveWindow();
-PLATFORM_API HWND SetActiveWindow(HWND hWnd);
-PLATFORM_API BOOL SetForegroundWindow(HWND hWnd);
 // The key state the input so far has left: the high bit is set while the key
 // is down.
 PLATFORM_API SHORT GetKeyState(int nVirtKey);
@@ -179,8 +176,6 @@ PLATFORM_API BOOL ClientToScreen(HWND hWnd, LPPOINT lpPoint);
 PLATFORM_API int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints);
 // Dialog units of the dialog's font to pixels.
 PLATFORM_API BOOL MapDialogRect(HWND hDlg, LPRECT lpRect);
-// The base units of the system font (8 x 16), as MAKELONG(x, y).
-PLATFORM_API LONG GetDialogBaseUnits();
 // The fixed metrics above; 0 for an index the model does not know.
 PLATFORM_API int GetSystemMetrics(int nIndex);
 

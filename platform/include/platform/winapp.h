@@ -59,8 +59,8 @@ public:
 typedef void (*AFX_HELP_HOOK)(const char* pszHelpFile, UINT_PTR dwData);
 PLATFORM_API AFX_HELP_HOOK AfxSetHelpHook(AFX_HELP_HOOK pfnHook);
 
-// The common controls need no registration here; the call records which
-// classes were asked for so that a library's start-up can be checked.
+// The common controls need no registration here; the call only checks the
+// structure's size, as Windows does.
 struct INITCOMMONCONTROLSEX {
     DWORD dwSize;
     DWORD dwICC;
@@ -69,7 +69,6 @@ struct INITCOMMONCONTROLSEX {
 #define ICC_TAB_CLASSES 0x00000008
 #define ICC_LISTVIEW_CLASSES 0x00000001
 PLATFORM_API BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce);
-PLATFORM_API DWORD AfxGetInitializedCommonControls();
 // Control containment (hosting of OLE controls) has nothing to host here.
 PLATFORM_API void AfxEnableControlContainer();
 

@@ -420,7 +420,6 @@
 #define GET_Y_LPARAM(lp) (static_cast<int>(static_cast<short>(HIWORD(lp))))
 
 typedef LRESULT (*WNDPROC)(HWND, UINT, WPARAM, LPARAM);
-typedef BOOL (*WNDENUMPROC)(HWND, LPARAM);
 
 // What WM_CREATE and WM_NCCREATE carry.
 struct CREATESTRUCT {

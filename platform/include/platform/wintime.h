@@ -22,7 +22,6 @@ PLATFORM_API void GetSystemTime(LPSYSTEMTIME lpSystemTime);
 PLATFORM_API void GetSystemTimeAsFileTime(FILETIME* lpSystemTimeAsFileTime);
 // Milliseconds since an arbitrary start; wraps after 49.7 days as on Windows.
 PLATFORM_API DWORD GetTickCount();
-PLATFORM_API ULONGLONG GetTickCount64();
 
 // FALSE (ERROR_INVALID_PARAMETER) for a field out of range.
 PLATFORM_API BOOL SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, FILETIME* lpFileTime);

@@ -7,7 +7,6 @@
 
 namespace {
 AFX_HELP_HOOK g_pfnHelpHook = nullptr;
-DWORD g_dwInitializedControls = 0;
 }
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
@@ -67,13 +66,7 @@ CWnd* AfxGetMainWnd() {
 }
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* picce) {
-    if (!picce || picce->dwSize != sizeof(INITCOMMONCONTROLSEX)) return FALSE;
-    g_dwInitializedControls |= picce->dwICC;
-    return TRUE;
-}
-
-DWORD AfxGetInitializedCommonControls() {
-    return g_dwInitializedControls;
+    return picce && picce->dwSize == sizeof(INITCOMMONCONTROLSEX) ? TRUE : FALSE;
 }
 
 void AfxEnableControlContainer() {}

@@ -1,12 +1,17 @@
 #include "fsdetail.h"
 
+#include "platform/systemcause.h"
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 namespace plat::detail {
@@ -49,6 +54,58 @@ DWORD ErrnoToWin32(int nErr, bool bWriting) {
     }
 }
 
+DWORD SystemFailed(int nErr, const char* pszCall, const std::string& strPath, bool bWriting) {
+    const DWORD dwError = ErrnoToWin32(nErr, bWriting);
+    NoteSystemCause(dwError, nErr, pszCall, strPath);
+    return dwError;
+}
+
+DWORD SystemFailedOnFd(int nErr, const char* pszCall, int fd, bool bWriting) {
+    // The descriptor's path as the kernel has it; only looked up on a
+    // failure, and a descriptor the kernel cannot name keeps its number.
+    char szLink[40];
+    std::snprintf(szLink, sizeof szLink, "/proc/self/fd/%d", fd);
+    char szPath[PATH_MAX];
+    const ssize_t n = readlink(szLink, szPath, sizeof szPath - 1);
+    const std::string strPath = n > 0 ? std::string(szPath, static_cast<std::size_t>(n))
+                                      : "descriptor " + std::to_string(fd);
+    return SystemFailed(nErr, pszCall, strPath, bWriting);
+}
+
+// The inverse of ErrnoToWin32 for the errnos its words name: every other
+// errno a code stands for keeps its own text beside the code's.
+bool WordsSayErrno(DWORD dwError, int nErr) {
+    switch (dwError) {
+    case ERROR_FILE_NOT_FOUND: return nErr == ENOENT;
+    case ERROR_PATH_NOT_FOUND: return nErr == ENOENT || nErr == ENOTDIR;
+    case ERROR_ACCESS_DENIED: return nErr == EACCES || nErr == EPERM;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS: return nErr == EEXIST;
+    case ERROR_DIR_NOT_EMPTY: return nErr == ENOTEMPTY || nErr == EEXIST;
+    case ERROR_DISK_FULL: return nErr == ENOSPC;
+    case ERROR_TOO_MANY_OPEN_FILES: return nErr == EMFILE || nErr == ENFILE;
+    case ERROR_INVALID_HANDLE: return nErr == EBADF;
+    case ERROR_INVALID_PARAMETER: return nErr == EINVAL;
+    case ERROR_FILENAME_EXCED_RANGE: return nErr == ENAMETOOLONG;
+    case ERROR_NOT_SAME_DEVICE: return nErr == EXDEV;
+    case ERROR_SHARING_VIOLATION: return nErr == ETXTBSY;
+    case ERROR_BUSY: return nErr == EBUSY;
+    case ERROR_NOT_ENOUGH_MEMORY: return nErr == ENOMEM;
+    case ERROR_SEEK: return nErr == ESPIPE;
+    case ERROR_FILE_TOO_LARGE: return nErr == EOVERFLOW;
+    case ERROR_NOT_SUPPORTED: return nErr == ENOSYS || nErr == EOPNOTSUPP || nErr == ENOTSUP;
+    case ERROR_LOCK_VIOLATION: return nErr == EDEADLK;
+    default: return false;  // the general failure, a read or write fault: the device's own words count
+    }
+}
+
+std::string ErrnoText(int nErr) {
+    char szText[256] = "";
+    // GNU strerror_r may give its own static text instead of filling ours.
+    const char* pszText = strerror_r(nErr, szText, sizeof szText);
+    return pszText && *pszText ? pszText : "error " + std::to_string(nErr);
+}
+
 DWORD MissingError(const char* pszPath) {
     std::string strPath(pszPath ? pszPath : "");
     while (strPath.size() > 1 && strPath.back() == '/') strPath.pop_back();
@@ -85,11 +142,9 @@ bool ParseSiblingTempName(const std::string& strName, long* pPid) {
     const std::size_t nDot = strName.rfind('.', nDash);
     if (nDot == std::string::npos || nDot == 0 || nDot + 1 == nDash || nDash - nDot > 10) return false;
     long nPid = 0;
-    for (std::size_t n = nDot + 1; n < nDash; ++n) {
-        if (strName[n] < '0' || strName[n] > '9') return false;
-        nPid = nPid * 10 + (strName[n] - '0');
-    }
-    if (nPid <= 0) return false;
+    const char* pEnd = strName.data() + nDash;
+    const auto [pStop, ec] = std::from_chars(strName.data() + nDot + 1, pEnd, nPid);
+    if (ec != std::errc() || pStop != pEnd || nPid <= 0) return false;
     *pPid = nPid;
     return true;
 }

@@ -12,6 +12,18 @@ inline bool IsPathSep(char ch) { return ch == '/' || ch == '\\'; }
 // The Win32 error for a POSIX errno. bWriting turns EIO into
 // ERROR_WRITE_FAULT (else ERROR_READ_FAULT for I/O, ERROR_GEN_FAILURE).
 DWORD ErrnoToWin32(int nErr, bool bWriting = false);
+// ErrnoToWin32 for a failed system call, with the call noted as the cause
+// of this thread's failure (systemcause.h): pszCall is the system call,
+// strPath the file. OnFd names the file by its descriptor's path.
+DWORD SystemFailed(int nErr, const char* pszCall, const std::string& strPath, bool bWriting = false);
+DWORD SystemFailedOnFd(int nErr, const char* pszCall, int fd, bool bWriting = false);
+// Whether the words of dwError already say what nErr says ("permission
+// denied" says EACCES, not EROFS); false for every errno of the general
+// failure and of a device's read or write fault.
+bool WordsSayErrno(DWORD dwError, int nErr);
+// The system's text for nErr ("Input/output error").
+std::string ErrnoText(int nErr);
+
 // Windows tells a missing file from a missing folder on the way to it:
 // ERROR_PATH_NOT_FOUND when the parent of pszPath is not a folder,
 // ERROR_FILE_NOT_FOUND otherwise.

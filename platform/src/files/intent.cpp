@@ -8,6 +8,7 @@
 #include "fsdetail.h"
 #include "platform/atomicfile.h"
 #include "platform/cstring.h"
+#include "platform/shellpath.h"
 #include "platform/uidriver.h"
 #include "platform/wholefile.h"
 
@@ -92,11 +93,6 @@ DWORD HashFile(const std::string& strPath, std::uint64_t* pnSize, std::uint64_t*
     return ERROR_SUCCESS;
 }
 
-bool FileExists(const std::string& strPath) {
-    FileStat st;
-    return CurrentFileSystem().Stat(strPath.c_str(), &st) == ERROR_SUCCESS;
-}
-
 bool HoldsBytes(const std::string& strPath, std::uint64_t nSize, std::uint64_t nHash) {
     std::uint64_t nHave = 0;
     std::uint64_t nHaveHash = 0;
@@ -174,7 +170,7 @@ Record ParseRecord(const std::string& strText) {
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::string& strLine = lines[i];
         if (i == 1) rec.strKind = strLine;
-        if (i >= 2 && strLine.compare(0, 4, "end\t") == 0) {
+        if (i >= 2 && strLine.starts_with("end\t")) {
             nEndAt = i;
             break;
         }
@@ -275,7 +271,7 @@ DWORD RecoverForward(const std::string& strRecord, const Record& rec, std::vecto
         if (item.strWord != "new") continue;
         if (HoldsBytes(item.strFirst, item.nSize, item.nHash)) {
             staged[i] = true;
-        } else if (FileExists(item.strFirst) || !HoldsBytes(item.strSecond, item.nSize, item.nHash)) {
+        } else if (PathFileExistsA(item.strFirst.c_str()) || !HoldsBytes(item.strSecond, item.nSize, item.nHash)) {
             bComplete = false;
         }
     }
@@ -329,7 +325,7 @@ DWORD RecoverBack(const std::string& strRecord, const Record& rec, std::vector<s
     for (const Record::Item& item : rec.items) {
         const std::string& strTarget = item.strFirst;
         const std::string& strBackup = item.strSecond;
-        if (!FileExists(strBackup)) {
+        if (!PathFileExistsA(strBackup.c_str())) {
             Tell(pLines, "dropped the record of an import into " + strTarget + " (" + strRecord +
                              "): its backup is gone, so the import had ended or never begun");
             continue;
@@ -399,8 +395,8 @@ DWORD SweepLeftovers(const std::string& strRecordFolder, const std::vector<std::
         const bool bRecordFolder = nFolder == 0 && !strRecordFolder.empty();
         for (const DirEntry& e : entries) {
             if (e.bDirectory) continue;
-            const bool bRecordTemp = bRecordFolder && e.strName.compare(0, strPrefix.size(), strPrefix) == 0 &&
-                                     e.strName.size() > 4 && e.strName.compare(e.strName.size() - 4, 4, ".tmp") == 0;
+            const bool bRecordTemp = bRecordFolder && e.strName.starts_with(strPrefix) &&
+                                     e.strName.size() > 4 && e.strName.ends_with(".tmp");
             if (!bRecordTemp && !IsStagedFileName(e.strName) && !IsStagingTemp(e.strName)) continue;
             const std::string strPath = JoinPath(all[nFolder], e.strName);
             if (std::find(keep.begin(), keep.end(), strPath) != keep.end()) continue;
@@ -454,7 +450,7 @@ bool IsSpentGuard(const std::string& strRecord) {
     Record rec;
     if (ReadRecord(strRecord, &rec) != ERROR_SUCCESS || !rec.bWhole || rec.strKind != kBack) return false;
     for (const Record::Item& item : rec.items) {
-        if (FileExists(item.strSecond)) return false;
+        if (PathFileExistsA(item.strSecond.c_str())) return false;
     }
     return true;
 }
@@ -562,7 +558,7 @@ DWORD IntentChange::Commit() {
     if (m_entries.empty()) return ERROR_SUCCESS;
     if (m_bRecorded) return Fail(m_strRecord, ERROR_INVALID_PARAMETER);
     FileSystem& fs = CurrentFileSystem();
-    if (FileExists(m_strRecord)) {
+    if (PathFileExistsA(m_strRecord.c_str())) {
         Discard();
         return Fail(m_strRecord, ERROR_ALREADY_EXISTS);
     }
@@ -636,7 +632,7 @@ DWORD BeginGuard(const char* pszRecordFolder, const char* pszTarget, const char*
     const std::string strBackup(pszBackup ? pszBackup : "");
     if (!FitsRecord(strFolder) || !FitsRecord(strTarget) || !FitsRecord(strBackup)) return ERROR_INVALID_NAME;
     const std::string strRecord = JoinPath(strFolder, kIntentFileName);
-    if (FileExists(strRecord) && !IsSpentGuard(strRecord)) return ERROR_ALREADY_EXISTS;
+    if (PathFileExistsA(strRecord.c_str()) && !IsSpentGuard(strRecord)) return ERROR_ALREADY_EXISTS;
     std::uint64_t nSize = 0;
     std::uint64_t nHash = 0;
     const DWORD dwErr = HashFile(strTarget, &nSize, &nHash);
@@ -694,14 +690,6 @@ std::vector<std::string> StagedFilesOfIntent(const char* pszRecordFolder) {
         staged.clear();
     }
     return staged;
-}
-
-DWORD SweepStagedFiles(const char* pszFolder, const std::vector<std::string>& keep, std::vector<std::string>* pLines) {
-    try {
-        return SweepLeftovers(std::string(), {pszFolder ? pszFolder : ""}, keep, pLines);
-    } catch (...) {
-        return ERROR_NOT_ENOUGH_MEMORY;
-    }
 }
 
 }  // namespace plat

@@ -21,7 +21,7 @@ std::string FileNameFor(const char* pszName) {
         std::size_t n = std::strlen(pszTail);
         return nLen >= n && strncasecmp(strName.c_str() + nLen - n, pszTail, n) == 0;
     };
-    if (EndsWithNoCase(".so") && strName.rfind("lib", 0) == 0) return strName;
+    if (EndsWithNoCase(".so") && strName.starts_with("lib")) return strName;
     if (EndsWithNoCase(".dll")) strName.resize(nLen - 4);
     return "lib" + strName + ".so";
 }

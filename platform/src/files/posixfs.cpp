@@ -29,6 +29,7 @@
 
 #include "fsdetail.h"
 #include "platform/filesystem.h"
+#include "platform/systemcause.h"
 #include "sharemode.h"
 
 namespace plat {
@@ -58,10 +59,10 @@ void FillStat(const struct stat& st, FileStat* pStat) {
 
 bool IsReadOnly(const struct stat& st) { return !S_ISDIR(st.st_mode) && (st.st_mode & S_IWUSR) == 0; }
 
-DWORD StatError(const char* pszPath) {
+DWORD StatError(const char* pszCall, const char* pszPath) {
     int nErr = errno;
     if (nErr == ENOENT) return detail::MissingError(pszPath);
-    return detail::ErrnoToWin32(nErr);
+    return detail::SystemFailed(nErr, pszCall, pszPath);
 }
 
 std::string EnvOr(const char* pszName, const std::string& strFallback) {
@@ -140,9 +141,9 @@ DWORD PosixFileSystem::Open(const char* pszPath, DWORD dwAccess, DWORD dwShare, 
             // the open; fstat below refuses it.
             fd = open(pszPath, nMode | O_CLOEXEC | O_NONBLOCK);
             if (fd < 0 && errno == EACCES && bWrite && !bRead) fd = open(pszPath, O_WRONLY | O_CLOEXEC | O_NONBLOCK);
-            if (fd < 0 && errno != ENOENT) return detail::ErrnoToWin32(errno);
+            if (fd < 0 && errno != ENOENT) return detail::SystemFailed(errno, "open", pszPath);
         } else {
-            if (errno != ENOENT) return StatError(pszPath);
+            if (errno != ENOENT) return StatError("stat", pszPath);
             bExisted = false;
             if (dwDisposition == OPEN_EXISTING || dwDisposition == TRUNCATE_EXISTING) {
                 return detail::MissingError(pszPath);
@@ -152,7 +153,7 @@ DWORD PosixFileSystem::Open(const char* pszPath, DWORD dwAccess, DWORD dwShare, 
             fd = open(pszPath, nMode | O_CREAT | O_EXCL | O_CLOEXEC | O_NONBLOCK, 0666);
             if (fd < 0 && errno == EEXIST && dwDisposition == CREATE_NEW) return ERROR_FILE_EXISTS;
             if (fd < 0 && errno == ENOENT) return detail::MissingError(pszPath);
-            if (fd < 0 && errno != EEXIST) return detail::ErrnoToWin32(errno);
+            if (fd < 0 && errno != EEXIST) return detail::SystemFailed(errno, "open", pszPath);
         }
     }
     if (fd < 0) return ERROR_SHARING_VIOLATION;  // the name kept changing under us
@@ -170,7 +171,7 @@ DWORD PosixFileSystem::Open(const char* pszPath, DWORD dwAccess, DWORD dwShare, 
     const bool bReadable = (fcntl(fd, F_GETFL) & O_ACCMODE) != O_WRONLY;
     DWORD dwErr = detail::AdmitShare(fd, st, dwAccess, dwShare, bReadable);
     if (dwErr == ERROR_SUCCESS && bTruncate && bExisted && st.st_size != 0 && ftruncate(fd, 0) != 0) {
-        dwErr = detail::ErrnoToWin32(errno, true);
+        dwErr = detail::SystemFailed(errno, "ftruncate", pszPath, true);
         detail::ReleaseShare(fd);
     }
     if (dwErr != ERROR_SUCCESS) {
@@ -191,7 +192,7 @@ DWORD PosixFileSystem::Read(FileId id, void* pBuf, std::size_t nCount, std::size
     while (*pRead < nCount) {
         ssize_t n = read(FdOf(id), pch + *pRead, nCount - *pRead);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return detail::ErrnoToWin32(errno);
+        if (n < 0) return detail::SystemFailedOnFd(errno, "read", FdOf(id));
         if (n == 0) break;
         *pRead += static_cast<std::size_t>(n);
     }
@@ -211,7 +212,7 @@ DWORD PosixFileSystem::CopyContents(FileId idFrom, FileId idTo) {
         if (n < 0 && !bMoved && (errno == EXDEV || errno == ENOSYS || errno == EOPNOTSUPP || errno == EINVAL)) {
             return FileSystem::CopyContents(idFrom, idTo);
         }
-        if (n < 0) return detail::ErrnoToWin32(errno, true);
+        if (n < 0) return detail::SystemFailedOnFd(errno, "copy_file_range", FdOf(idTo), true);
         if (n == 0) return ERROR_SUCCESS;
         bMoved = true;
     }
@@ -226,7 +227,7 @@ DWORD PosixFileSystem::Write(FileId id, const void* pBuf, std::size_t nCount, st
     while (*pWritten < nCount) {
         ssize_t n = write(FdOf(id), pch + *pWritten, nCount - *pWritten);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return detail::ErrnoToWin32(errno, true);
+        if (n < 0) return detail::SystemFailedOnFd(errno, "write", FdOf(id), true);
         // A write that moves nothing without an error is a full device.
         if (n == 0) return ERROR_DISK_FULL;
         *pWritten += static_cast<std::size_t>(n);
@@ -240,11 +241,11 @@ DWORD PosixFileSystem::Seek(FileId id, std::int64_t nOffset, DWORD dwOrigin, ULO
     std::int64_t nBase = 0;
     if (dwOrigin == FILE_CURRENT) {
         off_t nPos = lseek(fd, 0, SEEK_CUR);
-        if (nPos < 0) return detail::ErrnoToWin32(errno);
+        if (nPos < 0) return detail::SystemFailedOnFd(errno, "lseek", fd);
         nBase = nPos;
     } else if (dwOrigin == FILE_END) {
         struct stat st;
-        if (fstat(fd, &st) != 0) return detail::ErrnoToWin32(errno);
+        if (fstat(fd, &st) != 0) return detail::SystemFailedOnFd(errno, "fstat", fd);
         nBase = st.st_size;
     } else if (dwOrigin != FILE_BEGIN) {
         return ERROR_INVALID_PARAMETER;
@@ -253,7 +254,7 @@ DWORD PosixFileSystem::Seek(FileId id, std::int64_t nOffset, DWORD dwOrigin, ULO
         return ERROR_NEGATIVE_SEEK;
     }
     off_t nPos = lseek(fd, static_cast<off_t>(nBase + nOffset), SEEK_SET);
-    if (nPos < 0) return detail::ErrnoToWin32(errno);
+    if (nPos < 0) return detail::SystemFailedOnFd(errno, "lseek", fd);
     if (pNewPos) *pNewPos = static_cast<ULONGLONG>(nPos);
     return ERROR_SUCCESS;
 }
@@ -262,7 +263,9 @@ DWORD PosixFileSystem::Truncate(FileId id, ULONGLONG nSize) {
     if (id < 0) return ERROR_INVALID_HANDLE;
     if ((id & kCanWrite) == 0) return ERROR_ACCESS_DENIED;
     if (nSize > static_cast<ULONGLONG>(INT64_MAX)) return ERROR_INVALID_PARAMETER;
-    if (ftruncate(FdOf(id), static_cast<off_t>(nSize)) != 0) return detail::ErrnoToWin32(errno, true);
+    if (ftruncate(FdOf(id), static_cast<off_t>(nSize)) != 0) {
+        return detail::SystemFailedOnFd(errno, "ftruncate", FdOf(id), true);
+    }
     return ERROR_SUCCESS;
 }
 
@@ -270,7 +273,9 @@ DWORD PosixFileSystem::Flush(FileId id) {
     if (id < 0) return ERROR_INVALID_HANDLE;
     // Flushing a handle without write access is refused, as on Windows.
     if ((id & kCanWrite) == 0) return ERROR_ACCESS_DENIED;
-    if (fsync(FdOf(id)) != 0 && errno != EINVAL && errno != EROFS) return detail::ErrnoToWin32(errno, true);
+    if (fsync(FdOf(id)) != 0 && errno != EINVAL && errno != EROFS) {
+        return detail::SystemFailedOnFd(errno, "fsync", FdOf(id), true);
+    }
     return ERROR_SUCCESS;
 }
 
@@ -279,8 +284,11 @@ DWORD PosixFileSystem::Close(FileId id) {
     int fd = FdOf(id);
     detail::ReleaseShare(fd);
     // Linux releases the descriptor even when close reports an error, so
-    // retrying on EINTR could close somebody else's file.
-    if (close(fd) != 0 && errno != EINTR) return detail::ErrnoToWin32(errno, true);
+    // retrying on EINTR could close somebody else's file. Its path is gone
+    // with it: the note names the descriptor.
+    if (close(fd) != 0 && errno != EINTR) {
+        return detail::SystemFailed(errno, "close", "descriptor " + std::to_string(fd), true);
+    }
     return ERROR_SUCCESS;
 }
 
@@ -288,7 +296,7 @@ DWORD PosixFileSystem::StatFile(FileId id, FileStat* pStat) {
     if (id < 0) return ERROR_INVALID_HANDLE;
     if (!pStat) return ERROR_INVALID_PARAMETER;
     struct stat st;
-    if (fstat(FdOf(id), &st) != 0) return detail::ErrnoToWin32(errno);
+    if (fstat(FdOf(id), &st) != 0) return detail::SystemFailedOnFd(errno, "fstat", FdOf(id));
     FillStat(st, pStat);
     return ERROR_SUCCESS;
 }
@@ -306,7 +314,7 @@ DWORD PosixFileSystem::SetFileTimes(FileId id, std::int64_t nAtimeNs, std::int64
             ts[i].tv_nsec = static_cast<long>(aNs[i] % 1000000000LL);
         }
     }
-    if (futimens(FdOf(id), ts) != 0) return detail::ErrnoToWin32(errno, true);
+    if (futimens(FdOf(id), ts) != 0) return detail::SystemFailedOnFd(errno, "futimens", FdOf(id), true);
     return ERROR_SUCCESS;
 }
 
@@ -314,7 +322,7 @@ DWORD PosixFileSystem::Stat(const char* pszPath, FileStat* pStat) {
     if (!pszPath || !pStat) return ERROR_INVALID_PARAMETER;
     if (!*pszPath) return ERROR_PATH_NOT_FOUND;
     struct stat st;
-    if (stat(pszPath, &st) != 0) return StatError(pszPath);
+    if (stat(pszPath, &st) != 0) return StatError("stat", pszPath);
     FillStat(st, pStat);
     return ERROR_SUCCESS;
 }
@@ -322,18 +330,18 @@ DWORD PosixFileSystem::Stat(const char* pszPath, FileStat* pStat) {
 DWORD PosixFileSystem::SetReadOnly(const char* pszPath, bool bReadOnly) {
     if (!pszPath) return ERROR_INVALID_PARAMETER;
     struct stat st;
-    if (stat(pszPath, &st) != 0) return StatError(pszPath);
+    if (stat(pszPath, &st) != 0) return StatError("stat", pszPath);
     if (S_ISDIR(st.st_mode)) return ERROR_SUCCESS;  // stops nothing on Windows either
     mode_t nMode = st.st_mode & 07777;
     nMode = bReadOnly ? (nMode & ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH)) : (nMode | S_IWUSR);
-    if (chmod(pszPath, nMode) != 0) return detail::ErrnoToWin32(errno);
+    if (chmod(pszPath, nMode) != 0) return detail::SystemFailed(errno, "chmod", pszPath);
     return ERROR_SUCCESS;
 }
 
 DWORD PosixFileSystem::Rename(const char* pszFrom, const char* pszTo, bool bReplace) {
     if (!pszFrom || !pszTo) return ERROR_INVALID_PARAMETER;
     struct stat stFrom;
-    if (lstat(pszFrom, &stFrom) != 0) return StatError(pszFrom);
+    if (lstat(pszFrom, &stFrom) != 0) return StatError("lstat", pszFrom);
     if (detail::CheckDeleteShare(pszFrom, stFrom) != ERROR_SUCCESS) return ERROR_SHARING_VIOLATION;
     struct stat stTo;
     if (lstat(pszTo, &stTo) == 0) {
@@ -343,10 +351,12 @@ DWORD PosixFileSystem::Rename(const char* pszFrom, const char* pszTo, bool bRepl
         if (S_ISDIR(stTo.st_mode) || S_ISDIR(stFrom.st_mode) || IsReadOnly(stTo)) return ERROR_ACCESS_DENIED;
         if (detail::CheckDeleteShare(pszTo, stTo) != ERROR_SUCCESS) return ERROR_ACCESS_DENIED;
     } else if (errno != ENOENT) {
-        return StatError(pszTo);
+        return StatError("lstat", pszTo);
     }
     if (bReplace) {
-        if (rename(pszFrom, pszTo) != 0) return errno == ENOENT ? detail::MissingError(pszTo) : detail::ErrnoToWin32(errno);
+        if (rename(pszFrom, pszTo) != 0) {
+            return errno == ENOENT ? detail::MissingError(pszTo) : detail::SystemFailed(errno, "rename", pszFrom);
+        }
         return ERROR_SUCCESS;
     }
     if (renameat2(AT_FDCWD, pszFrom, AT_FDCWD, pszTo, RENAME_NOREPLACE) == 0) return ERROR_SUCCESS;
@@ -370,16 +380,18 @@ DWORD PosixFileSystem::Rename(const char* pszFrom, const char* pszTo, bool bRepl
     }
     if (nErr == EEXIST || nErr == ENOTEMPTY) return ERROR_ALREADY_EXISTS;
     if (nErr == ENOENT) return detail::MissingError(pszTo);
-    return detail::ErrnoToWin32(nErr);
+    return detail::SystemFailed(nErr, "rename", pszFrom);
 }
 
 DWORD PosixFileSystem::Remove(const char* pszPath) {
     if (!pszPath) return ERROR_INVALID_PARAMETER;
     struct stat st;
-    if (lstat(pszPath, &st) != 0) return StatError(pszPath);
+    if (lstat(pszPath, &st) != 0) return StatError("lstat", pszPath);
     if (S_ISDIR(st.st_mode) || IsReadOnly(st)) return ERROR_ACCESS_DENIED;
     if (detail::CheckDeleteShare(pszPath, st) != ERROR_SUCCESS) return ERROR_SHARING_VIOLATION;
-    if (unlink(pszPath) != 0) return errno == ENOENT ? detail::MissingError(pszPath) : detail::ErrnoToWin32(errno);
+    if (unlink(pszPath) != 0) {
+        return errno == ENOENT ? detail::MissingError(pszPath) : detail::SystemFailed(errno, "unlink", pszPath);
+    }
     return ERROR_SUCCESS;
 }
 
@@ -389,17 +401,17 @@ DWORD PosixFileSystem::MakeDir(const char* pszPath) {
     if (mkdir(pszPath, 0777) == 0) return ERROR_SUCCESS;
     if (errno == EEXIST) return ERROR_ALREADY_EXISTS;
     if (errno == ENOENT || errno == ENOTDIR) return ERROR_PATH_NOT_FOUND;
-    return detail::ErrnoToWin32(errno);
+    return detail::SystemFailed(errno, "mkdir", pszPath);
 }
 
 DWORD PosixFileSystem::RemoveDir(const char* pszPath) {
     if (!pszPath) return ERROR_INVALID_PARAMETER;
     struct stat st;
-    if (lstat(pszPath, &st) != 0) return StatError(pszPath);
+    if (lstat(pszPath, &st) != 0) return StatError("lstat", pszPath);
     if (!S_ISDIR(st.st_mode)) return ERROR_DIRECTORY;
     if (rmdir(pszPath) == 0) return ERROR_SUCCESS;
     if (errno == ENOTEMPTY || errno == EEXIST) return ERROR_DIR_NOT_EMPTY;
-    return detail::ErrnoToWin32(errno);
+    return detail::SystemFailed(errno, "rmdir", pszPath);
 }
 
 DWORD PosixFileSystem::ListDir(const char* pszPath, std::vector<DirEntry>* pEntries) {
@@ -407,7 +419,7 @@ DWORD PosixFileSystem::ListDir(const char* pszPath, std::vector<DirEntry>* pEntr
     DIR* pDir = opendir(*pszPath ? pszPath : ".");
     if (!pDir) {
         if (errno == ENOENT || errno == ENOTDIR) return ERROR_PATH_NOT_FOUND;
-        return detail::ErrnoToWin32(errno);
+        return detail::SystemFailed(errno, "opendir", pszPath);
     }
     std::vector<DirEntry> entries;
     const int nDirFd = dirfd(pDir);
@@ -434,12 +446,12 @@ DWORD PosixFileSystem::SyncDir(const char* pszPath) {
     if (fd < 0) {
         if (errno == ENOENT) return ERROR_PATH_NOT_FOUND;
         if (errno == ENOTDIR) return ERROR_DIRECTORY;
-        return detail::ErrnoToWin32(errno);
+        return detail::SystemFailed(errno, "open", pszPath);
     }
     DWORD dwErr = ERROR_SUCCESS;
     // Some file systems cannot sync a folder (EINVAL); their entries are as
     // durable as they get, which is no failure of ours.
-    if (fsync(fd) != 0 && errno != EINVAL) dwErr = detail::ErrnoToWin32(errno);
+    if (fsync(fd) != 0 && errno != EINVAL) dwErr = detail::SystemFailed(errno, "fsync", pszPath);
     close(fd);
     return dwErr;
 }
@@ -453,7 +465,7 @@ DWORD PosixFileSystem::GetSpecialDir(SpecialDir which, std::string* pPath) {
     case SpecialDir::Documents: {
         // user-dirs files write it as "$HOME/Documents"; expand that form.
         strPath = EnvOr("XDG_DOCUMENTS_DIR", strHome + "/Documents");
-        if (strPath.rfind("$HOME", 0) == 0) strPath = strHome + strPath.substr(5);
+        if (strPath.starts_with("$HOME")) strPath = strHome + strPath.substr(5);
         break;
     }
     case SpecialDir::Temp: strPath = EnvOr("TMPDIR", "/tmp"); break;
@@ -469,7 +481,7 @@ DWORD PosixFileSystem::GetCurrentDir(std::string* pPath) {
     if (!pPath) return ERROR_INVALID_PARAMETER;
     std::vector<char> buf(PATH_MAX + 1);
     while (!getcwd(buf.data(), buf.size())) {
-        if (errno != ERANGE) return detail::ErrnoToWin32(errno);
+        if (errno != ERANGE) return detail::SystemFailed(errno, "getcwd", "");
         buf.resize(buf.size() * 2);
     }
     *pPath = buf.data();
@@ -481,14 +493,82 @@ DWORD PosixFileSystem::SetCurrentDir(const char* pszPath) {
     if (chdir(pszPath) == 0) return ERROR_SUCCESS;
     if (errno == ENOENT) return detail::MissingError(pszPath);
     if (errno == ENOTDIR) return ERROR_DIRECTORY;
-    return detail::ErrnoToWin32(errno);
+    return detail::SystemFailed(errno, "chdir", pszPath);
 }
+
+// A failure of the layer's own (a share mode, a read-only file, a folder
+// opened as a file) has no system call behind it. It still is the thread's
+// last failing call: its note, without an errno, takes the place of an
+// older call's, which is not its cause.
+class CCallNote {
+public:
+    CCallNote() : m_nSerial(SystemCauseSerial()) {}
+    DWORD Done(DWORD dwErr) const {
+        if (dwErr != ERROR_SUCCESS && SystemCauseSerial() == m_nSerial) NoteSystemCause(dwErr, 0, nullptr, {});
+        return dwErr;
+    }
+
+private:
+    unsigned m_nSerial;
+};
+
+// The POSIX file system as the layer's callers see it: every failing call
+// leaves its note, from the system or from the layer.
+class NotingFileSystem final : public FileSystem {
+public:
+    DWORD Open(const char* pszPath, DWORD dwAccess, DWORD dwShare, DWORD dwDisposition, FileId* pId,
+               bool* pbExisted) override {
+        return CCallNote().Done(m_fs.Open(pszPath, dwAccess, dwShare, dwDisposition, pId, pbExisted));
+    }
+    DWORD Read(FileId id, void* pBuf, std::size_t nCount, std::size_t* pRead) override {
+        return CCallNote().Done(m_fs.Read(id, pBuf, nCount, pRead));
+    }
+    DWORD Write(FileId id, const void* pBuf, std::size_t nCount, std::size_t* pWritten) override {
+        return CCallNote().Done(m_fs.Write(id, pBuf, nCount, pWritten));
+    }
+    DWORD Seek(FileId id, std::int64_t nOffset, DWORD dwOrigin, ULONGLONG* pNewPos) override {
+        return CCallNote().Done(m_fs.Seek(id, nOffset, dwOrigin, pNewPos));
+    }
+    DWORD Truncate(FileId id, ULONGLONG nSize) override { return CCallNote().Done(m_fs.Truncate(id, nSize)); }
+    DWORD Flush(FileId id) override { return CCallNote().Done(m_fs.Flush(id)); }
+    DWORD Close(FileId id) override { return CCallNote().Done(m_fs.Close(id)); }
+    DWORD StatFile(FileId id, FileStat* pStat) override { return CCallNote().Done(m_fs.StatFile(id, pStat)); }
+    DWORD SetFileTimes(FileId id, std::int64_t nAtimeNs, std::int64_t nMtimeNs) override {
+        return CCallNote().Done(m_fs.SetFileTimes(id, nAtimeNs, nMtimeNs));
+    }
+    DWORD Stat(const char* pszPath, FileStat* pStat) override { return CCallNote().Done(m_fs.Stat(pszPath, pStat)); }
+    DWORD SetReadOnly(const char* pszPath, bool bReadOnly) override {
+        return CCallNote().Done(m_fs.SetReadOnly(pszPath, bReadOnly));
+    }
+    // The copy runs its steps through this object, so each step is noted.
+    DWORD CopyContents(FileId idFrom, FileId idTo) override {
+        return CCallNote().Done(m_fs.CopyContents(idFrom, idTo));
+    }
+    DWORD Rename(const char* pszFrom, const char* pszTo, bool bReplace) override {
+        return CCallNote().Done(m_fs.Rename(pszFrom, pszTo, bReplace));
+    }
+    DWORD Remove(const char* pszPath) override { return CCallNote().Done(m_fs.Remove(pszPath)); }
+    DWORD MakeDir(const char* pszPath) override { return CCallNote().Done(m_fs.MakeDir(pszPath)); }
+    DWORD RemoveDir(const char* pszPath) override { return CCallNote().Done(m_fs.RemoveDir(pszPath)); }
+    DWORD ListDir(const char* pszPath, std::vector<DirEntry>* pEntries) override {
+        return CCallNote().Done(m_fs.ListDir(pszPath, pEntries));
+    }
+    DWORD SyncDir(const char* pszPath) override { return CCallNote().Done(m_fs.SyncDir(pszPath)); }
+    DWORD GetSpecialDir(SpecialDir which, std::string* pPath) override {
+        return CCallNote().Done(m_fs.GetSpecialDir(which, pPath));
+    }
+    DWORD GetCurrentDir(std::string* pPath) override { return CCallNote().Done(m_fs.GetCurrentDir(pPath)); }
+    DWORD SetCurrentDir(const char* pszPath) override { return CCallNote().Done(m_fs.SetCurrentDir(pszPath)); }
+
+private:
+    PosixFileSystem m_fs;
+};
 
 }  // namespace
 
 FileSystem& DefaultFileSystem() {
     // Never destroyed: files may still be closed by static destructors.
-    static auto* s_pFs = new PosixFileSystem;
+    static auto* s_pFs = new NotingFileSystem;
     return *s_pFs;
 }
 

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <map>
 #include <cstdio>
@@ -131,17 +132,16 @@ std::string UserDirIn(const std::string& strBase) {
 
 // "p<pid>" or "p<pid>-<n>": the process number, else 0.
 long PidOfFolderName(const std::string& strName) {
-    if (strName.size() < 2 || strName[0] != 'p') return 0;
+    // The digit check keeps a minus sign from reading as part of the number.
+    if (strName.size() < 2 || strName[0] != 'p' || strName[1] < '0' || strName[1] > '9') return 0;
     long nPid = 0;
-    std::size_t n = 1;
-    for (; n < strName.size() && strName[n] >= '0' && strName[n] <= '9' && nPid < LONG_MAX / 10; ++n) {
-        nPid = nPid * 10 + (strName[n] - '0');
-    }
-    if (n == 1) return 0;
-    if (n < strName.size()) {
-        if (strName[n] != '-' || n + 1 == strName.size()) return 0;
-        for (std::size_t m = n + 1; m < strName.size(); ++m) {
-            if (strName[m] < '0' || strName[m] > '9') return 0;
+    const char* const pEnd = strName.data() + strName.size();
+    const auto [pStop, ec] = std::from_chars(strName.data() + 1, pEnd, nPid);
+    if (ec != std::errc()) return 0;
+    if (pStop != pEnd) {
+        if (*pStop != '-' || pStop + 1 == pEnd) return 0;
+        for (const char* p = pStop + 1; p != pEnd; ++p) {
+            if (*p < '0' || *p > '9') return 0;
         }
     }
     return nPid;

@@ -3,8 +3,10 @@
 #include <new>
 #include <stdexcept>
 
+#include "fsdetail.h"
 #include "platform/cfile.h"
 #include "platform/filesystem.h"
+#include "platform/systemcause.h"
 
 namespace plat {
 
@@ -53,7 +55,9 @@ DWORD ReadWholeFile(const char* pszPath, std::string* pText, std::size_t nMaxSiz
     return dwErr;
 }
 
-std::string DescribeError(DWORD dwErr) {
+namespace {
+
+std::string CodeWords(DWORD dwErr) {
     switch (dwErr) {
     case ERROR_SUCCESS: return "no error";
     case ERROR_FILE_NOT_FOUND: return "no such file";
@@ -98,6 +102,22 @@ std::string DescribeError(DWORD dwErr) {
     case ERROR_NO_UNICODE_TRANSLATION: return "a character has no Unicode form";
     default: return "error " + std::to_string(dwErr);
     }
+}
+
+}  // namespace
+
+std::string DescribeError(DWORD dwErr) {
+    std::string strWords = CodeWords(dwErr);
+    // The code's words lose what the system said where one code stands for
+    // several errnos: the call, its file and the system's own text go beside.
+    const SystemCause cause = LastSystemCause();
+    if (dwErr != ERROR_SUCCESS && cause.dwError == dwErr && cause.nErrno != 0 &&
+        !detail::WordsSayErrno(dwErr, cause.nErrno)) {
+        strWords += " (" + cause.strCall;
+        if (!cause.strPath.empty()) strWords += " " + cause.strPath;
+        strWords += ": " + detail::ErrnoText(cause.nErrno) + ")";
+    }
+    return strWords;
 }
 
 }  // namespace plat

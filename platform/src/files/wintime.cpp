@@ -58,13 +58,15 @@ SYSTEMTIME FromTm(const std::tm& tm, int nMs) {
     return st;
 }
 
+std::chrono::year_month_day DateOf(const SYSTEMTIME& st) {
+    return std::chrono::year(st.wYear) / std::chrono::month(st.wMonth) / std::chrono::day(st.wDay);
+}
+
 bool FieldsValid(const SYSTEMTIME& st) {
-    static const int s_aDays[12] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (st.wYear < 1601 || st.wYear > 30827 || st.wMonth < 1 || st.wMonth > 12) return false;
-    if (st.wDay < 1 || st.wDay > s_aDays[st.wMonth - 1]) return false;
-    bool bLeap = (st.wYear % 4 == 0 && st.wYear % 100 != 0) || st.wYear % 400 == 0;
-    if (st.wMonth == 2 && st.wDay == 29 && !bLeap) return false;
-    return st.wHour < 24 && st.wMinute < 60 && st.wSecond < 60 && st.wMilliseconds < 1000;
+    // The calendar types hold a month and a day in a byte: larger values
+    // are refused before they are made one.
+    if (st.wYear < 1601 || st.wYear > 30827 || st.wMonth > 12 || st.wDay > 31) return false;
+    return DateOf(st).ok() && st.wHour < 24 && st.wMinute < 60 && st.wSecond < 60 && st.wMilliseconds < 1000;
 }
 
 std::tm ToTm(const SYSTEMTIME& st, int nDST) {
@@ -79,19 +81,11 @@ std::tm ToTm(const SYSTEMTIME& st, int nDST) {
     return tm;
 }
 
-// Days from 1970-01-01 to a civil date (proleptic Gregorian).
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
-    y -= m <= 2;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
-}
-
-// 100 ns units since 1601, which hold every SYSTEMTIME Windows accepts.
+// 100 ns units since 1601, which hold every SYSTEMTIME Windows accepts
+// (the fields are valid).
 std::int64_t UtcSystemTimeToTicks(const SYSTEMTIME& st) {
-    std::int64_t nDays = DaysFromCivil(st.wYear, st.wMonth, st.wDay) - DaysFromCivil(1601, 1, 1);
+    using namespace std::chrono;
+    const std::int64_t nDays = (sys_days(DateOf(st)) - sys_days(year(1601) / January / 1)).count();
     std::int64_t nSec = nDays * 86400 + st.wHour * 3600 + st.wMinute * 60 + st.wSecond;
     return nSec * 10000000LL + st.wMilliseconds * 10000LL;
 }
@@ -175,8 +169,6 @@ void GetSystemTimeAsFileTime(FILETIME* lpSystemTimeAsFileTime) {
 }
 
 DWORD GetTickCount() { return static_cast<DWORD>(plat::CurrentClock().TickMs() & 0xffffffffu); }
-
-ULONGLONG GetTickCount64() { return plat::CurrentClock().TickMs(); }
 
 BOOL SystemTimeToFileTime(const SYSTEMTIME* lpSystemTime, FILETIME* lpFileTime) {
     if (!lpSystemTime || !lpFileTime || !plat::FieldsValid(*lpSystemTime)) {

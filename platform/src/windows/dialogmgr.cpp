@@ -392,8 +392,4 @@ const DialogTemplate* FindDialogTemplate(UINT nID) {
     return static_cast<const DialogTemplate*>(AfxFindResourceData(nID, RT_DIALOG));
 }
 
-SIZE DialogBaseUnits(const DialogTemplate& t) {
-    return BaseUnitsOf(t);
-}
-
 }  // namespace plat

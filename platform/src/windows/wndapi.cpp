@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -21,15 +22,6 @@ Wnd* ParentOf(Wnd* w) {
 std::vector<HWND>* SiblingsOf(Wnd* w) {
     if (Wnd* p = ParentOf(w)) return &p->children;
     return &State().topLevels;
-}
-
-void CollectDescendants(HWND hWnd, std::vector<HWND>& out) {
-    Wnd* w = Find(hWnd);
-    if (!w) return;
-    for (HWND h : w->children) {
-        out.push_back(h);
-        CollectDescendants(h, out);
-    }
 }
 
 void RememberFocusInDialogs(HWND hWnd) {
@@ -139,16 +131,6 @@ BOOL IsChild(HWND hWndParent, HWND hWnd) {
     return FALSE;
 }
 
-BOOL EnumChildWindows(HWND hWndParent, WNDENUMPROC lpEnumFunc, LPARAM lParam) {
-    if (!lpEnumFunc) return FALSE;
-    std::vector<HWND> all;
-    CollectDescendants(hWndParent, all);
-    for (HWND h : all) {
-        if (Find(h) && !lpEnumFunc(h, lParam)) break;
-    }
-    return TRUE;
-}
-
 int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
     Wnd* w = Find(hWnd);
     if (!w) return 0;
@@ -201,10 +183,9 @@ UINT GetDlgItemInt(HWND hDlg, int nIDDlgItem, BOOL* lpTranslated, BOOL bSigned) 
     if (bSigned && (*p == '-' || *p == '+')) bNegative = *p++ == '-';
     if (*p < '0' || *p > '9') return 0;
     unsigned long long v = 0;
-    for (; *p >= '0' && *p <= '9'; ++p) {
-        v = v * 10 + static_cast<unsigned>(*p - '0');
-        if (v > 0xFFFFFFFFull) return 0;
-    }
+    const auto [pStop, ec] = std::from_chars(p, p + std::strlen(p), v);
+    if (ec != std::errc() || v > 0xFFFFFFFFull) return 0;
+    p = pStop;
     while (*p == ' ' || *p == '\t') ++p;
     if (*p) return 0;
     if (bSigned && v > (bNegative ? 2147483648ull : 2147483647ull)) return 0;
@@ -390,16 +371,6 @@ HWND GetActiveWindow() {
     return nullptr;
 }
 
-HWND SetActiveWindow(HWND /*hWnd*/) {
-    // The active window follows the modal loops; asking for another one
-    // changes nothing.
-    return ::GetActiveWindow();
-}
-
-BOOL SetForegroundWindow(HWND hWnd) {
-    return Find(hWnd) != nullptr;
-}
-
 BOOL CheckDlgButton(HWND hDlg, int nIDButton, UINT uCheck) {
     HWND h = ::GetDlgItem(hDlg, nIDButton);
     if (!h) return FALSE;
@@ -517,10 +488,6 @@ int MapWindowPoints(HWND hWndFrom, HWND hWndTo, LPPOINT lpPoints, UINT cPoints) 
         lpPoints[i].y += dy;
     }
     return MAKELONG(static_cast<WORD>(dx), static_cast<WORD>(dy));
-}
-
-LONG GetDialogBaseUnits() {
-    return MAKELONG(8, 16);
 }
 
 int GetSystemMetrics(int nIndex) {

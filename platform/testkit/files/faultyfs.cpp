@@ -2,20 +2,51 @@
 
 #include <unistd.h>
 
+#include "platform/systemcause.h"
+
 namespace plat {
+
+namespace {
+
+// The system call an operation stands for, in the note of a fault.
+const char* CallOf(Op op) {
+    switch (op) {
+    case Op::Open:
+    case Op::OpenForWrite: return "open";
+    case Op::Read: return "read";
+    case Op::Write: return "write";
+    case Op::Flush: return "fsync";
+    case Op::Truncate: return "ftruncate";
+    case Op::Close: return "close";
+    case Op::Copy: return "copy";
+    case Op::Rename: return "rename";
+    case Op::Remove: return "unlink";
+    case Op::MakeDir: return "mkdir";
+    case Op::RemoveDir: return "rmdir";
+    case Op::ListDir: return "opendir";
+    case Op::Stat: return "stat";
+    case Op::SetReadOnly: return "chmod";
+    case Op::SyncDir: return "fsync";
+    }
+    return "";
+}
+
+}  // namespace
 
 FaultyFileSystem::FaultyFileSystem(FileSystem* pTarget)
     : FileSystemWrapper(pTarget ? pTarget : &CurrentFileSystem()) {}
 
-FaultyFileSystem& FaultyFileSystem::FailNth(Op op, unsigned n, DWORD dwError, const char* pszPathPart) {
+FaultyFileSystem& FaultyFileSystem::FailNth(Op op, unsigned n, DWORD dwError, const char* pszPathPart, int nErrno) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_rules.push_back(Rule{op, n, false, dwError, pszPathPart ? pszPathPart : "", 0});
+    m_rules.back().nErrno = nErrno;
     return *this;
 }
 
-FaultyFileSystem& FaultyFileSystem::FailFrom(Op op, unsigned n, DWORD dwError, const char* pszPathPart) {
+FaultyFileSystem& FaultyFileSystem::FailFrom(Op op, unsigned n, DWORD dwError, const char* pszPathPart, int nErrno) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_rules.push_back(Rule{op, n, true, dwError, pszPathPart ? pszPathPart : "", 0});
+    m_rules.back().nErrno = nErrno;
     return *this;
 }
 
@@ -55,6 +86,7 @@ DWORD FaultyFileSystem::Check(Op op, const std::string& strPath, const std::stri
     std::lock_guard<std::mutex> lock(m_mutex);
     ++m_counts[op];
     DWORD dwInjected = ERROR_SUCCESS;
+    int nErrno = 0;
     // Every matching rule sees the call, so two rules on one operation count
     // independently of each other; the first one due decides the error.
     for (Rule& rule : m_rules) {
@@ -66,9 +98,16 @@ DWORD FaultyFileSystem::Check(Op op, const std::string& strPath, const std::stri
         ++rule.nSeen;
         bool bDue = rule.bEvery ? rule.nSeen >= rule.nFirst : rule.nSeen == rule.nFirst;
         if (bDue && rule.bCrash) _exit(rule.nExitCode);
-        if (bDue && dwInjected == ERROR_SUCCESS) dwInjected = rule.dwError;
+        if (bDue && dwInjected == ERROR_SUCCESS) {
+            dwInjected = rule.dwError;
+            nErrno = rule.nErrno;
+        }
     }
-    if (dwInjected != ERROR_SUCCESS) ++m_failures[op];
+    if (dwInjected != ERROR_SUCCESS) {
+        ++m_failures[op];
+        // The fault is the thread's last failing call, as a real one would be.
+        NoteSystemCause(dwInjected, nErrno, CallOf(op), strPath);
+    }
     return dwInjected;
 }
 

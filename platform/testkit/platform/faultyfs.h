@@ -49,10 +49,12 @@ public:
     explicit FaultyFileSystem(FileSystem* pTarget = nullptr);
 
     // The n-th call (1 = the next) of op fails with dwError. With
-    // pszPathPart, only calls on a path containing it count and fail.
-    FaultyFileSystem& FailNth(Op op, unsigned n, DWORD dwError, const char* pszPathPart = nullptr);
+    // pszPathPart, only calls on a path containing it count and fail. A
+    // failure is noted as the thread's last failing call (systemcause.h),
+    // with nErrno as what the system said (0: nothing).
+    FaultyFileSystem& FailNth(Op op, unsigned n, DWORD dwError, const char* pszPathPart = nullptr, int nErrno = 0);
     // The n-th call and every later one fail.
-    FaultyFileSystem& FailFrom(Op op, unsigned n, DWORD dwError, const char* pszPathPart = nullptr);
+    FaultyFileSystem& FailFrom(Op op, unsigned n, DWORD dwError, const char* pszPathPart = nullptr, int nErrno = 0);
     FaultyFileSystem& FailAll(Op op, DWORD dwError, const char* pszPathPart = nullptr) {
         return FailFrom(op, 1, dwError, pszPathPart);
     }
@@ -97,6 +99,7 @@ private:
         unsigned nSeen;
         bool bCrash = false;
         int nExitCode = 0;
+        int nErrno = 0;
     };
     // Counts a call of op on the given paths and returns the error to
     // inject, or ERROR_SUCCESS to let it through.

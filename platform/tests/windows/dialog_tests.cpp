@@ -318,4 +318,32 @@ TEST_F(DialogTest, DialogEndedDuringInitialisationNeverRuns) {
     EXPECT_TRUE(Ui().GetDialogs().empty()) << "the driver was asked to play a dialog that had ended";
 }
 
+// OK runs the exchange that reads the dialog back; a DoDataExchange that
+// refuses what it reads keeps the dialog open and puts the focus on the
+// control it refused.
+TEST_F(DialogTest, AnExchangeThatFailsKeepsTheDialogOpenWithTheFocusOnTheRefusedControl) {
+    struct CNeedsDigitsDlg : CChoiceDlg {
+        int m_nRefused = 0;
+        void DoDataExchange(CDataExchange* pDX) override {
+            CChoiceDlg::DoDataExchange(pDX);
+            HWND hDigits = pDX->PrepareCtrl(5010);
+            if (pDX->m_bSaveAndValidate && ::GetWindowTextLengthA(hDigits) == 0) {
+                ++m_nRefused;
+                pDX->Fail();
+            }
+        }
+    } dlg;
+    Ui().ExpectDialog(IDD_CHOICE)
+        .Focus(5004)
+        .Run([](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK); }, "OK with the digits empty")
+        .Run([](CDialog& d) {
+            EXPECT_TRUE(::IsWindowVisible(d.m_hWnd)) << "the dialog closed";
+            EXPECT_EQ(FocusID(), 5010);
+        })
+        .Type(5010, "7")
+        .Run([](CDialog& d) { d.SendMessage(WM_COMMAND, IDOK); }, "OK with a digit");
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_nRefused, 1);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "platform/userinput.h"
 #include "test_dialogs.h"
 
 namespace {
@@ -174,6 +175,18 @@ TEST_F(WindowModel, IconsComeFromTheResourceSearchChain) {
         EXPECT_EQ(::LoadImage(AfxFindResourceHandle(1, RT_GROUP_ICON), MAKEINTRESOURCE(1), IMAGE_ICON, 32, 32, 0),
                   nullptr);
     }
+}
+
+// A driver that waits on the user (the browser's) asks whether input is
+// still queued, and drops what a closed dialog never took.
+TEST(UserInput, QueuedInputIsToldAndCanBeDropped) {
+    plat::DiscardQueuedInput();
+    EXPECT_FALSE(plat::HasQueuedInput());
+    plat::QueueKey(VK_RETURN);
+    plat::QueueText("42");
+    EXPECT_TRUE(plat::HasQueuedInput());
+    plat::DiscardQueuedInput();
+    EXPECT_FALSE(plat::HasQueuedInput());
 }
 
 }  // namespace

@@ -1,20 +1,21 @@
-#include "DefaultCopy.h"
+#include "ops/DefaultOps.h"
 
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <ostream>
 #include <vector>
 
+#include "ArchiveSupport.h"
 #include "FileReasons.h"
 #include "HostText.h"
+#include "KW53crp/CKW53cmnStoreLock.h"
 #include "KW53ini/CKW53iniFILEINF.h"
 #include "KW53ini/CKW53iniOesPGMFILES.h"
 #include "KW53ini/CKW53iniPGMFILES.h"
 #include "KW53rdl/CBasePath.h"
 #include "platform/filesystem.h"
 
-namespace kw53host {
+namespace kw53host::ops {
 namespace {
 
 // What one kind of default (program files, logos) needs from the library.
@@ -25,18 +26,22 @@ struct CopyKind {
     std::function<int(int, int)> fnCopy;  // the library's copy of one number
 };
 
-// Copies one side's defaults file by file and keeps the tally.
+// Copies one side's defaults file by file and keeps the result.
 class Copier {
 public:
-    Copier(const HostContext& ctx, const StoreSide& side, bool bOverwrite, bool bListDone)
-        : m_ctx(ctx), m_side(side), m_bOverwrite(bOverwrite), m_bListDone(bListDone) {}
-
-    void Fail(const std::string& text) {
-        PrintFailure(m_ctx, m_side.Name() + ": " + text);
-        ++m_tally.nFailed;
+    Copier(const OpSession& session, const StoreSide& side, bool bOverwrite)
+        : m_session(session), m_side(side), m_bOverwrite(bOverwrite) {
+        m_result.strSide = side.Name();
     }
-    void Done(const std::string& name, const std::string& what) {
-        if (m_bListDone) *m_ctx.m_pOut << "  " << name << ": " << what << "\n";
+
+    void Fail(const std::string& text) { m_result.Fail(m_side.Name() + ": " + text); }
+    // A file that failed, and why.
+    void FailFile(int n, const std::string& name, const std::string& text) {
+        Fail(text);
+        m_result.files.push_back(CopiedFile{n, name, CopyState::Failed});
+    }
+    void Done(int n, const std::string& name, CopyState state) {
+        m_result.files.push_back(CopiedFile{n, name, state});
     }
 
     // The numbers to copy: n alone, or the model's whole list. False (with
@@ -51,11 +56,12 @@ public:
     // in one call of the library, which makes them one change of the
     // folder (all copied or none, also across a crash).
     void CopyNumbers(const CopyKind& kind, const std::vector<int>& numbers, int nAsked);
-    CopyTally m_tally;
+    DefaultCopyResult m_result;
 
 private:
     // One file to copy, as it was before the copy.
     struct Planned {
+        int nNo = 0;
         std::string strName;
         std::string strSource;
         std::string strTarget;
@@ -67,17 +73,16 @@ private:
     bool Plan(const CopyKind& kind, int n, bool bAskedByNumber, Planned* pPlan);
     void Verify(const Planned& plan, int nResult);
 
-    const HostContext& m_ctx;
+    const OpSession& m_session;
     const StoreSide& m_side;
     bool m_bOverwrite;
-    bool m_bListDone;
 };
 
 bool Copier::Numbers(const CKW53iniRegOesBase& reader, const std::vector<int>& listed, int n, const char* pszWhat,
                      std::vector<int>* pNumbers) {
     const std::string model(m_side.model.szModelName);
     if (!reader.IsLoaded()) {
-        Fail("the definition of model " + model + " cannot be read: " + LibText(m_ctx, reader.GetErrorText()));
+        Fail("the definition of model " + model + " cannot be read: " + LibText(m_session, reader.GetErrorText()));
         return false;
     }
     if (n == kAllFiles) {
@@ -104,7 +109,8 @@ bool Copier::Plan(const CopyKind& kind, int n, bool bAskedByNumber, Planned* pPl
     kind.fnDefaultPath(n, source);
     kind.fnTargetPath(n, target);
     if (!*source || !*target) {
-        Fail(std::string(kind.pszWhat) + " " + std::to_string(n) + ": the path would be longer than 260 characters");
+        FailFile(n, "", std::string(kind.pszWhat) + " " + std::to_string(n) +
+                            ": the path would be longer than 260 characters");
         return false;
     }
     const std::string name = FileName(target);
@@ -113,26 +119,24 @@ bool Copier::Plan(const CopyKind& kind, int n, bool bAskedByNumber, Planned* pPl
     const DWORD sourceState = fs.Stat(source, &st);
     if (sourceState == ERROR_FILE_NOT_FOUND || sourceState == ERROR_PATH_NOT_FOUND) {
         if (bAskedByNumber) {
-            Fail(name + ": no default of that number (" + source + " does not exist)");
+            FailFile(n, name, name + ": no default of that number (" + source + " does not exist)");
         } else {
-            Done(name, "no default file; nothing copied");
-            ++m_tally.nNoDefault;
+            Done(n, name, CopyState::NoDefault);
         }
         return false;
     }
     std::string bytes;
     if (std::string why = WhyUnreadable(source, &bytes); !why.empty()) {
-        Fail(name + ": not copied: " + source + ": " + why);
+        FailFile(n, name, name + ": not copied: " + source + ": " + why);
         return false;
     }
     plat::FileStat before;
     const bool existed = fs.Stat(target, &before) == ERROR_SUCCESS;
     if (existed && !m_bOverwrite) {
-        Done(name, "left as it is (it exists; --overwrite replaces it)");
-        ++m_tally.nKept;
+        Done(n, name, CopyState::Kept);
         return false;
     }
-    *pPlan = Planned{name, source, target, bytes, existed, before};
+    *pPlan = Planned{n, name, source, target, bytes, existed, before};
     return true;
 }
 
@@ -145,11 +149,10 @@ void Copier::Verify(const Planned& plan, int nResult) {
                           (!plan.bExisted || now.nCtimeNs != plan.before.nCtimeNs);
     std::string after;
     if (nResult == 1 && replaced && WhyUnreadable(plan.strTarget, &after).empty() && after == plan.strBytes) {
-        Done(plan.strName, "copied");
-        ++m_tally.nCopied;
+        Done(plan.nNo, plan.strName, CopyState::Copied);
         return;
     }
-    Fail(plan.strName + ": not copied: " + WhyNotWritten(plan.strTarget, plan.strSource));
+    FailFile(plan.nNo, plan.strName, plan.strName + ": not copied: " + WhyNotWritten(plan.strTarget, plan.strSource));
 }
 
 void Copier::CopyNumbers(const CopyKind& kind, const std::vector<int>& numbers, int nAsked) {
@@ -163,11 +166,8 @@ void Copier::CopyNumbers(const CopyKind& kind, const std::vector<int>& numbers, 
     for (const Planned& plan : plans) Verify(plan, nResult);
 }
 
-}  // namespace
-
-CopyTally CopyDefaultPgmFiles(const HostContext& ctx, const StoreSide& side, int fileNo, bool bOverwrite,
-                              bool bListDone) {
-    Copier copier(ctx, side, bOverwrite, bListDone);
+DefaultCopyResult CopyPgmFiles(const OpSession& session, const StoreSide& side, int fileNo, bool bOverwrite) {
+    Copier copier(session, side, bOverwrite);
     SideLocation location(side, false);
     CKW53txtRegOesPgmFile& loc = location.Get();
     std::unique_ptr<CKW53iniRegOesPGMFILES> list;
@@ -180,20 +180,19 @@ CopyTally CopyDefaultPgmFiles(const HostContext& ctx, const StoreSide& side, int
     std::vector<int> numbers;
     if (!copier.Numbers(*list, listed, fileNo, "program file", &numbers) ||
         !copier.Folders(loc.m_szDefaultPath, loc.m_szMaintePath)) {
-        return copier.m_tally;
+        return copier.m_result;
     }
-    if (bListDone) *ctx.m_pOut << side.Name() << ": default program files into " << loc.m_szMaintePath << "\n";
+    copier.m_result.strFolder = loc.m_szMaintePath;
     const CopyKind kind{"program file",
                         [&](int n, char* p) { loc.CreateDefaultFullPath(n, p); },
                         [&](int n, char* p) { loc.CreateMainteFullPath(n, p); },
                         [&](int n, int overwrite) { return loc.CopyPgmFileDefaultToMainte(n, overwrite); }};
     copier.CopyNumbers(kind, numbers, fileNo);
-    return copier.m_tally;
+    return copier.m_result;
 }
 
-CopyTally CopyDefaultLogos(const HostContext& ctx, const StoreSide& side, int logoNo, bool bOverwrite,
-                           bool bListDone) {
-    Copier copier(ctx, side, bOverwrite, bListDone);
+DefaultCopyResult CopyLogos(const OpSession& session, const StoreSide& side, int logoNo, bool bOverwrite) {
+    Copier copier(session, side, bOverwrite);
     SideLocation location(side, false);
     CKW53txtRegOesPgmFile& loc = location.Get();
     CKW53iniFILEINF inf(side.model.szModelName, side.nStoreNo, 0);
@@ -204,15 +203,48 @@ CopyTally CopyDefaultLogos(const HostContext& ctx, const StoreSide& side, int lo
     std::vector<int> numbers;
     if (!copier.Numbers(inf, listed, logoNo, "logo", &numbers) ||
         !copier.Folders(loc.m_szDefaultLogoPath, loc.m_szLogoPath)) {
-        return copier.m_tally;
+        return copier.m_result;
     }
-    if (bListDone) *ctx.m_pOut << side.Name() << ": default logos into " << loc.m_szLogoPath << "\n";
+    copier.m_result.strFolder = loc.m_szLogoPath;
     const CopyKind kind{"logo",
                         [&](int n, char* p) { loc.CreateDefaultLogoFullPath(n, p); },
                         [&](int n, char* p) { loc.CreateLogoBinFileName(n, p, 1, 1); },
                         [&](int n, int overwrite) { return loc.CopyDefaultLogoToLogo(n, overwrite); }};
     copier.CopyNumbers(kind, numbers, logoNo);
-    return copier.m_tally;
+    return copier.m_result;
 }
 
-}  // namespace kw53host
+}  // namespace
+
+int DefaultCopyResult::Count(CopyState state) const {
+    return static_cast<int>(
+        std::count_if(files.begin(), files.end(), [&](const CopiedFile& f) { return f.state == state; }));
+}
+
+DefaultCopyResult CopySideDefaults(const OpSession& session, const StoreSide& side, DefaultKind kind, int nNo,
+                                   bool bOverwrite) {
+    return kind == DefaultKind::Logos ? CopyLogos(session, side, nNo, bOverwrite)
+                                      : CopyPgmFiles(session, side, nNo, bOverwrite);
+}
+
+DefaultCopyResult CopyDefaults(const OpSession& session, const DefaultCopyRequest& request) {
+    const bool oes = request.kind == DefaultKind::PgmFiles && request.bOes;
+    StoreSide side;
+    std::string why;
+    if (!FindStoreSide(session, request.nStoreNo, oes, &side, &why)) {
+        DefaultCopyResult result;
+        result.Fail(why);
+        return result;
+    }
+    CKW53cmnStoreLock lock;
+    const CString strLocked = lock.Take(side.nStoreNo, SideFolder(side, "MAINTE").c_str());
+    if (!strLocked.IsEmpty()) {
+        DefaultCopyResult result;
+        result.strSide = side.Name();
+        result.Fail(side.Name() + ": " + LibReason(session, strLocked.GetString()) + "; nothing copied");
+        return result;
+    }
+    return CopySideDefaults(session, side, request.kind, request.nNo, request.bOverwrite);
+}
+
+}  // namespace kw53host::ops
