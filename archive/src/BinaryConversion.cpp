@@ -65,7 +65,7 @@ public:
         std::memcpy(folder, binFile, strnlen(binFile, sizeof folder - 1));
         PathRemoveFileSpecA(folder);
         CKW53iniOesCF cf(m_szPath, 1);
-        if (!cf.SetPath_FOLDER_AUTOPGM(folder)) {
+        if (!cf.SetPath_FOLDER_AUTOPGM(folder, plat::Durability::kWorkFile)) {
             return CString("cannot set the converter's working folder in ") + m_szPath + ": " + cf.GetErrorText();
         }
         return CString();

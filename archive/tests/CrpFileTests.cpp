@@ -103,6 +103,32 @@ TEST_F(CrpFile, PackThenUnpackRoundTripsTheStoreAndTheFileIsTheBinaryData) {
     }
 }
 
+// Only what outlives a pack or an unpack is flushed to disk: the CRP file
+// and its folder, the restored program files and theirs. The pack text,
+// the binary data and the converter's definition copy on the way are work
+// files that go again.
+TEST_F(CrpFile, OnlyTheCrpFileAndTheRestoredProgramFilesAreFlushed) {
+    StoreDefaults(kReg);
+    fs::create_directories(m_root.File("out"));
+    const std::string crp = m_root.File("out/Store.crp");
+    plat::FaultyFileSystem faulty;
+    {
+        plat::ScopedFileSystem use(&faulty);
+        ASSERT_EQ(CKW53crpArchive(Def(kReg).c_str(), PgmFolder().c_str(), 0).PackCrpFile(crp.c_str(), "KW-R100", -1), 1);
+    }
+    EXPECT_EQ(faulty.Count(plat::Op::Flush), 1u);
+    EXPECT_EQ(faulty.Count(plat::Op::SyncDir), 1u);
+    ClearPgmFolder();
+    faulty.ResetCounts();
+    {
+        plat::ScopedFileSystem use(&faulty);
+        ASSERT_EQ(CKW53crpArchive(Def(kReg).c_str(), PgmFolder().c_str(), 0).UnPackCrpFile(crp.c_str()), 1);
+    }
+    EXPECT_EQ(PgmNames(), DefaultNames(kReg));
+    EXPECT_EQ(faulty.Count(plat::Op::Flush), DefaultNames(kReg).size());
+    EXPECT_EQ(faulty.Count(plat::Op::SyncDir), DefaultNames(kReg).size());
+}
+
 TEST_F(CrpFile, SingleFilePackCarriesOnlyThatFile) {
     StoreDefaults(kReg);
     const std::string crp = m_root.File("out/One.crp");

@@ -501,16 +501,16 @@ const CKW53iniDefinition::ItemDef* CKW53iniDefinition::FindItem(int nFileNo, int
     return nullptr;
 }
 
-bool CKW53iniDefinition::SetAutoPgmFolder(const char* pszFolder) {
+bool CKW53iniDefinition::SetAutoPgmFolder(const char* pszFolder, plat::Durability durability) {
     try {
-        return StoreAutoPgmFolder(pszFolder);
+        return StoreAutoPgmFolder(pszFolder, durability);
     } catch (...) {
         m_strError = m_strPath + ": the working folder cannot be stored";
         return false;
     }
 }
 
-bool CKW53iniDefinition::StoreAutoPgmFolder(const char* pszFolder) {
+bool CKW53iniDefinition::StoreAutoPgmFolder(const char* pszFolder, plat::Durability durability) {
     const std::string folder = pszFolder ? pszFolder : "";
     if (!m_bLoaded) {
         if (m_strError.empty()) m_strError = "no definition file is loaded";
@@ -522,7 +522,7 @@ bool CKW53iniDefinition::StoreAutoPgmFolder(const char* pszFolder) {
     }
     std::string error;
     if (!kw53ini::WriteIniValue(m_strPath.c_str(), "Converter", "FOLDER_AUTOPGM", kw53ini::EncodeValue(folder),
-                                &error)) {
+                                &error, durability)) {
         m_strError = error;
         return false;
     }

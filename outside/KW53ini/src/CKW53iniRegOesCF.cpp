@@ -18,9 +18,9 @@ int CKW53iniRegOesCF::GetPath_FOLDER_AUTOPGM(char* folder) const {
     return 1;
 }
 
-int CKW53iniRegOesCF::SetPath_FOLDER_AUTOPGM(const char* folder) {
+int CKW53iniRegOesCF::SetPath_FOLDER_AUTOPGM(const char* folder, plat::Durability durability) {
     if (Def() == nullptr) return 0;
-    if (!MutableDef().SetAutoPgmFolder(folder)) {
+    if (!MutableDef().SetAutoPgmFolder(folder, durability)) {
         NoteError(GetDefinition().GetErrorText());
         return 0;
     }

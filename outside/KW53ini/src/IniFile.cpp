@@ -237,7 +237,7 @@ bool FindIniValue(const std::vector<IniEntry>& entries, const char* pszSection, 
 }
 
 bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszKey, const std::string& strEncoded,
-                   std::string* pError) {
+                   std::string* pError, plat::Durability durability) {
     std::string text;
     const DWORD dwRead = ReadIniFile(pszPath, &text);
     if (dwRead != ERROR_SUCCESS && dwRead != ERROR_FILE_NOT_FOUND) {
@@ -381,7 +381,9 @@ bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszK
         *pError = std::string(pszPath) + ": the change would not read back as the value written; it is unchanged";
         return false;
     }
-    const DWORD dwWrite = plat::AtomicWriteFile(pszPath, result.data(), result.size());
+    const DWORD dwWrite = durability == plat::Durability::kWorkFile
+                              ? plat::WriteWorkFile(pszPath, result.data(), result.size())
+                              : plat::AtomicWriteFile(pszPath, result.data(), result.size());
     if (dwWrite != ERROR_SUCCESS) {
         *pError = std::string(pszPath) + ": cannot write it: " + plat::DescribeError(dwWrite) + "; it is unchanged";
         return false;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/atomicfile.h"
 #include "platform/winerror.h"
 #include "platform/wintypes.h"
 
@@ -69,8 +70,9 @@ constexpr std::size_t kMaxPieceLength = 120;
 //
 // False with a message when the old file cannot be read, cannot be
 // repaired, the new text would not read back or cannot be written (the old
-// file is then whole).
+// file is then whole). A work file (plat::Durability::kWorkFile) is
+// replaced without a flush to disk.
 bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszKey, const std::string& strEncoded,
-                   std::string* pError);
+                   std::string* pError, plat::Durability durability = plat::Durability::kKept);
 
 }  // namespace kw53ini

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "KW53ini/KW53iniExport.h"
+#include "platform/atomicfile.h"
 #include "platform/wintypes.h"
 
 class KW53INI_API CKW53iniDefinition {
@@ -107,7 +108,9 @@ public:
     const std::string& GetAutoPgmFolder() const { return m_strAutoPgmFolder; }
     // Stores a new working folder (at most 259 bytes) in the definition file
     // (atomically, every other line kept) and here. False with GetErrorText when it cannot.
-    bool SetAutoPgmFolder(const char* pszFolder);
+    // A work copy of a definition (plat::Durability::kWorkFile) is replaced
+    // without a flush to disk.
+    bool SetAutoPgmFolder(const char* pszFolder, plat::Durability durability = plat::Durability::kKept);
 
     // The file number the export list may hold without a program file of
     // that number: the data integration format.
@@ -115,7 +118,7 @@ public:
 
 private:
     bool LoadFile(const char* pszPath);
-    bool StoreAutoPgmFolder(const char* pszFolder);
+    bool StoreAutoPgmFolder(const char* pszFolder, plat::Durability durability);
     bool Fail(const std::string& strError);
     void Clear();
 

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "KW53ini/CKW53iniRegOesBase.h"
+#include "platform/atomicfile.h"
 
 class KW53INI_API CKW53iniRegOesCF : public CKW53iniRegOesBase {
 public:
@@ -17,8 +18,9 @@ public:
     // characters); empty when none is set. 1 when the definition file was read.
     int GetPath_FOLDER_AUTOPGM(char* folder) const;
     // Stores the working folder (at most 259 characters) in the definition
-    // file; 1 on success.
-    int SetPath_FOLDER_AUTOPGM(const char* folder);
+    // file; 1 on success. The archive's private copy of a definition is a
+    // work file (plat::Durability::kWorkFile): replaced without a flush.
+    int SetPath_FOLDER_AUTOPGM(const char* folder, plat::Durability durability = plat::Durability::kKept);
 
 protected:
     CKW53iniRegOesCF(const char* modelName, int storeNo, int isOes);
