@@ -114,7 +114,8 @@ TEST_F(CrpFile, OnlyTheCrpFileAndTheRestoredProgramFilesAreFlushed) {
     plat::FaultyFileSystem faulty;
     {
         plat::ScopedFileSystem use(&faulty);
-        ASSERT_EQ(CKW53crpArchive(Def(kReg).c_str(), PgmFolder().c_str(), 0).PackCrpFile(crp.c_str(), "KW-R100", -1), 1);
+        CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
+        ASSERT_EQ(archive.PackCrpFile(crp.c_str(), "KW-R100", -1), 1);
     }
     EXPECT_EQ(faulty.Count(plat::Op::Flush), 1u);
     EXPECT_EQ(faulty.Count(plat::Op::SyncDir), 1u);

@@ -225,7 +225,9 @@ int CTextFileReader::WalkEntries(CStringArray& fields) {
             Scsv_EntryHead head;
             std::memcpy(&head, pBuffer + nOffset, sizeof head);
             if (head.nKind == SCSV_KIND_END) break;
-            if (head.nBytes > static_cast<std::uint64_t>(nEnd - nOffset - kEntryHead)) return WalkEntriesOneByOne(fields);
+            if (head.nBytes > static_cast<std::uint64_t>(nEnd - nOffset - kEntryHead)) {
+                return WalkEntriesOneByOne(fields);
+            }
             if (nTexts++ > 0) m_strJoined.push_back(u'\0');
             // Kinds 2 and 3 are texts; any other kind is taken as empty.
             if ((head.nKind == 2 || head.nKind == 3) && head.nNotEmpty != 0) {

@@ -81,9 +81,10 @@ public:
     DWORD Write(const void* pData, std::size_t nSize);
     // Flushes and closes the temporary file (reopening it to flush when the
     // caller wrote it), renames it over the target and flushes the target's
-    // folder (a work file: closes and renames only). On a failure before the rename the temporary file is removed
-    // and the target is untouched; when only the folder flush fails, the
-    // error is returned with the new target in place and IsCommitted() true.
+    // folder; a work file is only closed and renamed. On a failure before
+    // the rename the temporary file is removed and the target is untouched;
+    // when only the folder flush fails, the error is returned with the new
+    // target in place and IsCommitted() true.
     DWORD Commit();
     // Whether the last Commit renamed the temporary file over the target
     // (also when the folder flush after it failed).
