@@ -77,7 +77,7 @@ std::uint32_t CatTwiceCrc(const STORE_FILES& files, ALIGNED_BUFFER& buffer) {
 bool PreparePlu(benchmark::State& state) {
     CBenchDataRoot& root = CBenchDataRoot::Get();
     if (root.SetPluRecords(static_cast<int>(state.range(0))) == 0) {
-        state.SkipWithError(root.GetError().c_str());
+        state.SkipWithError(root.GetErrorText().c_str());
         return false;
     }
     return true;
@@ -121,12 +121,12 @@ CRP_RUN SaveAndOpenCrp() {
     const Clock::time_point t0 = Clock::now();
     {
         CKW53crpArchive archive(def.c_str(), MainteFolder().c_str(), 0);
-        if (!archive.PackCrpFile(crp.c_str(), "KW-R100", -1)) run.strError = "pack: " + archive.GetLastError();
+        if (!archive.PackCrpFile(crp.c_str(), "KW-R100", -1)) run.strError = "pack: " + archive.GetErrorText();
     }
     const Clock::time_point t1 = Clock::now();
     if (run.strError.IsEmpty()) {
         CKW53crpArchive archive(def.c_str(), unpack.c_str(), 0);
-        if (!archive.UnPackCrpFile(crp.c_str())) run.strError = "unpack: " + archive.GetLastError();
+        if (!archive.UnPackCrpFile(crp.c_str())) run.strError = "unpack: " + archive.GetErrorText();
     }
     const Clock::time_point t2 = Clock::now();
     run.dPackSeconds = std::chrono::duration<double>(t1 - t0).count();

@@ -31,12 +31,12 @@ public:
 
     bool IsReady() const { return m_strError.empty(); }
     // Why the data root cannot be used; empty when it can.
-    const std::string& GetError() const { return m_strError; }
+    const std::string& GetErrorText() const { return m_strError; }
     const std::string& GetPath() const { return m_strRoot; }
 
     // Gives store 1's register file 4 nRecords records unless it has them:
     // the default's records repeated in turn under new record numbers. The
-    // file's size in bytes, or 0 (and GetError) on failure.
+    // file's size in bytes, or 0 (and GetErrorText) on failure.
     std::uint64_t SetPluRecords(int nRecords);
     // <root>/ECRDATA/STORE0001/REG/MAINTE/FILE004P.TXT
     std::string GetPluPath() const;

@@ -38,7 +38,7 @@ struct ARABIC_FIELDS {
     ARABIC_FIELDS() {
         CBenchDataRoot& root = CBenchDataRoot::Get();
         if (!root.IsReady()) {
-            strError = root.GetError();
+            strError = root.GetErrorText();
             return;
         }
         const std::string def = root.GetDefinitionPath("DEMO-REG-AR", false);
@@ -186,7 +186,7 @@ void BM_CTextPgmConv_ConvData_Pack(benchmark::State& state) {
         state.ResumeTiming();
         for (std::size_t i = 0; i < images.size(); ++i) {
             if (!conv.ConvData(fields.files[i].pDefinition, images[i].data())) {
-                state.SkipWithError(conv.GetLastError().GetString());
+                state.SkipWithError(conv.GetErrorText().GetString());
                 break;
             }
         }

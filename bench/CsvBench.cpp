@@ -75,7 +75,7 @@ bool PrepareFiles(benchmark::State& state, CSV_FILES* pFiles) {
     CBenchDataRoot& root = CBenchDataRoot::Get();
     pFiles->nSize = root.SetPluRecords(static_cast<int>(state.range(0)));
     if (pFiles->nSize == 0) {
-        state.SkipWithError(root.GetError().c_str());
+        state.SkipWithError(root.GetErrorText().c_str());
         return false;
     }
     const std::string dir = root.GetPath() + "/csv";

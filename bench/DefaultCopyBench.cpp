@@ -34,7 +34,7 @@ template <class List, class Location>
 void CopyAllDefaults(benchmark::State& state, const char* pszModel, bool bOes) {
     CBenchDataRoot& root = CBenchDataRoot::Get();
     if (!root.IsReady()) {
-        state.SkipWithError(root.GetError().c_str());
+        state.SkipWithError(root.GetErrorText().c_str());
         return;
     }
     int nFiles = 0;

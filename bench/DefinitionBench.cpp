@@ -31,7 +31,7 @@ void SampleModels(benchmark::internal::Benchmark* b) {
 bool PrepareModel(benchmark::State& state, const SampleModel** ppModel, std::string* pPath) {
     CBenchDataRoot& root = CBenchDataRoot::Get();
     if (!root.IsReady()) {
-        state.SkipWithError(root.GetError().c_str());
+        state.SkipWithError(root.GetErrorText().c_str());
         return false;
     }
     *ppModel = &kModels[state.range(0)];

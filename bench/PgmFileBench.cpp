@@ -22,7 +22,7 @@ namespace {
 bool PreparePlu(benchmark::State& state, std::uint64_t* pnSize) {
     CBenchDataRoot& root = CBenchDataRoot::Get();
     *pnSize = root.SetPluRecords(static_cast<int>(state.range(0)));
-    if (*pnSize == 0) state.SkipWithError(root.GetError().c_str());
+    if (*pnSize == 0) state.SkipWithError(root.GetErrorText().c_str());
     return *pnSize != 0;
 }
 

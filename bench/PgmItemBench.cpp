@@ -42,7 +42,7 @@ bool Locate(benchmark::State& state, CPgmHandle& handle, int fileNo, tagPGMITEMF
 bool PrepareStamp(benchmark::State& state, CPgmHandle* pHandle, tagPGMITEMFINDDATA* pLocator) {
     CBenchDataRoot& root = CBenchDataRoot::Get();
     if (!root.IsReady()) {
-        state.SkipWithError(root.GetError().c_str());
+        state.SkipWithError(root.GetErrorText().c_str());
         return false;
     }
     return MakeHandle(state, root.GetDefinitionPath("DEMO-REG", false), pHandle) &&
@@ -99,7 +99,7 @@ bool PreparePluItem(benchmark::State& state, CPgmHandle* pHandle, tagPGMITEMFIND
     const int nRecords = static_cast<int>(state.range(0));
     *pnSize = root.SetPluRecords(nRecords);
     if (*pnSize == 0) {
-        state.SkipWithError(root.GetError().c_str());
+        state.SkipWithError(root.GetErrorText().c_str());
         return false;
     }
     return MakeHandle(state, root.WritePluItemDefinition(nRecords), pHandle) && Locate(state, *pHandle, 4, pLocator);

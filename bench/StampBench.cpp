@@ -10,7 +10,7 @@ namespace {
 void BM_UpdateMenuDateTime(benchmark::State& state) {
     CBenchDataRoot& root = CBenchDataRoot::Get();
     if (!root.IsReady()) {
-        state.SkipWithError(root.GetError().c_str());
+        state.SkipWithError(root.GetErrorText().c_str());
         return;
     }
     for (auto _ : state) {
@@ -28,7 +28,7 @@ BENCHMARK(BM_UpdateMenuDateTime)->Unit(benchmark::kMicrosecond);
 void BM_UpdateMenuDateTime_Prepared(benchmark::State& state) {
     CBenchDataRoot& root = CBenchDataRoot::Get();
     if (!root.IsReady()) {
-        state.SkipWithError(root.GetError().c_str());
+        state.SkipWithError(root.GetErrorText().c_str());
         return;
     }
     CCmnUpdateInfo update(1);

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     const bool bLoaded = table.LoadLanguage(strPath.c_str());
     // A file that could not be used says why; the built-in English texts
     // are there whatever the file holds.
-    KW53_FUZZ_CHECK(bLoaded || !table.GetLastError().IsEmpty());
+    KW53_FUZZ_CHECK(bLoaded || !table.GetErrorText().IsEmpty());
     for (const auto& lookup : kLookups) LoadXmlResString(lookup[0], lookup[1]);
     KW53_FUZZ_CHECK(!LoadXmlResString("CmnCls", "CRDS_LABEL_OK").IsEmpty());
 

@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     CKW53edbSetup setup;
     int nAdded = -1;
     const int nResult = setup.AddModelsFromFile(strPath.c_str(), &nAdded);
-    KW53_FUZZ_CHECK(nResult == 1 ? setup.GetLastError().IsEmpty() : !setup.GetLastError().IsEmpty());
+    KW53_FUZZ_CHECK(nResult == 1 ? setup.GetErrorText().IsEmpty() : !setup.GetErrorText().IsEmpty());
     KW53_FUZZ_CHECK(nAdded >= 0);
 
     std::vector<MODEL_EDB> models;

@@ -41,13 +41,13 @@ int LookUpActiveStore(int* pnStoreNo, STORE_EDB* pStore, CString* pstrWhy) {
     CUserNo user;
     int nStoreNo = 0;
     if (user.GetActiveStoreNo(&nStoreNo) != 1 || nStoreNo < 1) {
-        return Refuse(pstrWhy, user.GetLastError().IsEmpty() ? CString("no store is active") : user.GetLastError());
+        return Refuse(pstrWhy, user.GetErrorText().IsEmpty() ? CString("no store is active") : user.GetErrorText());
     }
     CKW53edbStore stores;
     if (stores.GetStoreFromStoreNo(nStoreNo, pStore) != 1) {
         std::memset(pStore, 0, sizeof *pStore);
-        return Refuse(pstrWhy, stores.GetLastError().IsEmpty() ? StoreText(nStoreNo) + " cannot be read"
-                                                                 : stores.GetLastError());
+        return Refuse(pstrWhy, stores.GetErrorText().IsEmpty() ? StoreText(nStoreNo) + " cannot be read"
+                                                                 : stores.GetErrorText());
     }
     // A record of another store would point every path at that store.
     if (pStore->nStoreNo != nStoreNo) {
@@ -67,7 +67,7 @@ int LookUpModel(CKW53edbModelBase& models, const STORE_EDB& store, int isOes, MO
         CString strWhy;
         strWhy.Format("%s: %s model %d cannot be found", StoreText(store.nStoreNo).GetString(), SideText(isOes),
                       nModelNo);
-        if (!models.GetLastError().IsEmpty()) strWhy += CString(" (") + models.GetLastError() + ")";
+        if (!models.GetErrorText().IsEmpty()) strWhy += CString(" (") + models.GetErrorText() + ")";
         return Refuse(pstrWhy, strWhy);
     }
     // The name keys the definition file and names a folder: it must end

@@ -81,4 +81,4 @@ int CKW53cmnActiveStoreInfo::GetPathInfo(char* defFile, char* mainteFolder, char
     return 1;
 }
 
-CString CKW53cmnActiveStoreInfo::GetLastError() const { return m_strLastError; }
+CString CKW53cmnActiveStoreInfo::GetErrorText() const { return m_strLastError; }

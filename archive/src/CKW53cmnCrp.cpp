@@ -47,7 +47,7 @@ int CKW53cmnCrp::GetCrpModelDataFromRmCode(const char* rmCode, CRPMODELDATA* out
     CMdlInfo mdlInfo;
     const int result = mdlInfo.GetMcnInfoForRmCode(1, rmCode ? rmCode : "", &info);
     if (!result) {
-        Fail(mdlInfo.HasDatabaseError() ? mdlInfo.GetLastError()
+        Fail(mdlInfo.HasDatabaseError() ? mdlInfo.GetErrorText()
                                         : CString("no register machine has the RM code ") + (rmCode ? rmCode : ""));
         return result;
     }
@@ -73,7 +73,7 @@ int CKW53cmnCrp::LoadActiveStore() {
     CUserNo user;
     int nStoreNo = 0;
     if (!user.GetActiveStoreNo(&nStoreNo) || nStoreNo < 1) {
-        const CString strWhy = user.GetLastError();
+        const CString strWhy = user.GetErrorText();
         return Fail(CString("no store is active") + (strWhy.IsEmpty() ? CString() : ": " + strWhy));
     }
     int nUserStoreNo = 0;
@@ -83,11 +83,11 @@ int CKW53cmnCrp::LoadActiveStore() {
         return Fail(strWhy);
     }
     CKW53edbStore store;
-    if (store.GetStoreFromStoreNo(nStoreNo, &m_Store) != 1) return Fail(store.GetLastError());
+    if (store.GetStoreFromStoreNo(nStoreNo, &m_Store) != 1) return Fail(store.GetErrorText());
     if (m_ModelDb.GetModelFromModelNo(m_Store.nRegModelNo, &m_Model) != 1) {
         CString strWhy;
         strWhy.Format("store %d: its register model %d cannot be found", nStoreNo, m_Store.nRegModelNo);
-        if (m_ModelDb.HasDatabaseError()) strWhy += ": " + m_ModelDb.GetLastError();
+        if (m_ModelDb.HasDatabaseError()) strWhy += ": " + m_ModelDb.GetErrorText();
         return Fail(strWhy);
     }
     m_nStoreNo = nStoreNo;
@@ -100,7 +100,7 @@ int CKW53cmnCrp::LoadMachine(Machine_Information* pMachine) {
     CString strWhy;
     strWhy.Format("%s: no machine information for its register model %s (%d)", StoreText(m_nStoreNo).GetString(),
                   m_Model.szModelName, m_Store.nRegModelNo);
-    if (mdlInfo.HasDatabaseError()) strWhy += ": " + mdlInfo.GetLastError();
+    if (mdlInfo.HasDatabaseError()) strWhy += ": " + mdlInfo.GetErrorText();
     return Fail(strWhy);
 }
 
@@ -147,7 +147,7 @@ int CKW53cmnCrp::SetCrpFilePath(const CString& path) {
     return 1;
 }
 
-CString CKW53cmnCrp::GetLastError() const { return m_strLastError; }
+CString CKW53cmnCrp::GetErrorText() const { return m_strLastError; }
 
 void CKW53cmnCrp::ClearError() { m_strLastError.Empty(); }
 

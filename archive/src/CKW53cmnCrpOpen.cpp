@@ -61,7 +61,7 @@ CString CheckPacksAgain(const char* pszDefFile, const char* pszFolder) {
         plat::Notify(CString("the check file ") + szCheck + " cannot be removed and stays: " +
                      plat::DescribeError(::GetLastError()).c_str());
     }
-    return bPacked == 1 ? CString() : archive.GetLastError();
+    return bPacked == 1 ? CString() : archive.GetErrorText();
 }
 
 // The record lines of a program file (those that begin with a digit, as a
@@ -330,7 +330,7 @@ int CKW53cmnCrp::CheckMachineId(const Machine_Information& machine) {
     CKW53crpArchive probe("", "", 0);
     unsigned char byMachineId = 0;
     if (probe.GetNextMacID(m_szCrpFilePath, &byMachineId) != 1) {
-        return Fail(CString("cannot open ") + m_szCrpFilePath + ": " + probe.GetLastError());
+        return Fail(CString("cannot open ") + m_szCrpFilePath + ": " + probe.GetErrorText());
     }
     if (byMachineId == machine.idCode) return 1;
     m_bUnmatchMachineType = 1;
@@ -346,5 +346,5 @@ int CKW53cmnCrp::StageCrpFile(CMainteSwap& swap, const char* pszDefFilePath) {
     CKW53crpArchive archive(pszDefFilePath, swap.GetStagingPath(), 0);
     if (archive.UnPackCrpFile(m_szCrpFilePath) == 1) return 1;
     m_bUnmatchMachineType = archive.IsUnmatchMachineType();
-    return Fail(CString("cannot open ") + m_szCrpFilePath + ": " + archive.GetLastError());
+    return Fail(CString("cannot open ") + m_szCrpFilePath + ": " + archive.GetErrorText());
 }

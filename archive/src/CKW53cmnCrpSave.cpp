@@ -94,6 +94,6 @@ int CKW53cmnCrp::SaveCrpFile(CString path) {
         CKW53crpArchive archive(szDef, szMainte, 0);
         archive.SetMdlCode(kMdlCode);
         if (archive.PackCrpFile(m_szCrpFilePath, m_Model.szModelName, -1) == 1) return 1;
-        return Fail(CString("cannot save ") + m_szCrpFilePath + ": " + archive.GetLastError());
+        return Fail(CString("cannot save ") + m_szCrpFilePath + ": " + archive.GetErrorText());
     });
 }

@@ -50,7 +50,7 @@ int CKW53cmnCrz::SaveCrzFile(const char* crzFile, int firstRecord, int lastRecor
 
         CKW53crpArchive archive(szDefFile, szMainte, 0);
         if (archive.PackCrzFile(crzFile, m_Model.szModelName, firstRecord, lastRecord) != 1) {
-            m_strLastError = archive.GetLastError();
+            m_strLastError = archive.GetErrorText();
             if (m_strLastError.IsEmpty()) m_strLastError = CString("the CRZ file could not be written: ") + crzFile;
             return 0;
         }
@@ -58,4 +58,4 @@ int CKW53cmnCrz::SaveCrzFile(const char* crzFile, int firstRecord, int lastRecor
     });
 }
 
-CString CKW53cmnCrz::GetLastError() const { return m_strLastError; }
+CString CKW53cmnCrz::GetErrorText() const { return m_strLastError; }

@@ -21,7 +21,7 @@ namespace {
 // The import asks this why the archive's check failed: the archive it
 // calls is always the one this bridge attached.
 CString ArchiveError(CKW53csvArchiveBase* pArchive) {
-    return pArchive ? static_cast<CKW53crpArchive*>(pArchive)->GetLastError() : CString();
+    return pArchive ? static_cast<CKW53crpArchive*>(pArchive)->GetErrorText() : CString();
 }
 
 // Paths of the interface may use either separator.
@@ -157,7 +157,7 @@ int CKW53cmnCsv::LookUpImportStore(int* pnStoreNo, STORE_EDB* pStore) {
     if (stores.GetStoreFromStoreNo(m_nStoreNo, pStore) != 1 || pStore->nStoreNo != m_nStoreNo) {
         std::memset(pStore, 0, sizeof *pStore);
         m_strError.Format("store %d cannot be read", m_nStoreNo);
-        if (!stores.GetLastError().IsEmpty()) m_strError += CString(": ") + stores.GetLastError();
+        if (!stores.GetErrorText().IsEmpty()) m_strError += CString(": ") + stores.GetErrorText();
         return 0;
     }
     *pnStoreNo = m_nStoreNo;

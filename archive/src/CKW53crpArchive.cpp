@@ -70,7 +70,7 @@ CKW53crpArchive::~CKW53crpArchive() {
     if (m_szPackFilePath[0] != '\0') DeleteFileA(m_szPackFilePath);
 }
 
-CString CKW53crpArchive::GetLastError() const { return m_strLastError; }
+CString CKW53crpArchive::GetErrorText() const { return m_strLastError; }
 
 int CKW53crpArchive::Fail(const CString& strWhy) {
     if (m_strLastError.IsEmpty()) m_strLastError = strWhy;

@@ -298,7 +298,7 @@ int CKW53crpArchive::FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_C
     const int converted = info->pConv->ConvCommFile(&info->recInfo);
     info->pConv->EndConvProc();
     RemoveIntermediate(info->strTempPath);
-    return converted ? 1 : Fail(info->pConv->GetLastError());
+    return converted ? 1 : Fail(info->pConv->GetErrorText());
 }
 
 int CKW53crpArchive::ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, CRestoredPgmFile& output,

@@ -252,7 +252,7 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
                     }
                     conv.StartConvProc(szPgmPath, szTempPath);
                     if (!conv.ConvCommFile(&recInfo)) {
-                        result = Fail(conv.GetLastError());
+                        result = Fail(conv.GetErrorText());
                         break;
                     }
                     pszCopy = szTempPath;

@@ -36,9 +36,9 @@ std::string ActiveStoreFixture::PgmName(int nFileNo) { return PgmFileName(nFileN
 
 void ActiveStoreFixture::RunSql(const char* pszSql) const {
     CEdbConnection db;
-    ASSERT_TRUE(db.Open(CEdbConnection::ReadWrite)) << db.GetLastError().GetString();
-    ASSERT_TRUE(db.Exec("PRAGMA foreign_keys = OFF")) << db.GetLastError().GetString();
-    ASSERT_TRUE(db.Exec(pszSql)) << db.GetLastError().GetString();
+    ASSERT_TRUE(db.Open(CEdbConnection::ReadWrite)) << db.GetErrorText().GetString();
+    ASSERT_TRUE(db.Exec("PRAGMA foreign_keys = OFF")) << db.GetErrorText().GetString();
+    ASSERT_TRUE(db.Exec(pszSql)) << db.GetErrorText().GetString();
 }
 
 void ActiveStoreFixture::UseRootOfLength(std::size_t nLength) {

@@ -93,7 +93,7 @@ void ArchiveFixture::TearDown() {
 
 void ArchiveFixture::UseConversion(bool bOn) {
     CUserNo user;
-    ASSERT_TRUE(user.SetActiveStoreNo(bOn ? 2 : 1)) << user.GetLastError().GetString();
+    ASSERT_TRUE(user.SetActiveStoreNo(bOn ? 2 : 1)) << user.GetErrorText().GetString();
 }
 
 void ArchiveFixture::WritePgm(const std::string& name, const std::string& bytes) const {

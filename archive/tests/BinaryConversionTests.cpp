@@ -209,7 +209,7 @@ TEST_F(BinaryConversion, TheModelsDefinitionFileIsNeverChanged) {
             StoreDefaults(kReg);
             CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
             const int nResult = archive.PackBinFile(fresh.c_str(), "", -1);
-            strError = archive.GetLastError().GetString();
+            strError = archive.GetErrorText().GetString();
             return nResult;
         },
         check);
@@ -219,7 +219,7 @@ TEST_F(BinaryConversion, TheModelsDefinitionFileIsNeverChanged) {
             ClearPgmFolder();
             CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
             const int nResult = archive.UnPackBinFile(bin.c_str(), -1);
-            strError = archive.GetLastError().GetString();
+            strError = archive.GetErrorText().GetString();
             return nResult;
         },
         check);
@@ -230,7 +230,7 @@ TEST_F(BinaryConversion, TheModelsDefinitionFileIsNeverChanged) {
     CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
     EXPECT_EQ(archive.UnPackBinFile(m_root.File("out/Broken.bin").c_str(), -1), 0);
     EXPECT_TRUE(m_root.Exists("out/ECR.LOG"));
-    EXPECT_NE(archive.GetLastError().Find("result 903"), -1) << archive.GetLastError().GetString();
+    EXPECT_NE(archive.GetErrorText().Find("result 903"), -1) << archive.GetErrorText().GetString();
     EXPECT_EQ(m_root.Read(strDefName), before);
 }
 
@@ -280,7 +280,7 @@ TEST_F(BinaryConversion, CtrlZAndZeroBytesInTheBinaryDataComeBackWhole) {
         ClearPgmFolder();
         CKW53crpArchive archive(Def(*c.model).c_str(), PgmFolder().c_str(), 0);
         EXPECT_EQ(archive.UnPackBinFile(m_root.File("out/Hand.bin").c_str(), -1), c.nResult);
-        EXPECT_STREQ(archive.GetLastError().GetString(), c.error);
+        EXPECT_STREQ(archive.GetErrorText().GetString(), c.error);
         if (c.nResult == 1) {
             EXPECT_EQ(PgmNames().size(), names.size());
             for (const std::string& name : names) EXPECT_EQ(ReadPgm(name), expected[name]) << name;
@@ -302,7 +302,7 @@ TEST_F(BinaryConversion, RegisterBlankAfterALigatureSurvivesAnUnpackAndAPack) {
     plat::ScopedLibraryRedirect library("Zirvexpc.dll", ZIRVEX_PATH);
     StoreDefaults(kRegAr);
     CKW53crpArchive packer(Def(kRegAr).c_str(), PgmFolder().c_str(), 0);
-    ASSERT_EQ(CKW53crpArchiveTestAccess::Pack(packer, -1), 1) << packer.GetLastError().GetString();
+    ASSERT_EQ(CKW53crpArchiveTestAccess::Pack(packer, -1), 1) << packer.GetErrorText().GetString();
     // The register's text: lam-alef, a real blank, a word, the padding.
     const std::string strRegister = std::string("\x9D\x20\xD4\xEA\xC1") + std::string(7, ' ');
     std::string pack = PackText();
@@ -319,12 +319,12 @@ TEST_F(BinaryConversion, RegisterBlankAfterALigatureSurvivesAnUnpackAndAPack) {
     ClearPgmFolder();
     CKW53crpArchive archive(Def(kRegAr).c_str(), PgmFolder().c_str(), 0);
     ASSERT_EQ(archive.UnPackBinFile(m_root.File("out/Register.bin").c_str(), -1), 1)
-        << archive.GetLastError().GetString();
+        << archive.GetErrorText().GetString();
     const std::string file12 = ReadPgm("FILE012P.TXT");
     EXPECT_EQ(file12.substr(File12FirstField(file12), 12), std::string("\xE1\xC7\x20\xD4\xED\xC1") + std::string(6, ' '))
         << "the words stay apart";
 
-    ASSERT_EQ(CKW53crpArchiveTestAccess::Pack(archive, -1), 1) << archive.GetLastError().GetString();
+    ASSERT_EQ(CKW53crpArchiveTestAccess::Pack(archive, -1), 1) << archive.GetErrorText().GetString();
     const std::string repacked = PackText();
     EXPECT_EQ(repacked.substr(File12FirstField(repacked), 12), std::string("\x9D\x20\xD4\xF6\xC1") + std::string(7, ' '));
 }

@@ -54,7 +54,7 @@ void CmnCrpFixture::TearDown() {
 
 void CmnCrpFixture::UseStore(int nStoreNo) {
     CUserNo user;
-    ASSERT_TRUE(user.SetActiveStoreNo(nStoreNo)) << user.GetLastError().GetString();
+    ASSERT_TRUE(user.SetActiveStoreNo(nStoreNo)) << user.GetErrorText().GetString();
 }
 
 std::string CmnCrpFixture::Side(int nStoreNo) const {
@@ -117,7 +117,7 @@ void CmnCrpFixture::ChangeMainte(int nStoreNo) const {
 std::string CmnCrpFixture::PackStore(int nStoreNo, const std::string& strName, int nFileNo) const {
     const std::string strCrp = Out(strName);
     CKW53crpArchive archive(Def(nStoreNo).c_str(), Mainte(nStoreNo).c_str(), 0);
-    EXPECT_EQ(archive.PackCrpFile(strCrp.c_str(), "", nFileNo), 1) << archive.GetLastError().GetString();
+    EXPECT_EQ(archive.PackCrpFile(strCrp.c_str(), "", nFileNo), 1) << archive.GetErrorText().GetString();
     return strCrp;
 }
 

@@ -25,7 +25,7 @@ TEST_F(CmnCrpSave, AGivenPathIsUsedAsItIsWithoutAQuestion) {
     const std::string strExpected = Expected();
     WriteFile(Out("plain"), "an older file");
     CKW53cmnCrp crp;
-    ASSERT_EQ(crp.SaveCrpFile(Out("plain").c_str()), 1) << crp.GetLastError().GetString();
+    ASSERT_EQ(crp.SaveCrpFile(Out("plain").c_str()), 1) << crp.GetErrorText().GetString();
     EXPECT_EQ(ReadFile(Out("plain")), strExpected);
     EXPECT_FALSE(fs::exists(Out("plain.crp")));
     EXPECT_EQ(CKW53cmnCrpTestAccess::CrpPath(crp), Out("plain"));
@@ -49,7 +49,7 @@ TEST_F(CmnCrpSave, TheDialogsChoiceGetsCrpOnlyWhenItsNameHasNoDot) {
         SCOPED_TRACE(c.pszChosen);
         m_ui.ExpectFileDialog(Out(c.pszChosen).c_str());
         CKW53cmnCrp crp;
-        ASSERT_EQ(crp.SaveCrpFile(""), 1) << crp.GetLastError().GetString();
+        ASSERT_EQ(crp.SaveCrpFile(""), 1) << crp.GetErrorText().GetString();
         EXPECT_EQ(ReadFile(Out(c.pszWritten)), strExpected);
         if (std::string(c.pszChosen) != c.pszWritten) {
             EXPECT_FALSE(fs::exists(Out(c.pszChosen)));
@@ -77,7 +77,7 @@ TEST_F(CmnCrpSave, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
     m_ui.ExpectFileDialogCancel();
     CKW53cmnCrp crp;
     EXPECT_EQ(crp.SaveCrpFile(""), 0);
-    EXPECT_EQ(crp.GetLastError(), "the save was cancelled");
+    EXPECT_EQ(crp.GetErrorText(), "the save was cancelled");
     EXPECT_EQ(ReadFile(Out("old.crp")), "keep me");
     ASSERT_EQ(m_ui.GetMessageBoxes().size(), 1u);
 
@@ -85,14 +85,14 @@ TEST_F(CmnCrpSave, AnExistingFileIsReplacedOnlyAfterTheQuestion) {
     m_ui.ExpectFileDialog(Out("old.crp").c_str());
     m_ui.ExpectMessageBox(IDNO);
     m_ui.ExpectFileDialog(Out("new.crp").c_str());
-    EXPECT_EQ(crp.SaveCrpFile(""), 1) << crp.GetLastError().GetString();
+    EXPECT_EQ(crp.SaveCrpFile(""), 1) << crp.GetErrorText().GetString();
     EXPECT_EQ(ReadFile(Out("old.crp")), "keep me");
     EXPECT_EQ(ReadFile(Out("new.crp")), strExpected);
 
     // Yes: replaced.
     m_ui.ExpectFileDialog(Out("old.crp").c_str());
     m_ui.ExpectMessageBox(IDYES);
-    EXPECT_EQ(crp.SaveCrpFile(""), 1) << crp.GetLastError().GetString();
+    EXPECT_EQ(crp.SaveCrpFile(""), 1) << crp.GetErrorText().GetString();
     EXPECT_EQ(ReadFile(Out("old.crp")), strExpected);
 }
 
@@ -134,14 +134,14 @@ TEST_F(CmnCrpSave, APathThatDoesNotFitIsRefusedNotCut) {
     m_ui.ExpectFileDialog(strChosen.c_str());
     CKW53cmnCrp crp;
     EXPECT_EQ(crp.SaveCrpFile(""), 0);
-    EXPECT_NE(crp.GetLastError().Find("longer than 260"), -1) << crp.GetLastError().GetString();
+    EXPECT_NE(crp.GetErrorText().Find("longer than 260"), -1) << crp.GetErrorText().GetString();
 
     // A host's path of any length.
     std::string strGiven = Out("");
     while (strGiven.size() < 300) strGiven += "./";
     strGiven += "given.crp";
     EXPECT_EQ(crp.SaveCrpFile(strGiven.c_str()), 0);
-    EXPECT_NE(crp.GetLastError().Find("longer than 260"), -1) << crp.GetLastError().GetString();
+    EXPECT_NE(crp.GetErrorText().Find("longer than 260"), -1) << crp.GetErrorText().GetString();
     EXPECT_EQ(CKW53cmnCrpTestAccess::CrpPath(crp), "");
     EXPECT_EQ(Names(Out("")), std::vector<std::string>{}) << "nothing was written under any name";
 }
@@ -151,7 +151,7 @@ TEST_F(CmnCrpSave, WithoutAStoreNothingIsAsked) {
     fs::rename(Root() + "/kw53.db", Root() + "/kw53.db.away");
     CKW53cmnCrp crp;
     EXPECT_EQ(crp.SaveCrpFile(""), 0);
-    EXPECT_NE(crp.GetLastError().Find("no store is active"), -1) << crp.GetLastError().GetString();
+    EXPECT_NE(crp.GetErrorText().Find("no store is active"), -1) << crp.GetErrorText().GetString();
     EXPECT_TRUE(m_ui.GetFileDialogs().empty());
 }
 

@@ -108,8 +108,8 @@ protected:
             SCOPED_TRACE(op.pszName);
             CKW53cmnCrp crp;
             EXPECT_EQ(op.run(crp), 0);
-            EXPECT_NE(crp.GetLastError().Find("store 1 is in use by another kw53"), -1)
-                << crp.GetLastError().GetString();
+            EXPECT_NE(crp.GetErrorText().Find("store 1 is in use by another kw53"), -1)
+                << crp.GetErrorText().GetString();
         }
         EXPECT_TRUE(Take(Mainte(1)) == before);
         EXPECT_EQ(Names(Side(1)), side);
@@ -118,7 +118,7 @@ protected:
     int Open() {
         CKW53cmnCrp crp;
         const int nResult = crp.OpenCrpFile(m_strCrp.c_str(), nullptr);
-        EXPECT_EQ(crp.GetLastError(), "");
+        EXPECT_EQ(crp.GetErrorText(), "");
         return nResult;
     }
 
@@ -133,8 +133,8 @@ TEST_F(CmnCrpStore, AStoreThatAnotherProcessWorksOnIsRefusedUntilItEnds) {
     UseStore(2);
     CKW53cmnCrp store2;
     EXPECT_EQ(store2.SaveCrpFile(Out("store2.crp").c_str()), 0);
-    EXPECT_NE(store2.GetLastError().Find("another kw53 is packing or opening"), -1)
-        << store2.GetLastError().GetString();
+    EXPECT_NE(store2.GetErrorText().Find("another kw53 is packing or opening"), -1)
+        << store2.GetErrorText().GetString();
     UseStore(1);
     other.Release();
     EXPECT_EQ(Open(), 1);
@@ -160,7 +160,7 @@ TEST_F(CmnCrpStore, AJobOnAnotherDataRootHoldsNothingOfThisOne) {
     LockHolder other(strOtherRoot + "/ECRDATA/STORE0001/REG", strOtherRoot);
     ASSERT_EQ(other.Said(), "locked");
     CKW53cmnCrp save;
-    EXPECT_EQ(save.SaveCrpFile(Out("while.crp").c_str()), 1) << save.GetLastError().GetString();
+    EXPECT_EQ(save.SaveCrpFile(Out("while.crp").c_str()), 1) << save.GetErrorText().GetString();
     EXPECT_EQ(Open(), 1);
 
     // Store 2 of this data root, held by another process.
@@ -168,8 +168,8 @@ TEST_F(CmnCrpStore, AJobOnAnotherDataRootHoldsNothingOfThisOne) {
     ASSERT_EQ(same.Said(), "locked");
     CKW53cmnCrp refused;
     EXPECT_EQ(refused.SaveCrpFile(Out("refused.crp").c_str()), 0);
-    EXPECT_NE(refused.GetLastError().Find("another kw53 is packing or opening"), -1)
-        << refused.GetLastError().GetString();
+    EXPECT_NE(refused.GetErrorText().Find("another kw53 is packing or opening"), -1)
+        << refused.GetErrorText().GetString();
     EXPECT_FALSE(fs::exists(Out("refused.crp")));
 }
 
@@ -221,7 +221,7 @@ TEST_F(CmnCrpStore, AnotherHolderInThisProcessIsRefusedToo) {
     ASSERT_NE(h, INVALID_HANDLE_VALUE);
     CKW53cmnCrp crp;
     EXPECT_EQ(crp.OpenCrpFile(m_strCrp.c_str(), nullptr), 0);
-    EXPECT_NE(crp.GetLastError().Find("another kw53 is packing or opening"), -1) << crp.GetLastError().GetString();
+    EXPECT_NE(crp.GetErrorText().Find("another kw53 is packing or opening"), -1) << crp.GetErrorText().GetString();
     CloseHandle(h);
     EXPECT_EQ(Open(), 1);
 }
@@ -234,19 +234,19 @@ TEST_F(CmnCrpStore, TheNextOperationFinishesAnInterruptedSwap) {
     fs::rename(Mainte(1), Side(1) + "/MAINTE~O0000ABCD");
     WriteFile(Side(1) + "/MAINTE~S0000ABCD/FILE003P.TXT", "half");
     CKW53cmnCrp crp;
-    ASSERT_EQ(crp.SaveCrpFile(Out("saved.crp").c_str()), 1) << crp.GetLastError().GetString();
+    ASSERT_EQ(crp.SaveCrpFile(Out("saved.crp").c_str()), 1) << crp.GetErrorText().GetString();
     EXPECT_TRUE(Take(Mainte(1)) == own);
     EXPECT_EQ(Names(Side(1)), side);
 
     // Died while removing the old folder after the swap: only that goes.
     WriteFile(Side(1) + "/MAINTE~O00001234/FILE004P.TXT", "old");
-    ASSERT_EQ(crp.SaveCrpFile(Out("saved.crp").c_str()), 1) << crp.GetLastError().GetString();
+    ASSERT_EQ(crp.SaveCrpFile(Out("saved.crp").c_str()), 1) << crp.GetErrorText().GetString();
     EXPECT_TRUE(Take(Mainte(1)) == own);
     EXPECT_EQ(Names(Side(1)), side);
 
     // Folders of other names are the user's.
     WriteFile(Side(1) + "/MAINTE~OLD/FILE004P.TXT", "mine");
-    ASSERT_EQ(crp.SaveCrpFile(Out("saved.crp").c_str()), 1) << crp.GetLastError().GetString();
+    ASSERT_EQ(crp.SaveCrpFile(Out("saved.crp").c_str()), 1) << crp.GetErrorText().GetString();
     EXPECT_EQ(ReadFile(Side(1) + "/MAINTE~OLD/FILE004P.TXT"), "mine");
 }
 
@@ -254,14 +254,14 @@ TEST_F(CmnCrpStore, AnObjectUsedAgainNeverWorksOnWhatAnEarlierLookupFound) {
     const Snapshot store1 = Take(Mainte(1));
     const Snapshot store2 = Take(Mainte(2));
     CKW53cmnCrp crp;
-    ASSERT_EQ(crp.SaveCrpFile(Out("store1.crp").c_str()), 1) << crp.GetLastError().GetString();
+    ASSERT_EQ(crp.SaveCrpFile(Out("store1.crp").c_str()), 1) << crp.GetErrorText().GetString();
     EXPECT_EQ(CKW53cmnCrpTestAccess::StoreNo(crp), 1);
 
     // Store 2 whose model has lost its definition file.
     UseStore(2);
     fs::rename(Def(2), Def(2) + ".away");
     EXPECT_EQ(crp.OpenCrpFile(Out("store1.crp").c_str(), nullptr), 0);
-    EXPECT_NE(crp.GetLastError().Find("DEMO-REG-AR.ini"), -1) << crp.GetLastError().GetString();
+    EXPECT_NE(crp.GetErrorText().Find("DEMO-REG-AR.ini"), -1) << crp.GetErrorText().GetString();
     EXPECT_EQ(crp.SaveCrpFile(Out("store2.crp").c_str()), 0);
     EXPECT_EQ(crp.OpenCrpFileFromVarnholm(Out("store1.crp").c_str()), 0);
 
@@ -274,7 +274,7 @@ TEST_F(CmnCrpStore, AnObjectUsedAgainNeverWorksOnWhatAnEarlierLookupFound) {
                             : nCall == 2 ? crp.OpenCrpFileFromVarnholm(Out("store1.crp").c_str())
                                          : crp.CloseCrpFileFromVarnholm();
         EXPECT_EQ(nResult, 0);
-        EXPECT_NE(crp.GetLastError().Find("no store is active"), -1) << crp.GetLastError().GetString();
+        EXPECT_NE(crp.GetErrorText().Find("no store is active"), -1) << crp.GetErrorText().GetString();
         EXPECT_EQ(CKW53cmnCrpTestAccess::StoreNo(crp), 0);
         EXPECT_EQ(CKW53cmnCrpTestAccess::Store(crp).nRegModelNo, 0);
         EXPECT_STREQ(CKW53cmnCrpTestAccess::Model(crp).szModelName, "");
@@ -303,7 +303,7 @@ TEST_F(CmnCrpStore, ModelDataByRmCode) {
         SCOPED_TRACE(pszCode);
         EXPECT_EQ(crp.GetCrpModelDataFromRmCode(pszCode, &data), 0) << "registers only";
         EXPECT_EQ(std::memcmp(&data, &untouched, sizeof data), 0);
-        EXPECT_NE(crp.GetLastError(), "");
+        EXPECT_NE(crp.GetErrorText(), "");
     }
 }
 
@@ -320,7 +320,7 @@ TEST_F(CmnCrpStore, TheStoreLockOfOtherWritersKeepsTheDocumentOperationsOut) {
         EXPECT_NE(second.Take(1, Mainte(1).c_str()).Find("store 1 is in use by another kw53"), -1);
         UseStore(2);
         CKW53cmnCrp store2;
-        EXPECT_EQ(store2.SaveCrpFile(Out("store2.crp").c_str()), 1) << store2.GetLastError().GetString();
+        EXPECT_EQ(store2.SaveCrpFile(Out("store2.crp").c_str()), 1) << store2.GetErrorText().GetString();
         UseStore(1);
     }
     EXPECT_EQ(Open(), 1);

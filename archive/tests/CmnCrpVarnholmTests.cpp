@@ -36,7 +36,7 @@ protected:
 
 TEST_F(CmnCrpVarnholm, OpenThenCloseGivesTheStoreItsOwnDataBack) {
     CKW53cmnCrp crp;
-    ASSERT_EQ(crp.OpenCrpFileFromVarnholm(m_strCrp.c_str()), 1) << crp.GetLastError().GetString();
+    ASSERT_EQ(crp.OpenCrpFileFromVarnholm(m_strCrp.c_str()), 1) << crp.GetErrorText().GetString();
     EXPECT_TRUE(Take(Mainte(1)) == m_opened) << "MAINTE holds the CRP file alone";
     EXPECT_TRUE(Take(Backup(1)) == m_own);
     // The data root lies in a folder called MAINTE: only the last MAINTE of
@@ -45,7 +45,7 @@ TEST_F(CmnCrpVarnholm, OpenThenCloseGivesTheStoreItsOwnDataBack) {
 
     WriteFile(Mainte(1) + "/FILE003P.TXT", "Varnholm's work\r\n");
     WriteFile(Mainte(1) + "/VARNHOLM.TMP", "Varnholm's file\r\n");
-    ASSERT_EQ(crp.CloseCrpFileFromVarnholm(), 1) << crp.GetLastError().GetString();
+    ASSERT_EQ(crp.CloseCrpFileFromVarnholm(), 1) << crp.GetErrorText().GetString();
     EXPECT_TRUE(Take(Mainte(1)) == m_own);
     EXPECT_EQ(Names(Side(1)), m_side);
 }
@@ -53,19 +53,19 @@ TEST_F(CmnCrpVarnholm, OpenThenCloseGivesTheStoreItsOwnDataBack) {
 TEST_F(CmnCrpVarnholm, CallsOutOfOrderAreRefusedAndLoseNothing) {
     CKW53cmnCrp crp;
     EXPECT_EQ(crp.CloseCrpFileFromVarnholm(), 0) << "a close without an open";
-    EXPECT_NE(crp.GetLastError().Find("no open for Varnholm"), -1) << crp.GetLastError().GetString();
+    EXPECT_NE(crp.GetErrorText().Find("no open for Varnholm"), -1) << crp.GetErrorText().GetString();
     EXPECT_TRUE(Take(Mainte(1)) == m_own);
 
-    ASSERT_EQ(crp.OpenCrpFileFromVarnholm(m_strCrp.c_str()), 1) << crp.GetLastError().GetString();
+    ASSERT_EQ(crp.OpenCrpFileFromVarnholm(m_strCrp.c_str()), 1) << crp.GetErrorText().GetString();
     WriteFile(Mainte(1) + "/VARNHOLM.TMP", "Varnholm's file\r\n");
     const Snapshot working = Take(Mainte(1));
     CKW53cmnCrp second;
     EXPECT_EQ(second.OpenCrpFileFromVarnholm(m_strCrp.c_str()), 0) << "a second open";
-    EXPECT_NE(second.GetLastError().Find("opened for Varnholm already"), -1) << second.GetLastError().GetString();
+    EXPECT_NE(second.GetErrorText().Find("opened for Varnholm already"), -1) << second.GetErrorText().GetString();
     EXPECT_TRUE(Take(Backup(1)) == m_own) << "the backup is never touched";
     EXPECT_TRUE(Take(Mainte(1)) == working);
 
-    ASSERT_EQ(crp.CloseCrpFileFromVarnholm(), 1) << crp.GetLastError().GetString();
+    ASSERT_EQ(crp.CloseCrpFileFromVarnholm(), 1) << crp.GetErrorText().GetString();
     EXPECT_EQ(crp.CloseCrpFileFromVarnholm(), 0) << "a second close";
     EXPECT_TRUE(Take(Mainte(1)) == m_own);
     EXPECT_EQ(Names(Side(1)), m_side);
@@ -78,7 +78,7 @@ TEST_F(CmnCrpVarnholm, ACrpFileOfAnotherModelIsRefusedBeforeAnythingMoves) {
     const std::string strOther = PackStore(2, "store2.crp");
     CKW53cmnCrp crp;
     EXPECT_EQ(crp.OpenCrpFileFromVarnholm(strOther.c_str()), 0);
-    EXPECT_NE(crp.GetLastError().Find("another machine type"), -1) << crp.GetLastError().GetString();
+    EXPECT_NE(crp.GetErrorText().Find("another machine type"), -1) << crp.GetErrorText().GetString();
     EXPECT_EQ(crp.IsUnmatchMachineType(), 0);
     EXPECT_TRUE(Take(Mainte(1)) == m_own);
     EXPECT_EQ(Names(Side(1)), m_side);
@@ -93,9 +93,9 @@ TEST_F(CmnCrpVarnholm, ACrpFileOfAnotherModelIsRefusedBeforeAnythingMoves) {
 TEST_F(CmnCrpVarnholm, AStoreWithoutMainteGetsNoneOfTheFilesBack) {
     fs::remove_all(Mainte(1));
     CKW53cmnCrp crp;
-    ASSERT_EQ(crp.OpenCrpFileFromVarnholm(m_strCrp.c_str()), 1) << crp.GetLastError().GetString();
+    ASSERT_EQ(crp.OpenCrpFileFromVarnholm(m_strCrp.c_str()), 1) << crp.GetErrorText().GetString();
     EXPECT_TRUE(Take(Mainte(1)) == m_opened);
-    ASSERT_EQ(crp.CloseCrpFileFromVarnholm(), 1) << crp.GetLastError().GetString();
+    ASSERT_EQ(crp.CloseCrpFileFromVarnholm(), 1) << crp.GetErrorText().GetString();
     EXPECT_TRUE(fs::is_directory(Mainte(1)));
     EXPECT_TRUE(Take(Mainte(1)).empty());
 }
@@ -145,7 +145,7 @@ TEST_F(CmnCrpVarnholm, AFailureAtAnyStepOfTheCloseKeepsTheBackup) {
                 EXPECT_FALSE(fs::exists(Backup(1)));
                 // What the close could not remove, the next operation does.
                 CKW53cmnCrp next;
-                EXPECT_EQ(next.SaveCrpFile(Out("next.crp").c_str()), 1) << next.GetLastError().GetString();
+                EXPECT_EQ(next.SaveCrpFile(Out("next.crp").c_str()), 1) << next.GetErrorText().GetString();
                 EXPECT_EQ(Names(Side(1)), m_side);
             }
         });

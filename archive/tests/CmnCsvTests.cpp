@@ -81,8 +81,8 @@ TEST_F(CmnCsvTest, FailedCheckPutsTheProgramFileBack) {
 
 TEST_F(CmnCsvTest, WithoutAnActiveStoreNothingIsAsked) {
     CEdbConnection db;
-    ASSERT_TRUE(db.Open(CEdbConnection::ReadWrite)) << db.GetLastError().GetString();
-    ASSERT_TRUE(db.Exec("DELETE FROM setting WHERE key = 'active_store_no'")) << db.GetLastError().GetString();
+    ASSERT_TRUE(db.Open(CEdbConnection::ReadWrite)) << db.GetErrorText().GetString();
+    ASSERT_TRUE(db.Exec("DELETE FROM setting WHERE key = 'active_store_no'")) << db.GetErrorText().GetString();
     for (int nFileNo : {-1, 4}) {
         CKW53cmnCsv csv(nFileNo, 0);
         EXPECT_EQ(csv.ImportExecute(), 0);

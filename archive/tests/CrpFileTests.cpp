@@ -184,7 +184,7 @@ TEST_F(CrpFile, WhatAStepThrowsIsAFailureWithItsReason) {
             plat::ScopedFileSystem use(&throwing);
             CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
             EXPECT_EQ(archive.PackCrpFile(crp.c_str(), kReg.pszIndentName, 3), 0);
-            EXPECT_EQ(archive.GetLastError(), CString(pszWhy));
+            EXPECT_EQ(archive.GetErrorText(), CString(pszWhy));
         }
         EXPECT_EQ(m_root.Read("out/" + std::string(kReg.pszName) + ".crp"), strPacked);
     }
@@ -222,7 +222,7 @@ TEST_F(CrpFile, FailedPackKeepsTheOldFileAndFailedUnpackTouchesNoProgramFile) {
         CKW53crpArchive reg(Def(kReg).c_str(), PgmFolder().c_str(), 0);
         EXPECT_EQ(reg.UnPackCrpFile(c.strCrp.c_str()), 0);
         EXPECT_EQ(reg.IsUnmatchMachineType(), c.nUnmatch);
-        EXPECT_NE(reg.GetLastError().Find(c.strError.c_str()), -1) << reg.GetLastError().GetString();
+        EXPECT_NE(reg.GetErrorText().Find(c.strError.c_str()), -1) << reg.GetErrorText().GetString();
         EXPECT_EQ(PgmNames(), std::vector<std::string>{"FILE003P.TXT"});
         EXPECT_EQ(ReadPgm("FILE003P.TXT"), "kept");
     }
@@ -240,7 +240,7 @@ TEST_F(CrpFile, FileErrorsGiveZeroAndLeaveNoPartialFile) {
             m_root.Write("out/Store.crp", "an old CRP file");
             CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
             const int nResult = archive.PackCrpFile(crp.c_str(), "KW-R100", -1);
-            strError = archive.GetLastError().GetString();
+            strError = archive.GetErrorText().GetString();
             return nResult;
         },
         [&](plat::Op, unsigned, int nResult) {

@@ -42,7 +42,7 @@ protected:
         fs::remove_all(folder);
         fs::create_directories(folder);
         CKW53crpArchive archive(DefinitionFile(kDemoReg).c_str(), folder.c_str(), 0);
-        EXPECT_EQ(archive.UnPackCrpFile(crz.c_str()), 1) << archive.GetLastError().GetString();
+        EXPECT_EQ(archive.UnPackCrpFile(crz.c_str()), 1) << archive.GetErrorText().GetString();
         return folder;
     }
     std::string Mainte(int fileNo) const { return ReadDiskFile(MainteDir() + "/" + PgmName(fileNo)); }
@@ -60,8 +60,8 @@ protected:
 TEST_F(Crz, RecordRangeLimitsFileFourAndKeepsEveryOtherFileWhole) {
     const std::string crz = m_root.File("out/first ten.crz");
     CKW53cmnCrz doc;
-    ASSERT_EQ(doc.SaveCrzFile(crz.c_str(), 1, 10), 1) << doc.GetLastError().GetString();
-    EXPECT_TRUE(doc.GetLastError().IsEmpty());
+    ASSERT_EQ(doc.SaveCrzFile(crz.c_str(), 1, 10), 1) << doc.GetErrorText().GetString();
+    EXPECT_TRUE(doc.GetErrorText().IsEmpty());
     const std::string folder = Unpack(crz);
 
     CKW53txtPgmFileRW file4((folder + "/FILE004P.TXT").c_str());
@@ -74,7 +74,7 @@ TEST_F(Crz, RecordRangeLimitsFileFourAndKeepsEveryOtherFileWhole) {
 TEST_F(Crz, RangeFromZeroGivesFileFourWithoutRecords) {
     const std::string crz = m_root.File("out/none.crz");
     CKW53cmnCrz doc;
-    ASSERT_EQ(doc.SaveCrzFile(crz.c_str(), 0, 10), 1) << doc.GetLastError().GetString();
+    ASSERT_EQ(doc.SaveCrzFile(crz.c_str(), 0, 10), 1) << doc.GetErrorText().GetString();
     const std::string folder = Unpack(crz);
     EXPECT_EQ(ReadDiskFile(folder + "/FILE004P.TXT"), FirstLines(Mainte(4), 3)) << "C, header and file lines";
     ExpectOtherFilesWhole(folder);
@@ -89,11 +89,11 @@ TEST_F(Crz, PathLongerThanTheBufferIsRefusedNotCut) {
 
     CKW53cmnCrz doc;
     EXPECT_EQ(doc.SaveCrzFile(tooLong.c_str(), 1, 10), 0);
-    EXPECT_NE(doc.GetLastError().Find("260"), -1) << doc.GetLastError().GetString();
+    EXPECT_NE(doc.GetErrorText().Find("260"), -1) << doc.GetErrorText().GetString();
     EXPECT_FALSE(fs::exists(fits)) << "no file at the path cut to 260 characters";
     EXPECT_TRUE(fs::is_empty(folder));
 
-    EXPECT_EQ(doc.SaveCrzFile(fits.c_str(), 1, 10), 1) << doc.GetLastError().GetString();
+    EXPECT_EQ(doc.SaveCrzFile(fits.c_str(), 1, 10), 1) << doc.GetErrorText().GetString();
     EXPECT_TRUE(fs::exists(fits));
 }
 
@@ -105,7 +105,7 @@ TEST_F(BrokenStores, EveryLookupMustSucceedOrNothingIsDone) {
     struct Case {
         const char* pszName;
         std::function<void()> fnBreak;
-        const char* pszWhy;      // part of GetLastError
+        const char* pszWhy;      // part of GetErrorText
         const char* pszMachine;  // GetMachineIndent of a snapshot taken then
         bool bOesUsable;         // the order-entry side does not need what broke
     };
@@ -127,7 +127,7 @@ TEST_F(BrokenStores, EveryLookupMustSucceedOrNothingIsDone) {
         const std::string crz = m_root.File("out/broken.crz");
         CKW53cmnCrz doc;
         EXPECT_EQ(doc.SaveCrzFile(crz.c_str(), 1, 10), 0);
-        EXPECT_NE(doc.GetLastError().Find(c.pszWhy), -1) << doc.GetLastError().GetString();
+        EXPECT_NE(doc.GetErrorText().Find(c.pszWhy), -1) << doc.GetErrorText().GetString();
         EXPECT_FALSE(fs::exists(crz));
 
         CKW53cmnActiveStoreInfo info;
@@ -144,7 +144,7 @@ TEST_F(BrokenStores, EveryLookupMustSucceedOrNothingIsDone) {
             EXPECT_STREQ(def, "");
             EXPECT_STREQ(mainte, "");
             EXPECT_STREQ(defaults, "");
-            EXPECT_FALSE(info.GetLastError().IsEmpty());
+            EXPECT_FALSE(info.GetErrorText().IsEmpty());
         }
     }
 }
@@ -167,7 +167,7 @@ TEST_F(StoreInfo, PathsOfEitherSideAndTheRegisterModelName) {
     };
     for (const Side& s : sides) {
         char def[261] = {}, mainte[261] = {}, defaults[261] = {};
-        ASSERT_EQ(info.GetPathInfo(def, mainte, defaults, s.orderEntry), 1) << info.GetLastError().GetString();
+        ASSERT_EQ(info.GetPathInfo(def, mainte, defaults, s.orderEntry), 1) << info.GetErrorText().GetString();
         EXPECT_EQ(def, s.def);
         EXPECT_EQ(mainte, s.mainte);
         EXPECT_EQ(defaults, s.defaults);
@@ -183,13 +183,13 @@ TEST_F(StoreInfo, SnapshotKeepsItsStoreAndASideWithoutModelFails) {
     ASSERT_TRUE(user.SetActiveStoreNo(1));
 
     char def[261] = {}, mainte[261] = {}, defaults[261] = {};
-    ASSERT_EQ(info.GetPathInfo(def, mainte, defaults, 0), 1) << info.GetLastError().GetString();
+    ASSERT_EQ(info.GetPathInfo(def, mainte, defaults, 0), 1) << info.GetErrorText().GetString();
     EXPECT_EQ(mainte, MainteDir(2, false)) << "the store of the snapshot, not the active one";
 
     EXPECT_EQ(info.GetPathInfo(def, mainte, defaults, 1), 0);
     EXPECT_STREQ(def, "");
     EXPECT_STREQ(mainte, "");
-    EXPECT_NE(info.GetLastError().Find("no order-entry model"), -1) << info.GetLastError().GetString();
+    EXPECT_NE(info.GetErrorText().Find("no order-entry model"), -1) << info.GetErrorText().GetString();
 
     CKW53cmnActiveStoreInfo copy(info);
     EXPECT_EQ(copy.GetPathInfo(def, mainte, defaults, 0), 1);

@@ -118,7 +118,7 @@ TEST_F(LogoFiles, SaveWritesTheWholeSetOverOlderFiles) {
     Put(LogoDir(), Logos("store", {1, 2, 7}));
     Put(Folder(), Logos("older", {1, 7}));
     CKW53cmnCrp doc;
-    ASSERT_EQ(Save(doc, 1), 1) << doc.GetLastError().GetString();
+    ASSERT_EQ(Save(doc, 1), 1) << doc.GetErrorText().GetString();
     EXPECT_EQ(Held(Folder()), Logos("store", {1, 2, 7}));
     EXPECT_TRUE(m_ui.GetMessageBoxes().empty());
 }
@@ -150,7 +150,7 @@ TEST_F(LogoFiles, SaveWithoutThermalPopAsksBeforeDeletingAnOlderOne) {
                 .WithText(("Delete " + Folder() + "/" + LogoName(7) + "?").c_str());
         }
         CKW53cmnCrp doc;
-        EXPECT_EQ(Save(doc, 0), 1) << doc.GetLastError().GetString();
+        EXPECT_EQ(Save(doc, 0), 1) << doc.GetErrorText().GetString();
         EXPECT_EQ(Held(Folder()), c.after);
         EXPECT_TRUE(m_ui.VerifyAllUsed());
     }
@@ -160,7 +160,7 @@ TEST_F(LogoFiles, ReadReplacesTheStoresSet) {
     Put(LogoDir(), Logos("store", {1, 2, 7}));
     Put(Folder(), Logos("new", {1, 2, 7}));
     CKW53cmnCrp doc;
-    ASSERT_EQ(Read(doc), 1) << doc.GetLastError().GetString();
+    ASSERT_EQ(Read(doc), 1) << doc.GetErrorText().GetString();
     EXPECT_EQ(Held(LogoDir()), Logos("new", {1, 2, 7}));
     EXPECT_EQ(Held(Folder()), Logos("new", {1, 2, 7})) << "the source folder is only read";
     EXPECT_TRUE(m_ui.GetMessageBoxes().empty());
@@ -174,7 +174,7 @@ TEST_F(LogoFiles, ReadWithoutThermalPopCopiesTheOthersAndWarns) {
         .WithCaption("Logo Files")
         .WithText(("No thermal POP logo: " + LogoDir() + "/" + LogoName(7)).c_str());
     CKW53cmnCrp doc;
-    EXPECT_EQ(Read(doc), 1) << doc.GetLastError().GetString();
+    EXPECT_EQ(Read(doc), 1) << doc.GetErrorText().GetString();
     FileSet expected = Logos("new", {1, 2});
     expected[LogoName(7)] = "store 7";
     EXPECT_EQ(Held(LogoDir()), expected);
@@ -187,7 +187,7 @@ TEST_F(LogoFiles, ReadWithAnyOtherLogoMissingCopiesNothing) {
         Put(Folder(), missing == 1 ? Logos("new", {2, 7}) : Logos("new", {1, 7}));
         CKW53cmnCrp doc;
         EXPECT_EQ(Read(doc), 0);
-        EXPECT_NE(doc.GetLastError().Find(LogoName(missing).c_str()), -1) << doc.GetLastError().GetString();
+        EXPECT_NE(doc.GetErrorText().Find(LogoName(missing).c_str()), -1) << doc.GetErrorText().GetString();
         EXPECT_EQ(Held(LogoDir()), Logos("store", {1, 2, 7}));
     }
     EXPECT_TRUE(m_ui.GetMessageBoxes().empty());
@@ -233,7 +233,7 @@ TEST_F(LogoFiles, ThermalPopThatCannotBeCopiedFailsTheWholeSet) {
             nResult = c.bRead ? Read(doc) : Save(doc, 1);
         }
         EXPECT_EQ(nResult, 0);
-        EXPECT_NE(doc.GetLastError().Find(LogoName(7).c_str()), -1) << doc.GetLastError().GetString();
+        EXPECT_NE(doc.GetErrorText().Find(LogoName(7).c_str()), -1) << doc.GetErrorText().GetString();
         EXPECT_EQ(c.bRead ? Held(LogoDir()) : Held(Folder()), before);
     }
     EXPECT_TRUE(m_ui.GetMessageBoxes().empty());
@@ -261,7 +261,7 @@ TEST_F(LogoFiles, AFailureAtAnyFileStepLeavesTheOldSetOrTheNewOne) {
                     nResult = bRead ? Read(doc) : Save(doc, 1);
                 }
                 if (faulty.Failures(op) == 0) {
-                    EXPECT_EQ(nResult, 1) << doc.GetLastError().GetString();
+                    EXPECT_EQ(nResult, 1) << doc.GetErrorText().GetString();
                     break;
                 }
                 ++nFailures;
@@ -275,7 +275,7 @@ TEST_F(LogoFiles, AFailureAtAnyFileStepLeavesTheOldSetOrTheNewOne) {
                 }
                 EXPECT_EQ(held, nResult == 1 ? Logos("new", {1, 2, 7}) : oldSet);
                 if (nResult == 0) {
-                    EXPECT_FALSE(doc.GetLastError().IsEmpty());
+                    EXPECT_FALSE(doc.GetErrorText().IsEmpty());
                 }
                 EXPECT_EQ(Held(source), Logos("new", {1, 2, 7}));
             }
@@ -347,9 +347,9 @@ TEST_F(LogoFiles, WithoutAUsableStoreOrFolderNothingIsCopied) {
         const std::string folder = c.pszFolder ? c.pszFolder : Folder();
         CKW53cmnCrp doc;
         EXPECT_EQ(doc.ReadLogoFile(folder.c_str()), 0);
-        EXPECT_FALSE(doc.GetLastError().IsEmpty());
+        EXPECT_FALSE(doc.GetErrorText().IsEmpty());
         EXPECT_EQ(doc.SaveLogoFile(folder.c_str(), 1), 0);
-        EXPECT_FALSE(doc.GetLastError().IsEmpty());
+        EXPECT_FALSE(doc.GetErrorText().IsEmpty());
         EXPECT_EQ(Held(Folder()), Logos("new", {1, 2, 7}));
         if (fs::is_directory(LogoDir())) {
             EXPECT_EQ(Held(LogoDir()), storeBefore);
@@ -376,12 +376,12 @@ TEST_F(LogoFiles, AStoreInUseIsLeftAlone) {
     ASSERT_NE(hHeld, INVALID_HANDLE_VALUE);
     CKW53cmnCrp doc;
     EXPECT_EQ(Read(doc), 0);
-    EXPECT_NE(doc.GetLastError().Find("in use"), -1) << doc.GetLastError().GetString();
+    EXPECT_NE(doc.GetErrorText().Find("in use"), -1) << doc.GetErrorText().GetString();
     EXPECT_EQ(Save(doc, 1), 0);
-    EXPECT_NE(doc.GetLastError().Find("in use"), -1) << doc.GetLastError().GetString();
+    EXPECT_NE(doc.GetErrorText().Find("in use"), -1) << doc.GetErrorText().GetString();
     CKW53cmnCrz crzDoc;
     EXPECT_EQ(crzDoc.SaveCrzFile(crz.c_str(), 1, 10), 0);
-    EXPECT_NE(crzDoc.GetLastError().Find("in use"), -1) << crzDoc.GetLastError().GetString();
+    EXPECT_NE(crzDoc.GetErrorText().Find("in use"), -1) << crzDoc.GetErrorText().GetString();
     CloseHandle(hHeld);
 
     EXPECT_EQ(Held(LogoDir()), Logos("store", {1, 2, 7}));
@@ -446,7 +446,7 @@ TEST_F(LogoFiles, SaveGivesOneForAnEmptySetAndForAStalePopLogoThatStays) {
         ASSERT_NE(at, std::string::npos);
         WriteDiskFile(def, text.substr(0, at) + "List = 7" + text.substr(at + 14));
         CKW53cmnCrp doc;
-        EXPECT_EQ(doc.SaveLogoFile(m_root.File("missing").c_str(), 0), 1) << doc.GetLastError().GetString();
+        EXPECT_EQ(doc.SaveLogoFile(m_root.File("missing").c_str(), 0), 1) << doc.GetErrorText().GetString();
         EXPECT_FALSE(fs::exists(m_root.File("missing")));
         EXPECT_EQ(doc.SaveLogoFile(m_root.File("missing").c_str(), 1), 0) << "a logo to copy needs the folder";
         WriteDiskFile(def, text);
@@ -458,7 +458,7 @@ TEST_F(LogoFiles, SaveGivesOneForAnEmptySetAndForAStalePopLogoThatStays) {
     CKW53cmnCrp doc;
     {
         plat::ScopedFileSystem use(&faulty);
-        EXPECT_EQ(Save(doc, 0), 1) << doc.GetLastError().GetString();
+        EXPECT_EQ(Save(doc, 0), 1) << doc.GetErrorText().GetString();
     }
     FileSet expected = Logos("store", {1, 2});
     expected[LogoName(7)] = "older 7";

@@ -132,7 +132,7 @@ TEST_F(PackTextReader, WriteErrorStopsAtTheFileBeingWritten) {
         std::vector<std::string> names;
         for (const auto& [name, bytes] : newBytes) names.push_back(name);
         CKW53crpArchive packer(defFile.c_str(), src.string().c_str(), 0);
-        ASSERT_EQ(Access::Pack(packer, -1), 1) << packer.GetLastError().GetString();
+        ASSERT_EQ(Access::Pack(packer, -1), 1) << packer.GetErrorText().GetString();
         const std::string pack = PackText();
 
         const auto unpack = [&] {
@@ -211,7 +211,7 @@ TEST_F(PackTextReader, FailedConversionKeepsTheOldProgramFile) {
         WritePackText(kHeader92 + Tail(ProgramFile(4, true, {"new"})));
         CKW53crpArchive archive(DefFile().c_str(), PgmFolder().c_str(), 0);
         EXPECT_EQ(Access::Unpack(archive), 0);
-        EXPECT_STREQ(archive.GetLastError().GetString(), c.error);
+        EXPECT_STREQ(archive.GetErrorText().GetString(), c.error);
         EXPECT_EQ(ReadPgm("FILE004P.TXT"), old4);
         EXPECT_EQ(PgmNames(), std::vector<std::string>{"FILE004P.TXT"}) << "the intermediate copy goes too";
     }
@@ -239,7 +239,7 @@ TEST_F(PackTextReader, WriteErrorInAConvertedFileKeepsTheOldProgramFile) {
         CKW53crpArchive archive(DefFile().c_str(), PgmFolder().c_str(), 0);
         EXPECT_EQ(Access::Unpack(archive), 0);
         EXPECT_EQ(fs.Failures(plat::Op::Write), 1u);
-        EXPECT_EQ(archive.GetLastError(), CString("cannot write ") + (target[0] == '/' ? target + 1 : target) + ": disk full");
+        EXPECT_EQ(archive.GetErrorText(), CString("cannot write ") + (target[0] == '/' ? target + 1 : target) + ": disk full");
         EXPECT_EQ(ReadPgm("FILE004P.TXT"), old4);
         EXPECT_EQ(PgmNames(), std::vector<std::string>{"FILE004P.TXT"});
     }

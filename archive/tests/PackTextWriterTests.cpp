@@ -197,7 +197,7 @@ TEST_F(PackTextWriter, CtrlZAndZeroBytesArePackedLikeAnyOtherByte) {
         WritePgm("FILE003P.TXT", WithByte(file3, c.chStored));
         WritePgm("FILE012P.TXT", WithByte(file12, c.chStored));
         CKW53crpArchive archive = Archive();
-        EXPECT_EQ(Access::Pack(archive, -1), 1) << archive.GetLastError().GetString();
+        EXPECT_EQ(Access::Pack(archive, -1), 1) << archive.GetErrorText().GetString();
         EXPECT_EQ(PackText(), kHeader92 + Tail(WithByte(file3, c.chPacked)) + Tail(WithByte(file12, c.chPacked)) +
                                   Tail(m_file4));
     }
@@ -225,14 +225,14 @@ TEST_F(PackTextWriter, TextTheCodePagesCannotCarryFailsThePackAndSaysWhere) {
         WritePgm(c.fileNo == 4 ? "FILE004P.TXT" : "FILE012P.TXT", file);
         CKW53crpArchive archive = Archive();
         EXPECT_EQ(Access::Pack(archive, -1), 0);
-        EXPECT_STREQ(archive.GetLastError().GetString(), c.error);
+        EXPECT_STREQ(archive.GetErrorText().GetString(), c.error);
         EXPECT_EQ(ReadPgm(c.fileNo == 4 ? "FILE004P.TXT" : "FILE012P.TXT"), file) << "the user's text is not changed";
         EXPECT_EQ(PgmNames(), (std::vector<std::string>{"FILE003P.TXT", "FILE004P.TXT", "FILE012P.TXT"}));
     }
     std::remove(Pgm("FILE003P.TXT").c_str());
     CKW53crpArchive archive = Archive();
     EXPECT_EQ(Access::Pack(archive, -1), 0);
-    EXPECT_STREQ(archive.GetLastError().GetString(), "cannot read FILE003P.TXT: no such file");
+    EXPECT_STREQ(archive.GetErrorText().GetString(), "cannot read FILE003P.TXT: no such file");
 }
 
 TEST_F(PackTextWriter, ProgramFileHeldByAnotherOpenFails) {
@@ -260,7 +260,7 @@ TEST_F(PackTextWriter, WriteErrorsStopThePackWhereverTheyHappen) {
         [&] {
             CKW53crpArchive archive = Archive();
             const int result = Access::Pack(archive, -1);
-            m_strError = archive.GetLastError().GetString();
+            m_strError = archive.GetErrorText().GetString();
             return result;
         },
         [&](plat::Op, unsigned, int result) {

@@ -179,7 +179,7 @@ TEST(TextPgmConvArabic, ALigatureWithNoBlankToSpareIsRefused) {
         conv.EnterConvProc(1, 1);
         conv.StartConvProc(dir.File("src.txt").c_str(), dir.File("PLU.TXT").c_str());
         const int result = conv.ConvCommFile(&def);
-        const CString strError = conv.GetLastError();
+        const CString strError = conv.GetErrorText();
         conv.ExitConvProc();
         if (c.expected.empty()) {
             EXPECT_EQ(result, 0) << c.name;
@@ -234,12 +234,12 @@ TEST_F(TextPgmConv, ZeroByteFailsTheFileAndSaysWhere) {
     conv.EnterConvProc(1, 0);
     conv.StartConvProc(m_dir.File("src.txt").c_str(), m_dir.File("dst.txt").c_str());
     EXPECT_EQ(conv.ConvCommFile(&def), 0);
-    EXPECT_STREQ(conv.GetLastError().GetString(), "src.txt line 2: a zero byte in column 2");
+    EXPECT_STREQ(conv.GetErrorText().GetString(), "src.txt line 2: a zero byte in column 2");
     std::string src = kPreamble + Record(7, "AB", "00000000", "CD");
     src[kPreamble.size() + 8] = '\0';
     m_dir.Write("src.txt", src);
     EXPECT_EQ(conv.ConvCommFile(&def), 0);
-    EXPECT_STREQ(conv.GetLastError().GetString(), "src.txt record 7: a zero byte in column 9");
+    EXPECT_STREQ(conv.GetErrorText().GetString(), "src.txt record 7: a zero byte in column 9");
     conv.ExitConvProc();
 }
 

@@ -273,7 +273,7 @@ int CKW53csvImport::LoadStoreModel() {
     CKW53edbStore stores;
     if (stores.GetStoreFromStoreNo(m_nStoreNo, &store) != 1) {
         strWhy.Format("store %d cannot be read", m_nStoreNo);
-        if (!stores.GetLastError().IsEmpty()) strWhy += CString(": ") + stores.GetLastError();
+        if (!stores.GetErrorText().IsEmpty()) strWhy += CString(": ") + stores.GetErrorText();
         return Fail(kReadDataErr, strWhy);
     }
     m_nModelNo = m_bOes ? store.nOesModelNo : store.nRegModelNo;
@@ -289,7 +289,7 @@ int CKW53csvImport::LoadStoreModel() {
     }
     if (models.GetModelFromModelNo(m_nModelNo, &model) != 1) {
         strWhy.Format("store %d: its %s model %d cannot be found", m_nStoreNo, pszSide, m_nModelNo);
-        if (!models.GetLastError().IsEmpty()) strWhy += CString(" (") + models.GetLastError() + ")";
+        if (!models.GetErrorText().IsEmpty()) strWhy += CString(" (") + models.GetErrorText() + ")";
         return Fail(kReadDataErr, strWhy);
     }
     // The name keys the definition readers and names a folder: it must end

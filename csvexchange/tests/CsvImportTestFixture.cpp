@@ -48,13 +48,13 @@ void CsvImportFixture::SetUp() {
     ASSERT_TRUE(CKW53edbModel().GetModelFromModelName(kDemoRegAr.pszName, &regAr));
     ASSERT_TRUE(CKW53edbOesModel().GetModelFromModelName(kDemoOes.pszName, &oes));
     CKW53edbSetup setup;
-    ASSERT_TRUE(setup.AddStore(1, "Demo", reg.nModelNo, oes.nModelNo)) << setup.GetLastError().GetString();
-    ASSERT_TRUE(setup.AddStore(2, "Arabic", regAr.nModelNo, 0)) << setup.GetLastError().GetString();
+    ASSERT_TRUE(setup.AddStore(1, "Demo", reg.nModelNo, oes.nModelNo)) << setup.GetErrorText().GetString();
+    ASSERT_TRUE(setup.AddStore(2, "Arabic", regAr.nModelNo, 0)) << setup.GetErrorText().GetString();
     ASSERT_EQ(CKW53txtPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1), 1);
     ASSERT_EQ(CKW53txtOesPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1), 1);
     ASSERT_EQ(CKW53txtPgmFile(2).CopyPgmFileDefaultToMainte(-1, 1), 1);
     CUserNo user;
-    ASSERT_TRUE(user.SetActiveStoreNo(1)) << user.GetLastError().GetString();
+    ASSERT_TRUE(user.SetActiveStoreNo(1)) << user.GetErrorText().GetString();
 }
 
 void CsvImportFixture::TearDown() {

@@ -21,9 +21,9 @@ void CsvStoreFixture::SetUp() {
     CBasePath::SetDataRoot(m_dir.File("data").c_str());
     ASSERT_EQ(InstallSampleModels({&kDemoReg, &kDemoOes}), "");
     CKW53edbSetup setup;
-    ASSERT_TRUE(setup.AddStore(1, "Demo", 101, 201)) << setup.GetLastError().GetString();
+    ASSERT_TRUE(setup.AddStore(1, "Demo", 101, 201)) << setup.GetErrorText().GetString();
     CUserNo user;
-    ASSERT_TRUE(user.SetActiveStoreNo(1)) << user.GetLastError().GetString();
+    ASSERT_TRUE(user.SetActiveStoreNo(1)) << user.GetErrorText().GetString();
     ASSERT_EQ(CKW53txtPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1), 1);
     ASSERT_EQ(CKW53txtOesPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1), 1);
     m_pUi = std::make_unique<plat::testkit::ScriptedUi>();

@@ -147,8 +147,8 @@ TEST(ErrList, ATranslationWithOtherPlaceholdersIsReplacedByEnglishAtLoad) {
         ~ENGLISH_AGAIN() { CLangTextTable::Current().LoadLanguage(KW53_SOURCE_DIR "/data/lang/en.xml"); }
     } englishAgain;
     CLangTextTable::Current().LoadLanguage(dir.File("xx.xml").c_str());
-    EXPECT_NE(CLangTextTable::Current().GetLastError().Find("CRDS_ERR_MEMORYNO"), -1)
-        << CLangTextTable::Current().GetLastError().GetString();
+    EXPECT_NE(CLangTextTable::Current().GetErrorText().Find("CRDS_ERR_MEMORYNO"), -1)
+        << CLangTextTable::Current().GetErrorText().GetString();
     CErrDataInfo list;
     list.AddErrData(CErrDataInfo::DATAERR_ERROR, 3, "", "", "");
     EXPECT_EQ(list.GetNextErrMsg(), "Fehler: 001 Record 3: ");

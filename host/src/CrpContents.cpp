@@ -81,7 +81,7 @@ bool FindMachine(const ops::OpSession& session, CrpContents* pContents, std::str
                info.GetMcnInfoForIDCode(kOesFamily, pContents->byMachineId, &pContents->machine)) {
         pContents->bOes = true;
     } else {
-        *pWhy = info.HasDatabaseError() ? LibText(session, info.GetLastError().GetString())
+        *pWhy = info.HasDatabaseError() ? LibText(session, info.GetErrorText().GetString())
                                         : "machine ID " + std::to_string(pContents->byMachineId) +
                                               " is no machine of the store database: not a CRP file of a known model";
         return false;
@@ -125,7 +125,7 @@ bool Restore(const ops::OpSession& session, const std::string& path, const std::
         pContents->checksum = CrpContents::Checksum::Good;
         return true;
     }
-    const std::string report = LibText(session, archive.GetLastError().GetString());
+    const std::string report = LibText(session, archive.GetErrorText().GetString());
     const int converter = archive.GetLastConverterResult();
     pContents->checksum = converter == kChecksumMismatch ? CrpContents::Checksum::Bad
                           : converter <= 0 || IsBeforeChecksum(converter) ? CrpContents::Checksum::NotChecked

@@ -51,7 +51,7 @@ void PrepareLibraries(HostContext& ctx, bool bLoadLanguage) {
 
 void LoadLanguage(HostContext& ctx) {
     CLangTextTable::Current().SetLanguage(ctx.m_strLang.c_str());
-    const CString error = CLangTextTable::Current().GetLastError();
+    const CString error = CLangTextTable::Current().GetErrorText();
     // A data root that init has not made yet has no language files at all:
     // the built-in English texts are what it is meant to show.
     char folder[KW53_PATH_BUFFER] = {};

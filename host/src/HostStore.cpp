@@ -117,7 +117,7 @@ std::string StoreDatabaseProblem(const ops::OpSession& session) {
     if (DWORD r = ReadHead(path, &head)) return where + ": " + plat::DescribeError(r);
     if (!HasStoreSchema(head)) return notOurs;
     CEdbConnection db;
-    if (!db.Open(CEdbConnection::ReadOnly)) return LibText(session, db.GetLastError().GetString());
+    if (!db.Open(CEdbConnection::ReadOnly)) return LibText(session, db.GetErrorText().GetString());
     return std::string();
 }
 
@@ -136,7 +136,7 @@ bool FindStoreSide(const ops::OpSession& session, int nStoreNo, bool bOes, Store
     if (!reader.GetStoreFromStoreNo(nStoreNo, &pSide->store)) {
         *pWhy = StoreIsMissing(nStoreNo)
                     ? "store " + std::to_string(nStoreNo) + " does not exist (kw53 store list shows them)"
-                    : LibText(session, reader.GetLastError().GetString());
+                    : LibText(session, reader.GetErrorText().GetString());
         return false;
     }
     const int modelNo = bOes ? pSide->store.nOesModelNo : pSide->store.nRegModelNo;

@@ -37,7 +37,7 @@ int ReadModelNo(int nStoreNo, int bOes, CString& strWhy) {
     CKW53edbStore store;
     STORE_EDB record{};
     if (store.GetStoreFromStoreNo(nStoreNo, &record) != 1) {
-        strWhy = store.GetLastError();
+        strWhy = store.GetErrorText();
         if (strWhy.IsEmpty()) strWhy.Format("Store %d cannot be found.", nStoreNo);
         return 0;
     }
@@ -53,7 +53,7 @@ CKW53txtDbImport::CKW53txtDbImport(int fileNo, int isOes)
             CUserNo user;
             int nStoreNo = 0;
             if (user.GetActiveStoreNo(&nStoreNo) != 1 || nStoreNo < 1) {
-                m_strRefused = user.GetLastError();
+                m_strRefused = user.GetErrorText();
                 if (m_strRefused.IsEmpty()) m_strRefused = "No store is active.";
                 return;
             }
@@ -128,7 +128,7 @@ int CKW53txtDbImport::LookUpModelName(char* pszModelName) {
     CKW53edbModelBase& models = m_bOes ? static_cast<CKW53edbModelBase&>(oesModels) : regModels;
     models.InitMemberVariable();
     if (models.GetModelFromModelNo(m_nModelNo, &model) != 1) {
-        m_strError = models.GetLastError();
+        m_strError = models.GetErrorText();
         if (m_strError.IsEmpty()) m_strError.Format("The %s model %d cannot be found.", SideName(m_bOes), m_nModelNo);
         return 0;
     }
@@ -158,7 +158,7 @@ int CKW53txtDbImport::SelectSourceFile(char* srcPath) {
         }
     } else {
         // Empty when the user cancelled.
-        m_strError = select.GetLastError();
+        m_strError = select.GetErrorText();
     }
     select.CloseSSBar();
     return nResult == 1 && srcPath[0] != '\0' ? 1 : 0;

@@ -24,8 +24,8 @@ protected:
         CBasePath::SetDataRoot(m_root.Path().c_str());
         ASSERT_EQ(InstallSampleModels({&kDemoReg, &kDemoOes}), "");
         CKW53edbSetup setup;
-        ASSERT_TRUE(setup.AddStore(1, "Demo", 101, 201)) << setup.GetLastError().GetString();
-        ASSERT_TRUE(setup.AddStore(2, "Other", 101, 0)) << setup.GetLastError().GetString();
+        ASSERT_TRUE(setup.AddStore(1, "Demo", 101, 201)) << setup.GetErrorText().GetString();
+        ASSERT_TRUE(setup.AddStore(2, "Other", 101, 0)) << setup.GetErrorText().GetString();
         ASSERT_TRUE(CUserNo().SetActiveStoreNo(1));
         ASSERT_EQ(CKW53txtPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1), 1);
         ASSERT_EQ(CKW53txtPgmFile(2).CopyPgmFileDefaultToMainte(-1, 1), 1);

@@ -290,7 +290,7 @@ BOOL CGeneralTab::StorePages(CGeneralPage* const* ppPages, int nPages) {
     if (!outcome.strError.IsEmpty()) return FALSE;
     CSettingsUpdate update(m_PgmHandle);
     if (!update.Begin(files)) {
-        outcome.strError = update.GetError();
+        outcome.strError = update.GetErrorText();
         return FALSE;
     }
     for (int i = 0; i < nPages; ++i) {
@@ -301,7 +301,7 @@ BOOL CGeneralTab::StorePages(CGeneralPage* const* ppPages, int nPages) {
         }
     }
     if (!update.Commit()) {
-        outcome.strError = update.GetError();
+        outcome.strError = update.GetErrorText();
         return FALSE;
     }
     for (int i = 0; i < nPages; ++i) {

@@ -11,9 +11,9 @@
 // Abort or the destructor, and the private folder is gone.
 //
 // What callers may rely on: nothing in MAINTE is written before Commit; the
-// caller holds the store's lock (CKW53cmnStoreLock). A failure (GetError:
+// caller holds the store's lock (CKW53cmnStoreLock). A failure (GetErrorText:
 // which file, what the system said) leaves MAINTE as it was, unless the
-// change was already recorded, which GetError then says: the next command
+// change was already recorded, which GetErrorText then says: the next command
 // on the store finishes it. Not copyable; nothing here throws.
 #pragma once
 
@@ -39,7 +39,7 @@ public:
     BOOL Commit();
     void Abort();
 
-    const CString& GetError() const { return m_strError; }
+    const CString& GetErrorText() const { return m_strError; }
     // The file numbers Commit replaced.
     const std::vector<int>& GetReplaced() const { return m_replaced; }
 

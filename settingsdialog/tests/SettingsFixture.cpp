@@ -24,8 +24,8 @@ void SettingsFixture::SetUp() {
     CBasePath::SetDataRoot(m_root.File("data").c_str());
     ASSERT_EQ(InstallSampleModels(), "");
     CKW53edbSetup setup;
-    ASSERT_TRUE(setup.AddStore(1, "Demo", 101, 201)) << setup.GetLastError().GetString();
-    ASSERT_TRUE(setup.AddStore(2, "Arabic", 102, 0)) << setup.GetLastError().GetString();
+    ASSERT_TRUE(setup.AddStore(1, "Demo", 101, 201)) << setup.GetErrorText().GetString();
+    ASSERT_TRUE(setup.AddStore(2, "Arabic", 102, 0)) << setup.GetErrorText().GetString();
     UseStore(2);
     ASSERT_EQ(CKW53txtPgmFile(2).CopyPgmFileDefaultToMainte(-1, 1), 1);
     UseStore(1);
@@ -39,7 +39,7 @@ void SettingsFixture::TearDown() {
 
 void SettingsFixture::UseStore(int nStoreNo) {
     CUserNo user;
-    ASSERT_TRUE(user.SetActiveStoreNo(nStoreNo)) << user.GetLastError().GetString();
+    ASSERT_TRUE(user.SetActiveStoreNo(nStoreNo)) << user.GetErrorText().GetString();
 }
 
 std::string SettingsFixture::MainteFile(int nFileNo, int nStoreNo) const {

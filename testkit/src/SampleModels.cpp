@@ -24,9 +24,9 @@ std::string SampleDataDir() {
 
 std::string InstallSampleModels(const std::vector<const SampleModel*>& models) {
     CKW53edbSetup setup;
-    if (setup.CreateDatabase() == EDB_FAILED) return setup.GetLastError().GetString();
+    if (setup.CreateDatabase() == EDB_FAILED) return setup.GetErrorText().GetString();
     const std::string strData = SampleDataDir();
-    if (!setup.AddModelsFromFile((strData + "/models/machines.xml").c_str())) return setup.GetLastError().GetString();
+    if (!setup.AddModelsFromFile((strData + "/models/machines.xml").c_str())) return setup.GetErrorText().GetString();
     for (const SampleModel* pModel : models) {
         const fs::path from = fs::path(strData) / "models" / pModel->pszSide / pModel->pszName;
         std::error_code ec;

@@ -37,7 +37,7 @@ std::string AddModels(const std::vector<TinyModel>& models) {
         const int bArabic = model.bArabic ? 1 : 0;
         // Family 1 is the register side, 0 the order-entry side.
         if (!setup.AddModel(model.bOes ? 0 : 1, model.pszName, MachineOf(model), bArabic, bArabic)) {
-            return std::string("model ") + model.pszName + ": " + setup.GetLastError().GetString();
+            return std::string("model ") + model.pszName + ": " + setup.GetErrorText().GetString();
         }
         if (!model.strDefinition.empty() && !WriteFileBytes(TinyDefinitionFile(model), model.strDefinition)) {
             return "cannot write " + TinyDefinitionFile(model);
@@ -58,12 +58,12 @@ std::string AddStores(const std::vector<TinyStore>& stores, int nActiveStore) {
     CKW53edbSetup setup;
     for (const TinyStore& store : stores) {
         if (!setup.AddStore(store.nStoreNo, store.pszName, store.nRegModelNo, store.nOesModelNo)) {
-            return "store " + std::to_string(store.nStoreNo) + ": " + setup.GetLastError().GetString();
+            return "store " + std::to_string(store.nStoreNo) + ": " + setup.GetErrorText().GetString();
         }
     }
     if (nActiveStore == 0) return {};
     CUserNo user;
-    if (!user.SetActiveStoreNo(nActiveStore)) return user.GetLastError().GetString();
+    if (!user.SetActiveStoreNo(nActiveStore)) return user.GetErrorText().GetString();
     return {};
 }
 
@@ -100,7 +100,7 @@ std::string MakeTinyRoot(const std::string& strRoot, const TinyRootPlan& plan) {
 
 std::string BuildTinyRoot(const TinyRootPlan& plan) {
     CKW53edbSetup setup;
-    if (setup.CreateDatabase() == EDB_FAILED) return setup.GetLastError().GetString();
+    if (setup.CreateDatabase() == EDB_FAILED) return setup.GetErrorText().GetString();
     if (!plan.samples.empty()) {
         if (std::string strWhy = InstallSampleModels(plan.samples); !strWhy.empty()) return strWhy;
     }

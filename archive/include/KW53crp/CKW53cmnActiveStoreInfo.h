@@ -8,7 +8,7 @@
 // - Every lookup of the snapshot is checked: a store number of at least 1,
 //   its record, the side's model. A side whose lookups failed has no name
 //   (GetMachineIndent empty) and no paths: GetPathInfo returns 0 with the
-//   three buffers empty, and GetLastError says why.
+//   three buffers empty, and GetErrorText says why.
 // - GetPathInfo fills its buffers only with whole paths: on success all
 //   three, on failure none (each buffer holds an empty text). Nothing is
 //   created, MAINTE included.
@@ -35,7 +35,7 @@ public:
 
     // Our addition to the interface: why the snapshot or the last
     // GetPathInfo failed. Empty after a successful GetPathInfo.
-    CString GetLastError() const;
+    CString GetErrorText() const;
 
 private:
     STORE_EDB m_Store;

@@ -5,7 +5,7 @@
 //
 // Callers may rely on:
 // - Results are 1 for success and 0 for failure; no exception leaves an
-//   operation. After a 0, GetLastError says why in words for the user.
+//   operation. After a 0, GetErrorText says why in words for the user.
 // - Every operation works on one checked store: the active store (a number
 //   of at least 1) whose store record, register model, definition file and
 //   MAINTE folder were all found; otherwise it does nothing and returns 0.
@@ -86,7 +86,7 @@ public:
     // Our addition to the interface: why the last operation failed, for the
     // host to print (e.g. "store 1 is in use by another kw53 (...)"). Empty
     // after a success; copied with the object.
-    CString GetLastError() const;
+    CString GetErrorText() const;
 
 private:
     friend class CKW53cmnCrpTestAccess;

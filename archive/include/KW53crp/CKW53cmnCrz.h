@@ -4,7 +4,7 @@
 //
 // Callers may rely on:
 // - SaveCrzFile returns 1 only when the CRZ file holds the complete pack; 0
-//   otherwise, and GetLastError says why in words for the user. No dialog
+//   otherwise, and GetErrorText says why in words for the user. No dialog
 //   is shown, no extension is added, no exception leaves it.
 // - It works on one checked store: the active store (a number of at least
 //   1) whose record, register model, definition file and MAINTE folder were
@@ -38,7 +38,7 @@ public:
     // Our addition to the interface: why the last SaveCrzFile failed (the
     // store lookup, the path, or what the archive said). Empty after a
     // success; copied with the object.
-    CString GetLastError() const;
+    CString GetErrorText() const;
 
 private:
     int m_nStoreNo;

@@ -10,7 +10,7 @@
 // GetErrorText as CKW53csvImport's; the bridge's own refusals (no store, no
 // definition file or MAINTE folder, a path refused, the store in use) show
 // no message and ask nothing: GetErrorText says why. When the check fails,
-// the reason goes on with the archive's own words (GetLastError).
+// the reason goes on with the archive's own words (GetErrorText).
 #pragma once
 
 #include <cstdint>

@@ -27,7 +27,7 @@
 // name it was packed from.
 //
 // Results are 1 for success and 0 for failure; no exception leaves an
-// operation. After a failure GetLastError says why, in words for the user. The steps of the chain are private, for the public pack and
+// operation. After a failure GetErrorText says why, in words for the user. The steps of the chain are private, for the public pack and
 // unpack entry points that run them (with the binary steps). Tests reach
 // them through CKW53crpArchiveTestAccess, a friend that only the test
 // programs define (archive/tests/ArchiveTestAccess.h).
@@ -131,7 +131,7 @@ public:
     // the converter said, e.g. "FILE012P.TXT record 7 field 2: U+0625 ARABIC
     // LETTER ALEF WITH HAMZA BELOW cannot be written in IBM 864". Empty after
     // a success; copied with the object.
-    CString GetLastError() const;
+    CString GetErrorText() const;
     // The result of the last converter call of the current operation: 0 on
     // success, else the converter's code (KW53C_Cnvw_tl/CnvResult.h, e.g.
     // CNV_ERR_BIN_CHECKSUM); -1 when the operation made no converter call.

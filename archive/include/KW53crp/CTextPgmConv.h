@@ -17,7 +17,7 @@
 // A text is never changed silently: a character one code page cannot hold,
 // a converted text that would lose more than blanks to fit its field (a
 // register's lam-alef ligature in a field with no blank to spare), or a zero
-// byte in the file, fails the file. After a failure GetLastError
+// byte in the file, fails the file. After a failure GetErrorText
 // (our addition) names the program file, record, field and character, e.g.
 // "FILE012P.TXT record 7 field 2: U+0625 ARABIC LETTER ALEF WITH HAMZA BELOW
 // cannot be written in IBM 864".
@@ -54,7 +54,7 @@ public:
 
     // Why the last EnterConvProc or ConvCommFile failed (empty when it did
     // not), in words for the user.
-    const CString& GetLastError() const { return m_strLastError; }
+    const CString& GetErrorText() const { return m_strLastError; }
 
     // Reads the whole file into a new zero-filled buffer of size + 2 bytes,
     // which the caller frees with delete[]. 1 when every byte was read.
@@ -87,7 +87,7 @@ private:
     // unpacking; when packing the target is an intermediate copy, written
     // as a work file (not flushed).
     int WriteTarget(char* data, int size);
-    // Notes why the file fails, for GetLastError, and gives 0.
+    // Notes why the file fails, for GetErrorText, and gives 0.
     int Fail(const CString& strWhy);
     // "FILE012P.TXT record 7 field 2: " for a failure in that field.
     CString Where(const char* record, int nRecordNoWidth, int nField) const;

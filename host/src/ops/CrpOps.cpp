@@ -237,7 +237,7 @@ CrpSaveResult SaveCrp(const OpSession& session, const CrpSaveRequest& request) {
         saved = crp.SaveCrpFile(request.bDialog ? CString() : CString(request.strTarget.c_str()));
     }
     if (saved != 1) {
-        std::string why = Reason(session, crp.GetLastError());
+        std::string why = Reason(session, crp.GetErrorText());
         if (request.bDialog && bExisted && session.m_pUser &&
             session.m_pUser->DestroyingAnswer() == OpUser::Answer::No) {
             why += " (the file exists, and the answer to the overwrite question is No)";
@@ -292,7 +292,7 @@ CrpSaveResult SaveCrz(const OpSession& session, const CrzSaveRequest& request) {
         saved = crz.SaveCrzFile(target.c_str(), request.nFirst, request.nLast);
     }
     if (saved != 1) {
-        result.Fail(side.Name() + ": " + target + ": not saved: " + Reason(session, crz.GetLastError()));
+        result.Fail(side.Name() + ": " + target + ": not saved: " + Reason(session, crz.GetErrorText()));
         return result;
     }
     if (SavedSize(side, &result)) result.files = SavedFiles(mainte, list, files, request.nFirst, request.nLast);
@@ -337,7 +337,7 @@ CrpOpenResult OpenCrp(const OpSession& session, const CrpOpenRequest& request) {
     }
     if (opened != 1) {
         const std::string reason =
-            crp.IsUnmatchMachineType() ? AnotherMachine(side, path) : Reason(session, crp.GetLastError());
+            crp.IsUnmatchMachineType() ? AnotherMachine(side, path) : Reason(session, crp.GetErrorText());
         result.Fail(side.Name() + ": " + path + ": not opened: " + reason + "; " + MainteAfterFailure(mainte, before));
         return result;
     }

@@ -3,7 +3,7 @@
 // records), a CRP file opened into the store (or only held against it),
 // and a look into such a file.
 //
-// The document classes answer 1 or 0 and say why in GetLastError; the
+// The document classes answer 1 or 0 and say why in GetErrorText; the
 // operations tell per program file what was done, from the store's MAINTE
 // folder as it was saved or as the open left it. They work on the active
 // store alone (the document classes do): another store is refused as a

@@ -9,7 +9,7 @@ namespace kw53host::ops {
 namespace {
 
 std::string Reason(const OpSession& session, const CKW53cmnCrp& crp) {
-    const std::string text = LibText(session, crp.GetLastError().GetString());
+    const std::string text = LibText(session, crp.GetErrorText().GetString());
     return text.empty() ? "the library gives no reason" : text;
 }
 

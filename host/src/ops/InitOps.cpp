@@ -229,7 +229,7 @@ DataRootResult InstallDataRoot(const OpSession& session, const std::string& strS
     CKW53edbSetup setup;
     const int created = setup.CreateDatabase();
     if (!created) {
-        result.Fail(LibText(session, setup.GetLastError().GetString()));
+        result.Fail(LibText(session, setup.GetErrorText().GetString()));
         return result;
     }
     result.bRootKnown = true;
@@ -266,7 +266,7 @@ SampleResult InstallSample(const OpSession& session, const std::string& strSampl
     }
     CKW53edbSetup setup;
     if (!setup.AddModelsFromFile(Join(data, "models/machines.xml").c_str(), &result.nModelsAdded)) {
-        result.Fail(LibText(session, setup.GetLastError().GetString()));
+        result.Fail(LibText(session, setup.GetErrorText().GetString()));
         return result;
     }
     result.bModelsCounted = true;
@@ -281,7 +281,7 @@ SampleResult InstallSample(const OpSession& session, const std::string& strSampl
         }
         const int r = setup.AddStore(s.nStoreNo, s.pszName, reg.nModelNo, s.pszOesModel ? oes.nModelNo : 0);
         if (!r) {
-            result.Fail(LibText(session, setup.GetLastError().GetString()));
+            result.Fail(LibText(session, setup.GetErrorText().GetString()));
             return result;
         }
         char plu[261] = {};

@@ -112,7 +112,7 @@ LogoCopyResult CopyLogoSet(const OpSession& session, const LogoCopyRequest& requ
     const bool bKeptByAnswer = session.m_pUser && session.m_pUser->DestroyingAnswer() == OpUser::Answer::No;
     const char* done = bSave ? "saved" : "read";
     if (copied != 1) {
-        const std::string libWhy = LibText(session, crp.GetLastError().GetString());
+        const std::string libWhy = LibText(session, crp.GetErrorText().GetString());
         result.Fail(side.Name() + ": logos not " + done + ": " +
                     (libWhy.empty() ? "the library gives no reason" : libWhy) + "; " + TargetsAfterFailure(to, logos));
         return result;

@@ -25,7 +25,7 @@ StoreListResult ListStores(const OpSession& session) {
     CKW53edbSetup setup;
     std::vector<STORE_EDB> stores;
     if (!setup.ListStores(&stores)) {
-        result.Fail(LibText(session, setup.GetLastError().GetString()));
+        result.Fail(LibText(session, setup.GetErrorText().GetString()));
         return result;
     }
     int active = 0;
@@ -59,7 +59,7 @@ OpResult AddStore(const OpSession& session, const StoreAddRequest& request) {
     CKW53edbSetup setup;
     const int r = setup.AddStore(request.nStoreNo, request.strName.c_str(), reg.nModelNo, withOes ? oes.nModelNo : 0);
     if (r == EDB_EXISTS) result.Fail("store " + std::to_string(request.nStoreNo) + " exists: nothing changed");
-    else if (r != EDB_ADDED) result.Fail(LibText(session, setup.GetLastError().GetString()));
+    else if (r != EDB_ADDED) result.Fail(LibText(session, setup.GetErrorText().GetString()));
     return result;
 }
 
@@ -67,7 +67,7 @@ OpResult UseStore(const OpSession& session, int nStoreNo) {
     OpResult result;
     if (!DatabaseReady(session, &result)) return result;
     CUserNo user;
-    if (!user.SetActiveStoreNo(nStoreNo)) result.Fail(LibText(session, user.GetLastError().GetString()));
+    if (!user.SetActiveStoreNo(nStoreNo)) result.Fail(LibText(session, user.GetErrorText().GetString()));
     return result;
 }
 
@@ -77,7 +77,7 @@ ModelListResult ListModels(const OpSession& session) {
     CKW53edbSetup setup;
     std::vector<MODEL_EDB> models;
     if (!setup.ListModels(-1, &models)) {
-        result.Fail(LibText(session, setup.GetLastError().GetString()));
+        result.Fail(LibText(session, setup.GetErrorText().GetString()));
         return result;
     }
     for (const MODEL_EDB& m : models) {

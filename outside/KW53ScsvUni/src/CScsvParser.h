@@ -16,7 +16,7 @@ public:
 
     // Parses the next record into m_fields unless one is waiting. true with
     // a record or at the end (IsAtEnd); false on a malformed record, with
-    // GetError() saying where and why.
+    // GetErrorText() saying where and why.
     bool Peek();
     bool IsAtEnd() const { return m_bAtEnd; }
     const std::vector<std::u16string>& GetFields() const { return m_fields; }
@@ -24,7 +24,7 @@ public:
     long GetEntryBytes() const;
     // The waiting record has been handed out; the next Peek parses on.
     void Consume() { m_bHaveRecord = false; }
-    const std::string& GetError() const { return m_strError; }
+    const std::string& GetErrorText() const { return m_strError; }
     // The 1-based line where the waiting (or the malformed) record begins;
     // at the end, the line the text ends on.
     std::size_t GetRecordLine() const { return m_nRecordLine; }

@@ -215,7 +215,7 @@ CScsvParser* PeekLocked(long nHandle) {
     OPEN_FILE* pFile = FindFile(nHandle);
     if (pFile == nullptr) return nullptr;
     if (!pFile->pParser->Peek()) {
-        pFile->strError = pFile->pParser->GetError();
+        pFile->strError = pFile->pParser->GetErrorText();
         return nullptr;
     }
     return pFile->pParser.get();

@@ -27,7 +27,7 @@ int CKW53edbModelBase::Read(const char* pszWhere, long long nValue, const char* 
     InitMemberVariable();
     CEdbConnection db;
     if (!db.Open(CEdbConnection::ReadOnly)) {
-        m_strError = db.GetLastError();
+        m_strError = db.GetErrorText();
         m_bDatabaseError = true;
         return 0;
     }
@@ -41,7 +41,7 @@ int CKW53edbModelBase::Read(const char* pszWhere, long long nValue, const char* 
         if (stmt.IsDone()) {
             m_strError = m_nFamily == 1 ? "The register model does not exist." : "The order-entry model does not exist.";
         } else {
-            m_strError = db.GetLastError();
+            m_strError = db.GetErrorText();
             m_bDatabaseError = true;
         }
         return 0;

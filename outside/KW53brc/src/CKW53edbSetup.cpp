@@ -46,7 +46,7 @@ int CKW53edbSetup::CreateDatabase() {
     }
     CEdbConnection db;
     if (!db.Open(CEdbConnection::Create)) {
-        m_strError = db.GetLastError();
+        m_strError = db.GetErrorText();
         return EDB_FAILED;
     }
     return db.WasCreated() ? EDB_ADDED : EDB_EXISTS;
@@ -72,17 +72,17 @@ int CKW53edbSetup::AddModel(int nFamily, const char* pszName, const Machine_Info
     }
     CEdbConnection db;
     if (!db.Open(CEdbConnection::ReadWrite)) {
-        m_strError = db.GetLastError();
+        m_strError = db.GetErrorText();
         return EDB_FAILED;
     }
     CEdbTransaction transaction(db);
     if (!transaction.IsActive()) {
-        m_strError = db.GetLastError();
+        m_strError = db.GetErrorText();
         return EDB_FAILED;
     }
     const ModelLookup found = FindModel(db, nFamily, info.modelNo);
     if (found == kModelUnreadable) {
-        m_strError = db.GetLastError();
+        m_strError = db.GetErrorText();
         return EDB_FAILED;
     }
     if (found == kModelFound) {
@@ -107,7 +107,7 @@ int CKW53edbSetup::AddModel(int nFamily, const char* pszName, const Machine_Info
         .BindInt(12, bRtlReading ? 1 : 0);
     if (!stmt.Run() || !transaction.Commit()) {
         m_strError.Format("The %s model %d (%s) could not be added: %s", FamilyText(nFamily), info.modelNo, pszName,
-                          db.GetLastError().GetString());
+                          db.GetErrorText().GetString());
         return EDB_FAILED;
     }
     return EDB_ADDED;
@@ -126,12 +126,12 @@ int CKW53edbSetup::AddStore(int nStoreNo, const char* pszName, int nRegModelNo, 
     }
     CEdbConnection db;
     if (!db.Open(CEdbConnection::ReadWrite)) {
-        m_strError = db.GetLastError();
+        m_strError = db.GetErrorText();
         return EDB_FAILED;
     }
     CEdbTransaction transaction(db);
     if (!transaction.IsActive()) {
-        m_strError = db.GetLastError();
+        m_strError = db.GetErrorText();
         return EDB_FAILED;
     }
     {
@@ -142,7 +142,7 @@ int CKW53edbSetup::AddStore(int nStoreNo, const char* pszName, int nRegModelNo, 
             return EDB_EXISTS;
         }
         if (!stmt.IsDone()) {
-            m_strError = db.GetLastError();
+            m_strError = db.GetErrorText();
             return EDB_FAILED;
         }
     }
@@ -151,7 +151,7 @@ int CKW53edbSetup::AddStore(int nStoreNo, const char* pszName, int nRegModelNo, 
         if (nFamily == 0 && nModelNo == 0) continue;
         const ModelLookup found = FindModel(db, nFamily, nModelNo);
         if (found == kModelUnreadable) {
-            m_strError = db.GetLastError();
+            m_strError = db.GetErrorText();
             return EDB_FAILED;
         }
         if (found == kModelMissing) {
@@ -164,7 +164,7 @@ int CKW53edbSetup::AddStore(int nStoreNo, const char* pszName, int nRegModelNo, 
     if (nOesModelNo != 0) stmt.BindInt(4, nOesModelNo);
     else stmt.BindNull(4);
     if (!stmt.Run() || !transaction.Commit()) {
-        m_strError.Format("Store %d could not be added: %s", nStoreNo, db.GetLastError().GetString());
+        m_strError.Format("Store %d could not be added: %s", nStoreNo, db.GetErrorText().GetString());
         return EDB_FAILED;
     }
     return EDB_ADDED;
@@ -176,7 +176,7 @@ int CKW53edbSetup::ListStores(std::vector<STORE_EDB>* pStores) {
     pStores->clear();
     CEdbConnection db;
     if (!db.Open(CEdbConnection::ReadOnly)) {
-        m_strError = db.GetLastError();
+        m_strError = db.GetErrorText();
         return 0;
     }
     CEdbStatement stmt(db, "SELECT store_no, name, reg_model_no, oes_model_no FROM store ORDER BY store_no");
@@ -190,7 +190,7 @@ int CKW53edbSetup::ListStores(std::vector<STORE_EDB>* pStores) {
         pStores->push_back(store);
     }
     if (!stmt.IsDone()) {
-        m_strError = db.GetLastError();
+        m_strError = db.GetErrorText();
         pStores->clear();
         return 0;
     }
@@ -203,7 +203,7 @@ int CKW53edbSetup::ListModels(int nFamily, std::vector<MODEL_EDB>* pModels) {
     pModels->clear();
     CEdbConnection db;
     if (!db.Open(CEdbConnection::ReadOnly)) {
-        m_strError = db.GetLastError();
+        m_strError = db.GetErrorText();
         return 0;
     }
     CEdbStatement stmt(db,
@@ -220,7 +220,7 @@ int CKW53edbSetup::ListModels(int nFamily, std::vector<MODEL_EDB>* pModels) {
         pModels->push_back(model);
     }
     if (!stmt.IsDone()) {
-        m_strError = db.GetLastError();
+        m_strError = db.GetErrorText();
         pModels->clear();
         return 0;
     }

@@ -12,7 +12,7 @@ int CKW53edbStore::GetStoreFromStoreNo(int nStoreNo, STORE_EDB* pStore) {
     m_bDatabaseError = false;
     CEdbConnection db;
     if (!db.Open(CEdbConnection::ReadOnly)) {
-        m_strError = db.GetLastError();
+        m_strError = db.GetErrorText();
         m_bDatabaseError = true;
         return 0;
     }
@@ -22,7 +22,7 @@ int CKW53edbStore::GetStoreFromStoreNo(int nStoreNo, STORE_EDB* pStore) {
         if (stmt.IsDone()) {
             m_strError.Format("Store %d does not exist.", nStoreNo);
         } else {
-            m_strError = db.GetLastError();
+            m_strError = db.GetErrorText();
             m_bDatabaseError = true;
         }
         return 0;

@@ -92,7 +92,7 @@ int CSelectStore::SelectStore(int& first, int& storeNo, int& modelNo, int /*with
     std::vector<STORE_EDB> all;
     CKW53edbSetup setup;
     if (!setup.ListStores(&all)) {
-        m_strError = setup.GetLastError();
+        m_strError = setup.GetErrorText();
         return 0;
     }
     for (const STORE_EDB& s : all) {

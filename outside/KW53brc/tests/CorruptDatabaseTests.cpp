@@ -58,7 +58,7 @@ const std::vector<Operation>& Operations() {
              CKW53edbStore reader;
              STORE_EDB store;
              const int n = reader.GetStoreFromStoreNo(1, &store);
-             return Outcome{n, reader.GetLastError().GetString(), reader.HasDatabaseError()};
+             return Outcome{n, reader.GetErrorText().GetString(), reader.HasDatabaseError()};
          }},
         {"register GetModelFromModelNo",
          [] {
@@ -66,7 +66,7 @@ const std::vector<Operation>& Operations() {
              reader.InitMemberVariable();
              MODEL_EDB model;
              const int n = reader.GetModelFromModelNo(101, &model);
-             return Outcome{n, reader.GetLastError().GetString(), reader.HasDatabaseError()};
+             return Outcome{n, reader.GetErrorText().GetString(), reader.HasDatabaseError()};
          }},
         {"order-entry GetModelFromModelName",
          [] {
@@ -74,7 +74,7 @@ const std::vector<Operation>& Operations() {
              reader.InitMemberVariable();
              MODEL_EDB model;
              const int n = reader.GetModelFromModelName("DEMO-OES", &model);
-             return Outcome{n, reader.GetLastError().GetString(), reader.HasDatabaseError()};
+             return Outcome{n, reader.GetErrorText().GetString(), reader.HasDatabaseError()};
          }},
         {"GetActiveStoreNo",
          [] {
@@ -82,33 +82,33 @@ const std::vector<Operation>& Operations() {
              int nStoreNo = -1;
              const int n = user.GetActiveStoreNo(&nStoreNo);
              EXPECT_EQ(nStoreNo, 0);
-             return Outcome{n, user.GetLastError().GetString(), user.HasDatabaseError()};
+             return Outcome{n, user.GetErrorText().GetString(), user.HasDatabaseError()};
          }},
         {"SetActiveStoreNo",
          [] {
              CUserNo user;
              const int n = user.SetActiveStoreNo(1);
-             return Outcome{n, user.GetLastError().GetString(), user.HasDatabaseError()};
+             return Outcome{n, user.GetErrorText().GetString(), user.HasDatabaseError()};
          }},
         {"GetMcnInfoForModelNo",
          [] {
              CMdlInfo info;
              Machine_Information mi;
              const int n = info.GetMcnInfoForModelNo(1, 101, &mi);
-             return Outcome{n, info.GetLastError().GetString(), info.HasDatabaseError()};
+             return Outcome{n, info.GetErrorText().GetString(), info.HasDatabaseError()};
          }},
         {"GetConvertArabic",
          [] {
              CMdlInfo info;
              const int n = info.GetConvertArabic();
-             return Outcome{n, info.GetLastError().GetString(), info.HasDatabaseError()};
+             return Outcome{n, info.GetErrorText().GetString(), info.HasDatabaseError()};
          }},
         {"ListStores",
          [] {
              CKW53edbSetup setup;
              std::vector<STORE_EDB> stores;
              const int n = setup.ListStores(&stores);
-             return Outcome{n, setup.GetLastError().GetString(), true};
+             return Outcome{n, setup.GetErrorText().GetString(), true};
          }},
         {"AddModel",
          [] {
@@ -118,26 +118,26 @@ const std::vector<Operation>& Operations() {
              mi.indentName = "KW-NEW";
              mi.rmCode = "RMN";
              const int n = setup.AddModel(1, "NEW", mi, 0, 0);
-             return Outcome{n, setup.GetLastError().GetString(), true};
+             return Outcome{n, setup.GetErrorText().GetString(), true};
          }},
         {"AddStore",
          [] {
              CKW53edbSetup setup;
              const int n = setup.AddStore(9, "New", 101, 0);
-             return Outcome{n, setup.GetLastError().GetString(), true};
+             return Outcome{n, setup.GetErrorText().GetString(), true};
          }},
         {"CreateDatabase",
          [] {
              CKW53edbSetup setup;
              const int n = setup.CreateDatabase();
-             return Outcome{n, setup.GetLastError().GetString(), true};
+             return Outcome{n, setup.GetErrorText().GetString(), true};
          }},
         {"SelectStore",
          [] {
              CSelectStore select;
              int first = 0, storeNo = 0, modelNo = 0;
              const int n = select.SelectStore(first, storeNo, modelNo, 1, 1, 0, 1);
-             return Outcome{n, select.GetLastError().GetString(), true};
+             return Outcome{n, select.GetErrorText().GetString(), true};
          }},
     };
     return ops;
@@ -183,14 +183,14 @@ TEST_F(CorruptDatabase, EveryCallSaysSoAndLeavesTheFileAlone) {
 // on the database.
 TEST_F(CorruptDatabase, NotFoundIsToldApartFromUnreadable) {
     CKW53edbSetup setup;
-    ASSERT_EQ(setup.CreateDatabase(), EDB_ADDED) << setup.GetLastError().GetString();
+    ASSERT_EQ(setup.CreateDatabase(), EDB_ADDED) << setup.GetErrorText().GetString();
     AddSampleModels(setup);
 
     CKW53edbStore store;
     STORE_EDB record;
     EXPECT_EQ(store.GetStoreFromStoreNo(99, &record), 0);
     EXPECT_FALSE(store.HasDatabaseError());
-    EXPECT_STREQ(store.GetLastError(), "Store 99 does not exist.");
+    EXPECT_STREQ(store.GetErrorText(), "Store 99 does not exist.");
 
     CKW53edbModel model;
     model.InitMemberVariable();
@@ -201,7 +201,7 @@ TEST_F(CorruptDatabase, NotFoundIsToldApartFromUnreadable) {
     CUserNo user;
     int nStoreNo = -1;
     EXPECT_EQ(user.GetActiveStoreNo(&nStoreNo), 0);
-    EXPECT_FALSE(user.HasDatabaseError()) << user.GetLastError().GetString();
+    EXPECT_FALSE(user.HasDatabaseError()) << user.GetErrorText().GetString();
     EXPECT_EQ(user.SetActiveStoreNo(99), 0);
     EXPECT_FALSE(user.HasDatabaseError());
 
@@ -214,7 +214,7 @@ TEST_F(CorruptDatabase, NotFoundIsToldApartFromUnreadable) {
     fs::remove(Database());
     EXPECT_EQ(store.GetStoreFromStoreNo(1, &record), 0);
     EXPECT_TRUE(store.HasDatabaseError());
-    EXPECT_NE(std::string(store.GetLastError()).find("kw53 init"), std::string::npos) << store.GetLastError().GetString();
+    EXPECT_NE(std::string(store.GetErrorText()).find("kw53 init"), std::string::npos) << store.GetErrorText().GetString();
     EXPECT_EQ(user.GetActiveStoreNo(&nStoreNo), 0);
     EXPECT_TRUE(user.HasDatabaseError());
 }
@@ -222,7 +222,7 @@ TEST_F(CorruptDatabase, NotFoundIsToldApartFromUnreadable) {
 // The database appears whole or not at all: a create leaves nothing beside it.
 TEST_F(CorruptDatabase, CreateLeavesOnlyTheDatabase) {
     CKW53edbSetup setup;
-    ASSERT_EQ(setup.CreateDatabase(), EDB_ADDED) << setup.GetLastError().GetString();
+    ASSERT_EQ(setup.CreateDatabase(), EDB_ADDED) << setup.GetErrorText().GetString();
     std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(m_root)) {
         if (entry.is_regular_file()) names.push_back(entry.path().filename().string());

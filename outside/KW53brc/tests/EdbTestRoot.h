@@ -33,11 +33,11 @@ protected:
     // Two register models and one order-entry model.
     void AddSampleModels(CKW53edbSetup& setup) {
         ASSERT_EQ(setup.AddModel(1, "DEMO-REG", Machine(101, "KW-REG100", "RM100", 0x41), 0, 0), EDB_ADDED)
-            << setup.GetLastError().GetString();
+            << setup.GetErrorText().GetString();
         ASSERT_EQ(setup.AddModel(1, "DEMO-REG-AR", Machine(102, "KW-REG100AR", "RM100A", 0x42, 1), 1, 1), EDB_ADDED)
-            << setup.GetLastError().GetString();
+            << setup.GetErrorText().GetString();
         ASSERT_EQ(setup.AddModel(0, "DEMO-OES", Machine(201, "KW-OES10", "RM100", 0x41), 0, 0), EDB_ADDED)
-            << setup.GetLastError().GetString();
+            << setup.GetErrorText().GetString();
     }
 
     plat::test::TempDir m_dir;

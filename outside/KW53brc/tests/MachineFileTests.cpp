@@ -16,7 +16,7 @@ class MachineFileTest : public EdbTestRoot {
 protected:
     void SetUp() override {
         EdbTestRoot::SetUp();
-        ASSERT_EQ(m_setup.CreateDatabase(), EDB_ADDED) << m_setup.GetLastError().GetString();
+        ASSERT_EQ(m_setup.CreateDatabase(), EDB_ADDED) << m_setup.GetErrorText().GetString();
     }
     std::string Write(const char* pszName, const std::string& strBytes) {
         const std::filesystem::path path = m_root / pszName;
@@ -29,7 +29,7 @@ protected:
 TEST_F(MachineFileTest, ShippedMachinesInstallOnce) {
     const std::string strFile = std::string(KW53_SOURCE_DIR) + "/data/models/machines.xml";
     int nAdded = -1;
-    ASSERT_EQ(m_setup.AddModelsFromFile(strFile.c_str(), &nAdded), 1) << m_setup.GetLastError().GetString();
+    ASSERT_EQ(m_setup.AddModelsFromFile(strFile.c_str(), &nAdded), 1) << m_setup.GetErrorText().GetString();
     EXPECT_EQ(nAdded, 3);
     ASSERT_EQ(m_setup.AddModelsFromFile(strFile.c_str(), &nAdded), 1);
     EXPECT_EQ(nAdded, 0);
@@ -64,7 +64,7 @@ TEST_F(MachineFileTest, ShortReadsStillGiveTheWholeFile) {
     ShortReadFileSystem fs;
     plat::ScopedFileSystem use(&fs);
     int nAdded = -1;
-    ASSERT_EQ(m_setup.AddModelsFromFile(strFile.c_str(), &nAdded), 1) << m_setup.GetLastError().GetString();
+    ASSERT_EQ(m_setup.AddModelsFromFile(strFile.c_str(), &nAdded), 1) << m_setup.GetErrorText().GetString();
     EXPECT_EQ(nAdded, 3);
 }
 
@@ -94,8 +94,8 @@ TEST_F(MachineFileTest, BadFilesAddNothingAndSayWhy) {
         int nAdded = -1;
         EXPECT_EQ(m_setup.AddModelsFromFile(strPath.c_str(), &nAdded), 0) << c.pszName;
         EXPECT_EQ(nAdded, 0) << c.pszName;
-        EXPECT_NE(std::string(m_setup.GetLastError()).find(c.pszErrorPart), std::string::npos)
-            << c.pszName << ": " << m_setup.GetLastError().GetString();
+        EXPECT_NE(std::string(m_setup.GetErrorText()).find(c.pszErrorPart), std::string::npos)
+            << c.pszName << ": " << m_setup.GetErrorText().GetString();
     }
     std::vector<MODEL_EDB> models;
     ASSERT_EQ(m_setup.ListModels(-1, &models), 1);

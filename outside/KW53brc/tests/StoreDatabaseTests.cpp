@@ -29,7 +29,7 @@ class StoreDatabaseTest : public EdbTestRoot {
 protected:
     void SetUp() override {
         EdbTestRoot::SetUp();
-        ASSERT_EQ(m_setup.CreateDatabase(), EDB_ADDED) << m_setup.GetLastError().GetString();
+        ASSERT_EQ(m_setup.CreateDatabase(), EDB_ADDED) << m_setup.GetErrorText().GetString();
         AddSampleModels(m_setup);
     }
     CKW53edbSetup m_setup;
@@ -71,7 +71,7 @@ TEST_F(StoreDatabaseTest, AddsAreIdempotentAndClashesAreRefused) {
     for (const AddModelCase& c : models) {
         EXPECT_EQ(m_setup.AddModel(c.nFamily, c.pszModel, c.info, 0, 0), c.nExpected) << c.pszName;
         if (c.nExpected != EDB_ADDED) {
-            EXPECT_FALSE(m_setup.GetLastError().IsEmpty()) << c.pszName;
+            EXPECT_FALSE(m_setup.GetErrorText().IsEmpty()) << c.pszName;
         }
     }
     MODEL_EDB model;
@@ -223,7 +223,7 @@ TEST(StoreDatabaseMissing, NoDatabaseGivesZeroAndAReason) {
     CKW53edbStore reader;
     EXPECT_EQ(reader.GetStoreFromStoreNo(1, &store), 0);
     EXPECT_TRUE(IsZero(&store, sizeof store));
-    EXPECT_NE(std::string(reader.GetLastError()).find("kw53 init"), std::string::npos);
+    EXPECT_NE(std::string(reader.GetErrorText()).find("kw53 init"), std::string::npos);
     CKW53edbSetup setup;
     EXPECT_EQ(setup.AddStore(1, "x", 101, 0), EDB_FAILED);
     CBasePath::SetDataRoot(nullptr);

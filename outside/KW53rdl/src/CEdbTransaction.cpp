@@ -6,7 +6,7 @@ CEdbTransaction::CEdbTransaction(CEdbConnection& db) : m_db(db) { m_bActive = m_
 
 CEdbTransaction::~CEdbTransaction() {
     if (!m_bActive) return;
-    const CString strError = m_db.GetLastError();
+    const CString strError = m_db.GetErrorText();
     m_db.Exec("ROLLBACK");
     m_db.SetLastError(strError);
 }

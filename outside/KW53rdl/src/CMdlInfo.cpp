@@ -18,7 +18,7 @@ int CMdlInfo::Lookup(const char* pszWhere, int nFamily, const char* pszText, lon
     m_bDatabaseError = false;
     CEdbConnection db;
     if (!db.Open(CEdbConnection::ReadOnly)) {
-        m_strError = db.GetLastError();
+        m_strError = db.GetErrorText();
         m_bDatabaseError = true;
         return 0;
     }
@@ -29,7 +29,7 @@ int CMdlInfo::Lookup(const char* pszWhere, int nFamily, const char* pszText, lon
     else stmt.BindInt(2, nValue);
     if (!stmt.Step()) {
         m_bDatabaseError = !stmt.IsDone();
-        m_strError = m_bDatabaseError ? db.GetLastError() : CString("The machine is not known.");
+        m_strError = m_bDatabaseError ? db.GetErrorText() : CString("The machine is not known.");
         return 0;
     }
     if (pInfo) {
@@ -73,7 +73,7 @@ CMdlInfo::Current CMdlInfo::GetCurrent() {
     m_bDatabaseError = false;
     CEdbConnection db;
     if (!db.Open(CEdbConnection::ReadOnly)) {
-        m_strError = db.GetLastError();
+        m_strError = db.GetErrorText();
         m_bDatabaseError = true;
         return current;
     }
@@ -88,7 +88,7 @@ CMdlInfo::Current CMdlInfo::GetCurrent() {
         current.bConvertArabic = stmt.ColumnInt(1) ? 1 : 0;
         current.bRtlReading = stmt.ColumnInt(2) ? 1 : 0;
     } else if (!stmt.IsDone()) {
-        m_strError = db.GetLastError();
+        m_strError = db.GetErrorText();
         m_bDatabaseError = true;
     }
     return current;

@@ -35,7 +35,7 @@ bool ReadActiveStore(CEdbConnection& db, int* pnStoreNo) {
 
 // Notes the database's reason; false, so it can end a chain of reads.
 bool CUserNo::DatabaseFailed(const CEdbConnection& db) {
-    m_strError = db.GetLastError();
+    m_strError = db.GetErrorText();
     m_bDatabaseError = true;
     return false;
 }

@@ -127,7 +127,7 @@ void CLangTextTable::Clear() {
     m_strError.Empty();
 }
 
-CString CLangTextTable::GetLastError() const {
+CString CLangTextTable::GetErrorText() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_strError;
 }

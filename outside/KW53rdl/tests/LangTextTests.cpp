@@ -47,7 +47,7 @@ public:
 TEST_F(LangTextTest, GoodFileLoadsEveryText) {
     WriteFile("LANG/en.xml", kGood);
     CLangTextTable table;
-    ASSERT_TRUE(table.LoadLanguage(Path("LANG/en.xml").c_str())) << table.GetLastError().GetString();
+    ASSERT_TRUE(table.LoadLanguage(Path("LANG/en.xml").c_str())) << table.GetErrorText().GetString();
     EXPECT_STREQ(table.GetText("CmnCls", "CRDS_LABEL_OK"), "OK");
     EXPECT_STREQ(table.GetText("KW53txt", "CRDS_TITLE_RANGE"), "Read & merge <all>");
     EXPECT_STREQ(table.GetText("KW53txt", "CDATA"), "a < b");
@@ -57,8 +57,8 @@ TEST_F(LangTextTest, GoodFileLoadsEveryText) {
     EXPECT_STREQ(table.GetText("Nowhere", "CRDS_LABEL_OK"), "");
     EXPECT_STREQ(table.GetText("CmnCls", "NO_SUCH_KEY"), "");
     // The small file lacks most English texts, which stay and are told.
-    EXPECT_NE(std::string(table.GetLastError()).find(Path("LANG/en.xml") + " lacks "), std::string::npos)
-        << table.GetLastError().GetString();
+    EXPECT_NE(std::string(table.GetErrorText()).find(Path("LANG/en.xml") + " lacks "), std::string::npos)
+        << table.GetErrorText().GetString();
 }
 
 TEST_F(LangTextTest, ShortReadsStillGiveTheWholeFile) {
@@ -66,7 +66,7 @@ TEST_F(LangTextTest, ShortReadsStillGiveTheWholeFile) {
     ShortReadFileSystem fs;
     plat::ScopedFileSystem use(&fs);
     CLangTextTable table;
-    ASSERT_TRUE(table.LoadLanguage(Path("LANG/en.xml").c_str())) << table.GetLastError().GetString();
+    ASSERT_TRUE(table.LoadLanguage(Path("LANG/en.xml").c_str())) << table.GetErrorText().GetString();
     EXPECT_STREQ(table.GetText("KW53txt", "CRDS_TITLE_RANGE"), "Read & merge <all>");
 }
 
@@ -87,7 +87,7 @@ TEST_F(LangTextTest, TextsComeInTheAnsiCodePage) {
     for (const CodePageCase& c : cases) {
         setenv("KW53_ANSI_CODEPAGE", c.pszCodePage, 1);
         CLangTextTable table;
-        ASSERT_TRUE(table.LoadLanguage(Path("LANG/en.xml").c_str())) << table.GetLastError().GetString();
+        ASSERT_TRUE(table.LoadLanguage(Path("LANG/en.xml").c_str())) << table.GetErrorText().GetString();
         EXPECT_STREQ(table.GetText("CmnCls", "A"), c.pszA) << c.pszCodePage;
         EXPECT_STREQ(table.GetText("CmnCls", "B"), c.pszB) << c.pszCodePage;
     }
@@ -124,7 +124,7 @@ TEST_F(LangTextTest, BadFilesGiveTheEnglishTextsAndAReadableError) {
         CLangTextTable table;
         table.SetText("CmnCls", "A", "before");
         EXPECT_FALSE(table.LoadLanguage(Path(strFile).c_str())) << c.pszName;
-        const std::string strError = table.GetLastError().GetString();
+        const std::string strError = table.GetErrorText().GetString();
         EXPECT_NE(strError.find(c.pszErrorPart), std::string::npos) << c.pszName << ": " << strError;
         EXPECT_NE(strError.find(Path(strFile)), std::string::npos) << c.pszName << ": " << strError;
         EXPECT_STREQ(table.GetText("CmnCls", "A"), "") << c.pszName;
@@ -140,7 +140,7 @@ TEST_F(LangTextTest, MissingTextsFallBackToEnglish) {
     WriteFile("LANG/xx.xml", "<texts><section name=\"CmnCls\">");
 
     CLangTextTable table;
-    ASSERT_TRUE(table.SetLanguage("fr")) << table.GetLastError().GetString();
+    ASSERT_TRUE(table.SetLanguage("fr")) << table.GetErrorText().GetString();
     EXPECT_STREQ(table.GetText("CmnCls", "CRDS_LABEL_OK"), "Valider");
     EXPECT_STREQ(table.GetText("CmnCls", "ONLY_EN"), "English only");
 
@@ -155,8 +155,8 @@ TEST_F(LangTextTest, MissingTextsFallBackToEnglish) {
     };
     for (const FallbackCase& c : cases) {
         EXPECT_FALSE(table.SetLanguage(c.pszCode)) << c.pszCode;
-        EXPECT_NE(std::string(table.GetLastError()).find(c.pszErrorPart), std::string::npos)
-            << c.pszCode << ": " << table.GetLastError().GetString();
+        EXPECT_NE(std::string(table.GetErrorText()).find(c.pszErrorPart), std::string::npos)
+            << c.pszCode << ": " << table.GetErrorText().GetString();
         EXPECT_STREQ(table.GetText("CmnCls", "CRDS_LABEL_OK"), "OK") << c.pszCode;
     }
     EXPECT_TRUE(table.SetLanguage("en"));
@@ -192,7 +192,7 @@ TEST_F(LangTextTest, EnglishTextsSurviveAMissingOrBrokenFile) {
         EXPECT_FALSE(table.SetLanguage("en")) << c.pszName;
         EXPECT_STREQ(table.GetText("CmnCls", "CRDS_LABEL_OK"), "OK") << c.pszName;
         EXPECT_STREQ(table.GetText("KW53csv", "CRDS_ERR_MEMORYNO"), "Record %d: ") << c.pszName;
-        const std::string strError = table.GetLastError().GetString();
+        const std::string strError = table.GetErrorText().GetString();
         EXPECT_NE(strError.find(Path("LANG/en.xml")), std::string::npos) << c.pszName << ": " << strError;
         EXPECT_NE(strError.find(c.pszErrorPart), std::string::npos) << c.pszName << ": " << strError;
 
@@ -214,10 +214,10 @@ TEST_F(LangTextTest, KeysMissingInTheLanguageShowTheirEnglishText) {
     EXPECT_EQ(table.GetText("CmnCls", "CRDS_LABEL_CANCEL").GetString(), English("CmnCls", "CRDS_LABEL_CANCEL"));
     EXPECT_EQ(table.GetText("KW53BS", "CRDS_GENERAL_TAB1").GetString(), English("KW53BS", "CRDS_GENERAL_TAB1"));
     // Told once, by the load; lookups leave the message as it is.
-    const std::string strError = table.GetLastError().GetString();
+    const std::string strError = table.GetErrorText().GetString();
     EXPECT_NE(strError.find(Path("LANG/fr.xml") + " lacks "), std::string::npos) << strError;
     table.GetText("CmnCls", "NO_SUCH_KEY");
-    EXPECT_EQ(table.GetLastError().GetString(), strError);
+    EXPECT_EQ(table.GetErrorText().GetString(), strError);
 }
 
 // A translated text whose conversions differ from the English text would
@@ -248,7 +248,7 @@ TEST_F(LangTextTest, TranslatedPlaceholdersMustMatchTheEnglishOnes) {
         EXPECT_TRUE(table.SetLanguage("fr")) << c.pszFrench;
         EXPECT_EQ(table.GetText("KW53csv", "CRDS_ERR_MEMORYNO").GetString(), c.bTaken ? c.pszFrench : strEnglish)
             << c.pszFrench;
-        const std::string strError = table.GetLastError().GetString();
+        const std::string strError = table.GetErrorText().GetString();
         EXPECT_EQ(strError.find("placeholders unlike English in 1 text (KW53csv/CRDS_ERR_MEMORYNO)") !=
                       std::string::npos,
                   !c.bTaken)
@@ -272,8 +272,8 @@ int CountOf(const std::string& str, const char* pszPart) {
 TEST(ShippedEnglish, FormatTextsHoldTheirCallersPlaceholder) {
     CLangTextTable table;
     const std::string strFile = std::string(KW53_SOURCE_DIR) + "/data/lang/en.xml";
-    ASSERT_TRUE(table.LoadLanguage(strFile.c_str())) << table.GetLastError().GetString();
-    EXPECT_STREQ(table.GetLastError(), "") << "the built-in texts are the shipped file";
+    ASSERT_TRUE(table.LoadLanguage(strFile.c_str())) << table.GetErrorText().GetString();
+    EXPECT_STREQ(table.GetErrorText(), "") << "the built-in texts are the shipped file";
     struct FormatCase {
         const char* pszSection;
         const char* pszKey;

@@ -16,7 +16,7 @@ protected:
     void SetUp() override {
         TempRootTest::SetUp();
         CEdbConnection db;
-        ASSERT_TRUE(db.Open(CEdbConnection::Create)) << db.GetLastError().GetString();
+        ASSERT_TRUE(db.Open(CEdbConnection::Create)) << db.GetErrorText().GetString();
         ASSERT_TRUE(db.WasCreated());
         const char* const rows[] = {
             "INSERT INTO model VALUES (1, 101, 'DEMO-REG', 'KW-REG100', 'RM100', 0, 'Register', 'R100', 7, 65, 0, 0)",
@@ -26,7 +26,7 @@ protected:
             "INSERT INTO store VALUES (1, 'Main', 1, 101, 0, 201)",
             "INSERT INTO store VALUES (2, 'Souk', 1, 102, 0, NULL)",
         };
-        for (const char* pszSql : rows) ASSERT_TRUE(db.Exec(pszSql)) << db.GetLastError().GetString();
+        for (const char* pszSql : rows) ASSERT_TRUE(db.Exec(pszSql)) << db.GetErrorText().GetString();
     }
 
     void SetActiveRaw(int nStoreNo) {
@@ -50,7 +50,7 @@ TEST_F(StoreStateTest, ActiveStoreIsKeptInTheDatabase) {
 
     // An unknown store is refused and the active one stays.
     EXPECT_EQ(user.SetActiveStoreNo(9), 0);
-    EXPECT_FALSE(user.GetLastError().IsEmpty());
+    EXPECT_FALSE(user.GetErrorText().IsEmpty());
     int nUserNo = 0, nLevel = -1;
     nStoreNo = 0;
     EXPECT_EQ(CUserNo().GetActiveUser(&nUserNo, &nStoreNo, &nLevel), 1);
@@ -71,7 +71,7 @@ TEST(StoreStateNoDatabase, NoDatabaseMeansNoStoreAndNoMachine) {
     EXPECT_EQ(user.GetActiveStoreNo(&nStoreNo), 0);
     EXPECT_EQ(nStoreNo, 0);
     EXPECT_EQ(user.SetActiveStoreNo(1), 0);
-    EXPECT_FALSE(user.GetLastError().IsEmpty());
+    EXPECT_FALSE(user.GetErrorText().IsEmpty());
     CMdlInfo info;
     Machine_Information mi;
     EXPECT_EQ(info.GetMcnInfoForModelNo(1, 101, &mi), 0);
@@ -174,9 +174,9 @@ TEST_F(StoreStateTest, TransactionsRollBackUnlessCommitted) {
         ASSERT_TRUE(db.Exec("PRAGMA defer_foreign_keys = ON"));
         ASSERT_TRUE(db.Exec("INSERT INTO store VALUES (4, 'Bad', 1, 999, 0, NULL)"));
         EXPECT_FALSE(transaction.Commit());
-        EXPECT_NE(std::string(db.GetLastError()).find("FOREIGN KEY"), std::string::npos) << db.GetLastError().GetString();
+        EXPECT_NE(std::string(db.GetErrorText()).find("FOREIGN KEY"), std::string::npos) << db.GetErrorText().GetString();
     }
-    EXPECT_NE(std::string(db.GetLastError()).find("FOREIGN KEY"), std::string::npos) << db.GetLastError().GetString();
+    EXPECT_NE(std::string(db.GetErrorText()).find("FOREIGN KEY"), std::string::npos) << db.GetErrorText().GetString();
     EXPECT_EQ(StoreCount(db), 2);
     {
         CEdbTransaction transaction(db);
@@ -195,7 +195,7 @@ TEST_F(StoreStateTest, SchemaVersionIsChecked) {
     }
     CEdbConnection db;
     EXPECT_FALSE(db.Open(CEdbConnection::ReadOnly));
-    EXPECT_NE(std::string(db.GetLastError()).find("version 99"), std::string::npos) << db.GetLastError().GetString();
+    EXPECT_NE(std::string(db.GetErrorText()).find("version 99"), std::string::npos) << db.GetErrorText().GetString();
     EXPECT_FALSE(db.Open(CEdbConnection::Create));
 
     WriteFile("junk.db", "this is not a database, only some text that is long enough to be looked at");

@@ -74,7 +74,7 @@ std::vector<KeyUse> KeysUsedBelow(const fs::path& folder) {
 TEST(UiTextKeys, EveryKeyInTheSourcesHasAnEnglishText) {
     CLangTextTable table;
     const std::string strFile = std::string(KW53_SOURCE_DIR) + "/data/lang/en.xml";
-    ASSERT_TRUE(table.LoadLanguage(strFile.c_str())) << table.GetLastError().GetString();
+    ASSERT_TRUE(table.LoadLanguage(strFile.c_str())) << table.GetErrorText().GetString();
 
     std::set<std::string> found;
     for (const SourceArea& area : kAreas) {

@@ -6,7 +6,7 @@
 // zero-filled first; 1 and the record when the model exists in the reader's
 // family, otherwise 0 and the record left zero-filled. After a 0,
 // HasDatabaseError() tells "no such model" (false) from "the database cannot
-// be read" (true; GetLastError names the file and why). A copied reader
+// be read" (true; GetErrorText names the file and why). A copied reader
 // answers like the one it was copied from.
 #pragma once
 
@@ -27,7 +27,7 @@ public:
 
     // 1 register family, 0 order-entry family.
     int GetFamily() const { return m_nFamily; }
-    const CString& GetLastError() const { return m_strError; }
+    const CString& GetErrorText() const { return m_strError; }
     // True when the last lookup failed because the database is missing,
     // damaged or unreadable; false after a success or a model not found.
     bool HasDatabaseError() const { return m_bDatabaseError; }

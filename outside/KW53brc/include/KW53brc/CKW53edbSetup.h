@@ -6,7 +6,7 @@
 // running init twice changes nothing. A new entry that clashes with another
 // (a model name, identification name, RM code or ID code taken in its
 // family; a store on an unknown model) is refused with 0 and a readable
-// GetLastError(). Texts are stored exactly as given. Nothing throws.
+// GetErrorText(). Texts are stored exactly as given. Nothing throws.
 #pragma once
 
 #include <vector>
@@ -64,7 +64,7 @@ public:
     // number. 1 on success, 0 on failure.
     int ListModels(int nFamily, std::vector<MODEL_EDB>* pModels);
 
-    const CString& GetLastError() const { return m_strError; }
+    const CString& GetErrorText() const { return m_strError; }
 
 private:
     CString m_strError;

@@ -32,7 +32,7 @@ public:
     // Why the last SelectStore gave 0 without showing the list (the store
     // database cannot be read: it names the file and why); empty when the
     // user cancelled or chose.
-    const CString& GetLastError() const { return m_strError; }
+    const CString& GetErrorText() const { return m_strError; }
 
 private:
     std::vector<STORE_EDB> m_stores;

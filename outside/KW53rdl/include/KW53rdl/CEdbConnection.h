@@ -13,13 +13,13 @@
 //   setting (key text, value integer): "active_store_no", "active_user_no".
 //
 // Every value reaches SQL through bound parameters. Nothing here throws;
-// failures give false and a readable GetLastError(). Not copyable: one
+// failures give false and a readable GetErrorText(). Not copyable: one
 // connection per object, closed by the destructor.
 //
 // A file that is not a store database (an empty file, random bytes, a
 // damaged database, another program's SQLite file) is never written to:
 // every open and every statement that meets one fails with exactly
-// "<path> is not a store database." as GetLastError(). A new database is
+// "<path> is not a store database." as GetErrorText(). A new database is
 // built beside its place and renamed into it, so <root>/kw53.db is either
 // missing or a whole database with its schema; an empty kw53.db is thus
 // never one of ours (it is refused, also by Create).
@@ -68,7 +68,7 @@ public:
     sqlite3* GetHandle() const { return m_pDb; }
     // The path of the database last opened.
     const std::string& GetPath() const { return m_strPath; }
-    const CString& GetLastError() const { return m_strError; }
+    const CString& GetErrorText() const { return m_strError; }
     void SetLastError(const CString& strError) { m_strError = strError; }
     // The message for the last failed SQLite call: "<what>: <SQLite's
     // words>", or the not-a-store-database message when SQLite found the

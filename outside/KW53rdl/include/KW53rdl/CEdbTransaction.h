@@ -5,7 +5,7 @@
 // once, so a second writer waits for the first instead of failing halfway);
 // the destructor rolls it back unless Commit() succeeded, so every way out
 // of a change that does not reach its commit leaves the database as it was.
-// The rollback keeps the connection's GetLastError(): the reason of the
+// The rollback keeps the connection's GetErrorText(): the reason of the
 // failure stays readable. Not copyable; lives no longer than its connection.
 #pragma once
 

@@ -6,7 +6,7 @@
 // Lookups fill the caller's record and return 1 when the machine is known;
 // otherwise they return 0 and leave the record untouched. After a 0,
 // HasDatabaseError() tells "no such machine" (false) from "the database is
-// missing, damaged or unreadable" (true; GetLastError names the file and
+// missing, damaged or unreadable" (true; GetErrorText names the file and
 // why, e.g. "<path> is not a store database.").
 //
 // "The current model" of GetFileCommConv, GetConvertArabic and
@@ -36,7 +36,7 @@ public:
     // 1 when the current model reads right to left.
     int GetArabicRTLReading();
 
-    const CString& GetLastError() const { return m_strError; }
+    const CString& GetErrorText() const { return m_strError; }
     // True when the last call failed because the database could not be used.
     bool HasDatabaseError() const { return m_bDatabaseError; }
 

@@ -5,7 +5,7 @@
 // rely on: a store number below 1 means "no active store" (no usable
 // database, or none chosen yet), and the functions then return 0. After a
 // 0, HasDatabaseError() tells "none chosen yet" or "store unknown" (false)
-// from "the database is missing, damaged or unreadable" (true); GetLastError
+// from "the database is missing, damaged or unreadable" (true); GetErrorText
 // says which, naming the file for the latter (e.g. "<path> is not a store
 // database.").
 #pragma once
@@ -27,10 +27,10 @@ public:
 
     // Our own addition for "kw53 store use": makes an existing store the
     // active one. 1 on success; 0 (store unknown, no database) with the
-    // reason in GetLastError().
+    // reason in GetErrorText().
     int SetActiveStoreNo(int nStoreNo);
 
-    const CString& GetLastError() const { return m_strError; }
+    const CString& GetErrorText() const { return m_strError; }
     // True when the last call failed because the database could not be used.
     bool HasDatabaseError() const { return m_bDatabaseError; }
 

@@ -22,7 +22,7 @@
 // text.
 //
 // Whatever a load fell back on (a missing or broken file, keys the language
-// lacks, texts whose placeholders differ) is told once, by GetLastError
+// lacks, texts whose placeholders differ) is told once, by GetErrorText
 // after the load; the host shows it as a warning. Lookups never set it.
 //
 // A language file is XML (UTF-8):
@@ -71,12 +71,12 @@ public:
     // <root>/LANG/en.xml). pszCode is a language code (letters, digits, '-'
     // and '_'); null or empty is "en". True when that language's file
     // loaded (for "en": <root>/LANG/en.xml); otherwise its texts are the
-    // English ones. Either way GetLastError tells what fell back.
+    // English ones. Either way GetErrorText tells what fell back.
     bool SetLanguage(const char* pszCode);
 
     // What the last load fell back on, as one text for the user; empty when
     // every text came from the files asked for.
-    CString GetLastError() const;
+    CString GetErrorText() const;
 
 private:
     typedef std::map<std::pair<std::string, std::string>, std::string> TextMap;
