@@ -85,7 +85,7 @@ RecordCount CountRecords(const std::string& path, const std::string& bytes) {
     const std::string fault = DiagnosePgmBytes(bytes);
     RecordCount count;
     if (lines.nFirst != 1) {
-        if (fault.empty() || fault.rfind("no record line", 0) == 0) return lines;
+        if (fault.empty() || fault.starts_with("no record line")) return lines;
         count.strWhy = fault;
         return count;
     }

@@ -147,7 +147,7 @@ bool ReadCrpContents(const ops::OpSession& session, const std::string& path, Crp
     if (const CString why = CKW53crpArchive::CheckCrpFileHeader(path.c_str()); !why.IsEmpty()) {
         // The failure line names the path already.
         *pWhy = why.GetString();
-        if (pWhy->rfind(path + " ", 0) == 0) pWhy->erase(0, path.size() + 1);
+        if (pWhy->starts_with(path + " ")) pWhy->erase(0, path.size() + 1);
         return false;
     }
     CKW53crpArchive probe;

@@ -39,7 +39,7 @@ bool IsOptionWord(const std::string& word) {
 }
 
 bool IsOption(const std::string& word, const std::string& name) {
-    return word == name || word.rfind(name + "=", 0) == 0;
+    return word == name || word.starts_with(name + "=");
 }
 
 // Takes the global options out of args wherever they stand, so that

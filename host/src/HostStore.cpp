@@ -1,6 +1,7 @@
 #include "HostStore.h"
 
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "HostText.h"
@@ -60,10 +61,6 @@ bool StoreIsMissing(int nStoreNo) {
     return true;
 }
 
-bool EndsWith(const std::string& text, const std::string& tail) {
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 // The folders a location object of the side computes when it is made.
 bool FoldersFit(const StoreSide& side) {
     SideLocation quiet(side, true);
@@ -96,7 +93,7 @@ bool IsFolderOf(const StoreSide& side, const char* path, const char* lastCompone
         tail = std::string(store) + "/" + sideName;
     }
     if (lastComponent) tail += std::string("/") + lastComponent;
-    return path && *path && EndsWith(path, "/" + tail);
+    return path && *path && std::string_view(path).ends_with("/" + tail);
 }
 
 std::string StoreSide::Name() const {

@@ -196,7 +196,7 @@ OpResult DumpCsv(const OpSession&, const std::string& strPath, CsvRecordSink& si
     CsvParse parse;
     std::string why;
     if (!parse.Open(path, &why)) {
-        result.Fail(why.rfind(path, 0) == 0 ? why : path + ": " + why);
+        result.Fail(why.starts_with(path) ? why : path + ": " + why);
         return result;
     }
     sink.OnEncoding(parse.EncodingName());
