@@ -39,6 +39,8 @@
 #include <string>
 #include <vector>
 
+#include "PythonAnchor.h"
+
 #ifndef KW53_BINARY
 #error "KW53_BINARY names the kw53 binary to run"
 #endif
@@ -48,13 +50,6 @@ extern char** environ;
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-const char kPythonRowForm[] =
-    "import csv, sys\n"
-    "with open(sys.argv[1], newline='', encoding='cp1252') as f, "
-    "open(sys.argv[2], 'w', newline='', encoding='cp1252') as o:\n"
-    "    for r in csv.reader(f):\n"
-    "        o.write(r[0] + ''.join(',\"' + x + '\"' for x in r[1:]) + '\\r\\n')\n";
 
 constexpr std::size_t kBlock = 128 * 1024;
 

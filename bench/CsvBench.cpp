@@ -31,6 +31,7 @@
 #include "platform/shellpath.h"
 #include "platform/uidriver.h"
 #include "platform/winfile.h"
+#include "PythonAnchor.h"
 
 extern char** environ;
 
@@ -41,13 +42,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kRangeOk = IDC_RANGE_OK;
 constexpr int kStoreList = 7102;
 constexpr int kSourceStore = 3;
-
-const char kPythonRowForm[] =
-    "import csv, sys\n"
-    "with open(sys.argv[1], newline='', encoding='cp1252') as f, "
-    "open(sys.argv[2], 'w', newline='', encoding='cp1252') as o:\n"
-    "    for r in csv.reader(f):\n"
-    "        o.write(r[0] + ''.join(',\"' + x + '\"' for x in r[1:]) + '\\r\\n')\n";
 
 void CsvSizes(benchmark::internal::Benchmark* b) {
     b->ArgName("records")->Arg(100000)->Arg(999999)->Unit(benchmark::kMillisecond);

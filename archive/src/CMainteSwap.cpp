@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ArchiveErrors.h"
+#include "PathParts.h"
 #include "KW53rdl/PeltPath.h"
 #include "platform/filesystem.h"
 #include "platform/shellpath.h"
@@ -32,16 +33,6 @@ const char kAsideMark[] = "~O";
 const char kKeepMark[] = "~K";
 // Made and removed again in every folder the swap will have to empty.
 const char kProbeName[] = ".kw53-swap-probe";
-
-std::string ParentOf(const std::string& strPath) {
-    const std::size_t nSep = strPath.find_last_of("/\\");
-    return nSep == std::string::npos ? std::string(".") : strPath.substr(0, nSep);
-}
-
-std::string NameOf(const std::string& strPath) {
-    const std::size_t nSep = strPath.find_last_of("/\\");
-    return nSep == std::string::npos ? strPath : strPath.substr(nSep + 1);
-}
 
 // Eight hex digits that differ between processes and between objects.
 std::string UniqueSuffix() {
@@ -363,7 +354,9 @@ CString CMainteSwap::PutInPlace(const char* pszFrom) {
 }
 
 CString CMainteSwap::Swap(const std::string& strFrom, const std::string& strKeepAs) {
-    if (!strKeepAs.empty() && ParentOf(strKeepAs) == m_strSide) return SwapKeeping(strFrom, NameOf(strKeepAs));
+    if (!strKeepAs.empty() && kw53crp::ParentOf(strKeepAs) == m_strSide) {
+        return SwapKeeping(strFrom, kw53crp::NameOf(strKeepAs));
+    }
     const bool bHadMainte = PathIsDirectoryA(m_strMainte.c_str());
     const std::string& strAside = strKeepAs.empty() ? m_strAside : strKeepAs;
     if (bHadMainte && !MoveFileA(m_strMainte.c_str(), strAside.c_str())) {

@@ -1,5 +1,7 @@
 #include "StoreRecovery.h"
 
+#include "PathParts.h"
+
 #include <string>
 #include <vector>
 
@@ -18,19 +20,6 @@ namespace {
 constexpr const char* kLockName = "KW53.LCK";
 
 std::string Join(const std::string& strFolder, const std::string& strName) { return strFolder + "/" + strName; }
-
-std::string ParentOf(std::string strPath) {
-    while (strPath.size() > 1 && (strPath.back() == '/' || strPath.back() == '\\')) strPath.pop_back();
-    const std::string::size_type n = strPath.find_last_of("/\\");
-    if (n == std::string::npos) return ".";
-    return n == 0 ? std::string("/") : strPath.substr(0, n);
-}
-
-std::string NameOf(std::string strPath) {
-    while (strPath.size() > 1 && (strPath.back() == '/' || strPath.back() == '\\')) strPath.pop_back();
-    const std::string::size_type n = strPath.find_last_of("/\\");
-    return n == std::string::npos ? strPath : strPath.substr(n + 1);
-}
 
 void Tell(const std::string& strLine) { plat::Notify(CString(strLine.c_str())); }
 
