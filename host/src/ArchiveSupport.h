@@ -38,6 +38,26 @@ struct RecordCount {
 };
 RecordCount CountRecords(const std::string& path, const std::string& bytes);
 
+// A program file as one streamed read of it saw it: its size and a digest
+// of its bytes, to tell whether it changed, and its records as CountRecords
+// counts them. The read goes through one small buffer: a whole copy of
+// every file of MAINTE is fresh memory the size of the store.
+struct PgmFileDigest {
+    unsigned long long nBytes = 0;
+    unsigned long long nHash[2] = {};
+    RecordCount count;
+    bool SameBytes(const PgmFileDigest& other) const {
+        return nBytes == other.nBytes && nHash[0] == other.nHash[0] && nHash[1] == other.nHash[1];
+    }
+};
+using FolderDigests = std::map<std::string, PgmFileDigest>;
+
+// As ReadProgramFiles, each file read once as it streams by into its digest.
+bool ReadProgramFileDigests(const std::string& folder, FolderDigests* pFiles, std::string* pWhy);
+
+// The digest of bytes held whole, the same as a streamed read of them gives.
+PgmFileDigest DigestOf(const std::string& bytes);
+
 // "no records", "1 record", "12 records", "10 records (5 to 14)".
 std::string DescribeRecords(const RecordCount& count);
 

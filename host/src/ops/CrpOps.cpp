@@ -40,10 +40,10 @@ bool FindRegisterSide(const OpSession& session, int nStoreNo, StoreSide* pSide, 
 // What the side's store needs before a save: the archive list and the
 // MAINTE files it names.
 bool ReadSaveSource(const OpSession& session, const StoreSide& side, std::string* pMainte, std::vector<int>* pList,
-                    FolderFiles* pFiles, OpResult* pResult) {
+                    FolderDigests* pFiles, OpResult* pResult) {
     std::string why;
     *pMainte = SideFolder(side, "MAINTE");
-    if (!ArchiveFileList(session, side, pList, &why) || !ReadProgramFiles(*pMainte, pFiles, &why)) {
+    if (!ArchiveFileList(session, side, pList, &why) || !ReadProgramFileDigests(*pMainte, pFiles, &why)) {
         pResult->Fail(side.Name() + ": " + why + "; nothing saved");
         return false;
     }
@@ -52,14 +52,14 @@ bool ReadSaveSource(const OpSession& session, const StoreSide& side, std::string
 
 // The files of the archive list as MAINTE holds them; file 4 of a CRZ file
 // limited to records first..last (first 0: no range).
-std::vector<SavedFile> SavedFiles(const std::string& mainte, const std::vector<int>& list, const FolderFiles& files,
-                                  int first = 0, int last = 0) {
+std::vector<SavedFile> SavedFiles(const std::vector<int>& list, const FolderDigests& files, int first = 0,
+                                  int last = 0) {
     std::vector<SavedFile> saved;
     for (int fileNo : list) {
         const std::string name = PgmFileName(fileNo);
         auto it = files.find(name);
         if (it == files.end()) continue;  // the pack would have failed without it
-        SavedFile file{name, CountRecords(mainte + "/" + name, it->second), -1};
+        SavedFile file{name, it->second.count, -1};
         if (first > 0 && fileNo == kPluFile && file.count.strWhy.empty()) {
             RecordCount& count = file.count;
             file.nAllRecords = count.nRecords;
@@ -105,14 +105,14 @@ std::string AnotherMachine(const StoreSide& side, const std::string& path) {
 
 // Each program file of MAINTE after an open: replaced, unchanged or added,
 // with its records; then the files gone.
-std::vector<OpenedFile> OpenedFiles(const std::string& mainte, const FolderFiles& before, const FolderFiles& after) {
+std::vector<OpenedFile> OpenedFiles(const FolderDigests& before, const FolderDigests& after) {
     std::vector<OpenedFile> opened;
-    for (const auto& [name, bytes] : after) {
+    for (const auto& [name, digest] : after) {
         auto it = before.find(name);
-        const OpenedState state = it == before.end()   ? OpenedState::Added
-                                  : it->second == bytes ? OpenedState::Unchanged
-                                                        : OpenedState::Replaced;
-        opened.push_back(OpenedFile{name, state, CountRecords(mainte + "/" + name, bytes), {}, -1});
+        const OpenedState state = it == before.end()               ? OpenedState::Added
+                                  : it->second.SameBytes(digest) ? OpenedState::Unchanged
+                                                                   : OpenedState::Replaced;
+        opened.push_back(OpenedFile{name, state, digest.count, {}, -1});
     }
     for (const auto& entry : before) {
         if (!after.count(entry.first)) opened.push_back(OpenedFile{entry.first, OpenedState::Gone, {}, {}, -1});
@@ -121,16 +121,20 @@ std::vector<OpenedFile> OpenedFiles(const std::string& mainte, const FolderFiles
 }
 
 // After a failed open: whether MAINTE still holds what it held.
-std::string MainteAfterFailure(const std::string& mainte, const FolderFiles& before) {
-    FolderFiles after;
+std::string MainteAfterFailure(const std::string& mainte, const FolderDigests& before) {
+    FolderDigests after;
     std::string why;
-    if (!ReadProgramFiles(mainte, &after, &why)) return "MAINTE cannot be read back: " + why;
-    if (after == before) return "MAINTE is as it was";
+    if (!ReadProgramFileDigests(mainte, &after, &why)) return "MAINTE cannot be read back: " + why;
     std::string changed;
-    for (const auto& [name, bytes] : after) {
+    bool bSame = after.size() == before.size();
+    for (const auto& [name, digest] : after) {
         auto it = before.find(name);
-        if (it == before.end() || it->second != bytes) changed += (changed.empty() ? "" : ", ") + name;
+        if (it == before.end() || !it->second.SameBytes(digest)) {
+            changed += (changed.empty() ? "" : ", ") + name;
+            bSame = false;
+        }
     }
+    if (bSame) return "MAINTE is as it was";
     return "MAINTE was changed: " + (changed.empty() ? std::string("files are gone") : changed);
 }
 
@@ -168,7 +172,7 @@ long long ChangedRecords(const std::string& old, const std::string& now) {
 // The file restored into a private folder and held against MAINTE, per
 // program file; nothing of the store is written.
 void OpenDryRun(const OpSession& session, const StoreSide& side, const std::string& path,
-                const FolderFiles& before, CrpOpenResult* pResult) {
+                const FolderDigests& before, CrpOpenResult* pResult) {
     const std::string head = side.Name() + ": " + path + ": ";
     Machine_Information own;
     if (!CMdlInfo().GetMcnInfoForModelNo(1, side.model.nModelNo, &own)) {
@@ -193,12 +197,16 @@ void OpenDryRun(const OpSession& session, const StoreSide& side, const std::stri
         const std::string& bytes = restored[name];
         OpenedFile file{name, OpenedState::Added, count, {}, -1};
         auto it = before.find(name);
-        if (it != before.end() && it->second == bytes) {
+        if (it != before.end() && it->second.SameBytes(DigestOf(bytes))) {
             file.state = OpenedState::Unchanged;
         } else if (it != before.end()) {
-            file.before = CountRecords(pResult->strMainte + "/" + name, it->second);
+            file.before = it->second.count;
             file.state = LosesRecords(file.before, count) ? OpenedState::RecordsLost : OpenedState::Replaced;
-            if (file.state == OpenedState::Replaced) file.nRecordsChanged = ChangedRecords(it->second, bytes);
+            // Only a file replaced is read whole, for its record lines.
+            std::string old;
+            if (file.state == OpenedState::Replaced && WhyUnreadable(pResult->strMainte + "/" + name, &old).empty()) {
+                file.nRecordsChanged = ChangedRecords(old, bytes);
+            }
         }
         pResult->files.push_back(file);
     }
@@ -219,7 +227,7 @@ CrpSaveResult SaveCrp(const OpSession& session, const CrpSaveRequest& request) {
     result.strTarget = request.strTarget;
     std::string mainte;
     std::vector<int> list;
-    FolderFiles files;
+    FolderDigests files;
     if (!ReadSaveSource(session, side, &mainte, &list, &files, &result)) return result;
     if (std::string why = WhyNoCrpTarget(request.strTarget); !why.empty()) {
         result.Fail(side.Name() + ": " + request.strTarget + ": " + why + "; nothing saved");
@@ -245,7 +253,7 @@ CrpSaveResult SaveCrp(const OpSession& session, const CrpSaveRequest& request) {
         result.Fail(side.Name() + ": " + request.strTarget + ": not saved: " + why);
         return result;
     }
-    if (SavedSize(side, &result)) result.files = SavedFiles(mainte, list, files);
+    if (SavedSize(side, &result)) result.files = SavedFiles(list, files);
     return result;
 }
 
@@ -253,11 +261,11 @@ namespace {
 
 // A CRZ file whose file 4 holds no record is of no use, and opened into a
 // store it would leave a file 4 that is no program file.
-std::string WhyRangeHoldsNoRecord(const std::string& mainte, const FolderFiles& files, int first, int last) {
+std::string WhyRangeHoldsNoRecord(const FolderDigests& files, int first, int last) {
     const std::string name = PgmFileName(kPluFile);
     auto it = files.find(name);
     if (it == files.end()) return std::string();
-    const RecordCount count = CountRecords(mainte + "/" + name, it->second);
+    const RecordCount& count = it->second.count;
     if (!count.strWhy.empty() || count.nRecords == 0) return std::string();
     const long long end = count.nFirst + count.nRecords - 1;
     if (last >= count.nFirst && first <= end) return std::string();
@@ -276,10 +284,10 @@ CrpSaveResult SaveCrz(const OpSession& session, const CrzSaveRequest& request) {
     const std::string& target = request.strTarget;
     std::string mainte;
     std::vector<int> list;
-    FolderFiles files;
+    FolderDigests files;
     if (!ReadSaveSource(session, side, &mainte, &list, &files, &result)) return result;
     std::string why = WhyNoCrpTarget(target);
-    if (why.empty()) why = WhyRangeHoldsNoRecord(mainte, files, request.nFirst, request.nLast);
+    if (why.empty()) why = WhyRangeHoldsNoRecord(files, request.nFirst, request.nLast);
     if (!why.empty()) {
         result.Fail(side.Name() + ": " + target + ": " + why + "; nothing saved");
         return result;
@@ -295,7 +303,7 @@ CrpSaveResult SaveCrz(const OpSession& session, const CrzSaveRequest& request) {
         result.Fail(side.Name() + ": " + target + ": not saved: " + Reason(session, crz.GetErrorText()));
         return result;
     }
-    if (SavedSize(side, &result)) result.files = SavedFiles(mainte, list, files, request.nFirst, request.nLast);
+    if (SavedSize(side, &result)) result.files = SavedFiles(list, files, request.nFirst, request.nLast);
     return result;
 }
 
@@ -315,8 +323,8 @@ CrpOpenResult OpenCrp(const OpSession& session, const CrpOpenRequest& request) {
     }
     result.strMainte = SideFolder(side, "MAINTE");
     const std::string& mainte = result.strMainte;
-    FolderFiles before;
-    if (!ReadProgramFiles(mainte, &before, &why)) {
+    FolderDigests before;
+    if (!ReadProgramFileDigests(mainte, &before, &why)) {
         result.Fail(side.Name() + ": " + why + "; nothing opened");
         return result;
     }
@@ -341,13 +349,13 @@ CrpOpenResult OpenCrp(const OpSession& session, const CrpOpenRequest& request) {
         result.Fail(side.Name() + ": " + path + ": not opened: " + reason + "; " + MainteAfterFailure(mainte, before));
         return result;
     }
-    FolderFiles after;
-    if (!ReadProgramFiles(mainte, &after, &why)) {
+    FolderDigests after;
+    if (!ReadProgramFileDigests(mainte, &after, &why)) {
         result.Fail(side.Name() + ": " + path + ": opened, but MAINTE cannot be read back: " + why);
         return result;
     }
     result.bOpened = true;
-    result.files = OpenedFiles(mainte, before, after);
+    result.files = OpenedFiles(before, after);
     return result;
 }
 
