@@ -114,31 +114,46 @@ int& CKW53crpArchive::ConverterBusy() {
 }
 
 int CKW53crpArchive::ConvertPackTextFileToBinaryFile(const char* binFile) {
+    return ConvertPackTextToBinary(binFile, m_bInMemory && !binFile ? EBinaryOut::kMemory : EBinaryOut::kFile);
+}
+
+int CKW53crpArchive::ConvertPackTextToBinary(const char* binFile, EBinaryOut out) {
+    // A check names a binary file only for the converter's log beside it:
+    // the object does not take it as its own.
+    char szCheckBin[kPathSize] = {};
+    char* const pszBin = out == EBinaryOut::kNone ? szCheckBin : m_szBinFilePath;
     if (binFile) {
         if (!FitsRequest(binFile)) return Fail(CString("the binary file's path is too long for the converter: ") + binFile);
-        std::memcpy(m_szBinFilePath, binFile, std::strlen(binFile) + 1);
+        std::memcpy(pszBin, binFile, std::strlen(binFile) + 1);
     } else {
-        CreateBinaryFilePath(m_szBinFilePath);
+        CreateBinaryFilePath(pszBin);
     }
     char szDefCopy[kPathSize] = {};
     CreateDefinitionCopyPath(szDefCopy);
-    if (m_szBinFilePath[0] == '\0' || szDefCopy[0] == '\0') return Fail("the temporary folder cannot be told");
-    if (!FitsRequest(m_szBinFilePath) || !FitsRequest(m_szDefFilePath) || !FitsRequest(m_szPackFilePath) ||
+    if (pszBin[0] == '\0' || szDefCopy[0] == '\0') return Fail("the temporary folder cannot be told");
+    if (!FitsRequest(pszBin) || !FitsRequest(m_szDefFilePath) || !FitsRequest(m_szPackFilePath) ||
         !FitsRequest(szDefCopy)) {
         return Fail("a path is too long for the converter");
     }
-    DeleteFileA(m_szBinFilePath);
+    if (out == EBinaryOut::kFile) DeleteFileA(pszBin);
 
     CConverterDefinition definition;
-    const CString strWhy = definition.Make(m_szDefFilePath, szDefCopy, m_szBinFilePath);
+    const CString strWhy = definition.Make(m_szDefFilePath, szDefCopy, pszBin);
     if (!strWhy.IsEmpty()) return Fail(strWhy);
     CNVTEXTTODATA request{};
     request.nFlags = CNV_WORK_OUTPUT;
     PutRequestPath(request.szDefFile, definition.GetPath());
     PutRequestPath(request.szPackFile, m_szPackFilePath);
-    PutRequestPath(request.szBinFile, m_szBinFilePath);
+    PutRequestPath(request.szBinFile, pszBin);
     UseDefinitionAsProfile(m_szDefFilePath);
-    const int result = Cnv_TextToData(request);
+    int result = 0;
+    if (!m_bInMemory) {
+        result = Cnv_TextToData(request);
+    } else {
+        if (out == EBinaryOut::kFile) request.nFlags |= CNV_WRITE_BINARY;
+        m_strBinary.clear();
+        result = Cnv_TextToDataInMemory(request, &m_strPackText, out == EBinaryOut::kMemory ? &m_strBinary : nullptr);
+    }
     m_nLastConverterResult = result;
     if (result != 0) return Fail(ConverterProblem("turn the pack text into binary data", result));
     Cnv_DeleteLogFile();
@@ -169,7 +184,7 @@ int CKW53crpArchive::ConvertBinaryFileToPackTextFile() {
     PutRequestPath(request.szBinFile, m_szBinFilePath);
     PutRequestPath(request.szPackFile, m_szPackFilePath);
     UseDefinitionAsProfile(m_szDefFilePath);
-    const int result = Cnv_DataToText(request, 0);
+    const int result = m_bInMemory ? Cnv_DataToTextInMemory(request, &m_strPackText) : Cnv_DataToText(request, 0);
     m_nLastConverterResult = result;
     if (result == kOtherMachine) {
         m_bUnmatchMachineType = 1;
@@ -190,6 +205,7 @@ int CKW53crpArchive::PackBinFile(const char* binFile, const char* /*text*/, int 
             if (binFile && !FitsRequest(binFile)) {
                 return Fail(CString("the binary file's path is too long for the converter: ") + binFile);
             }
+            const CInMemory inMemory(*this);
             if (ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0) != 1) return 0;
             const int result = ConvertPackTextFileToBinaryFile(binFile);
             // The binary file is the caller's: the destructor must leave it.
@@ -214,6 +230,7 @@ int CKW53crpArchive::UnPackBinFile(const char* binFile, int fileNo) {
                             (binFile ? binFile : ""));
             }
             std::memcpy(m_szBinFilePath, binFile, std::strlen(binFile) + 1);
+            const CInMemory inMemory(*this);
             const int converted = ConvertBinaryFileToPackTextFile();
             m_szBinFilePath[0] = '\0';
             if (converted != 1) return 0;
@@ -228,6 +245,18 @@ int CKW53crpArchive::UnPackBinFile(const char* binFile, int fileNo) {
             m_szBinFilePath[0] = '\0';
             return Fail(kw53frame::StopWords(stop));
         });
+}
+
+int CKW53crpArchive::CheckPack(int fileNo) {
+    return kw53frame::Guarded(
+        [&]() -> int {
+            ClearError();
+            const CInMemory inMemory(*this);
+            if (ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0) != 1) return 0;
+            return ConvertPackTextToBinary(nullptr, EBinaryOut::kNone);
+        },
+        // The first reason stays: what threw after it only stopped the rest.
+        [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });
 }
 
 int CKW53crpArchive::ConvertFILE004InitValue() { return 1; }

@@ -48,20 +48,11 @@ std::string BackupPathOf(const char* pszMainte) {
     return (nSep == std::string::npos ? std::string() : strMainte.substr(0, nSep + 1)) + kBackupName;
 }
 
-// Packs the program files of pszFolder once more into a temporary file of
-// its own, which goes again on every path. Empty when they pack. The
-// check's binary data are what a CRP file of them would hold; they are
-// written as a work file, never flushed, since they go at once.
+// Packs the program files of pszFolder once more, in memory: an open
+// never installs files that could not be saved again. Empty when they pack.
 CString CheckPacksAgain(const char* pszDefFile, const char* pszFolder) {
-    char szCheck[KW53_PATH_BUFFER] = {};
-    if (CBasePath::GetTempFileNameA(szCheck, "CHK") != 1) return "no temporary file can be made for the check";
     CKW53crpArchive archive(pszDefFile, pszFolder, 0);
-    const int bPacked = archive.PackBinFile(szCheck, "", -1);
-    if (!DeleteFileA(szCheck) && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
-        plat::Notify(CString("the check file ") + szCheck + " cannot be removed and stays: " +
-                     plat::DescribeError(::GetLastError()).c_str());
-    }
-    return bPacked == 1 ? CString() : archive.GetErrorText();
+    return archive.CheckPack(-1) == 1 ? CString() : archive.GetErrorText();
 }
 
 // The record lines of a program file (those that begin with a digit, as a

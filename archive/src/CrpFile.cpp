@@ -140,6 +140,7 @@ int CKW53crpArchive::PackCrpFile(const char* crpFile, const char* indentName, in
             ClearError();
             if (!FitsPath(crpFile)) return Fail(TooLong(crpFile));
             CopyText(m_szCrpFilePath, sizeof m_szCrpFilePath, crpFile);
+            const CInMemory inMemory(*this);
             CRPMODELDATA model{};
             // Kept for the model code; packing does not depend on it.
             GetCrpModelDataFromIndentName(indentName, &model);
@@ -157,6 +158,7 @@ int CKW53crpArchive::PackCrzFile(const char* crzFile, const char* indentName, in
             ClearError();
             if (!FitsPath(crzFile)) return Fail(TooLong(crzFile));
             CopyText(m_szCrpFilePath, sizeof m_szCrpFilePath, crzFile);
+            const CInMemory inMemory(*this);
             CRPMODELDATA model{};
             GetOes92ModelDataFromIndentName(indentName, &model);
             if (ConvertPgmFileToPackTextFile(4, firstRecord, lastRecord, 1) != 1) return 0;
@@ -177,6 +179,7 @@ int CKW53crpArchive::UnPackCrpFile(const char* crpFile) {
             // one would take long to copy only to be turned down.
             const CString strNoCrp = kw53crp::WhyNoCrpFile(crpFile);
             if (!strNoCrp.IsEmpty()) return Fail(strNoCrp);
+            const CInMemory inMemory(*this);
             if (ConvertCrpFileToBinaryFile() != 1) return 0;
             if (ConvertBinaryFileToPackTextFile() != 1) return 0;
             return ConvertPackTextFileToPgmFile();
@@ -186,7 +189,10 @@ int CKW53crpArchive::UnPackCrpFile(const char* crpFile) {
 }
 
 int CKW53crpArchive::ConvertBinaryFileToCrpFile(const char* /*code*/, int /*fileNo*/) {
-    if (m_szBinFilePath[0] == '\0' || m_szCrpFilePath[0] == '\0') return Fail("no binary data or no CRP file to copy");
+    const bool bHeld = m_bInMemory && !m_strBinary.empty();
+    if ((!bHeld && m_szBinFilePath[0] == '\0') || m_szCrpFilePath[0] == '\0') {
+        return Fail("no binary data or no CRP file to copy");
+    }
     char folder[kPathSize] = {};
     CopyText(folder, sizeof folder, m_szCrpFilePath);
     // A bare file name lives in the current folder, which is there already.
@@ -196,6 +202,12 @@ int CKW53crpArchive::ConvertBinaryFileToCrpFile(const char* /*code*/, int /*file
     // The copy goes to a temporary file beside the old CRP file and is then
     // renamed over it, so a failed copy leaves the old file whole and no
     // partial one. The old file is therefore not deleted first.
+    if (bHeld) {
+        const DWORD dwErr = plat::AtomicWriteFile(m_szCrpFilePath, m_strBinary.data(), m_strBinary.size());
+        std::string().swap(m_strBinary);
+        if (dwErr == ERROR_SUCCESS) return 1;
+        return Fail(kw53crp::StepFailed(CString("cannot write ") + m_szCrpFilePath, dwErr));
+    }
     if (!CopyFileA(m_szBinFilePath, m_szCrpFilePath, FALSE)) {
         return Fail(kw53crp::StepFailed(CString("cannot write ") + m_szCrpFilePath, ::GetLastError()));
     }

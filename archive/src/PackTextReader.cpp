@@ -192,7 +192,15 @@ long long CPackTextLines::CountRecordLinesAhead() const {
 int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
     std::string text;
     // Read exclusively: a pack text that another program writes is not taken.
-    const DWORD dwErr = plat::ReadWholeFile(m_szPackFilePath, &text, kMaxPackText, 0);
+    // One held in memory is bounded as the file is.
+    DWORD dwErr = ERROR_SUCCESS;
+    if (!m_bInMemory) {
+        dwErr = plat::ReadWholeFile(m_szPackFilePath, &text, kMaxPackText, 0);
+    } else if (m_strPackText.size() > kMaxPackText) {
+        dwErr = ERROR_FILE_TOO_LARGE;
+    } else {
+        text.swap(m_strPackText);
+    }
     if (dwErr != ERROR_SUCCESS) {
         return Fail(kw53crp::StepFailed(CString("cannot read the pack text file ") + m_szPackFilePath, dwErr));
     }

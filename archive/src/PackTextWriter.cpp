@@ -95,8 +95,33 @@ PACKED_LINES FindPackedLines(const std::string& bytes, std::size_t nSecondLine, 
     return lines;
 }
 
-void WriteBytes(CStdioFile& pack, const std::string& bytes, std::size_t nBegin, std::size_t nEnd) {
-    if (nEnd > nBegin) pack.Write(bytes.data() + nBegin, static_cast<UINT>(nEnd - nBegin));
+// Where the pack text goes: the pack text file, or the archive's memory.
+class CPackSink {
+public:
+    CPackSink(CStdioFile* pFile, std::string* pText) : m_pFile(pFile), m_pText(pText) {}
+    void Write(const char* p, std::size_t n) {
+        if (m_pText) {
+            m_pText->append(p, n);
+        } else {
+            m_pFile->Write(p, static_cast<UINT>(n));
+        }
+    }
+    void Flush() {
+        if (!m_pText) m_pFile->Flush();
+    }
+    // Room for n more bytes and a little over, so that the small files
+    // behind a large one do not make the text move once more.
+    void Expect(std::size_t n) {
+        if (m_pText && m_pText->capacity() - m_pText->size() < n) m_pText->reserve(m_pText->size() + n + n / 8 + 65536);
+    }
+
+private:
+    CStdioFile* m_pFile;
+    std::string* m_pText;
+};
+
+void WriteBytes(CPackSink& pack, const std::string& bytes, std::size_t nBegin, std::size_t nEnd) {
+    if (nEnd > nBegin) pack.Write(bytes.data() + nBegin, nEnd - nBegin);
 }
 
 // Copies the lines of one program file from its second line on. firstRecord
@@ -111,7 +136,7 @@ void WriteBytes(CStdioFile& pack, const std::string& bytes, std::size_t nBegin, 
 // system a buffer at a time and when the file is done: handing over every
 // line on its own would cost a system call per record. A line that cannot
 // be written still fails the pack, at the latest when it is closed.
-int CopyProgramFileLines(CStdioFile& pack, const char* path, const char* pszReportName, bool bRange, int firstRecord,
+int CopyProgramFileLines(CPackSink& pack, const char* path, const char* pszReportName, bool bRange, int firstRecord,
                          int lastRecord, CString* pWhy) {
     std::string bytes;
     const CString strName = PathFindFileNameA(path);
@@ -128,6 +153,7 @@ int CopyProgramFileLines(CStdioFile& pack, const char* path, const char* pszRepo
     const std::size_t nSecondLine = NextLine(bytes, 0);
     if (nSecondLine >= bytes.size()) return 1;  // one line: nothing after it
     const PACKED_LINES lines = FindPackedLines(bytes, nSecondLine, bRange, firstRecord, lastRecord);
+    pack.Expect(lines.nRecordsEnd - lines.nHeadStart + 2);
 
     WriteBytes(pack, bytes, lines.nHeadStart, lines.nHeadEnd);
     const bool bReport = lines.nRecords > kRecordsPerReport;
@@ -155,14 +181,18 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
     CreateTextPackFilePath(m_szPackFilePath);
     if (m_szPackFilePath[0] == '\0') return Fail("the temporary folder cannot be told");
     DeleteFileA(m_szPackFilePath);
+    m_strPackText.clear();
     // Binary: the lines carry their own CR LF.
-    CStdioFile pack;
+    CStdioFile file;
     CFileException openError;
-    if (!pack.Open(m_szPackFilePath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary,
+    if (!m_bInMemory &&
+        !file.Open(m_szPackFilePath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary,
                    &openError)) {
         return Fail(kw53crp::StepFailed(CString("cannot write the pack text file ") + m_szPackFilePath, &openError));
     }
-    plat::CFileGuard guard(pack);
+    plat::CFileGuard guard(file);
+    if (m_bInMemory) guard.Release();
+    CPackSink pack(m_bInMemory ? nullptr : &file, m_bInMemory ? &m_strPackText : nullptr);
 
     int targetFileNo = 0;
     int targetFirst = -1;
@@ -180,7 +210,7 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
         names.ConvFileNoToString(fileNo > 0 ? fileNo : kAllFilesNo, digits, 3, sizeof digits);
         char header[64] = {};
         const int n = std::snprintf(header, sizeof header, "%s%s%s\r\n", "\"C\",\"n:P0", digits, ":\"");
-        pack.Write(header, static_cast<UINT>(n));
+        pack.Write(header, static_cast<std::size_t>(n));
     } catch (CFileException* e) {
         const CString strWhy = kw53crp::StepFailed(CString("cannot write the pack text file ") + m_szPackFilePath, e);
         e->Delete();
@@ -283,8 +313,10 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
         [&](kw53frame::EStop) { result = Fail("the pack text cannot be made"); });
 
     try {
-        pack.Close();
-        guard.Release();
+        if (!m_bInMemory) {
+            file.Close();
+            guard.Release();
+        }
     } catch (CFileException* e) {
         result = Fail(kw53crp::StepFailed(CString("cannot write the pack text file ") + m_szPackFilePath, e));
         e->Delete();

@@ -1,11 +1,16 @@
 // CKW53crpArchive: the work object that moves the program files of one
 // folder (normally a store's MAINTE folder) into an archive and back.
 //
-// Every archive operation is a chain of file conversions through fixed
-// intermediate files in the data root's work folder (CBasePath::GetWorkPath,
-// in the user's temporary folder): "PgmFile.txt" (the
-// pack text) and "PgmFile.bin" (the binary form). The object remembers both
-// and deletes them when it goes, so callers never clean up after it. For the
+// Every archive operation is a chain of conversions whose intermediate
+// files have fixed names in the data root's work folder
+// (CBasePath::GetWorkPath, in the user's temporary folder): "PgmFile.txt"
+// (the pack text) and "PgmFile.bin" (the binary form). The public pack and
+// unpack operations hand the pack text from step to step in memory, and
+// the pack keeps its binary data there until they are the CRP file: a
+// step's output that the next one reads at once needs no file. The names
+// still stand in the converter's log and messages. The object remembers
+// the files it made and deletes them when it goes, so callers never clean
+// up after it. For the
 // length of each converter call the converter gets "PgmFile.ini", a private
 // copy of the definition file pointed at the binary file's folder (where its
 // log goes); the model's definition file itself is only read. Because the
@@ -32,6 +37,8 @@
 // them through CKW53crpArchiveTestAccess, a friend that only the test
 // programs define (archive/tests/ArchiveTestAccess.h).
 #pragma once
+
+#include <string>
 
 #include "KW53crp/CRPMODELDATA.h"
 #include "KW53crp/KW53crpExport.h"
@@ -96,6 +103,11 @@ public:
     // CRZ file: as PackCrpFile with the archive list, file 4 limited to
     // records firstRecord..lastRecord.
     int PackCrzFile(const char* crzFile, const char* indentName, int firstRecord, int lastRecord);
+    // Our addition for an open's check: packs the program files as
+    // PackBinFile does (file fileNo, or the archive list for a negative
+    // fileNo), in memory only. 1 when they pack into binary data; nothing
+    // is written but the converter's log of a failure.
+    int CheckPack(int fileNo);
 
     // Appends sourceFile to the existing targetFile. 0 when the target is
     // missing, the source cannot be opened or a write fails. The longer file
@@ -165,8 +177,11 @@ private:
     // limited to records firstRecord..lastRecord.
     int ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, int lastRecord, int rangeMode);
     // Pack text file to binary: into binFile, or the intermediate binary
-    // file when null. Any file at that path is deleted first.
+    // file when null. Any file at that path is deleted first. With the pack
+    // text in memory and no binFile, the binary data stay in memory.
     int ConvertPackTextFileToBinaryFile(const char* binFile);
+    enum class EBinaryOut { kFile, kMemory, kNone };
+    int ConvertPackTextToBinary(const char* binFile, EBinaryOut out);
     // Binary file m_szBinFilePath to the intermediate pack text file; sets
     // m_bUnmatchMachineType.
     int ConvertBinaryFileToPackTextFile();
@@ -206,6 +221,27 @@ private:
     int m_bUnmatchMachineType;
     CString m_strLastError;
     int m_nLastConverterResult = -1;
+    // Set by the public operations: the pack text goes from step to step in
+    // m_strPackText, and a pack's binary data stay in m_strBinary.
+    bool m_bInMemory = false;
+    std::string m_strPackText;
+    std::string m_strBinary;
+    // For the length of one public operation: the steps called on their
+    // own work on the files, and what the chain held goes with it.
+    class CInMemory {
+    public:
+        explicit CInMemory(CKW53crpArchive& archive) : m_archive(archive) { m_archive.m_bInMemory = true; }
+        CInMemory(const CInMemory&) = delete;
+        CInMemory& operator=(const CInMemory&) = delete;
+        ~CInMemory() {
+            m_archive.m_bInMemory = false;
+            std::string().swap(m_archive.m_strPackText);
+            std::string().swap(m_archive.m_strBinary);
+        }
+
+    private:
+        CKW53crpArchive& m_archive;
+    };
 
     // Starts the error report of a public operation.
     void ClearError() {
