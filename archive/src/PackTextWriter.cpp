@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ArchiveErrors.h"
@@ -44,7 +45,7 @@ constexpr long long kRecordsPerReport = 10000;
 
 // The start of the line after the one at pos: behind its CR LF, or the end
 // of the bytes when the line has none. Only CR LF ends a line.
-std::size_t NextLine(const std::string& bytes, std::size_t pos) {
+std::size_t NextLine(std::string_view bytes, std::size_t pos) {
     const char* const pBegin = bytes.data();
     const char* const pEnd = pBegin + bytes.size();
     for (const char* p = pBegin + pos; p < pEnd;) {
@@ -73,7 +74,7 @@ struct PACKED_LINES {
 // line 1 the file line, line i >= 2 record i - 1. With a range, a record
 // goes in only when firstRecord and lastRecord are both above 0 and it lies
 // between them; the file is not read on behind lastRecord.
-PACKED_LINES FindPackedLines(const std::string& bytes, std::size_t nSecondLine, bool bRange, int firstRecord,
+PACKED_LINES FindPackedLines(std::string_view bytes, std::size_t nSecondLine, bool bRange, int firstRecord,
                              int lastRecord) {
     PACKED_LINES lines;
     lines.nHeadStart = nSecondLine;
@@ -109,12 +110,7 @@ public:
     void Flush() {
         if (!m_pText) m_pFile->Flush();
     }
-    // Room for n more bytes and a little over, so that the small files
-    // behind a large one do not make the text move once more.
-    void Expect(std::size_t n) {
-        if (m_pText && m_pText->capacity() - m_pText->size() < n) m_pText->reserve(m_pText->size() + n + n / 8 + 65536);
-    }
-
+    std::string* GetText() const { return m_pText; }
 private:
     CStdioFile* m_pFile;
     std::string* m_pText;
@@ -122,6 +118,106 @@ private:
 
 void WriteBytes(CPackSink& pack, const std::string& bytes, std::size_t nBegin, std::size_t nEnd) {
     if (nEnd > nBegin) pack.Write(bytes.data() + nBegin, nEnd - nBegin);
+}
+
+// Adds the whole file at pszPath (read exclusively: a file that another
+// program holds is not packed) to the end of text, read straight into it;
+// text is as it was after a failure.
+DWORD AppendWholeFile(const char* pszPath, std::string& text, std::size_t nMax) {
+    plat::FileSystem& fs = plat::CurrentFileSystem();
+    plat::FileId id = plat::kNoFile;
+    DWORD dwErr = fs.Open(pszPath, GENERIC_READ, 0, OPEN_EXISTING, &id, nullptr);
+    if (dwErr != ERROR_SUCCESS) return dwErr;
+    const std::size_t nBase = text.size();
+    try {
+        plat::FileStat st;
+        std::size_t nHint = 0;
+        if (fs.StatFile(id, &st) == ERROR_SUCCESS) {
+            if (st.nSize > nMax) dwErr = ERROR_FILE_TOO_LARGE;
+            else nHint = static_cast<std::size_t>(st.nSize);
+        }
+        // Room for the small files behind a large one, so that the text
+        // does not move once more for them.
+        if (dwErr == ERROR_SUCCESS && text.capacity() - nBase < nHint) text.reserve(nBase + nHint + nHint / 8 + 65536);
+        text.resize(nBase + nHint);
+        std::size_t nGot = 0;
+        while (dwErr == ERROR_SUCCESS && nGot < nHint) {
+            std::size_t n = 0;
+            dwErr = fs.Read(id, text.data() + nBase + nGot, nHint - nGot, &n);
+            if (n == 0) break;
+            nGot += n;
+        }
+        text.resize(nBase + nGot);
+        // The size is only a hint: a file that grew meanwhile is read on,
+        // still bounded by nMax.
+        alignas(64) char chunk[64 * 1024];
+        while (dwErr == ERROR_SUCCESS) {
+            std::size_t n = 0;
+            dwErr = fs.Read(id, chunk, sizeof chunk, &n);
+            if (dwErr != ERROR_SUCCESS || n == 0) break;
+            if (n > nMax - (text.size() - nBase)) {
+                dwErr = ERROR_FILE_TOO_LARGE;
+                break;
+            }
+            text.append(chunk, n);
+        }
+    } catch (const std::bad_alloc&) {
+        dwErr = ERROR_NOT_ENOUGH_MEMORY;
+    } catch (const std::length_error&) {
+        dwErr = ERROR_NOT_ENOUGH_MEMORY;
+    }
+    fs.Close(id);
+    if (dwErr != ERROR_SUCCESS) text.resize(nBase);
+    return dwErr;
+}
+
+// How far the pack of one file is, every kRecordsPerReport records of a
+// large one.
+void ReportPacked(const PACKED_LINES& lines, const char* pszReportName) {
+    if (lines.nRecords <= kRecordsPerReport) return;
+    for (std::size_t k = 0; k < lines.recordStarts.size(); ++k) {
+        const bool bLast = k + 1 == lines.recordStarts.size();
+        const long long nDone = bLast ? lines.nRecords : static_cast<long long>(k + 1) * kRecordsPerReport;
+        CArchiveProgress::Report("pack", pszReportName, nDone, lines.nRecords);
+    }
+}
+
+// The lines of one program file from its second line on, added to the pack
+// text in memory as CopyProgramFileLines writes them: the file is read
+// straight behind the text and its pack lines moved into place, so no
+// second copy of it is made.
+int AppendProgramFileLines(std::string& text, const char* path, const char* pszReportName, bool bRange,
+                           int firstRecord, int lastRecord, CString* pWhy) {
+    const CString strName = PathFindFileNameA(path);
+    const std::size_t nBase = text.size();
+    const DWORD dwErr = AppendWholeFile(path, text, kMaxProgramFile);
+    if (dwErr != ERROR_SUCCESS) {
+        *pWhy = kw53crp::StepFailed("cannot read " + strName, dwErr);
+        return 0;
+    }
+    const std::string_view bytes(text.data() + nBase, text.size() - nBase);
+    if (bytes.empty()) {
+        *pWhy = strName + " is empty";
+        return 0;
+    }
+    const std::size_t nSecondLine = NextLine(bytes, 0);
+    if (nSecondLine >= bytes.size()) {  // one line: nothing after it
+        text.resize(nBase);
+        return 1;
+    }
+    const PACKED_LINES lines = FindPackedLines(bytes, nSecondLine, bRange, firstRecord, lastRecord);
+    // Only the file's last line can lack its CR LF.
+    const bool bOpenEnd = bytes.size() < 2 || bytes.substr(bytes.size() - 2) != "\r\n";
+    const bool bAddLineEnd = lines.nRecordsEnd == bytes.size() && bOpenEnd;
+    const std::size_t nRecordsStart = lines.recordStarts.empty() ? lines.nRecordsEnd : lines.recordStarts[0];
+    char* const p = text.data() + nBase;
+    const std::size_t nHead = lines.nHeadEnd - lines.nHeadStart;
+    std::memmove(p, p + lines.nHeadStart, nHead);
+    std::memmove(p + nHead, p + nRecordsStart, lines.nRecordsEnd - nRecordsStart);
+    text.resize(nBase + nHead + (lines.nRecordsEnd - nRecordsStart));
+    if (bAddLineEnd) text.append("\r\n");
+    ReportPacked(lines, pszReportName);
+    return 1;
 }
 
 // Copies the lines of one program file from its second line on. firstRecord
@@ -138,6 +234,9 @@ void WriteBytes(CPackSink& pack, const std::string& bytes, std::size_t nBegin, s
 // be written still fails the pack, at the latest when it is closed.
 int CopyProgramFileLines(CPackSink& pack, const char* path, const char* pszReportName, bool bRange, int firstRecord,
                          int lastRecord, CString* pWhy) {
+    if (std::string* pText = pack.GetText()) {
+        return AppendProgramFileLines(*pText, path, pszReportName, bRange, firstRecord, lastRecord, pWhy);
+    }
     std::string bytes;
     const CString strName = PathFindFileNameA(path);
     // Read exclusively: a file that another program holds is not packed.
@@ -153,7 +252,6 @@ int CopyProgramFileLines(CPackSink& pack, const char* path, const char* pszRepor
     const std::size_t nSecondLine = NextLine(bytes, 0);
     if (nSecondLine >= bytes.size()) return 1;  // one line: nothing after it
     const PACKED_LINES lines = FindPackedLines(bytes, nSecondLine, bRange, firstRecord, lastRecord);
-    pack.Expect(lines.nRecordsEnd - lines.nHeadStart + 2);
 
     WriteBytes(pack, bytes, lines.nHeadStart, lines.nHeadEnd);
     const bool bReport = lines.nRecords > kRecordsPerReport;

@@ -13,6 +13,15 @@ public:
     static int Pack(CKW53crpArchive& a, int fileNo, int first = -1, int last = -1, int rangeMode = 0) {
         return a.ConvertPgmFileToPackTextFile(fileNo, first, last, rangeMode);
     }
+    // As Pack, the pack text made in memory as the public operations make
+    // it, into *pText.
+    static int PackInMemory(CKW53crpArchive& a, std::string* pText, int fileNo, int first = -1, int last = -1,
+                            int rangeMode = 0) {
+        const CKW53crpArchive::CInMemory inMemory(a);
+        const int result = a.ConvertPgmFileToPackTextFile(fileNo, first, last, rangeMode);
+        *pText = a.m_strPackText;
+        return result;
+    }
     // Restores from the fixed pack text file.
     static int Unpack(CKW53crpArchive& a) {
         a.CreateTextPackFilePath(a.m_szPackFilePath);

@@ -177,7 +177,10 @@ int DataToText(const CNVDATATOTEXT& request, CCnvLog& log, std::string& strLogPa
     if (log.HasProblems()) return Finish(log, "Cnv_DataToText", strLogPath, {});
     const bool bWork = IsWorkOutput(request.nFlags);
     if (pText) {
+        // Made once at its size: a text that grows moves, and each move is
+        // fresh memory beside the old.
         pText->clear();
+        pText->reserve(PackTextSize(pack, model.GetDefinition()));
         WritePackText(pack, model.GetDefinition(), [pText](const char* pBytes, std::size_t nCount) {
             pText->append(pBytes, nCount);
             return true;
