@@ -7,6 +7,7 @@
 #include "ArchiveErrors.h"
 #include "KW53ini/Record_Information.h"
 #include "platform/atomicfile.h"
+#include "platform/blockwrite.h"
 #include "platform/loadlib.h"
 #include "platform/shellpath.h"
 #include "platform/wholefile.h"
@@ -175,7 +176,7 @@ int CTextPgmConv::GetTxtPgmFileData(CString path, char** data, int* size) {
 
 int CTextPgmConv::SetTxtPgmFileData(CString path, char* data, int size) {
     if (!data || size < 0) return 0;
-    const DWORD dwErr = plat::AtomicWriteFile(path, data, static_cast<std::size_t>(size));
+    const DWORD dwErr = plat::WriteWholeInBlocks(path, data, static_cast<std::size_t>(size));
     if (dwErr == ERROR_SUCCESS) return 1;
     return Fail(kw53crp::StepFailed("cannot write " + CString(PathFindFileNameA(path)), dwErr));
 }
@@ -183,7 +184,8 @@ int CTextPgmConv::SetTxtPgmFileData(CString path, char* data, int size) {
 int CTextPgmConv::WriteTarget(char* data, int size) {
     if (m_nDirection != 0) return SetTxtPgmFileData(m_strDstPath, data, size);
     // Packing, the target is the intermediate copy that EndConvProc removes.
-    const DWORD dwErr = plat::WriteWorkFile(m_strDstPath, data, static_cast<std::size_t>(size));
+    const DWORD dwErr = plat::WriteWholeInBlocks(m_strDstPath, data, static_cast<std::size_t>(size),
+                                                  plat::Durability::kWorkFile);
     if (dwErr == ERROR_SUCCESS) return 1;
     return Fail(kw53crp::StepFailed("cannot write " + CString(PathFindFileNameA(m_strDstPath)), dwErr));
 }

@@ -11,6 +11,7 @@
 #include "KW53rdl/PeltPath.h"
 #include "frame/Guarded.h"
 #include "platform/atomicfile.h"
+#include "platform/blockwrite.h"
 #include "platform/cfile.h"
 #include "platform/scoped.h"
 #include "platform/shellpath.h"
@@ -203,7 +204,7 @@ int CKW53crpArchive::ConvertBinaryFileToCrpFile(const char* /*code*/, int /*file
     // renamed over it, so a failed copy leaves the old file whole and no
     // partial one. The old file is therefore not deleted first.
     if (bHeld) {
-        const DWORD dwErr = plat::AtomicWriteFile(m_szCrpFilePath, m_strBinary.data(), m_strBinary.size());
+        const DWORD dwErr = plat::WriteWholeInBlocks(m_szCrpFilePath, m_strBinary.data(), m_strBinary.size());
         std::string().swap(m_strBinary);
         if (dwErr == ERROR_SUCCESS) return 1;
         return Fail(kw53crp::StepFailed(CString("cannot write ") + m_szCrpFilePath, dwErr));

@@ -14,6 +14,7 @@
 #include "TextPgmFileConvertInformation.h"
 #include "frame/Guarded.h"
 #include "platform/atomicfile.h"
+#include "platform/blockwrite.h"
 #include "platform/cfile.h"
 #include "platform/shellpath.h"
 #include "platform/uidriver.h"
@@ -132,7 +133,8 @@ DWORD WriteRestoredFile(const CString& path, const CRestoredPgmFile& output,
     DWORD dwErr = file.Begin();
     if (dwErr == ERROR_SUCCESS) dwErr = file.Write(output.head.data(), output.head.size());
     if (dwErr == ERROR_SUCCESS && output.pText && output.nRecordsEnd > output.nRecordsBegin) {
-        dwErr = file.Write(output.pText->data() + output.nRecordsBegin, output.nRecordsEnd - output.nRecordsBegin);
+        dwErr = plat::WriteInBlocks(file, output.pText->data() + output.nRecordsBegin,
+                                    output.nRecordsEnd - output.nRecordsBegin);
     }
     if (dwErr == ERROR_SUCCESS) dwErr = file.Commit();
     return dwErr;

@@ -14,6 +14,7 @@
 #include "PackText.h"
 #include "KW53C_Cnvw_tl/CnvBinLayout.h"
 #include "platform/atomicfile.h"
+#include "platform/blockwrite.h"
 #include "platform/filesystem.h"
 #include "platform/shellpath.h"
 #include "platform/wholefile.h"
@@ -134,8 +135,8 @@ int TextToData(const CNVTEXTTODATA& request, CCnvLog& log, std::string& strLogPa
     std::string bytes = BuildBinary(pack, model.GetMachine());
     const bool bWork = IsWorkOutput(request.nFlags);
     if (!pText || (request.nFlags & CNV_WRITE_BINARY) != 0) {
-        const DWORD dwWrite = bWork ? plat::WriteWorkFile(strBin.c_str(), bytes.data(), bytes.size())
-                                    : plat::AtomicWriteFile(strBin.c_str(), bytes.data(), bytes.size());
+        const DWORD dwWrite = plat::WriteWholeInBlocks(strBin.c_str(), bytes.data(), bytes.size(),
+                                                       bWork ? plat::Durability::kWorkFile : plat::Durability::kKept);
         if (dwWrite != ERROR_SUCCESS) {
             log.Problem(CNV_ERR_OUTPUT, "cannot write the binary file " + CCnvLog::Quote(strBin, 260));
             return Finish(log, "Cnv_TextToData", strLogPath, {});
