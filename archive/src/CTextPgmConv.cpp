@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "ArchiveErrors.h"
 #include "KW53ini/Record_Information.h"
@@ -235,6 +238,20 @@ int CTextPgmConv::GetConvFldInfo(Record_Information* definition, char* text, int
     }
 }
 
+// The converted bytes of every field text an image has given so far: a
+// conversion depends on the text and its width alone (the direction and
+// the reverse-space flag stay for the image), and a program file repeats
+// its texts (blank fields, the same names in many records). Bounded, so
+// that an image of distinct texts does not grow it without end.
+struct CTextPgmConv::SConverted {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    static constexpr std::size_t kMaxTexts = 65536;
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> texts;
+};
+
 int CTextPgmConv::ConvData(Record_Information* definition, char* text) {
     if (!definition || !text) return 0;
     if (!m_pfnConvert || !m_pfnFormat) return Fail("the Arabic code-page library is not loaded");
@@ -247,6 +264,7 @@ int CTextPgmConv::ConvData(Record_Information* definition, char* text) {
     // them is never read by the next.
     char a[kWorkBufferSize] = {};
     char b[kWorkBufferSize] = {};
+    SConverted converted;
     for (int r = 0; r < definition->recordCount; ++r) {
         const long long start = definition->dataOffset + static_cast<long long>(r) * definition->recordLength;
         // Counts left from another file name records beyond this image.
@@ -257,61 +275,80 @@ int CTextPgmConv::ConvData(Record_Information* definition, char* text) {
             strWhy.Format("record %d is cut short", r + 1);
             return Fail(ProgramFileName() + " " + strWhy);
         }
-        if (!ConvRecord(definition, record, a, b)) return 0;
+        if (!ConvRecord(definition, record, a, b, &converted)) return 0;
     }
     return 1;
 }
 
-int CTextPgmConv::ConvRecord(Record_Information* definition, char* record, char* a, char* b) {
+int CTextPgmConv::ConvRecord(Record_Information* definition, char* record, char* a, char* b, SConverted* pConverted) {
     for (INT_PTR i = 0; i < definition->fields.GetSize(); ++i) {
         const Field_Information& field = definition->fields[i];
         if (field.kind != 1) continue;
         const int width = field.byteWidth;
         if (width <= 0 || field.offset < 0 || field.offset + width > definition->recordLength) continue;
-        const int nField = static_cast<int>(i) + 1;
-        if (width >= kWorkBufferSize - 2) {
-            CString strWhy;
-            strWhy.Format("a character field of %d bytes is too wide to convert", width);
-            return Fail(Where(record, definition->recordNoWidth, nField) + strWhy);
-        }
-        std::memcpy(a, record + field.offset, static_cast<std::size_t>(width));
-        a[width] = '\0';
-        if (m_nDirection != 0) {
-            b[0] = '\0';
-            if (const int code = m_pfnFormat(a, b, kFormatMode)) {
-                return Fail(Where(record, definition->recordNoWidth, nField) + Refusal(a, code, true));
+        char* const pField = record + field.offset;
+        const std::size_t nWidth = static_cast<std::size_t>(width);
+        if (pConverted) {
+            const auto it = pConverted->texts.find(std::string_view(pField, nWidth));
+            if (it != pConverted->texts.end()) {
+                std::memcpy(pField, it->second.data(), nWidth);
+                continue;
             }
-            CopyBack(a, b);
         }
-        b[0] = '\0';
-        int length = 0;
-        if (const int code = m_pfnConvert(a, b, &length)) {
-            return Fail(Where(record, definition->recordNoWidth, nField) + Refusal(a, code, false));
-        }
-        length = std::clamp(length, 0, kWorkBufferSize - 1);
-        if (length > width) AdjustArabic(reinterpret_cast<unsigned char*>(b), width, &length);
-        if (m_nDirection == 0) {
-            a[0] = '\0';
-            if (const int code = m_pfnFormat(b, a, kFormatMode)) {
-                return Fail(Where(record, definition->recordNoWidth, nField) + Refusal(b, code, true));
-            }
-            CopyBack(b, a);
-        }
-        // Never more than the text holds: a zero byte must not reach
-        // the record line.
-        const int text = static_cast<int>(strnlen(b, kWorkBufferSize));
-        const int copy = std::min({length, width, text});
-        // Only blanks may be cut: a lam-alef ligature of a full field comes
-        // back from the register as two letters, and cutting the second
-        // would lose it without a word.
-        if (!OnlyBlanks(b + copy, text - copy)) {
-            CString strWhy;
-            strWhy.Format("its text takes %d bytes once converted and the field holds %d", text, width);
-            return Fail(Where(record, definition->recordNoWidth, nField) + strWhy);
-        }
-        std::memset(record + field.offset, ' ', static_cast<std::size_t>(width));
-        std::memcpy(record + field.offset, b, static_cast<std::size_t>(copy));
+        std::string strText;
+        if (pConverted && pConverted->texts.size() < SConverted::kMaxTexts) strText.assign(pField, nWidth);
+        if (!ConvField(definition, record, static_cast<int>(i), a, b)) return 0;
+        if (!strText.empty()) pConverted->texts.emplace(std::move(strText), std::string(pField, nWidth));
     }
+    return 1;
+}
+
+int CTextPgmConv::ConvField(Record_Information* definition, char* record, int nIndex, char* a, char* b) {
+    const Field_Information& field = definition->fields[nIndex];
+    const int width = field.byteWidth;
+    const int nField = nIndex + 1;
+    if (width >= kWorkBufferSize - 2) {
+        CString strWhy;
+        strWhy.Format("a character field of %d bytes is too wide to convert", width);
+        return Fail(Where(record, definition->recordNoWidth, nField) + strWhy);
+    }
+    std::memcpy(a, record + field.offset, static_cast<std::size_t>(width));
+    a[width] = '\0';
+    if (m_nDirection != 0) {
+        b[0] = '\0';
+        if (const int code = m_pfnFormat(a, b, kFormatMode)) {
+            return Fail(Where(record, definition->recordNoWidth, nField) + Refusal(a, code, true));
+        }
+        CopyBack(a, b);
+    }
+    b[0] = '\0';
+    int length = 0;
+    if (const int code = m_pfnConvert(a, b, &length)) {
+        return Fail(Where(record, definition->recordNoWidth, nField) + Refusal(a, code, false));
+    }
+    length = std::clamp(length, 0, kWorkBufferSize - 1);
+    if (length > width) AdjustArabic(reinterpret_cast<unsigned char*>(b), width, &length);
+    if (m_nDirection == 0) {
+        a[0] = '\0';
+        if (const int code = m_pfnFormat(b, a, kFormatMode)) {
+            return Fail(Where(record, definition->recordNoWidth, nField) + Refusal(b, code, true));
+        }
+        CopyBack(b, a);
+    }
+    // Never more than the text holds: a zero byte must not reach
+    // the record line.
+    const int text = static_cast<int>(strnlen(b, kWorkBufferSize));
+    const int copy = std::min({length, width, text});
+    // Only blanks may be cut: a lam-alef ligature of a full field comes
+    // back from the register as two letters, and cutting the second
+    // would lose it without a word.
+    if (!OnlyBlanks(b + copy, text - copy)) {
+        CString strWhy;
+        strWhy.Format("its text takes %d bytes once converted and the field holds %d", text, width);
+        return Fail(Where(record, definition->recordNoWidth, nField) + strWhy);
+    }
+    std::memset(record + field.offset, ' ', static_cast<std::size_t>(width));
+    std::memcpy(record + field.offset, b, static_cast<std::size_t>(copy));
     return 1;
 }
 

@@ -81,8 +81,13 @@ public:
 private:
     void AdjustArabic(unsigned char* text, int width, int* length);
     // The converted fields of one record through the two work buffers a and
-    // b (kWorkBufferSize bytes each); 0 with the reason noted.
-    int ConvRecord(Record_Information* definition, char* record, char* a, char* b);
+    // b (kWorkBufferSize bytes each); 0 with the reason noted. A field text
+    // met before in the image takes the bytes it gave then from
+    // pConverted (when given), which keeps what each new text gives.
+    struct SConverted;
+    int ConvRecord(Record_Information* definition, char* record, char* a, char* b, SConverted* pConverted = nullptr);
+    // One character field of a record, converted in place.
+    int ConvField(Record_Information* definition, char* record, int nIndex, char* a, char* b);
     // The converted image to the target: as SetTxtPgmFileData when
     // unpacking; when packing the target is an intermediate copy, written
     // as a work file (not flushed).
