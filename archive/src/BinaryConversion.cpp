@@ -12,6 +12,7 @@
 #include "frame/Guarded.h"
 #include "frame/LibraryFrame.h"
 #include "platform/atomicfile.h"
+#include "platform/boundedcopy.h"
 #include "platform/loadlib.h"
 #include "platform/shellpath.h"
 #include "platform/wholefile.h"
@@ -31,8 +32,8 @@ using PFN_InitZLINKW = int (*)(const char*, int);
 // fit is refused rather than cut: a cut path names another file.
 bool FitsRequest(const char* path) { return path && strnlen(path, kRequestField) < kRequestField; }
 
-// Copies a path that FitsRequest into a zeroed request field.
-void PutRequestPath(char* field, const char* path) { std::memcpy(field, path, std::strlen(path)); }
+// Copies a path that FitsRequest into a request field.
+void PutRequestPath(char* field, const char* path) { plat::CopyRefusing(field, kRequestField, path); }
 
 // The converter writes its log into the working folder (AUTOPGM) of the
 // definition it is given, and the log of a call belongs beside the binary
@@ -60,9 +61,9 @@ public:
             return kw53crp::StepFailed(CString("cannot write the converter's copy of the definition file ") + copyPath,
                                        dwErr);
         }
-        std::memcpy(m_szPath, copyPath, std::strlen(copyPath) + 1);
+        plat::CopyRefusing(m_szPath, copyPath);
         char folder[CKW53crpArchive::kPathSize] = {};
-        std::memcpy(folder, binFile, strnlen(binFile, sizeof folder - 1));
+        plat::CopyRefusing(folder, binFile);
         PathRemoveFileSpecA(folder);
         CKW53iniOesCF cf(m_szPath, 1);
         if (!cf.SetPath_FOLDER_AUTOPGM(folder, plat::Durability::kWorkFile)) {
@@ -118,13 +119,14 @@ int CKW53crpArchive::ConvertPackTextFileToBinaryFile(const char* binFile) {
 }
 
 int CKW53crpArchive::ConvertPackTextToBinary(const char* binFile, EBinaryOut out) {
+    if (RefusesItsPaths()) return 0;
     // A check names a binary file only for the converter's log beside it:
     // the object does not take it as its own.
     char szCheckBin[kPathSize] = {};
     char* const pszBin = out == EBinaryOut::kNone ? szCheckBin : m_szBinFilePath;
     if (binFile) {
         if (!FitsRequest(binFile)) return Fail(CString("the binary file's path is too long for the converter: ") + binFile);
-        std::memcpy(pszBin, binFile, std::strlen(binFile) + 1);
+        plat::CopyRefusing(pszBin, kPathSize, binFile);
     } else {
         CreateBinaryFilePath(pszBin);
     }
@@ -161,6 +163,7 @@ int CKW53crpArchive::ConvertPackTextToBinary(const char* binFile, EBinaryOut out
 }
 
 int CKW53crpArchive::ConvertBinaryFileToPackTextFile() {
+    if (RefusesItsPaths()) return 0;
     CreateTextPackFilePath(m_szPackFilePath);
     m_bUnmatchMachineType = 0;
     char szDefCopy[kPathSize] = {};
@@ -229,7 +232,7 @@ int CKW53crpArchive::UnPackBinFile(const char* binFile, int fileNo) {
                 return Fail(CString("the binary file's path is too long for the converter: ") +
                             (binFile ? binFile : ""));
             }
-            std::memcpy(m_szBinFilePath, binFile, std::strlen(binFile) + 1);
+            plat::CopyRefusing(m_szBinFilePath, binFile);
             const CInMemory inMemory(*this);
             const int converted = ConvertBinaryFileToPackTextFile();
             m_szBinFilePath[0] = '\0';

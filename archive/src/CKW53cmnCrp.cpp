@@ -11,18 +11,11 @@
 #include "KW53rdl/CMdlInfo.h"
 #include "KW53rdl/CUserNo.h"
 #include "KW53txt/CKW53txtPgmFile.h"
+#include "platform/boundedcopy.h"
 #include "platform/shellpath.h"
 #include "platform/winfile.h"
 
 namespace {
-
-// Copies a text into a fixed buffer, cut to fit and always terminated; for
-// the model data texts, which the record defines as cut.
-void CopyText(char* dst, std::size_t size, const char* src) {
-    const std::size_t n = src ? strnlen(src, size - 1) : 0;
-    if (n) std::memcpy(dst, src, n);
-    dst[n] = '\0';
-}
 
 CString StoreText(int nStoreNo) {
     CString str;
@@ -54,8 +47,9 @@ int CKW53cmnCrp::GetCrpModelDataFromRmCode(const char* rmCode, CRPMODELDATA* out
     if (out) {
         std::memset(out, 0, sizeof *out);
         out->modelNo = info.modelNo;
-        CopyText(out->indentName, sizeof out->indentName, info.indentName.GetString());
-        CopyText(out->mcnCode, sizeof out->mcnCode, info.mcnCode.GetString());
+        // The record defines its texts as cut to their fields.
+        plat::CopyCutting(out->indentName, info.indentName);
+        plat::CopyCutting(out->mcnCode, info.mcnCode);
         out->mcnValue = info.mcnValue;
         out->idCode = info.idCode;
     }
@@ -128,7 +122,7 @@ int CKW53cmnCrp::LoadStorePaths(char* pszDefFilePath, char* pszMaintePath) {
 
 int CKW53cmnCrp::LockStore(CStoreLock& lock, const char* pszMaintePath) {
     char szSide[kPathSize] = {};
-    CopyText(szSide, sizeof szSide, pszMaintePath);
+    if (!plat::CopyRefusing(szSide, pszMaintePath)) return Fail(CString("the path is too long: ") + pszMaintePath);
     PathRemoveFileSpecA(szSide);
     CString strWhy = lock.Take(m_nStoreNo, szSide);
     if (strWhy.IsEmpty()) strWhy = CMainteSwap(pszMaintePath).Prepare();
@@ -143,7 +137,7 @@ int CKW53cmnCrp::SetCrpFilePath(const CString& path) {
         return Fail(strWhy);
     }
     if (path.IsEmpty()) return Fail("no CRP file was named");
-    std::memcpy(m_szCrpFilePath, path.GetString(), static_cast<std::size_t>(path.GetLength()));
+    plat::CopyRefusing(m_szCrpFilePath, path);
     return 1;
 }
 

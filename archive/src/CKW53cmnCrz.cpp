@@ -6,6 +6,7 @@
 #include "CStoreLock.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53txt/CKW53txtPgmFile.h"
+#include "platform/boundedcopy.h"
 #include "platform/shellpath.h"
 
 CKW53cmnCrz::CKW53cmnCrz() : m_nStoreNo(0), m_Store{}, m_Model{} { m_ModelDb.InitMemberVariable(); }
@@ -41,7 +42,7 @@ int CKW53cmnCrz::SaveCrzFile(const char* crzFile, int firstRecord, int lastRecor
         // that swaps MAINTE meanwhile would leave a pack of two sets. A swap that
         // a stopped process left half done is finished first.
         char szSide[CKW53crpArchive::kPathSize] = {};
-        kw53crp::CopyPath(szSide, szMainte);
+        plat::CopyRefusing(szSide, szMainte);
         PathRemoveFileSpecA(szSide);
         CStoreLock lock;
         m_strLastError = lock.Take(m_nStoreNo, szSide);

@@ -11,6 +11,7 @@
 #include "KW53ini/Record_Information.h"
 #include "platform/atomicfile.h"
 #include "platform/blockwrite.h"
+#include "platform/boundedcopy.h"
 #include "platform/loadlib.h"
 #include "platform/shellpath.h"
 #include "platform/wholefile.h"
@@ -40,12 +41,9 @@ CString StripQuotes(const CString& path) {
     return stripped;
 }
 
-// A zero-terminated copy of at most kCopyBack characters of src into dst.
-void CopyBack(char* dst, const char* src) {
-    const std::size_t n = strnlen(src, kCopyBack);
-    std::memmove(dst, src, n);
-    dst[n] = '\0';
-}
+// A zero-terminated copy of what the other work buffer holds: the
+// library's texts end inside it, and one that did not is cut to it.
+void CopyBack(char* dst, const char* src) { plat::CopyCutting(dst, kCopyBack + 1, src); }
 
 // Where the first zero byte of an image lies: "record 7" for a record line
 // (one that starts with its number), else "line 3", then the column.

@@ -12,6 +12,7 @@
 #include "frame/Guarded.h"
 #include "platform/atomicfile.h"
 #include "platform/blockwrite.h"
+#include "platform/boundedcopy.h"
 #include "platform/cfile.h"
 #include "platform/scoped.h"
 #include "platform/shellpath.h"
@@ -28,13 +29,6 @@ constexpr UINT kMacIdBlockSize = 128;
 constexpr UINT kMacIdPosition = 123;
 // The converter reads no larger binary data.
 constexpr ULONGLONG kMaxCrpFile = 256ull * 1024 * 1024;
-
-// Copies a text into a fixed buffer, cut to fit and always terminated.
-void CopyText(char* dst, std::size_t size, const char* src) {
-    const std::size_t n = src ? strnlen(src, size - 1) : 0;
-    if (n) std::memcpy(dst, src, n);
-    dst[n] = '\0';
-}
 
 // A path that does not fit is refused rather than cut: a cut path names
 // another file.
@@ -140,7 +134,7 @@ int CKW53crpArchive::PackCrpFile(const char* crpFile, const char* indentName, in
         [&]() -> int {
             ClearError();
             if (!FitsPath(crpFile)) return Fail(TooLong(crpFile));
-            CopyText(m_szCrpFilePath, sizeof m_szCrpFilePath, crpFile);
+            plat::CopyRefusing(m_szCrpFilePath, crpFile);
             const CInMemory inMemory(*this);
             CRPMODELDATA model{};
             // Kept for the model code; packing does not depend on it.
@@ -158,7 +152,7 @@ int CKW53crpArchive::PackCrzFile(const char* crzFile, const char* indentName, in
         [&]() -> int {
             ClearError();
             if (!FitsPath(crzFile)) return Fail(TooLong(crzFile));
-            CopyText(m_szCrpFilePath, sizeof m_szCrpFilePath, crzFile);
+            plat::CopyRefusing(m_szCrpFilePath, crzFile);
             const CInMemory inMemory(*this);
             CRPMODELDATA model{};
             GetOes92ModelDataFromIndentName(indentName, &model);
@@ -175,7 +169,7 @@ int CKW53crpArchive::UnPackCrpFile(const char* crpFile) {
         [&]() -> int {
             ClearError();
             if (!FitsPath(crpFile)) return Fail(TooLong(crpFile));
-            CopyText(m_szCrpFilePath, sizeof m_szCrpFilePath, crpFile);
+            plat::CopyRefusing(m_szCrpFilePath, crpFile);
             // What is no CRP file at all is refused before it is copied: a huge
             // one would take long to copy only to be turned down.
             const CString strNoCrp = kw53crp::WhyNoCrpFile(crpFile);
@@ -195,7 +189,7 @@ int CKW53crpArchive::ConvertBinaryFileToCrpFile(const char* /*code*/, int /*file
         return Fail("no binary data or no CRP file to copy");
     }
     char folder[kPathSize] = {};
-    CopyText(folder, sizeof folder, m_szCrpFilePath);
+    plat::CopyRefusing(folder, m_szCrpFilePath);
     // A bare file name lives in the current folder, which is there already.
     if (PathRemoveFileSpecA(folder) && folder[0] != '\0' && PeltMakeDirectoryEx(folder) != 1) {
         return Fail(CString("cannot make the folder ") + folder);
@@ -336,8 +330,8 @@ void CKW53crpArchive::CnvMcnInfoToModelDt(Machine_Information* in, CRPMODELDATA*
     if (!in || !out) return;
     std::memset(out, 0, sizeof *out);
     out->modelNo = in->modelNo;
-    CopyText(out->indentName, sizeof out->indentName, in->indentName.GetString());
-    CopyText(out->mcnCode, sizeof out->mcnCode, in->mcnCode.GetString());
+    plat::CopyCutting(out->indentName, in->indentName);
+    plat::CopyCutting(out->mcnCode, in->mcnCode);
     out->mcnValue = in->mcnValue;
     out->idCode = in->idCode;
 }

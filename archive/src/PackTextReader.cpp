@@ -15,6 +15,7 @@
 #include "frame/Guarded.h"
 #include "platform/atomicfile.h"
 #include "platform/blockwrite.h"
+#include "platform/boundedcopy.h"
 #include "platform/cfile.h"
 #include "platform/shellpath.h"
 #include "platform/uidriver.h"
@@ -52,10 +53,7 @@ bool ParseFileLine(const CString& fileLine, char* szName, std::size_t nameSize, 
 // m_szPgmFolder joined with a name; an empty text when it does not fit.
 CString FolderFile(const char* folder, const char* name) {
     char path[CKW53crpArchive::kPathSize] = {};
-    const std::size_t n = strnlen(folder, CKW53crpArchive::kPathSize - 1);
-    std::memcpy(path, folder, n);
-    path[n] = '\0';
-    if (!PeltAddPath(path, name)) return CString();
+    if (!plat::CopyRefusing(path, folder) || !PeltAddPath(path, name)) return CString();
     return CString(path);
 }
 
@@ -192,6 +190,7 @@ long long CPackTextLines::CountRecordLinesAhead() const {
 }
 
 int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
+    if (RefusesItsPaths()) return 0;
     std::string text;
     // Read exclusively: a pack text that another program writes is not taken.
     // One held in memory is bounded as the file is.

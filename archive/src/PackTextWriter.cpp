@@ -16,6 +16,7 @@
 #include "KW53rdl/PeltPath.h"
 #include "KW53txt/CKW53txtPgmFile.h"
 #include "frame/Guarded.h"
+#include "platform/boundedcopy.h"
 #include "platform/cfile.h"
 #include "platform/scoped.h"
 #include "platform/shellpath.h"
@@ -31,10 +32,7 @@ constexpr int kMaxFileNo = 999;
 
 // folder joined with name into path (kPathSize bytes); 0 when it does not fit.
 int JoinPath(char* path, const char* folder, const char* name) {
-    path[0] = '\0';
-    const std::size_t n = strnlen(folder, CKW53crpArchive::kPathSize - 1);
-    std::memcpy(path, folder, n);
-    path[n] = '\0';
+    if (!plat::CopyRefusing(path, CKW53crpArchive::kPathSize, folder)) return 0;
     return PeltAddPath(path, name);
 }
 
@@ -273,6 +271,7 @@ int CopyProgramFileLines(CPackSink& pack, const char* path, const char* pszRepor
 }  // namespace
 
 int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, int lastRecord, int rangeMode) {
+    if (RefusesItsPaths()) return 0;
     // File 0 alone names no program file; no caller asks for it.
     if (fileNo == 0 && rangeMode != 1) return Fail("file 0 names no program file");
 

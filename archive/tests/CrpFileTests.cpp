@@ -156,6 +156,24 @@ TEST_F(CrpFile, PackTextAndPackedDataNeedNoFile) {
     EXPECT_EQ(m_root.Read("out/Store.crp"), strPacked);
 }
 
+// A program folder whose path does not fit the object is refused, not cut
+// to the path of another folder that the unpack would then fill.
+TEST_F(CrpFile, AFolderPathTooLongIsRefusedNotCut) {
+    const std::string crp = PackDefaults(kReg);
+    const std::string base = m_root.File("out/");
+    const std::string cut = base + std::string(CKW53crpArchive::kPathSize - 1 - base.size(), 'a');
+    fs::create_directories(cut);
+    const std::string folder = cut + "/b";
+    fs::create_directories(folder);
+    CKW53crpArchive archive(Def(kReg).c_str(), folder.c_str(), 0);
+    EXPECT_EQ(archive.UnPackCrpFile(crp.c_str()), 0);
+    EXPECT_NE(archive.GetErrorText().Find("the path is too long"), -1) << archive.GetErrorText().GetString();
+    EXPECT_EQ(plat::test::TempDir::ListOf(cut), std::vector<std::string>{"b"});
+    EXPECT_TRUE(plat::test::TempDir::ListOf(folder).empty());
+    EXPECT_EQ(archive.PackCrpFile(m_root.File("out/Long.crp").c_str(), "KW-R100", -1), 0);
+    EXPECT_NE(archive.GetErrorText().Find("the path is too long"), -1) << archive.GetErrorText().GetString();
+}
+
 TEST_F(CrpFile, SingleFilePackCarriesOnlyThatFile) {
     StoreDefaults(kReg);
     const std::string crp = m_root.File("out/One.crp");

@@ -248,6 +248,12 @@ private:
         m_strLastError.Empty();
         m_nLastConverterResult = -1;
     }
+    // Why the object took an empty path for one it was given (one too long
+    // for its buffer); empty when it took both.
+    CString m_strPathRefused;
+    // 1, with the reason noted, when the object refused a path it was made
+    // with: no step may work on an empty one in its place.
+    int RefusesItsPaths();
     // Notes why the operation fails, unless a step below it already said
     // (the innermost reason is the most precise), and gives 0.
     int Fail(const CString& strWhy);
