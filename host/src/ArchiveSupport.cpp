@@ -39,11 +39,8 @@ RecordCount CountRecordLines(const std::string& bytes) {
         std::size_t end = bytes.find("\r\n", pos);
         if (end == std::string::npos) end = bytes.size();
         if (std::isdigit(static_cast<unsigned char>(bytes[pos]))) {
-            if (count.nRecords++ == 0) {
-                for (std::size_t i = pos; i < end && std::isdigit(static_cast<unsigned char>(bytes[i])); ++i) {
-                    count.nFirst = count.nFirst * 10 + (bytes[i] - '0');
-                }
-            }
+            // A number too large for its type stays 0, as no record's is.
+            if (count.nRecords++ == 0) std::from_chars(bytes.data() + pos, bytes.data() + end, count.nFirst);
         }
         pos = end + 2;
     }
@@ -324,17 +321,17 @@ private:
     std::string m_strTail;
 };
 
-// Streams the file at path into its digest: the reasons of WhyUnreadable
-// for a file that cannot be read.
-std::string ReadDigest(const std::string& path, PgmFileDigest* pDigest) {
+// Streams the file at path into its digest: failed with the reasons of
+// WhyUnreadable for a file that cannot be read.
+plat::Status ReadDigest(const std::string& path, PgmFileDigest* pDigest) {
     plat::FileSystem& fs = plat::CurrentFileSystem();
     plat::FileStat st;
-    if (DWORD e = fs.Stat(path.c_str(), &st)) return plat::DescribeError(e);
-    if (st.bDirectory) return "is a folder";
-    if (st.bOther) return plat::DescribeError(ERROR_BAD_FILE_TYPE);
+    if (DWORD e = fs.Stat(path.c_str(), &st)) return plat::Status::Failed(plat::DescribeError(e));
+    if (st.bDirectory) return plat::Status::Failed("is a folder");
+    if (st.bOther) return plat::Status::Failed(plat::DescribeError(ERROR_BAD_FILE_TYPE));
     plat::FileId id = plat::kNoFile;
     DWORD e = fs.Open(path.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, &id, nullptr);
-    if (e) return plat::DescribeError(e);
+    if (e) return plat::Status::Failed(plat::DescribeError(e));
     std::vector<char> block(kDigestBlock);
     CByteDigest digest;
     CRecordCounter counter;
@@ -350,10 +347,10 @@ std::string ReadDigest(const std::string& path, PgmFileDigest* pDigest) {
         counter.Take(block.data(), n);
     }
     fs.Close(id);
-    if (e) return plat::DescribeError(e);
+    if (e) return plat::Status::Failed(plat::DescribeError(e));
     digest.Finish(pDigest);
     pDigest->count = counter.Finish();
-    return std::string();
+    return {};
 }
 
 }  // namespace
@@ -366,46 +363,36 @@ std::string WhyNotActiveStore(int nStoreNo) {
            std::to_string(nStoreNo) + " active first: kw53 store use " + std::to_string(nStoreNo);
 }
 
-bool ReadProgramFiles(const std::string& folder, FolderFiles* pFiles, std::string* pWhy) {
+plat::Status ReadProgramFiles(const std::string& folder, FolderFiles* pFiles) {
     pFiles->clear();
     std::vector<plat::DirEntry> entries;
     const DWORD e = plat::CurrentFileSystem().ListDir(folder.c_str(), &entries);
-    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return true;
-    if (e) {
-        *pWhy = folder + ": " + plat::DescribeError(e);
-        return false;
-    }
+    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return {};
+    if (e) return plat::Status::Failed(folder + ": " + plat::DescribeError(e));
     for (const plat::DirEntry& entry : entries) {
         if (entry.bDirectory || !IsProgramFileName(entry.strName)) continue;
         std::string bytes;
         if (std::string why = WhyUnreadable(folder + "/" + entry.strName, &bytes); !why.empty()) {
-            *pWhy = entry.strName + ": " + why;
-            return false;
+            return plat::Status::Failed(entry.strName + ": " + why);
         }
         (*pFiles)[entry.strName].swap(bytes);
     }
-    return true;
+    return {};
 }
 
-bool ReadProgramFileDigests(const std::string& folder, FolderDigests* pFiles, std::string* pWhy) {
+plat::Status ReadProgramFileDigests(const std::string& folder, FolderDigests* pFiles) {
     pFiles->clear();
     std::vector<plat::DirEntry> entries;
     const DWORD e = plat::CurrentFileSystem().ListDir(folder.c_str(), &entries);
-    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return true;
-    if (e) {
-        *pWhy = folder + ": " + plat::DescribeError(e);
-        return false;
-    }
+    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return {};
+    if (e) return plat::Status::Failed(folder + ": " + plat::DescribeError(e));
     for (const plat::DirEntry& entry : entries) {
         if (entry.bDirectory || !IsProgramFileName(entry.strName)) continue;
         PgmFileDigest digest;
-        if (std::string why = ReadDigest(folder + "/" + entry.strName, &digest); !why.empty()) {
-            *pWhy = entry.strName + ": " + why;
-            return false;
-        }
+        if (plat::Status s = ReadDigest(folder + "/" + entry.strName, &digest); !s) return s.Prefix(entry.strName + ": ");
         (*pFiles)[entry.strName] = digest;
     }
-    return true;
+    return {};
 }
 
 PgmFileDigest DigestOf(const std::string& bytes) {
@@ -451,19 +438,18 @@ std::string DescribeRecords(const RecordCount& count) {
     return text;
 }
 
-bool ArchiveFileList(const ops::OpSession& session, const StoreSide& side, std::vector<int>* pFiles, std::string* pWhy) {
+plat::Status ArchiveFileList(const ops::OpSession& session, const StoreSide& side, std::vector<int>* pFiles) {
     CKW53iniOesCRPFILES list(side.model.szModelName, side.nStoreNo, side.bOes ? 1 : 0);
     if (!list.IsLoaded()) {
-        *pWhy = std::string("the definition of model ") + side.model.szModelName + " cannot be read: " +
-                LibText(session, list.GetErrorText());
-        return false;
+        return plat::Status::Failed(std::string("the definition of model ") + side.model.szModelName +
+                                    " cannot be read: " + LibText(session, list.GetErrorText()));
     }
     pFiles->clear();
     for (int i = 0; i < list.GetValueCount(); ++i) {
         int fileNo = 0;
         if (list.GetValueFromIndex(i, &fileNo)) pFiles->push_back(fileNo);
     }
-    return true;
+    return {};
 }
 
 std::string SideFolder(const StoreSide& side, const char* last) {

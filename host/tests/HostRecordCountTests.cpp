@@ -70,8 +70,8 @@ TEST(HostRecordCount, StreamedCountIsTheReadersAndTheCheckers) {
         const RecordCount expected = CountRecords(dir.File("FILE004P.TXT"), bytes);
         ExpectSameCount(what + " (whole)", expected, DigestOf(bytes).count);
         FolderDigests read;
-        std::string why;
-        ASSERT_TRUE(ReadProgramFileDigests(dir.Path(), &read, &why)) << why;
+        const plat::Status status = ReadProgramFileDigests(dir.Path(), &read);
+        ASSERT_TRUE(status) << status.GetWhy();
         ASSERT_EQ(read.count("FILE004P.TXT"), 1u) << what;
         ExpectSameCount(what + " (streamed)", expected, read["FILE004P.TXT"].count);
         EXPECT_TRUE(read["FILE004P.TXT"].SameBytes(DigestOf(bytes))) << what;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <map>
 
 #include "FileReasons.h"
@@ -41,10 +42,11 @@ bool FindRegisterSide(const OpSession& session, int nStoreNo, StoreSide* pSide, 
 // MAINTE files it names.
 bool ReadSaveSource(const OpSession& session, const StoreSide& side, std::string* pMainte, std::vector<int>* pList,
                     FolderDigests* pFiles, OpResult* pResult) {
-    std::string why;
     *pMainte = SideFolder(side, "MAINTE");
-    if (!ArchiveFileList(session, side, pList, &why) || !ReadProgramFileDigests(*pMainte, pFiles, &why)) {
-        pResult->Fail(side.Name() + ": " + why + "; nothing saved");
+    plat::Status s = ArchiveFileList(session, side, pList);
+    if (s) s = ReadProgramFileDigests(*pMainte, pFiles);
+    if (!s) {
+        pResult->Fail(side.Name() + ": " + s.GetWhy() + "; nothing saved");
         return false;
     }
     return true;
@@ -123,8 +125,7 @@ std::vector<OpenedFile> OpenedFiles(const FolderDigests& before, const FolderDig
 // After a failed open: whether MAINTE still holds what it held.
 std::string MainteAfterFailure(const std::string& mainte, const FolderDigests& before) {
     FolderDigests after;
-    std::string why;
-    if (!ReadProgramFileDigests(mainte, &after, &why)) return "MAINTE cannot be read back: " + why;
+    if (plat::Status s = ReadProgramFileDigests(mainte, &after); !s) return "MAINTE cannot be read back: " + s.GetWhy();
     std::string changed;
     bool bSame = after.size() == before.size();
     for (const auto& [name, digest] : after) {
@@ -147,10 +148,7 @@ std::map<long long, std::string> RecordLines(const std::string& bytes) {
         if (end == std::string::npos) end = bytes.size();
         if (std::isdigit(static_cast<unsigned char>(bytes[pos]))) {
             long long number = 0;
-            for (std::size_t i = pos; i < end && std::isdigit(static_cast<unsigned char>(bytes[i])) && number < 1000000;
-                 ++i) {
-                number = number * 10 + (bytes[i] - '0');
-            }
+            std::from_chars(bytes.data() + pos, bytes.data() + end, number);
             lines[number] = bytes.substr(pos, end - pos);
         }
         pos = end + 2;
@@ -182,14 +180,13 @@ void OpenDryRun(const OpSession& session, const StoreSide& side, const std::stri
     }
     CrpContents contents;
     FolderFiles restored;
-    std::string why;
-    const bool ok = ReadCrpContents(session, path, &contents, &why, &restored);
+    const plat::Status read = ReadCrpContents(session, path, &contents, &restored);
     if (contents.bMachineKnown && contents.byMachineId != own.idCode) {
         pResult->Fail(head + "would not be opened: " + AnotherMachine(side, path));
         return;
     }
-    if (!ok) {
-        pResult->Fail(head + "would not be opened: " + why);
+    if (!read) {
+        pResult->Fail(head + "would not be opened: " + read.GetWhy());
         return;
     }
     pResult->bOpened = true;
@@ -324,8 +321,8 @@ CrpOpenResult OpenCrp(const OpSession& session, const CrpOpenRequest& request) {
     result.strMainte = SideFolder(side, "MAINTE");
     const std::string& mainte = result.strMainte;
     FolderDigests before;
-    if (!ReadProgramFileDigests(mainte, &before, &why)) {
-        result.Fail(side.Name() + ": " + why + "; nothing opened");
+    if (plat::Status s = ReadProgramFileDigests(mainte, &before); !s) {
+        result.Fail(side.Name() + ": " + s.GetWhy() + "; nothing opened");
         return result;
     }
     if (why = WhyNotActiveStore(side.nStoreNo); !why.empty()) {
@@ -350,8 +347,8 @@ CrpOpenResult OpenCrp(const OpSession& session, const CrpOpenRequest& request) {
         return result;
     }
     FolderDigests after;
-    if (!ReadProgramFileDigests(mainte, &after, &why)) {
-        result.Fail(side.Name() + ": " + path + ": opened, but MAINTE cannot be read back: " + why);
+    if (plat::Status s = ReadProgramFileDigests(mainte, &after); !s) {
+        result.Fail(side.Name() + ": " + path + ": opened, but MAINTE cannot be read back: " + s.GetWhy());
         return result;
     }
     result.bOpened = true;
@@ -365,10 +362,9 @@ CrpInfoResult CrpInfo(const OpSession& session, const std::string& strPath) {
         result.Fail(problem);
         return result;
     }
-    std::string why;
-    const bool ok = ReadCrpContents(session, strPath, &result.contents, &why);
+    const plat::Status read = ReadCrpContents(session, strPath, &result.contents);
     if (result.contents.bMachineKnown) result.nFileSize = FileSize(strPath);
-    if (!ok) result.Fail(strPath + ": " + why);
+    if (!read) result.Fail(strPath + ": " + read.GetWhy());
     return result;
 }
 

@@ -25,9 +25,8 @@ std::string BackupFolder(std::string path) {
 
 void ListFiles(EditResult* pResult) {
     FolderFiles files;
-    std::string why;
-    if (!ReadProgramFiles(pResult->strMainte, &files, &why)) {
-        pResult->m_warnings.push_back(why);
+    if (plat::Status s = ReadProgramFiles(pResult->strMainte, &files); !s) {
+        pResult->m_warnings.push_back(s.GetWhy());
         return;
     }
     for (const auto& [name, bytes] : files) {
