@@ -121,28 +121,44 @@ void CTextPgmConv::StartConvProc(CString srcPath, CString dstPath) {
     m_strDstPath = StripQuotes(dstPath);
 }
 
-int CTextPgmConv::ConvCommFile(Record_Information* definition) {
-    m_strLastError.Empty();
+int CTextPgmConv::CanConvert(const Record_Information* definition) {
     if (!(m_dwConvFlags & kArabicBit)) {
         return Fail(m_strLibraryError.IsEmpty() ? CString("the Arabic conversion is switched off") : m_strLibraryError);
     }
     if (!definition) return Fail(ProgramFileName() + ": no file definition");
-    char* data = nullptr;
-    int size = 0;
-    int result = 0;
-    if (!GetTxtPgmFileData(m_strSrcPath, &data, &size)) {
-        // GetTxtPgmFileData said why.
-    } else if (const void* zero = std::memchr(data, 0, static_cast<std::size_t>(size))) {
+    return 1;
+}
+
+int CTextPgmConv::ConvImage(Record_Information* definition, char* data, int size) {
+    if (const void* zero = std::memchr(data, 0, static_cast<std::size_t>(size))) {
         // The conversion works on zero-terminated texts: past a zero byte
         // nothing would be converted, yet the file would pass as done.
-        Fail(ProgramFileName() + " " + ZeroBytePlace(data, size, static_cast<int>(static_cast<const char*>(zero) - data)));
-    } else if (!GetConvFldInfo(definition, data, size)) {
-        Fail(ProgramFileName() + ": its records cannot be located");
-    } else if (ConvData(definition, data)) {
-        result = WriteTarget(data, size);
+        return Fail(ProgramFileName() + " " +
+                    ZeroBytePlace(data, size, static_cast<int>(static_cast<const char*>(zero) - data)));
     }
-    delete[] data;
-    return result;
+    if (!GetConvFldInfo(definition, data, size)) return Fail(ProgramFileName() + ": its records cannot be located");
+    return ConvData(definition, data);
+}
+
+int CTextPgmConv::ConvCommFile(Record_Information* definition) {
+    m_strLastError.Empty();
+    if (!CanConvert(definition)) return 0;
+    // The image is the text read, its zero the one behind every string.
+    std::string image;
+    const DWORD dwErr = plat::ReadWholeFile(m_strSrcPath, &image, kMaxFileSize);
+    if (dwErr != ERROR_SUCCESS) {
+        return Fail(kw53crp::StepFailed("cannot read " + CString(PathFindFileNameA(m_strSrcPath)), dwErr));
+    }
+    const int size = static_cast<int>(image.size());
+    if (!ConvImage(definition, image.data(), size)) return 0;
+    return WriteTarget(image.data(), size);
+}
+
+int CTextPgmConv::ConvCommImage(Record_Information* definition, char* data, int size) {
+    m_strLastError.Empty();
+    if (!CanConvert(definition)) return 0;
+    if (!data || size < 0) return Fail(ProgramFileName() + ": no image to convert");
+    return ConvImage(definition, data, size);
 }
 
 void CTextPgmConv::EndConvProc() {

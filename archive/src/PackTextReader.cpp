@@ -103,31 +103,10 @@ CString AtLine(const CPackTextLines& pack, const char* pszWhat) {
 
 CString FileNameOf(const CString& path) { return CString(PathFindFileNameA(path)); }
 
-// The converted intermediate copy of a restored file lives in the temporary
-// folder, never beside the program files: one that could not be removed
-// would otherwise go into the store with them. Empty when the folder cannot
-// be told or the path does not fit.
-CString IntermediatePath(const char* pszName) {
-    char path[CKW53crpArchive::kPathSize] = {};
-    const DWORD n = GetTempPathA(sizeof path, path);
-    if (n == 0 || n >= sizeof path || !PeltAddPath(path, pszName)) return CString();
-    return CString(path);
-}
-
-// Removes the intermediate copy if the conversion left it; says it when it
-// stays.
-void RemoveIntermediate(const CString& path) {
-    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES || DeleteFileA(path)) return;
-    plat::Notify(CString("the intermediate copy ") + path + " cannot be removed and stays: " +
-                 plat::DescribeError(::GetLastError()).c_str());
-}
-
 // A restored file in one step: its opening lines, then its record lines
-// straight from the pack text. The intermediate copy that a conversion
-// reads is a work file; a program file is kept.
-DWORD WriteRestoredFile(const CString& path, const CRestoredPgmFile& output,
-                        plat::Durability durability = plat::Durability::kKept) {
-    plat::AtomicFile file(path, durability);
+// straight from the pack text.
+DWORD WriteRestoredFile(const CString& path, const CRestoredPgmFile& output) {
+    plat::AtomicFile file(path);
     DWORD dwErr = file.Begin();
     if (dwErr == ERROR_SUCCESS) dwErr = file.Write(output.head.data(), output.head.size());
     if (dwErr == ERROR_SUCCESS && output.pText && output.nRecordsEnd > output.nRecordsBegin) {
@@ -298,16 +277,21 @@ int CKW53crpArchive::FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_C
         if (dwErr == ERROR_SUCCESS) return 1;
         return Fail(kw53crp::StepFailed("cannot write " + FileNameOf(path), dwErr));
     }
-    // The register's data go to the intermediate copy, which is converted
-    // into the program file (replacing it in one step) and then removed,
-    // also when the conversion fails: the old program file then stays.
-    const DWORD dwErr = WriteRestoredFile(info->strTempPath, output, plat::Durability::kWorkFile);
-    if (dwErr != ERROR_SUCCESS) return Fail(kw53crp::StepFailed("cannot write " + FileNameOf(info->strTempPath), dwErr));
-    info->pConv->StartConvProc(info->strTempPath, info->strPgmPath);
-    const int converted = info->pConv->ConvCommFile(&info->recInfo);
-    info->pConv->EndConvProc();
-    RemoveIntermediate(info->strTempPath);
-    return converted ? 1 : Fail(info->pConv->GetErrorText());
+    // The register's data are put together in memory, converted there and
+    // written as the program file in one step: when the conversion fails
+    // the old program file stays.
+    std::string image;
+    const std::size_t nRecords = output.pText ? output.nRecordsEnd - output.nRecordsBegin : 0;
+    image.reserve(output.head.size() + nRecords);
+    image = output.head;
+    if (nRecords > 0) image.append(output.pText->data() + output.nRecordsBegin, nRecords);
+    info->pConv->StartConvProc(CString(), info->strPgmPath);
+    const int size = static_cast<int>(image.size());
+    if (!info->pConv->ConvCommImage(&info->recInfo, image.data(), size) ||
+        !info->pConv->SetTxtPgmFileData(info->strPgmPath, image.data(), size)) {
+        return Fail(info->pConv->GetErrorText());
+    }
+    return 1;
 }
 
 int CKW53crpArchive::ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, CRestoredPgmFile& output,
@@ -373,12 +357,6 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, 
     const CString path = FolderFile(m_szPgmFolder, szName);
     if (path.IsEmpty()) return Fail(CString("the path is too long in ") + m_szPgmFolder);
     info->strPgmPath = path;
-    if (info->bConvert) {
-        char szTempName[32] = {};
-        std::snprintf(szTempName, sizeof szTempName, "S_FILE%03dP.TXT", fileNo);
-        info->strTempPath = IntermediatePath(szTempName);
-        if (info->strTempPath.IsEmpty()) return Fail("the temporary folder cannot be told, or its path is too long");
-    }
     BeginFile(output, pack, path, fileNo, headerLine, fileLine);
     return 1;
 }

@@ -182,10 +182,12 @@ void ReportPacked(const PACKED_LINES& lines, const char* pszReportName) {
 
 // The lines of one program file from its second line on, added to the pack
 // text in memory as CopyProgramFileLines writes them: the file is read
-// straight behind the text and its pack lines moved into place, so no
+// straight behind the text, converted there when pConv is given (as its
+// converted copy would be), and its pack lines moved into place, so no
 // second copy of it is made.
 int AppendProgramFileLines(std::string& text, const char* path, const char* pszReportName, bool bRange,
-                           int firstRecord, int lastRecord, CString* pWhy) {
+                           int firstRecord, int lastRecord, CTextPgmConv* pConv, Record_Information* pRecInfo,
+                           CString* pWhy) {
     const CString strName = PathFindFileNameA(path);
     const std::size_t nBase = text.size();
     const DWORD dwErr = AppendWholeFile(path, text, kMaxProgramFile);
@@ -196,6 +198,12 @@ int AppendProgramFileLines(std::string& text, const char* path, const char* pszR
     const std::string_view bytes(text.data() + nBase, text.size() - nBase);
     if (bytes.empty()) {
         *pWhy = strName + " is empty";
+        return 0;
+    }
+    // The file's bytes end the text, so the text's zero ends them too.
+    if (pConv && !pConv->ConvCommImage(pRecInfo, text.data() + nBase, static_cast<int>(bytes.size()))) {
+        text.resize(nBase);
+        *pWhy = pConv->GetErrorText();
         return 0;
     }
     const std::size_t nSecondLine = NextLine(bytes, 0);
@@ -231,9 +239,10 @@ int AppendProgramFileLines(std::string& text, const char* path, const char* pszR
 // line on its own would cost a system call per record. A line that cannot
 // be written still fails the pack, at the latest when it is closed.
 int CopyProgramFileLines(CPackSink& pack, const char* path, const char* pszReportName, bool bRange, int firstRecord,
-                         int lastRecord, CString* pWhy) {
+                         int lastRecord, CTextPgmConv* pConv, Record_Information* pRecInfo, CString* pWhy) {
     if (std::string* pText = pack.GetText()) {
-        return AppendProgramFileLines(*pText, path, pszReportName, bRange, firstRecord, lastRecord, pWhy);
+        return AppendProgramFileLines(*pText, path, pszReportName, bRange, firstRecord, lastRecord, pConv, pRecInfo,
+                                      pWhy);
     }
     std::string bytes;
     const CString strName = PathFindFileNameA(path);
@@ -365,7 +374,11 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
 
                 CArchiveProgress::Report("pack", szName, index, count);
                 const char* pszCopy = szPgmPath;
-                if (bConvert) {
+                // In memory the file is converted where it is read; a pack
+                // text file takes a converted copy of it.
+                const bool bCopy = bConvert && !m_bInMemory;
+                if (bConvert && m_bInMemory) conv.StartConvProc(szPgmPath, CString());
+                if (bCopy) {
                     // The converted copy goes to the temporary folder: one that
                     // could not be removed must never become a file of the store.
                     char szTempName[32] = {};
@@ -387,7 +400,8 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
 
                 try {
                     CString strWhy;
-                    if (!CopyProgramFileLines(pack, pszCopy, szName, bRange, targetFirst, targetLast, &strWhy)) {
+                    if (!CopyProgramFileLines(pack, pszCopy, szName, bRange, targetFirst, targetLast,
+                                              bConvert && m_bInMemory ? &conv : nullptr, &recInfo, &strWhy)) {
                         result = Fail(strWhy);
                     } else {
                         CArchiveProgress::Report("pack", szName, index + 1, count);
@@ -397,7 +411,7 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
                         kw53crp::StepFailed(CString("cannot write the pack text file ") + m_szPackFilePath, e));
                     e->Delete();
                 }
-                if (bConvert) {
+                if (bCopy) {
                     conv.EndConvProc();
                     if (GetFileAttributesA(szTempPath) != INVALID_FILE_ATTRIBUTES && !DeleteFileA(szTempPath)) {
                         plat::Notify(CString("the intermediate copy ") + szTempPath + " cannot be removed and stays: " +

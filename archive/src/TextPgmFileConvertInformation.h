@@ -21,7 +21,6 @@ struct _TextPgmFile_Convert_Information {
     CKW53iniOesFILEINF* pFileInf = nullptr; // definitions of the model's files
     Record_Information recInfo;             // definition of the current file
     int bConvert = 0;                       // the current file is converted when it is done
-    CString strTempPath;                    // the current file's intermediate copy
     CString strPgmPath;                     // the current file's program file
 };
 

@@ -229,7 +229,8 @@ TEST_F(PackTextReader, FailureAfterAConvertedFileStillRestoresIt) {
 TEST_F(PackTextReader, WriteErrorInAConvertedFileKeepsTheOldProgramFile) {
     UseConversion(true);
     const std::string old4 = ProgramFile(4, true, {"old"});
-    for (const char* target : {"S_FILE004P.TXT", "/FILE004P.TXT"}) {
+    {
+        const char* const target = "/FILE004P.TXT";
         SCOPED_TRACE(target);
         WritePgm("FILE004P.TXT", old4);
         WritePackText(kHeader92 + Tail(ProgramFile(4, true, {"new1", "new2", "new3"})));

@@ -49,6 +49,11 @@ public:
     // 1 when the source was converted into the target; 0 when conversion is
     // off, a file cannot be read or written, or the library fails.
     int ConvCommFile(Record_Information* definition);
+    // Our addition: converts the size bytes at data (a whole program file,
+    // zero-terminated at data[size]) in place as ConvCommFile converts the
+    // source file, and writes nothing: for an archive that holds the file
+    // in memory. StartConvProc names the file for the reports.
+    int ConvCommImage(Record_Information* definition, char* data, int size);
     void EndConvProc();
     void ExitConvProc();
 
@@ -80,6 +85,10 @@ public:
 
 private:
     void AdjustArabic(unsigned char* text, int width, int* length);
+    // Whether a file can be converted at all; 0 with the reason noted.
+    int CanConvert(const Record_Information* definition);
+    // The conversion of an image in place, as both forms make it.
+    int ConvImage(Record_Information* definition, char* data, int size);
     // The converted fields of one record through the two work buffers a and
     // b (kWorkBufferSize bytes each); 0 with the reason noted. A field text
     // met before in the image takes the bytes it gave then from
