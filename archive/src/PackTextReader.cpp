@@ -65,7 +65,7 @@ void AddLine(std::string& bytes, const CString& line) {
 // Begins a restored program file with its three opening lines: the C line
 // rebuilt from the file number, the header line and the file line. Its
 // record lines are the pack's lines that follow.
-void BeginFile(CRestoredPgmFile& output, const CPackTextLines& pack, const CString& path, int fileNo,
+void BeginFile(CRestoredPgmFile& output, CPackTextLines& pack, const CString& path, int fileNo,
                const CString& headerLine, const CString& fileLine) {
     char cLine[32] = {};
     std::snprintf(cLine, sizeof cLine, "\"C\",\"n:P0%03d:\"", fileNo);
@@ -74,7 +74,7 @@ void BeginFile(CRestoredPgmFile& output, const CPackTextLines& pack, const CStri
     AddLine(output.head, cLine);
     AddLine(output.head, headerLine);
     AddLine(output.head, fileLine);
-    output.pText = &pack.GetText();
+    output.pText = &pack.GetTextToConvert();
     output.nRecordsBegin = output.nRecordsEnd = pack.GetLineEnd();
     ++output.nBegun;
     output.strName = PathFindFileNameA(path);
@@ -277,21 +277,24 @@ int CKW53crpArchive::FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_C
         if (dwErr == ERROR_SUCCESS) return 1;
         return Fail(kw53crp::StepFailed("cannot write " + FileNameOf(path), dwErr));
     }
-    // The register's data are put together in memory, converted there and
-    // written as the program file in one step: when the conversion fails
-    // the old program file stays.
-    std::string image;
-    const std::size_t nRecords = output.pText ? output.nRecordsEnd - output.nRecordsBegin : 0;
-    image.reserve(output.head.size() + nRecords);
-    image = output.head;
-    if (nRecords > 0) image.append(output.pText->data() + output.nRecordsBegin, nRecords);
+    // The register's records are converted where they stand in the pack
+    // text (the opening lines hold no record) and the file is then written
+    // as an unconverted one is: when the conversion fails the old program
+    // file stays. The conversion reads up to a zero, so for its length the
+    // byte behind the records stands in for one.
     info->pConv->StartConvProc(CString(), info->strPgmPath);
-    const int size = static_cast<int>(image.size());
-    if (!info->pConv->ConvCommImage(&info->recInfo, image.data(), size) ||
-        !info->pConv->SetTxtPgmFileData(info->strPgmPath, image.data(), size)) {
-        return Fail(info->pConv->GetErrorText());
+    if (output.pText && output.nRecordsEnd > output.nRecordsBegin) {
+        char* const pRecords = output.pText->data() + output.nRecordsBegin;
+        const std::size_t nRecords = output.nRecordsEnd - output.nRecordsBegin;
+        const char chBehind = pRecords[nRecords];
+        pRecords[nRecords] = '\0';
+        const int converted = info->pConv->ConvCommImage(&info->recInfo, pRecords, static_cast<int>(nRecords));
+        pRecords[nRecords] = chBehind;
+        if (!converted) return Fail(info->pConv->GetErrorText());
     }
-    return 1;
+    const DWORD dwErr = WriteRestoredFile(path, output);
+    if (dwErr == ERROR_SUCCESS) return 1;
+    return Fail(kw53crp::StepFailed("cannot write " + FileNameOf(path), dwErr));
 }
 
 int CKW53crpArchive::ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, CRestoredPgmFile& output,
