@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "KW53C_Cnvw_tl/CnvBinLayout.h"
@@ -104,7 +105,7 @@ namespace {
 
 class CBinaryReader {
 public:
-    CBinaryReader(const std::string& bytes, const std::string& strName, const CCnvModel& model, CnvPack& pack,
+    CBinaryReader(std::string& bytes, const std::string& strName, const CCnvModel& model, CnvPack& pack,
                   CCnvLog& log)
         : m_bytes(bytes), m_strName(strName), m_model(model), m_pack(pack), m_log(log) {}
 
@@ -117,8 +118,12 @@ private:
     bool ReadEntry(std::size_t nIndex, const CNVFILEENTRY& entry, std::uint64_t nExpectedOffset, bool bPrevLower);
     // A length-prefixed line of a block, checked to lie inside it.
     bool ReadLine(std::size_t& pos, std::size_t nEnd, std::string& line);
+    // Each file's records from the bytes, once every block is checked.
+    void TakeRecords();
 
-    const std::string& m_bytes;
+    std::string& m_bytes;
+    // Where each file's records lie in the bytes, by its place in the pack.
+    std::vector<std::pair<std::size_t, std::size_t>> m_recordSpans;
     std::string m_strName;
     const CCnvModel& m_model;
     CnvPack& m_pack;
@@ -195,7 +200,29 @@ void CBinaryReader::Read() {
     }
     if (nOffset != nSize) {
         Problem(CNV_ERR_BIN_LAYOUT, static_cast<std::size_t>(nOffset), "bytes after the last file's block");
+        return;
     }
+    TakeRecords();
+}
+
+void CBinaryReader::TakeRecords() {
+    if (m_recordSpans.size() != m_pack.files.size()) return;  // a block failed: the pack is incomplete anyway
+    std::size_t nLargest = 0;
+    for (std::size_t i = 1; i < m_recordSpans.size(); ++i) {
+        if (m_recordSpans[i].second > m_recordSpans[nLargest].second) nLargest = i;
+    }
+    for (std::size_t i = 0; i < m_recordSpans.size(); ++i) {
+        if (i != nLargest) m_pack.files[i].records.assign(m_bytes, m_recordSpans[i].first, m_recordSpans[i].second);
+    }
+    if (m_recordSpans.empty()) return;
+    // The largest block's records move to the front of the bytes, in
+    // memory that is already the process's.
+    const auto [nPos, nLength] = m_recordSpans[nLargest];
+    std::string& records = m_pack.files[nLargest].records;
+    records.swap(m_bytes);
+    records.erase(nPos + nLength);
+    records.erase(0, nPos);
+    std::string().swap(m_bytes);
 }
 
 bool CBinaryReader::ReadLine(std::size_t& pos, std::size_t nEnd, std::string& line) {
@@ -270,9 +297,7 @@ bool CBinaryReader::ReadEntry(std::size_t nIndex, const CNVFILEENTRY& entry, std
         Problem(CNV_ERR_BIN_LAYOUT, pos, strFile + "the records do not fill the block");
         return false;
     }
-    file.records.reserve(nEnd - pos);
-    plat::PrepareLargeBuffer(file.records.data(), file.records.capacity());
-    file.records.assign(m_bytes, pos, nEnd - pos);
+    m_recordSpans.emplace_back(pos, static_cast<std::size_t>(nEnd - pos));
     // Character fields become text again: a CR or LF there would break the line.
     for (std::uint64_t r = 0; r < nCount; ++r) {
         std::size_t at = pos + static_cast<std::size_t>(r) * static_cast<std::size_t>(nRecordSize);
@@ -297,7 +322,7 @@ bool CBinaryReader::ReadEntry(std::size_t nIndex, const CNVFILEENTRY& entry, std
 
 }  // namespace
 
-void ReadBinary(const std::string& bytes, const std::string& strName, const CCnvModel& model, CnvPack& pack,
+void ReadBinary(std::string& bytes, const std::string& strName, const CCnvModel& model, CnvPack& pack,
                 CCnvLog& log) {
     CBinaryReader reader(bytes, strName, model, pack, log);
     reader.Read();
