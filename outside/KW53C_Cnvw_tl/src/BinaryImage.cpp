@@ -82,20 +82,34 @@ std::string BuildBinary(CnvPack& pack, const CnvMachine& machine) {
     }
     header.dwFileSize = static_cast<std::uint32_t>(nOffset);
 
-    std::string out;
-    out.reserve(nOffset);
-    plat::PrepareLargeBuffer(out.data(), out.capacity());
-    out.append(reinterpret_cast<const char*>(&header), sizeof header);
-    out.append(reinterpret_cast<const char*>(&block), sizeof block);
-    out.append(reinterpret_cast<const char*>(table.data()), table.size() * sizeof(CNVFILEENTRY));
-    for (CnvFile& file : pack.files) {
-        PutU16(out, file.strHeaderLine.size());
-        out += file.strHeaderLine;
-        PutU16(out, file.strFileLine.size());
-        out += file.strFileLine;
-        out += file.records;
+    // The largest file's records become the binary data, what comes before
+    // and after them put around them: its memory is the process's already,
+    // where a new string of the whole would be fresh memory beside it.
+    std::size_t nLargest = 0;
+    for (std::size_t i = 1; i < pack.files.size(); ++i) {
+        if (pack.files[i].records.size() > pack.files[nLargest].records.size()) nLargest = i;
+    }
+    std::string front;
+    std::string back;
+    front.append(reinterpret_cast<const char*>(&header), sizeof header);
+    front.append(reinterpret_cast<const char*>(&block), sizeof block);
+    front.append(reinterpret_cast<const char*>(table.data()), table.size() * sizeof(CNVFILEENTRY));
+    for (std::size_t i = 0; i < pack.files.size(); ++i) {
+        CnvFile& file = pack.files[i];
+        std::string& part = i <= nLargest ? front : back;
+        PutU16(part, file.strHeaderLine.size());
+        part += file.strHeaderLine;
+        PutU16(part, file.strFileLine.size());
+        part += file.strFileLine;
+        if (i == nLargest) continue;
+        part += file.records;
         std::string().swap(file.records);
     }
+    std::string out;
+    if (!pack.files.empty()) out.swap(pack.files[nLargest].records);
+    out.reserve(nOffset);
+    out.insert(0, front);
+    out += back;
     const std::uint32_t crc = Crc(out);
     std::memcpy(&out[offsetof(CNVBINHEADER, dwCrc32)], &crc, sizeof crc);
     return out;
