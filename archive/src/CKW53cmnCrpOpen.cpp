@@ -220,7 +220,10 @@ int CKW53cmnCrp::OpenCrpFile(CString path, int* /*pReserved*/) {
             return 0;
         }
         CStoreLock lock;
-        if (!LockStore(lock, szMainte) || !CheckIsCrpFile() || !CheckMachineId(machine)) return 0;
+        if (!LockStore(lock, szMainte)) return 0;
+        plat::Status s = CheckIsCrpFile();
+        if (s) s = CheckMachineId(machine);
+        if (!s) return Fail(s.GetWhyText());
         return CrpFileToEcrDatas(0, machine.indentName.GetString());
     });
 }
@@ -231,17 +234,21 @@ int CKW53cmnCrp::CrpFileToEcrDatas(int /*reserved*/, const char* /*indentName*/)
     char szDef[kPathSize] = {};
     char szMainte[kPathSize] = {};
     if (!LoadStorePaths(szDef, szMainte)) return 0;
-    CMainteSwap swap(szMainte);
-    if (!StageCrpFile(swap, szDef)) return 0;
-    CString strWhy = swap.CheckReplaceable();
-    if (!strWhy.IsEmpty()) return Fail(strWhy);
-    if (!AskWhereRecordsAreLost(szMainte, swap.GetStagingPath())) return 0;
-    strWhy = swap.KeepOtherFiles();
-    if (!strWhy.IsEmpty()) return Fail(strWhy);
-    strWhy = CheckPacksAgain(szDef, swap.GetStagingPath());
-    if (!strWhy.IsEmpty()) return Fail(CString("the data of ") + m_szCrpFilePath + " do not pack again: " + strWhy);
-    strWhy = swap.CommitStaging();
-    return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+    const plat::Status s = StageAndSwap(szDef, szMainte);
+    return s ? 1 : Fail(s.GetWhyText());
+}
+
+plat::Status CKW53cmnCrp::StageAndSwap(const char* pszDefFilePath, const char* pszMaintePath) {
+    CMainteSwap swap(pszMaintePath);
+    if (plat::Status s = StageCrpFile(swap, pszDefFilePath); !s) return s;
+    if (const CString strWhy = swap.CheckReplaceable(); !strWhy.IsEmpty()) return plat::Status::Failed(strWhy);
+    if (plat::Status s = AskWhereRecordsAreLost(pszMaintePath, swap.GetStagingPath()); !s) return s;
+    if (const CString strWhy = swap.KeepOtherFiles(); !strWhy.IsEmpty()) return plat::Status::Failed(strWhy);
+    if (const CString strWhy = CheckPacksAgain(pszDefFilePath, swap.GetStagingPath()); !strWhy.IsEmpty()) {
+        return plat::Status::Failed(CString("the data of ") + m_szCrpFilePath + " do not pack again: " + strWhy);
+    }
+    if (const CString strWhy = swap.CommitStaging(); !strWhy.IsEmpty()) return plat::Status::Failed(strWhy);
+    return {};
 }
 
 int CKW53cmnCrp::OpenCrpFileFromVarnholm(CString path) {
@@ -272,10 +279,13 @@ int CKW53cmnCrp::OpenForVarnholm(const CString& path) {
                           strBackup.c_str());
             return Fail(strWhy);
         }
-        if (!CheckIsCrpFile() || !CheckMachineId(machine)) return 0;
+        plat::Status s = CheckIsCrpFile();
+        if (s) s = CheckMachineId(machine);
+        if (!s) return Fail(s.GetWhyText());
         CMainteSwap swap(szMainte);
-        if (!StageCrpFile(swap, szDef)) return 0;
-        if (!AskWhereRecordsAreLost(szMainte, swap.GetStagingPath())) return 0;
+        s = StageCrpFile(swap, szDef);
+        if (s) s = AskWhereRecordsAreLost(szMainte, swap.GetStagingPath());
+        if (!s) return Fail(s.GetWhyText());
         const CString strWhy = swap.CommitStaging(strBackup.c_str());
         return strWhy.IsEmpty() ? 1 : Fail(strWhy);
     });
@@ -303,39 +313,39 @@ int CKW53cmnCrp::CloseCrpFileFromVarnholm() {
     });
 }
 
-int CKW53cmnCrp::CheckIsCrpFile() {
+plat::Status CKW53cmnCrp::CheckIsCrpFile() {
     const CString strWhy = kw53crp::WhyNoCrpFile(m_szCrpFilePath);
-    return strWhy.IsEmpty() ? 1 : Fail(strWhy + "; nothing is opened");
+    if (strWhy.IsEmpty()) return {};
+    return plat::Status::Failed(strWhy + "; nothing is opened");
 }
 
-int CKW53cmnCrp::AskWhereRecordsAreLost(const char* pszMainte, const char* pszStaging) {
+plat::Status CKW53cmnCrp::AskWhereRecordsAreLost(const char* pszMainte, const char* pszStaging) {
     const std::vector<std::string> lost = RecordsLost(pszMainte, pszStaging);
-    if (lost.empty()) return 1;
+    if (lost.empty()) return {};
     const CString strText = FillText("CRDS_MSG_C_LOSERECORDS", {m_szCrpFilePath, Joined(lost, "\n")});
-    if (CmnClsMessageBox(nullptr, strText, LoadUiText("CRDS_OPEN_TITLE"), kQuestionNoFirst) == kIdYes) return 1;
-    return Fail(CString("the open would lose records (") + Joined(lost, "; ").c_str() +
-                "), and the answer to the question was No; nothing is opened");
+    if (CmnClsMessageBox(nullptr, strText, LoadUiText("CRDS_OPEN_TITLE"), kQuestionNoFirst) == kIdYes) return {};
+    return plat::Status::Failed("the open would lose records (" + Joined(lost, "; ") +
+                                "), and the answer to the question was No; nothing is opened");
 }
 
-int CKW53cmnCrp::CheckMachineId(const Machine_Information& machine) {
+plat::Status CKW53cmnCrp::CheckMachineId(const Machine_Information& machine) {
     CKW53crpArchive probe("", "", 0);
     unsigned char byMachineId = 0;
     if (probe.GetNextMacID(m_szCrpFilePath, &byMachineId) != 1) {
-        return Fail(CString("cannot open ") + m_szCrpFilePath + ": " + probe.GetErrorText());
+        return plat::Status::Failed(CString("cannot open ") + m_szCrpFilePath + ": " + probe.GetErrorText());
     }
-    if (byMachineId == machine.idCode) return 1;
+    if (byMachineId == machine.idCode) return {};
     m_bUnmatchMachineType = 1;
     CString strWhy;
     strWhy.Format("%s holds the data of another machine type (machine ID %u; store %d's model %s has %u)",
                   m_szCrpFilePath, byMachineId, m_nStoreNo, m_Model.szModelName, machine.idCode);
-    return Fail(strWhy);
+    return plat::Status::Failed(strWhy);
 }
 
-int CKW53cmnCrp::StageCrpFile(CMainteSwap& swap, const char* pszDefFilePath) {
-    const CString strWhy = swap.BeginStaging();
-    if (!strWhy.IsEmpty()) return Fail(strWhy);
+plat::Status CKW53cmnCrp::StageCrpFile(CMainteSwap& swap, const char* pszDefFilePath) {
+    if (const CString strWhy = swap.BeginStaging(); !strWhy.IsEmpty()) return plat::Status::Failed(strWhy);
     CKW53crpArchive archive(pszDefFilePath, swap.GetStagingPath(), 0);
-    if (archive.UnPackCrpFile(m_szCrpFilePath) == 1) return 1;
+    if (archive.UnPackCrpFile(m_szCrpFilePath) == 1) return {};
     m_bUnmatchMachineType = archive.IsUnmatchMachineType();
-    return Fail(CString("cannot open ") + m_szCrpFilePath + ": " + archive.GetErrorText());
+    return plat::Status::Failed(CString("cannot open ") + m_szCrpFilePath + ": " + archive.GetErrorText());
 }

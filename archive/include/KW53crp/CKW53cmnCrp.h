@@ -43,6 +43,7 @@
 #include "KW53crp/CRPMODELDATA.h"
 #include "KW53crp/KW53crpExport.h"
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 class CKW53cmnCrpTestAccess;
 class CMainteSwap;
@@ -114,19 +115,21 @@ private:
     int SetCrpFilePath(const CString& path);
     // Refuses a CRP file whose machine ID is not the model's machine's, and
     // sets m_bUnmatchMachineType then.
-    int CheckMachineId(const Machine_Information& machine);
+    plat::Status CheckMachineId(const Machine_Information& machine);
     // Refuses m_szCrpFilePath at once when its header and size are not
     // those of a CRP file, before any judgement of its machine type.
-    int CheckIsCrpFile();
+    plat::Status CheckIsCrpFile();
     // Where a program file of pszMainte would lose records to the one of
     // the same name in pszStaging (a record number it has that the staged
     // file lacks, as a CRZ file's range does), asks the user (Yes and No,
-    // No the default); 1 to go on, 0 with the reason after No.
-    int AskWhereRecordsAreLost(const char* pszMainte, const char* pszStaging);
+    // No the default); done to go on, failed with the reason after No.
+    plat::Status AskWhereRecordsAreLost(const char* pszMainte, const char* pszStaging);
     // OpenCrpFileFromVarnholm without its care of the mismatch flag.
     int OpenForVarnholm(const CString& path);
     // Unpacks m_szCrpFilePath into the staging folder of swap.
-    int StageCrpFile(CMainteSwap& swap, const char* pszDefFilePath);
+    plat::Status StageCrpFile(CMainteSwap& swap, const char* pszDefFilePath);
+    // The open's steps from the staging on, under the store's lock.
+    plat::Status StageAndSwap(const char* pszDefFilePath, const char* pszMaintePath);
 
     // Starts the error report of a public operation.
     void ClearError();
