@@ -121,44 +121,48 @@ void CTextPgmConv::StartConvProc(CString srcPath, CString dstPath) {
     m_strDstPath = StripQuotes(dstPath);
 }
 
-int CTextPgmConv::CanConvert(const Record_Information* definition) {
+plat::Status CTextPgmConv::CanConvert(const Record_Information* definition) {
     if (!(m_dwConvFlags & kArabicBit)) {
-        return Fail(m_strLibraryError.IsEmpty() ? CString("the Arabic conversion is switched off") : m_strLibraryError);
+        return plat::Status::Failed(m_strLibraryError.IsEmpty() ? CString("the Arabic conversion is switched off") : m_strLibraryError);
     }
-    if (!definition) return Fail(ProgramFileName() + ": no file definition");
-    return 1;
+    if (!definition) return plat::Status::Failed(ProgramFileName() + ": no file definition");
+    return {};
 }
 
-int CTextPgmConv::ConvImage(Record_Information* definition, char* data, int size) {
+plat::Status CTextPgmConv::ConvImage(Record_Information* definition, char* data, int size) {
     if (const void* zero = std::memchr(data, 0, static_cast<std::size_t>(size))) {
         // The conversion works on zero-terminated texts: past a zero byte
         // nothing would be converted, yet the file would pass as done.
-        return Fail(ProgramFileName() + " " +
+        return plat::Status::Failed(ProgramFileName() + " " +
                     ZeroBytePlace(data, size, static_cast<int>(static_cast<const char*>(zero) - data)));
     }
-    if (!GetConvFldInfo(definition, data, size)) return Fail(ProgramFileName() + ": its records cannot be located");
-    return ConvData(definition, data);
+    if (!GetConvFldInfo(definition, data, size)) return plat::Status::Failed(ProgramFileName() + ": its records cannot be located");
+    return ConvRecords(definition, data);
 }
 
 int CTextPgmConv::ConvCommFile(Record_Information* definition) {
     m_strLastError.Empty();
-    if (!CanConvert(definition)) return 0;
+    plat::Status s = CanConvert(definition);
     // The image is the text read, its zero the one behind every string.
     std::string image;
-    const DWORD dwErr = plat::ReadWholeFile(m_strSrcPath, &image, kMaxFileSize);
-    if (dwErr != ERROR_SUCCESS) {
-        return Fail(kw53crp::StepFailed("cannot read " + CString(PathFindFileNameA(m_strSrcPath)), dwErr));
+    if (s) {
+        if (const DWORD dwErr = plat::ReadWholeFile(m_strSrcPath, &image, kMaxFileSize); dwErr != ERROR_SUCCESS) {
+            s = plat::Status::Failed(
+                kw53crp::StepFailed("cannot read " + CString(PathFindFileNameA(m_strSrcPath)), dwErr));
+        }
     }
     const int size = static_cast<int>(image.size());
-    if (!ConvImage(definition, image.data(), size)) return 0;
-    return WriteTarget(image.data(), size);
+    if (s) s = ConvImage(definition, image.data(), size);
+    if (s) s = WriteTarget(image.data(), size);
+    return s ? 1 : Fail(s.GetWhyText());
 }
 
 int CTextPgmConv::ConvCommImage(Record_Information* definition, char* data, int size) {
     m_strLastError.Empty();
-    if (!CanConvert(definition)) return 0;
-    if (!data || size < 0) return Fail(ProgramFileName() + ": no image to convert");
-    return ConvImage(definition, data, size);
+    plat::Status s = CanConvert(definition);
+    if (s && (!data || size < 0)) s = plat::Status::Failed(ProgramFileName() + ": no image to convert");
+    if (s) s = ConvImage(definition, data, size);
+    return s ? 1 : Fail(s.GetWhyText());
 }
 
 void CTextPgmConv::EndConvProc() {
@@ -193,18 +197,20 @@ int CTextPgmConv::GetTxtPgmFileData(CString path, char** data, int* size) {
 
 int CTextPgmConv::SetTxtPgmFileData(CString path, char* data, int size) {
     if (!data || size < 0) return 0;
-    const DWORD dwErr = plat::WriteWholeInBlocks(path, data, static_cast<std::size_t>(size));
-    if (dwErr == ERROR_SUCCESS) return 1;
-    return Fail(kw53crp::StepFailed("cannot write " + CString(PathFindFileNameA(path)), dwErr));
+    const plat::Status s = WriteImage(path, data, size, plat::Durability::kKept);
+    return s ? 1 : Fail(s.GetWhyText());
 }
 
-int CTextPgmConv::WriteTarget(char* data, int size) {
-    if (m_nDirection != 0) return SetTxtPgmFileData(m_strDstPath, data, size);
+plat::Status CTextPgmConv::WriteImage(const CString& path, const char* data, int size, plat::Durability durability) {
+    const DWORD dwErr = plat::WriteWholeInBlocks(path, data, static_cast<std::size_t>(size), durability);
+    if (dwErr == ERROR_SUCCESS) return {};
+    return plat::Status::Failed(kw53crp::StepFailed("cannot write " + CString(PathFindFileNameA(path)), dwErr));
+}
+
+plat::Status CTextPgmConv::WriteTarget(char* data, int size) {
     // Packing, the target is the intermediate copy that EndConvProc removes.
-    const DWORD dwErr = plat::WriteWholeInBlocks(m_strDstPath, data, static_cast<std::size_t>(size),
-                                                  plat::Durability::kWorkFile);
-    if (dwErr == ERROR_SUCCESS) return 1;
-    return Fail(kw53crp::StepFailed("cannot write " + CString(PathFindFileNameA(m_strDstPath)), dwErr));
+    return WriteImage(m_strDstPath, data, size,
+                      m_nDirection != 0 ? plat::Durability::kKept : plat::Durability::kWorkFile);
 }
 
 int CTextPgmConv::GetConvFldInfo(Record_Information* definition, char* text, int size) {
@@ -268,11 +274,17 @@ struct CTextPgmConv::SConverted {
 
 int CTextPgmConv::ConvData(Record_Information* definition, char* text) {
     if (!definition || !text) return 0;
-    if (!m_pfnConvert || !m_pfnFormat) return Fail("the Arabic code-page library is not loaded");
+    const plat::Status s = ConvRecords(definition, text);
+    return s ? 1 : Fail(s.GetWhyText());
+}
+
+plat::Status CTextPgmConv::ConvRecords(Record_Information* definition, char* text) {
+    if (!definition || !text) return plat::Status::Failed("no file definition or no image to convert");
+    if (!m_pfnConvert || !m_pfnFormat) return plat::Status::Failed("the Arabic code-page library is not loaded");
     // The image is zero-terminated; records are only taken where they lie
     // wholly inside it, whatever the definition record still holds.
     const long long imageSize = static_cast<long long>(std::strlen(text));
-    if (definition->recordLength <= 0 || definition->dataOffset < 0) return 1;
+    if (definition->recordLength <= 0 || definition->dataOffset < 0) return {};
     // The two work buffers, zeroed once for the image: every text the
     // library gives back is zero-terminated, and what a field leaves in
     // them is never read by the next.
@@ -287,14 +299,15 @@ int CTextPgmConv::ConvData(Record_Information* definition, char* text) {
         if (start + definition->recordLength > imageSize) {
             CString strWhy;
             strWhy.Format("record %d is cut short", r + 1);
-            return Fail(ProgramFileName() + " " + strWhy);
+            return plat::Status::Failed(ProgramFileName() + " " + strWhy);
         }
-        if (!ConvRecord(definition, record, a, b, &converted)) return 0;
+        if (plat::Status s = ConvRecord(definition, record, a, b, &converted); !s) return s;
     }
-    return 1;
+    return {};
 }
 
-int CTextPgmConv::ConvRecord(Record_Information* definition, char* record, char* a, char* b, SConverted* pConverted) {
+plat::Status CTextPgmConv::ConvRecord(Record_Information* definition, char* record, char* a, char* b,
+                                       SConverted* pConverted) {
     for (INT_PTR i = 0; i < definition->fields.GetSize(); ++i) {
         const Field_Information& field = definition->fields[i];
         if (field.kind != 1) continue;
@@ -311,41 +324,41 @@ int CTextPgmConv::ConvRecord(Record_Information* definition, char* record, char*
         }
         std::string strText;
         if (pConverted && pConverted->texts.size() < SConverted::kMaxTexts) strText.assign(pField, nWidth);
-        if (!ConvField(definition, record, static_cast<int>(i), a, b)) return 0;
+        if (plat::Status s = ConvField(definition, record, static_cast<int>(i), a, b); !s) return s;
         if (!strText.empty()) pConverted->texts.emplace(std::move(strText), std::string(pField, nWidth));
     }
-    return 1;
+    return {};
 }
 
-int CTextPgmConv::ConvField(Record_Information* definition, char* record, int nIndex, char* a, char* b) {
+plat::Status CTextPgmConv::ConvField(Record_Information* definition, char* record, int nIndex, char* a, char* b) {
     const Field_Information& field = definition->fields[nIndex];
     const int width = field.byteWidth;
     const int nField = nIndex + 1;
     if (width >= kWorkBufferSize - 2) {
         CString strWhy;
         strWhy.Format("a character field of %d bytes is too wide to convert", width);
-        return Fail(Where(record, definition->recordNoWidth, nField) + strWhy);
+        return plat::Status::Failed(Where(record, definition->recordNoWidth, nField) + strWhy);
     }
     std::memcpy(a, record + field.offset, static_cast<std::size_t>(width));
     a[width] = '\0';
     if (m_nDirection != 0) {
         b[0] = '\0';
         if (const int code = m_pfnFormat(a, b, kFormatMode)) {
-            return Fail(Where(record, definition->recordNoWidth, nField) + Refusal(a, code, true));
+            return plat::Status::Failed(Where(record, definition->recordNoWidth, nField) + Refusal(a, code, true));
         }
         CopyBack(a, b);
     }
     b[0] = '\0';
     int length = 0;
     if (const int code = m_pfnConvert(a, b, &length)) {
-        return Fail(Where(record, definition->recordNoWidth, nField) + Refusal(a, code, false));
+        return plat::Status::Failed(Where(record, definition->recordNoWidth, nField) + Refusal(a, code, false));
     }
     length = std::clamp(length, 0, kWorkBufferSize - 1);
     if (length > width) AdjustArabic(reinterpret_cast<unsigned char*>(b), width, &length);
     if (m_nDirection == 0) {
         a[0] = '\0';
         if (const int code = m_pfnFormat(b, a, kFormatMode)) {
-            return Fail(Where(record, definition->recordNoWidth, nField) + Refusal(b, code, true));
+            return plat::Status::Failed(Where(record, definition->recordNoWidth, nField) + Refusal(b, code, true));
         }
         CopyBack(b, a);
     }
@@ -359,11 +372,11 @@ int CTextPgmConv::ConvField(Record_Information* definition, char* record, int nI
     if (!OnlyBlanks(b + copy, text - copy)) {
         CString strWhy;
         strWhy.Format("its text takes %d bytes once converted and the field holds %d", text, width);
-        return Fail(Where(record, definition->recordNoWidth, nField) + strWhy);
+        return plat::Status::Failed(Where(record, definition->recordNoWidth, nField) + strWhy);
     }
     std::memset(record + field.offset, ' ', static_cast<std::size_t>(width));
     std::memcpy(record + field.offset, b, static_cast<std::size_t>(copy));
-    return 1;
+    return {};
 }
 
 int CTextPgmConv::Fail(const CString& strWhy) {
