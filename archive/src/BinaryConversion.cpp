@@ -114,34 +114,34 @@ int& CKW53crpArchive::ConverterBusy() {
     return s_bConverterBusy;
 }
 
-int CKW53crpArchive::ConvertPackTextFileToBinaryFile(const char* binFile) {
+plat::Status CKW53crpArchive::ConvertPackTextFileToBinaryFile(const char* binFile) {
     return ConvertPackTextToBinary(binFile, m_bInMemory && !binFile ? EBinaryOut::kMemory : EBinaryOut::kFile);
 }
 
-int CKW53crpArchive::ConvertPackTextToBinary(const char* binFile, EBinaryOut out) {
-    if (RefusesItsPaths()) return 0;
+plat::Status CKW53crpArchive::ConvertPackTextToBinary(const char* binFile, EBinaryOut out) {
+    if (plat::Status s = PathsTaken(); !s) return s;
     // A check names a binary file only for the converter's log beside it:
     // the object does not take it as its own.
     char szCheckBin[kPathSize] = {};
     char* const pszBin = out == EBinaryOut::kNone ? szCheckBin : m_szBinFilePath;
     if (binFile) {
-        if (!FitsRequest(binFile)) return Fail(CString("the binary file's path is too long for the converter: ") + binFile);
+        if (!FitsRequest(binFile)) return plat::Status::Failed(CString("the binary file's path is too long for the converter: ") + binFile);
         plat::CopyRefusing(pszBin, kPathSize, binFile);
     } else {
         CreateBinaryFilePath(pszBin);
     }
     char szDefCopy[kPathSize] = {};
     CreateDefinitionCopyPath(szDefCopy);
-    if (pszBin[0] == '\0' || szDefCopy[0] == '\0') return Fail("the temporary folder cannot be told");
+    if (pszBin[0] == '\0' || szDefCopy[0] == '\0') return plat::Status::Failed("the temporary folder cannot be told");
     if (!FitsRequest(pszBin) || !FitsRequest(m_szDefFilePath) || !FitsRequest(m_szPackFilePath) ||
         !FitsRequest(szDefCopy)) {
-        return Fail("a path is too long for the converter");
+        return plat::Status::Failed("a path is too long for the converter");
     }
     if (out == EBinaryOut::kFile) DeleteFileA(pszBin);
 
     CConverterDefinition definition;
     const CString strWhy = definition.Make(m_szDefFilePath, szDefCopy, pszBin);
-    if (!strWhy.IsEmpty()) return Fail(strWhy);
+    if (!strWhy.IsEmpty()) return plat::Status::Failed(strWhy);
     CNVTEXTTODATA request{};
     request.nFlags = CNV_WORK_OUTPUT;
     PutRequestPath(request.szDefFile, definition.GetPath());
@@ -157,29 +157,29 @@ int CKW53crpArchive::ConvertPackTextToBinary(const char* binFile, EBinaryOut out
         result = Cnv_TextToDataInMemory(request, &m_strPackText, out == EBinaryOut::kMemory ? &m_strBinary : nullptr);
     }
     m_nLastConverterResult = result;
-    if (result != 0) return Fail(ConverterProblem("turn the pack text into binary data", result));
+    if (result != 0) return plat::Status::Failed(ConverterProblem("turn the pack text into binary data", result));
     Cnv_DeleteLogFile();
-    return 1;
+    return {};
 }
 
-int CKW53crpArchive::ConvertBinaryFileToPackTextFile() {
-    if (RefusesItsPaths()) return 0;
+plat::Status CKW53crpArchive::ConvertBinaryFileToPackTextFile() {
+    if (plat::Status s = PathsTaken(); !s) return s;
     CreateTextPackFilePath(m_szPackFilePath);
     m_bUnmatchMachineType = 0;
     char szDefCopy[kPathSize] = {};
     CreateDefinitionCopyPath(szDefCopy);
     if (m_szPackFilePath[0] == '\0' || m_szBinFilePath[0] == '\0' || szDefCopy[0] == '\0') {
-        return Fail("the temporary folder cannot be told");
+        return plat::Status::Failed("the temporary folder cannot be told");
     }
     if (!FitsRequest(m_szPackFilePath) || !FitsRequest(m_szBinFilePath) || !FitsRequest(m_szDefFilePath) ||
         !FitsRequest(szDefCopy)) {
-        return Fail("a path is too long for the converter");
+        return plat::Status::Failed("a path is too long for the converter");
     }
     DeleteFileA(m_szPackFilePath);
 
     CConverterDefinition definition;
     const CString strWhy = definition.Make(m_szDefFilePath, szDefCopy, m_szBinFilePath);
-    if (!strWhy.IsEmpty()) return Fail(strWhy);
+    if (!strWhy.IsEmpty()) return plat::Status::Failed(strWhy);
     CNVDATATOTEXT request{};
     request.nFlags = CNV_WORK_OUTPUT;
     request.nMode = 5;
@@ -191,12 +191,12 @@ int CKW53crpArchive::ConvertBinaryFileToPackTextFile() {
     m_nLastConverterResult = result;
     if (result == kOtherMachine) {
         m_bUnmatchMachineType = 1;
-        return Fail(CString(m_szBinFilePath) + " holds the data of another machine type than the model of " +
+        return plat::Status::Failed(CString(m_szBinFilePath) + " holds the data of another machine type than the model of " +
                     m_szDefFilePath);
     }
-    if (result != 0) return Fail(ConverterProblem("read the binary data", result));
+    if (result != 0) return plat::Status::Failed(ConverterProblem("read the binary data", result));
     Cnv_DeleteLogFile();
-    return 1;
+    return {};
 }
 
 int CKW53crpArchive::PackBinFile(const char* binFile, const char* /*text*/, int fileNo) {
@@ -210,10 +210,10 @@ int CKW53crpArchive::PackBinFile(const char* binFile, const char* /*text*/, int 
             }
             const CInMemory inMemory(*this);
             if (ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0) != 1) return 0;
-            const int result = ConvertPackTextFileToBinaryFile(binFile);
+            const plat::Status s = ConvertPackTextFileToBinaryFile(binFile);
             // The binary file is the caller's: the destructor must leave it.
             m_szBinFilePath[0] = '\0';
-            return result;
+            return s ? 1 : Fail(s.GetWhyText());
         },
         // The first reason stays: what threw after it only stopped the rest.
         // The binary file is the caller's also then: the destructor leaves it.
@@ -234,9 +234,9 @@ int CKW53crpArchive::UnPackBinFile(const char* binFile, int fileNo) {
             }
             plat::CopyRefusing(m_szBinFilePath, binFile);
             const CInMemory inMemory(*this);
-            const int converted = ConvertBinaryFileToPackTextFile();
+            const plat::Status converted = ConvertBinaryFileToPackTextFile();
             m_szBinFilePath[0] = '\0';
-            if (converted != 1) return 0;
+            if (!converted) return Fail(converted.GetWhyText());
 
             const int result = ConvertPackTextFileToPgmFile();
             if (result == 1 && (fileNo == 4 || fileNo == -1)) return ConvertFILE004InitValue();
@@ -256,7 +256,8 @@ int CKW53crpArchive::CheckPack(int fileNo) {
             ClearError();
             const CInMemory inMemory(*this);
             if (ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0) != 1) return 0;
-            return ConvertPackTextToBinary(nullptr, EBinaryOut::kNone);
+            const plat::Status s = ConvertPackTextToBinary(nullptr, EBinaryOut::kNone);
+            return s ? 1 : Fail(s.GetWhyText());
         },
         // The first reason stays: what threw after it only stopped the rest.
         [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });

@@ -68,7 +68,9 @@ CKW53crpArchive::~CKW53crpArchive() {
 
 CString CKW53crpArchive::GetErrorText() const { return m_strLastError; }
 
-int CKW53crpArchive::RefusesItsPaths() { return m_strPathRefused.IsEmpty() ? 0 : (Fail(m_strPathRefused), 1); }
+plat::Status CKW53crpArchive::PathsTaken() const {
+    return m_strPathRefused.IsEmpty() ? plat::Status() : plat::Status::Failed(m_strPathRefused);
+}
 
 int CKW53crpArchive::Fail(const CString& strWhy) {
     if (m_strLastError.IsEmpty()) m_strLastError = strWhy;

@@ -140,8 +140,9 @@ int CKW53crpArchive::PackCrpFile(const char* crpFile, const char* indentName, in
             // Kept for the model code; packing does not depend on it.
             GetCrpModelDataFromIndentName(indentName, &model);
             if (ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0) != 1) return 0;
-            if (ConvertPackTextFileToBinaryFile(nullptr) != 1) return 0;
-            return ConvertBinaryFileToCrpFile(model.mcnCode, fileNo);
+            plat::Status s = ConvertPackTextFileToBinaryFile(nullptr);
+            if (s) s = ConvertBinaryFileToCrpFile(model.mcnCode, fileNo);
+            return s ? 1 : Fail(s.GetWhyText());
         },
         // The first reason stays: what threw after it only stopped the rest.
         [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });
@@ -157,8 +158,9 @@ int CKW53crpArchive::PackCrzFile(const char* crzFile, const char* indentName, in
             CRPMODELDATA model{};
             GetOes92ModelDataFromIndentName(indentName, &model);
             if (ConvertPgmFileToPackTextFile(4, firstRecord, lastRecord, 1) != 1) return 0;
-            if (ConvertPackTextFileToBinaryFile(nullptr) != 1) return 0;
-            return ConvertBinaryFileToCrpFile(model.mcnCode, -1);
+            plat::Status s = ConvertPackTextFileToBinaryFile(nullptr);
+            if (s) s = ConvertBinaryFileToCrpFile(model.mcnCode, -1);
+            return s ? 1 : Fail(s.GetWhyText());
         },
         // The first reason stays: what threw after it only stopped the rest.
         [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });
@@ -175,24 +177,25 @@ int CKW53crpArchive::UnPackCrpFile(const char* crpFile) {
             const CString strNoCrp = kw53crp::WhyNoCrpFile(crpFile);
             if (!strNoCrp.IsEmpty()) return Fail(strNoCrp);
             const CInMemory inMemory(*this);
-            if (ConvertCrpFileToBinaryFile() != 1) return 0;
-            if (ConvertBinaryFileToPackTextFile() != 1) return 0;
+            plat::Status s = ConvertCrpFileToBinaryFile();
+            if (s) s = ConvertBinaryFileToPackTextFile();
+            if (!s) return Fail(s.GetWhyText());
             return ConvertPackTextFileToPgmFile();
         },
         // The first reason stays: what threw after it only stopped the rest.
         [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });
 }
 
-int CKW53crpArchive::ConvertBinaryFileToCrpFile(const char* /*code*/, int /*fileNo*/) {
+plat::Status CKW53crpArchive::ConvertBinaryFileToCrpFile(const char* /*code*/, int /*fileNo*/) {
     const bool bHeld = m_bInMemory && !m_strBinary.empty();
     if ((!bHeld && m_szBinFilePath[0] == '\0') || m_szCrpFilePath[0] == '\0') {
-        return Fail("no binary data or no CRP file to copy");
+        return plat::Status::Failed("no binary data or no CRP file to copy");
     }
     char folder[kPathSize] = {};
     plat::CopyRefusing(folder, m_szCrpFilePath);
     // A bare file name lives in the current folder, which is there already.
     if (PathRemoveFileSpecA(folder) && folder[0] != '\0' && PeltMakeDirectoryEx(folder) != 1) {
-        return Fail(CString("cannot make the folder ") + folder);
+        return plat::Status::Failed(CString("cannot make the folder ") + folder);
     }
     // The copy goes to a temporary file beside the old CRP file and is then
     // renamed over it, so a failed copy leaves the old file whole and no
@@ -200,23 +203,23 @@ int CKW53crpArchive::ConvertBinaryFileToCrpFile(const char* /*code*/, int /*file
     if (bHeld) {
         const DWORD dwErr = plat::WriteWholeInBlocks(m_szCrpFilePath, m_strBinary.data(), m_strBinary.size());
         std::string().swap(m_strBinary);
-        if (dwErr == ERROR_SUCCESS) return 1;
-        return Fail(kw53crp::StepFailed(CString("cannot write ") + m_szCrpFilePath, dwErr));
+        if (dwErr == ERROR_SUCCESS) return {};
+        return plat::Status::Failed(kw53crp::StepFailed(CString("cannot write ") + m_szCrpFilePath, dwErr));
     }
     if (!CopyFileA(m_szBinFilePath, m_szCrpFilePath, FALSE)) {
-        return Fail(kw53crp::StepFailed(CString("cannot write ") + m_szCrpFilePath, ::GetLastError()));
+        return plat::Status::Failed(kw53crp::StepFailed(CString("cannot write ") + m_szCrpFilePath, ::GetLastError()));
     }
-    return 1;
+    return {};
 }
 
-int CKW53crpArchive::ConvertCrpFileToBinaryFile() {
+plat::Status CKW53crpArchive::ConvertCrpFileToBinaryFile() {
     CreateBinaryFilePath(m_szBinFilePath);
-    if (m_szBinFilePath[0] == '\0') return Fail("the temporary folder cannot be told");
+    if (m_szBinFilePath[0] == '\0') return plat::Status::Failed("the temporary folder cannot be told");
     plat::AtomicFile bin(m_szBinFilePath, plat::Durability::kWorkFile);
     CString strWhy = BeginFile(bin);
     if (strWhy.IsEmpty()) strWhy = CopyInto(m_szCrpFilePath, bin);
     if (strWhy.IsEmpty()) strWhy = CommitFile(bin);
-    return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+    return strWhy.IsEmpty() ? plat::Status() : plat::Status::Failed(strWhy);
 }
 
 int CKW53crpArchive::AppendFile(const char* targetFile, const char* sourceFile) {

@@ -169,7 +169,7 @@ long long CPackTextLines::CountRecordLinesAhead() const {
 }
 
 int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
-    if (RefusesItsPaths()) return 0;
+    if (plat::Status s = PathsTaken(); !s) return Fail(s.GetWhyText());
     std::string text;
     // Read exclusively: a pack text that another program writes is not taken.
     // One held in memory is bounded as the file is.

@@ -280,7 +280,7 @@ int CopyProgramFileLines(CPackSink& pack, const char* path, const char* pszRepor
 }  // namespace
 
 int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, int lastRecord, int rangeMode) {
-    if (RefusesItsPaths()) return 0;
+    if (plat::Status s = PathsTaken(); !s) return Fail(s.GetWhyText());
     // File 0 alone names no program file; no caller asks for it.
     if (fileNo == 0 && rangeMode != 1) return Fail("file 0 names no program file");
 

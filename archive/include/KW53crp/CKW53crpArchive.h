@@ -44,6 +44,7 @@
 #include "KW53crp/KW53crpExport.h"
 #include "KW53csv/CKW53csvArchiveBase.h"
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 class CKW53crpArchiveTestAccess;
 class CPackTextLines;
@@ -157,11 +158,12 @@ public:
 private:
     friend class CKW53crpArchiveTestAccess;
 
-    // The intermediate binary file to m_szCrpFilePath (folder made, then
-    // copied over an old file in one step); the arguments have no effect.
-    int ConvertBinaryFileToCrpFile(const char* code, int fileNo);
+    // The binary data (held in memory, or the intermediate binary file) to
+    // m_szCrpFilePath (folder made, then written over an old file in one
+    // step); the arguments have no effect.
+    plat::Status ConvertBinaryFileToCrpFile(const char* code, int fileNo);
     // m_szCrpFilePath to the intermediate binary file, byte for byte.
-    int ConvertCrpFileToBinaryFile();
+    plat::Status ConvertCrpFileToBinaryFile();
     // No division record types exist: always 0.
     unsigned char GetIDCodeType(const char* file);
     // Register (family 1) or order-entry (family 0) machine by
@@ -179,12 +181,14 @@ private:
     // Pack text file to binary: into binFile, or the intermediate binary
     // file when null. Any file at that path is deleted first. With the pack
     // text in memory and no binFile, the binary data stay in memory.
-    int ConvertPackTextFileToBinaryFile(const char* binFile);
+    plat::Status ConvertPackTextFileToBinaryFile(const char* binFile);
+    // The same with the binary data going to binFile (or the intermediate
+    // binary file), into m_strBinary, or nowhere (a check).
     enum class EBinaryOut { kFile, kMemory, kNone };
-    int ConvertPackTextToBinary(const char* binFile, EBinaryOut out);
-    // Binary file m_szBinFilePath to the intermediate pack text file; sets
-    // m_bUnmatchMachineType.
-    int ConvertBinaryFileToPackTextFile();
+    plat::Status ConvertPackTextToBinary(const char* binFile, EBinaryOut out);
+    // Binary file m_szBinFilePath to the pack text (in memory, or the
+    // intermediate pack text file); sets m_bUnmatchMachineType.
+    plat::Status ConvertBinaryFileToPackTextFile();
     // The pack text file and the binary file in the data root's work folder,
     // into buffers of kPathSize bytes; empty when the folder cannot be made.
     void CreateTextPackFilePath(char* path);
@@ -251,9 +255,9 @@ private:
     // Why the object took an empty path for one it was given (one too long
     // for its buffer); empty when it took both.
     CString m_strPathRefused;
-    // 1, with the reason noted, when the object refused a path it was made
-    // with: no step may work on an empty one in its place.
-    int RefusesItsPaths();
+    // Failed when the object refused a path it was made with: no step may
+    // work on an empty one in its place.
+    plat::Status PathsTaken() const;
     // Notes why the operation fails, unless a step below it already said
     // (the innermost reason is the most precise), and gives 0.
     int Fail(const CString& strWhy);
