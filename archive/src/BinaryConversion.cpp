@@ -209,8 +209,8 @@ int CKW53crpArchive::PackBinFile(const char* binFile, const char* /*text*/, int 
                 return Fail(CString("the binary file's path is too long for the converter: ") + binFile);
             }
             const CInMemory inMemory(*this);
-            if (ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0) != 1) return 0;
-            const plat::Status s = ConvertPackTextFileToBinaryFile(binFile);
+            plat::Status s = ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0);
+            if (s) s = ConvertPackTextFileToBinaryFile(binFile);
             // The binary file is the caller's: the destructor must leave it.
             m_szBinFilePath[0] = '\0';
             return s ? 1 : Fail(s.GetWhyText());
@@ -255,8 +255,8 @@ int CKW53crpArchive::CheckPack(int fileNo) {
         [&]() -> int {
             ClearError();
             const CInMemory inMemory(*this);
-            if (ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0) != 1) return 0;
-            const plat::Status s = ConvertPackTextToBinary(nullptr, EBinaryOut::kNone);
+            plat::Status s = ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0);
+            if (s) s = ConvertPackTextToBinary(nullptr, EBinaryOut::kNone);
             return s ? 1 : Fail(s.GetWhyText());
         },
         // The first reason stays: what threw after it only stopped the rest.

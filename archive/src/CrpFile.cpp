@@ -139,8 +139,8 @@ int CKW53crpArchive::PackCrpFile(const char* crpFile, const char* indentName, in
             CRPMODELDATA model{};
             // Kept for the model code; packing does not depend on it.
             GetCrpModelDataFromIndentName(indentName, &model);
-            if (ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0) != 1) return 0;
-            plat::Status s = ConvertPackTextFileToBinaryFile(nullptr);
+            plat::Status s = ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0);
+            if (s) s = ConvertPackTextFileToBinaryFile(nullptr);
             if (s) s = ConvertBinaryFileToCrpFile(model.mcnCode, fileNo);
             return s ? 1 : Fail(s.GetWhyText());
         },
@@ -157,8 +157,8 @@ int CKW53crpArchive::PackCrzFile(const char* crzFile, const char* indentName, in
             const CInMemory inMemory(*this);
             CRPMODELDATA model{};
             GetOes92ModelDataFromIndentName(indentName, &model);
-            if (ConvertPgmFileToPackTextFile(4, firstRecord, lastRecord, 1) != 1) return 0;
-            plat::Status s = ConvertPackTextFileToBinaryFile(nullptr);
+            plat::Status s = ConvertPgmFileToPackTextFile(4, firstRecord, lastRecord, 1);
+            if (s) s = ConvertPackTextFileToBinaryFile(nullptr);
             if (s) s = ConvertBinaryFileToCrpFile(model.mcnCode, -1);
             return s ? 1 : Fail(s.GetWhyText());
         },

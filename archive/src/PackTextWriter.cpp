@@ -185,31 +185,28 @@ void ReportPacked(const PACKED_LINES& lines, const char* pszReportName) {
 // straight behind the text, converted there when pConv is given (as its
 // converted copy would be), and its pack lines moved into place, so no
 // second copy of it is made.
-int AppendProgramFileLines(std::string& text, const char* path, const char* pszReportName, bool bRange,
-                           int firstRecord, int lastRecord, CTextPgmConv* pConv, Record_Information* pRecInfo,
-                           CString* pWhy) {
+plat::Status AppendProgramFileLines(std::string& text, const char* path, const char* pszReportName, bool bRange,
+                                    int firstRecord, int lastRecord, CTextPgmConv* pConv,
+                                    Record_Information* pRecInfo) {
     const CString strName = PathFindFileNameA(path);
     const std::size_t nBase = text.size();
     const DWORD dwErr = AppendWholeFile(path, text, kMaxProgramFile);
     if (dwErr != ERROR_SUCCESS) {
-        *pWhy = kw53crp::StepFailed("cannot read " + strName, dwErr);
-        return 0;
+        return plat::Status::Failed(kw53crp::StepFailed("cannot read " + strName, dwErr));
     }
     const std::string_view bytes(text.data() + nBase, text.size() - nBase);
     if (bytes.empty()) {
-        *pWhy = strName + " is empty";
-        return 0;
+        return plat::Status::Failed(strName + " is empty");
     }
     // The file's bytes end the text, so the text's zero ends them too.
     if (pConv && !pConv->ConvCommImage(pRecInfo, text.data() + nBase, static_cast<int>(bytes.size()))) {
         text.resize(nBase);
-        *pWhy = pConv->GetErrorText();
-        return 0;
+        return plat::Status::Failed(pConv->GetErrorText());
     }
     const std::size_t nSecondLine = NextLine(bytes, 0);
     if (nSecondLine >= bytes.size()) {  // one line: nothing after it
         text.resize(nBase);
-        return 1;
+        return {};
     }
     const PACKED_LINES lines = FindPackedLines(bytes, nSecondLine, bRange, firstRecord, lastRecord);
     // Only the file's last line can lack its CR LF.
@@ -223,7 +220,7 @@ int AppendProgramFileLines(std::string& text, const char* path, const char* pszR
     text.resize(nBase + nHead + (lines.nRecordsEnd - nRecordsStart));
     if (bAddLineEnd) text.append("\r\n");
     ReportPacked(lines, pszReportName);
-    return 1;
+    return {};
 }
 
 // Copies the lines of one program file from its second line on. firstRecord
@@ -231,33 +228,30 @@ int AppendProgramFileLines(std::string& text, const char* path, const char* pszR
 // whole and split at CR LF by hand: a Ctrl-Z or a zero byte is data like
 // any other byte, and a last line without its CR LF still counts (it gets
 // one in the pack). A file of many records reports its progress under
-// pszReportName. 0 with *pWhy when the file cannot be read or has no first
+// pszReportName. Failed when the file cannot be read or has no first
 // line; a write error throws.
 //
 // The lines go to the pack's stream as they are read, and are handed to the
 // system a buffer at a time and when the file is done: handing over every
 // line on its own would cost a system call per record. A line that cannot
 // be written still fails the pack, at the latest when it is closed.
-int CopyProgramFileLines(CPackSink& pack, const char* path, const char* pszReportName, bool bRange, int firstRecord,
-                         int lastRecord, CTextPgmConv* pConv, Record_Information* pRecInfo, CString* pWhy) {
+plat::Status CopyProgramFileLines(CPackSink& pack, const char* path, const char* pszReportName, bool bRange,
+                                  int firstRecord, int lastRecord, CTextPgmConv* pConv, Record_Information* pRecInfo) {
     if (std::string* pText = pack.GetText()) {
-        return AppendProgramFileLines(*pText, path, pszReportName, bRange, firstRecord, lastRecord, pConv, pRecInfo,
-                                      pWhy);
+        return AppendProgramFileLines(*pText, path, pszReportName, bRange, firstRecord, lastRecord, pConv, pRecInfo);
     }
     std::string bytes;
     const CString strName = PathFindFileNameA(path);
     // Read exclusively: a file that another program holds is not packed.
     const DWORD dwErr = plat::ReadWholeFile(path, &bytes, kMaxProgramFile, 0);
     if (dwErr != ERROR_SUCCESS) {
-        *pWhy = kw53crp::StepFailed("cannot read " + strName, dwErr);
-        return 0;
+        return plat::Status::Failed(kw53crp::StepFailed("cannot read " + strName, dwErr));
     }
     if (bytes.empty()) {
-        *pWhy = strName + " is empty";
-        return 0;
+        return plat::Status::Failed(strName + " is empty");
     }
     const std::size_t nSecondLine = NextLine(bytes, 0);
-    if (nSecondLine >= bytes.size()) return 1;  // one line: nothing after it
+    if (nSecondLine >= bytes.size()) return {};  // one line: nothing after it
     const PACKED_LINES lines = FindPackedLines(bytes, nSecondLine, bRange, firstRecord, lastRecord);
 
     WriteBytes(pack, bytes, lines.nHeadStart, lines.nHeadEnd);
@@ -274,18 +268,18 @@ int CopyProgramFileLines(CPackSink& pack, const char* path, const char* pszRepor
     const bool bOpenEnd = bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0;
     if (lines.nRecordsEnd == bytes.size() && bOpenEnd) pack.Write("\r\n", 2);
     pack.Flush();
-    return 1;
+    return {};
 }
 
 }  // namespace
 
-int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, int lastRecord, int rangeMode) {
-    if (plat::Status s = PathsTaken(); !s) return Fail(s.GetWhyText());
+plat::Status CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, int lastRecord, int rangeMode) {
+    if (plat::Status s = PathsTaken(); !s) return s;
     // File 0 alone names no program file; no caller asks for it.
-    if (fileNo == 0 && rangeMode != 1) return Fail("file 0 names no program file");
+    if (fileNo == 0 && rangeMode != 1) return plat::Status::Failed("file 0 names no program file");
 
     CreateTextPackFilePath(m_szPackFilePath);
-    if (m_szPackFilePath[0] == '\0') return Fail("the temporary folder cannot be told");
+    if (m_szPackFilePath[0] == '\0') return plat::Status::Failed("the temporary folder cannot be told");
     DeleteFileA(m_szPackFilePath);
     m_strPackText.clear();
     // Binary: the lines carry their own CR LF.
@@ -294,7 +288,7 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
     if (!m_bInMemory &&
         !file.Open(m_szPackFilePath, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive | CFile::typeBinary,
                    &openError)) {
-        return Fail(kw53crp::StepFailed(CString("cannot write the pack text file ") + m_szPackFilePath, &openError));
+        return plat::Status::Failed(kw53crp::StepFailed(CString("cannot write the pack text file ") + m_szPackFilePath, &openError));
     }
     plat::CFileGuard guard(file);
     if (m_bInMemory) guard.Release();
@@ -320,12 +314,16 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
     } catch (CFileException* e) {
         const CString strWhy = kw53crp::StepFailed(CString("cannot write the pack text file ") + m_szPackFilePath, e);
         e->Delete();
-        return Fail(strWhy);
+        return plat::Status::Failed(strWhy);
     } catch (...) {
-        return Fail(CString("cannot write the pack text file ") + m_szPackFilePath);
+        return plat::Status::Failed(CString("cannot write the pack text file ") + m_szPackFilePath);
     }
 
-    int result = 1;
+    // The first reason stays: what failed after it only stopped the rest.
+    plat::Status result;
+    const auto fail = [&result](const CString& strWhy) {
+        if (result) result = plat::Status::Failed(strWhy);
+    };
     CTextPgmConv conv;
     char szTempPath[kPathSize] = {};
     kw53frame::Guarded(
@@ -333,7 +331,7 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
             CKW53iniOesCRPFILES list(m_szDefFilePath, 1);
             const int count = fileNo > 0 ? 1 : list.GetValueCount();
             if (fileNo < 0 && !list.IsLoaded()) {
-                result = Fail(CString("the archive file list cannot be read: ") + list.GetErrorText());
+                fail(CString("the archive file list cannot be read: ") + list.GetErrorText());
             }
 
             CKW53iniOesFILEINF fileInf(m_szDefFilePath, 1);
@@ -342,10 +340,10 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
             conv.EnterConvProc(flags, 0);
             CKW53txtPgmFile names;
 
-            for (int index = 0; index < count && result == 1; ++index) {
+            for (int index = 0; index < count && result.IsOk(); ++index) {
                 int no = fileNo;
                 if (fileNo < 0 && !list.GetValueFromIndex(index, &no)) {
-                    result = Fail(CString("the archive file list cannot be read: ") + list.GetErrorText());
+                    fail(CString("the archive file list cannot be read: ") + list.GetErrorText());
                     break;
                 }
                 // A file line carries three digits; a larger number could not be
@@ -353,7 +351,7 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
                 if (no < 0 || no > kMaxFileNo) {
                     CString strWhy;
                     strWhy.Format("file %d cannot be packed: a pack carries file numbers up to %d", no, kMaxFileNo);
-                    result = Fail(strWhy);
+                    fail(strWhy);
                     break;
                 }
 
@@ -368,7 +366,7 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
                 if (szName[0] == '\0' || !JoinPath(szPgmPath, m_szPgmFolder, szName)) {
                     CString strWhy;
                     strWhy.Format("no path for the program file of file %d in %s", no, m_szPgmFolder);
-                    result = Fail(strWhy);
+                    fail(strWhy);
                     break;
                 }
 
@@ -387,27 +385,28 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
                     const DWORD nTemp = GetTempPathA(sizeof szTempFolder, szTempFolder);
                     if (nTemp == 0 || nTemp >= sizeof szTempFolder || !JoinPath(szTempPath, szTempFolder, szTempName)) {
                         szTempPath[0] = '\0';
-                        result = Fail("the temporary folder cannot be told, or its path is too long");
+                        fail("the temporary folder cannot be told, or its path is too long");
                         break;
                     }
                     conv.StartConvProc(szPgmPath, szTempPath);
                     if (!conv.ConvCommFile(&recInfo)) {
-                        result = Fail(conv.GetErrorText());
+                        fail(conv.GetErrorText());
                         break;
                     }
                     pszCopy = szTempPath;
                 }
 
                 try {
-                    CString strWhy;
-                    if (!CopyProgramFileLines(pack, pszCopy, szName, bRange, targetFirst, targetLast,
-                                              bConvert && m_bInMemory ? &conv : nullptr, &recInfo, &strWhy)) {
-                        result = Fail(strWhy);
+                    const plat::Status copied =
+                        CopyProgramFileLines(pack, pszCopy, szName, bRange, targetFirst, targetLast,
+                                             bConvert && m_bInMemory ? &conv : nullptr, &recInfo);
+                    if (!copied) {
+                        fail(copied.GetWhyText());
                     } else {
                         CArchiveProgress::Report("pack", szName, index + 1, count);
                     }
                 } catch (CFileException* e) {
-                    result = Fail(
+                    fail(
                         kw53crp::StepFailed(CString("cannot write the pack text file ") + m_szPackFilePath, e));
                     e->Delete();
                 }
@@ -421,7 +420,7 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
                 }
             }
         },
-        [&](kw53frame::EStop) { result = Fail("the pack text cannot be made"); });
+        [&](kw53frame::EStop) { fail("the pack text cannot be made"); });
 
     try {
         if (!m_bInMemory) {
@@ -429,7 +428,7 @@ int CKW53crpArchive::ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, i
             guard.Release();
         }
     } catch (CFileException* e) {
-        result = Fail(kw53crp::StepFailed(CString("cannot write the pack text file ") + m_szPackFilePath, e));
+        fail(kw53crp::StepFailed(CString("cannot write the pack text file ") + m_szPackFilePath, e));
         e->Delete();
     }
     // A conversion that stopped the loop may have left its copy behind.

@@ -173,11 +173,12 @@ private:
     // Zero-fills out, then copies the members it carries (texts cut).
     void CnvMcnInfoToModelDt(Machine_Information* in, CRPMODELDATA* out);
 
-    // Writes the pack text file from the program files of m_szPgmFolder.
+    // Makes the pack text (in memory, or the pack text file) from the
+    // program files of m_szPgmFolder.
     // rangeMode not 1: fileNo > 0 packs that file, fileNo < 0 the archive
     // list. rangeMode 1 and fileNo >= 0: the archive list, with file fileNo
     // limited to records firstRecord..lastRecord.
-    int ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, int lastRecord, int rangeMode);
+    plat::Status ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, int lastRecord, int rangeMode);
     // Pack text file to binary: into binFile, or the intermediate binary
     // file when null. Any file at that path is deleted first. With the pack
     // text in memory and no binFile, the binary data stay in memory.
