@@ -238,9 +238,9 @@ int CKW53crpArchive::UnPackBinFile(const char* binFile, int fileNo) {
             m_szBinFilePath[0] = '\0';
             if (!converted) return Fail(converted.GetWhyText());
 
-            const int result = ConvertPackTextFileToPgmFile();
-            if (result == 1 && (fileNo == 4 || fileNo == -1)) return ConvertFILE004InitValue();
-            return result;
+            if (const plat::Status s = ConvertPackTextFileToPgmFile(); !s) return Fail(s.GetWhyText());
+            if (fileNo == 4 || fileNo == -1) return ConvertFILE004InitValue();
+            return 1;
         },
         // The first reason stays: what threw after it only stopped the rest.
         // The binary file is the caller's also then: the destructor leaves it.

@@ -179,8 +179,8 @@ int CKW53crpArchive::UnPackCrpFile(const char* crpFile) {
             const CInMemory inMemory(*this);
             plat::Status s = ConvertCrpFileToBinaryFile();
             if (s) s = ConvertBinaryFileToPackTextFile();
-            if (!s) return Fail(s.GetWhyText());
-            return ConvertPackTextFileToPgmFile();
+            if (s) s = ConvertPackTextFileToPgmFile();
+            return s ? 1 : Fail(s.GetWhyText());
         },
         // The first reason stays: what threw after it only stopped the rest.
         [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });

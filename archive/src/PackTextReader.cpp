@@ -168,8 +168,8 @@ long long CPackTextLines::CountRecordLinesAhead() const {
     return n;
 }
 
-int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
-    if (plat::Status s = PathsTaken(); !s) return Fail(s.GetWhyText());
+plat::Status CKW53crpArchive::ConvertPackTextFileToPgmFile() {
+    if (plat::Status s = PathsTaken(); !s) return s;
     std::string text;
     // Read exclusively: a pack text that another program writes is not taken.
     // One held in memory is bounded as the file is.
@@ -182,17 +182,18 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
         text.swap(m_strPackText);
     }
     if (dwErr != ERROR_SUCCESS) {
-        return Fail(kw53crp::StepFailed(CString("cannot read the pack text file ") + m_szPackFilePath, dwErr));
+        return plat::Status::Failed(kw53crp::StepFailed(CString("cannot read the pack text file ") + m_szPackFilePath, dwErr));
     }
     CPackTextLines pack;
     // A cut pack is refused before any program file is touched.
     if (!pack.Split(std::move(text))) {
-        return Fail(CString("the pack text file ") + m_szPackFilePath + " ends inside a line");
+        return plat::Status::Failed(CString("the pack text file ") + m_szPackFilePath + " ends inside a line");
     }
     CString line;
-    if (!pack.Next(line)) return Fail(CString("the pack text file ") + m_szPackFilePath + " is empty");
+    if (!pack.Next(line)) return plat::Status::Failed(CString("the pack text file ") + m_szPackFilePath + " is empty");
 
-    int result = 1;
+    // The first reason stays: what failed after it only stopped the rest.
+    plat::Status result;
     CTextPgmConv conv;
     kw53frame::Guarded(
         [&] {
@@ -213,7 +214,7 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
             int nFilesDone = 0;
             std::size_t nStart = 0;
             std::size_t nLength = 0;
-            while (result == 1 && pack.NextInPlace(&nStart, &nLength)) {
+            while (result.IsOk() && pack.NextInPlace(&nStart, &nLength)) {
                 const std::string_view view(pack.GetText().data() + nStart, nLength);
                 const bool bUpperHeader = view.starts_with("\"H\",");
                 const bool bLowerHeader = view.starts_with("\"h\",");
@@ -223,14 +224,14 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
                 if (!bUpperHeader && !bLowerHeader && !(bLowerCase && view.starts_with("\"f\",")) &&
                     !output.strPath.IsEmpty()) {
                     if (!AddRecordLine(output, pack)) {
-                        result = Fail(AtLine(pack, "a record line out of its file's place"));
+                        result = plat::Status::Failed(AtLine(pack, "a record line out of its file's place"));
                     }
                     continue;
                 }
                 line = CString(view);
                 const int nBegunBefore = output.nBegun;
                 const CString strNameBefore = output.strName;
-                int handled = 0;
+                plat::Status handled;
                 if (bUpperHeader) {
                     bLowerCase = false;
                     handled = ConvertPackTextFileToPgmFile_OldType(pack, output, line, &info);
@@ -243,7 +244,7 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
                 } else {
                     handled = ConvertPackTextFileToPgmFile_OldType(pack, output, line, &info);
                 }
-                if (!handled) result = 0;
+                if (!handled) result = handled;
                 // A handler that began a file finished the one before it.
                 if (handled && output.nBegun != nBegunBefore) {
                     if (nBegunBefore > 0) CArchiveProgress::Report("unpack", strNameBefore, ++nFilesDone, nFiles);
@@ -253,17 +254,19 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
             // The last file is written when the pack is done; after a failure
             // it is incomplete and its program file keeps what it held.
             const bool bAny = !output.strPath.IsEmpty();
-            if (result == 1 && !FinishRestoredFile(output, &info)) result = 0;
-            if (result == 1 && bAny) CArchiveProgress::Report("unpack", output.strName, ++nFilesDone, nFiles);
+            if (result) result = FinishRestoredFile(output, &info);
+            if (result && bAny) CArchiveProgress::Report("unpack", output.strName, ++nFilesDone, nFiles);
         },
-        [&](kw53frame::EStop) { result = Fail("the pack text cannot be restored"); });
+        [&](kw53frame::EStop) {
+            if (result) result = plat::Status::Failed("the pack text cannot be restored");
+        });
 
     conv.ExitConvProc();
     return result;
 }
 
-int CKW53crpArchive::FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_Convert_Information* info) {
-    if (output.strPath.IsEmpty()) return 1;
+plat::Status CKW53crpArchive::FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_Convert_Information* info) {
+    if (output.strPath.IsEmpty()) return {};
     if (output.nRecordsTotal > kRecordsPerReport && output.nRecords % kRecordsPerReport != 0) {
         CArchiveProgress::Report("unpack", output.strName, output.nRecords, output.nRecordsTotal);
     }
@@ -274,8 +277,8 @@ int CKW53crpArchive::FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_C
 
     if (!bConvert) {
         const DWORD dwErr = WriteRestoredFile(path, output);
-        if (dwErr == ERROR_SUCCESS) return 1;
-        return Fail(kw53crp::StepFailed("cannot write " + FileNameOf(path), dwErr));
+        if (dwErr == ERROR_SUCCESS) return {};
+        return plat::Status::Failed(kw53crp::StepFailed("cannot write " + FileNameOf(path), dwErr));
     }
     // The register's records are converted where they stand in the pack
     // text (the opening lines hold no record) and the file is then written
@@ -290,60 +293,62 @@ int CKW53crpArchive::FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_C
         pRecords[nRecords] = '\0';
         const int converted = info->pConv->ConvCommImage(&info->recInfo, pRecords, static_cast<int>(nRecords));
         pRecords[nRecords] = chBehind;
-        if (!converted) return Fail(info->pConv->GetErrorText());
+        if (!converted) return plat::Status::Failed(info->pConv->GetErrorText());
     }
     const DWORD dwErr = WriteRestoredFile(path, output);
-    if (dwErr == ERROR_SUCCESS) return 1;
-    return Fail(kw53crp::StepFailed("cannot write " + FileNameOf(path), dwErr));
+    if (dwErr == ERROR_SUCCESS) return {};
+    return plat::Status::Failed(kw53crp::StepFailed("cannot write " + FileNameOf(path), dwErr));
 }
 
-int CKW53crpArchive::ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, CRestoredPgmFile& output,
+plat::Status CKW53crpArchive::ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, CRestoredPgmFile& output,
                                                           CString& line, _TextPgmFile_Convert_Information* info) {
     if (!std::string_view(line.GetString()).starts_with("\"H\",")) {
         // A line with no file to go to (before the first header line) is refused.
-        if (output.strPath.IsEmpty()) return Fail(AtLine(pack, "a line before the first header line"));
-        return AddRecordLine(output, pack) ? 1 : Fail(AtLine(pack, "a record line out of its file's place"));
+        if (output.strPath.IsEmpty()) return plat::Status::Failed(AtLine(pack, "a line before the first header line"));
+        if (AddRecordLine(output, pack)) return {};
+        return plat::Status::Failed(AtLine(pack, "a record line out of its file's place"));
     }
 
     // A converted lower-case file may come before this one.
-    if (!FinishRestoredFile(output, info)) return 0;
+    if (plat::Status s = FinishRestoredFile(output, info); !s) return s;
 
     CString fileLine;
-    if (!pack.Next(fileLine)) return Fail(AtLine(pack, "a header line without its file line"));
+    if (!pack.Next(fileLine)) return plat::Status::Failed(AtLine(pack, "a header line without its file line"));
     char szName[32] = {};
     int fileNo = 0;
     if (fileLine == "\"F\"" || !ParseFileLine(fileLine, szName, sizeof szName, &fileNo)) {
-        return Fail(AtLine(pack, "the file line names no program file FILEnnn"));
+        return plat::Status::Failed(AtLine(pack, "the file line names no program file FILEnnn"));
     }
     const CString path = FolderFile(m_szPgmFolder, szName);
-    if (path.IsEmpty()) return Fail(CString("the path is too long in ") + m_szPgmFolder);
+    if (path.IsEmpty()) return plat::Status::Failed(CString("the path is too long in ") + m_szPgmFolder);
     BeginFile(output, pack, path, fileNo, line, fileLine);
-    return 1;
+    return {};
 }
 
-int CKW53crpArchive::ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, CRestoredPgmFile& output,
+plat::Status CKW53crpArchive::ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, CRestoredPgmFile& output,
                                                           CString& line, CString& headerLine, int& newFileFlag,
                                                           _TextPgmFile_Convert_Information* info) {
     const std::string_view view(line.GetString());
     if (!view.starts_with("\"h\",") && !view.starts_with("\"f\",")) {
-        if (output.strPath.IsEmpty()) return Fail(AtLine(pack, "a line before the first header line"));
-        return AddRecordLine(output, pack) ? 1 : Fail(AtLine(pack, "a record line out of its file's place"));
+        if (output.strPath.IsEmpty()) return plat::Status::Failed(AtLine(pack, "a line before the first header line"));
+        if (AddRecordLine(output, pack)) return {};
+        return plat::Status::Failed(AtLine(pack, "a record line out of its file's place"));
     }
 
-    if (!FinishRestoredFile(output, info)) return 0;
+    if (plat::Status s = FinishRestoredFile(output, info); !s) return s;
 
     CString fileLine;
     if (newFileFlag == 1) {
         newFileFlag = 0;
         headerLine = line;
-        if (!pack.Next(fileLine)) return Fail(AtLine(pack, "a header line without its file line"));
+        if (!pack.Next(fileLine)) return plat::Status::Failed(AtLine(pack, "a header line without its file line"));
     } else {
         fileLine = line;
     }
     char szName[32] = {};
     int fileNo = 0;
     if (fileLine == "\"f\"" || !ParseFileLine(fileLine, szName, sizeof szName, &fileNo)) {
-        return Fail(AtLine(pack, "the file line names no program file FILEnnn"));
+        return plat::Status::Failed(AtLine(pack, "the file line names no program file FILEnnn"));
     }
 
     // The record counters are found again in each file; none may be
@@ -358,8 +363,8 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, 
     }
 
     const CString path = FolderFile(m_szPgmFolder, szName);
-    if (path.IsEmpty()) return Fail(CString("the path is too long in ") + m_szPgmFolder);
+    if (path.IsEmpty()) return plat::Status::Failed(CString("the path is too long in ") + m_szPgmFolder);
     info->strPgmPath = path;
     BeginFile(output, pack, path, fileNo, headerLine, fileLine);
-    return 1;
+    return {};
 }

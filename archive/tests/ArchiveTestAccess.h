@@ -28,7 +28,8 @@ public:
     // Restores from the fixed pack text file.
     static int Unpack(CKW53crpArchive& a) {
         a.CreateTextPackFilePath(a.m_szPackFilePath);
-        return a.ConvertPackTextFileToPgmFile();
+        const plat::Status s = a.ConvertPackTextFileToPgmFile();
+        return s ? 1 : a.Fail(s.GetWhyText());
     }
     static std::string TextPackPath(CKW53crpArchive& a) {
         char path[CKW53crpArchive::kPathSize] = {};

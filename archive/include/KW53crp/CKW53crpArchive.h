@@ -202,18 +202,18 @@ private:
     // replacing files of the same names, each in one step: after a failure
     // every program file holds its old bytes or its complete new ones, and
     // no intermediate copy is left.
-    int ConvertPackTextFileToPgmFile();
+    plat::Status ConvertPackTextFileToPgmFile();
     // One line of the upper-case layout.
-    int ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, CRestoredPgmFile& output, CString& line,
-                                             _TextPgmFile_Convert_Information* info);
+    plat::Status ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, CRestoredPgmFile& output, CString& line,
+                                                      _TextPgmFile_Convert_Information* info);
     // One line of the lower-case layout.
-    int ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, CRestoredPgmFile& output, CString& line,
-                                             CString& headerLine, int& newFileFlag,
-                                             _TextPgmFile_Convert_Information* info);
+    plat::Status ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, CRestoredPgmFile& output, CString& line,
+                                                      CString& headerLine, int& newFileFlag,
+                                                      _TextPgmFile_Convert_Information* info);
     // Writes the complete file of output in one step (through its converted
     // intermediate copy, which goes again, when it takes conversion) and
-    // empties output. 1 also when no file was begun.
-    int FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_Convert_Information* info);
+    // empties output. Done also when no file was begun.
+    plat::Status FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_Convert_Information* info);
 
     char m_szCrpFilePath[kPathSize];
     char m_szDefFilePath[kPathSize];
