@@ -51,15 +51,18 @@ public:
     }
 
     // Makes the copy of defFile at copyPath with its working folder set to
-    // the folder of binFile. Empty on success, else why not.
-    CString Make(const char* defFile, const char* copyPath, const char* binFile) {
+    // the folder of binFile.
+    plat::Status Make(const char* defFile, const char* copyPath, const char* binFile) {
         std::string text;
         DWORD dwErr = plat::ReadWholeFile(defFile, &text);
-        if (dwErr != ERROR_SUCCESS) return kw53crp::StepFailed(CString("cannot read the definition file ") + defFile, dwErr);
+        if (dwErr != ERROR_SUCCESS) {
+            return plat::Status::Failed(
+                kw53crp::StepFailed(CString("cannot read the definition file ") + defFile, dwErr));
+        }
         dwErr = plat::WriteWorkFile(copyPath, text.data(), text.size());
         if (dwErr != ERROR_SUCCESS) {
-            return kw53crp::StepFailed(CString("cannot write the converter's copy of the definition file ") + copyPath,
-                                       dwErr);
+            return plat::Status::Failed(kw53crp::StepFailed(
+                CString("cannot write the converter's copy of the definition file ") + copyPath, dwErr));
         }
         plat::CopyRefusing(m_szPath, copyPath);
         char folder[CKW53crpArchive::kPathSize] = {};
@@ -67,9 +70,10 @@ public:
         PathRemoveFileSpecA(folder);
         CKW53iniOesCF cf(m_szPath, 1);
         if (!cf.SetPath_FOLDER_AUTOPGM(folder, plat::Durability::kWorkFile)) {
-            return CString("cannot set the converter's working folder in ") + m_szPath + ": " + cf.GetErrorText();
+            return plat::Status::Failed(CString("cannot set the converter's working folder in ") + m_szPath + ": " +
+                                        cf.GetErrorText());
         }
-        return CString();
+        return {};
     }
     const char* GetPath() const { return m_szPath; }
 
@@ -140,8 +144,7 @@ plat::Status CKW53crpArchive::ConvertPackTextToBinary(const char* binFile, EBina
     if (out == EBinaryOut::kFile) DeleteFileA(pszBin);
 
     CConverterDefinition definition;
-    const CString strWhy = definition.Make(m_szDefFilePath, szDefCopy, pszBin);
-    if (!strWhy.IsEmpty()) return plat::Status::Failed(strWhy);
+    if (plat::Status s = definition.Make(m_szDefFilePath, szDefCopy, pszBin); !s) return s;
     CNVTEXTTODATA request{};
     request.nFlags = CNV_WORK_OUTPUT;
     PutRequestPath(request.szDefFile, definition.GetPath());
@@ -178,8 +181,7 @@ plat::Status CKW53crpArchive::ConvertBinaryFileToPackTextFile() {
     DeleteFileA(m_szPackFilePath);
 
     CConverterDefinition definition;
-    const CString strWhy = definition.Make(m_szDefFilePath, szDefCopy, m_szBinFilePath);
-    if (!strWhy.IsEmpty()) return plat::Status::Failed(strWhy);
+    if (plat::Status s = definition.Make(m_szDefFilePath, szDefCopy, m_szBinFilePath); !s) return s;
     CNVDATATOTEXT request{};
     request.nFlags = CNV_WORK_OUTPUT;
     request.nMode = 5;

@@ -49,10 +49,11 @@ std::string BackupPathOf(const char* pszMainte) {
 }
 
 // Packs the program files of pszFolder once more, in memory: an open
-// never installs files that could not be saved again. Empty when they pack.
-CString CheckPacksAgain(const char* pszDefFile, const char* pszFolder) {
+// never installs files that could not be saved again.
+plat::Status CheckPacksAgain(const char* pszDefFile, const char* pszFolder) {
     CKW53crpArchive archive(pszDefFile, pszFolder, 0);
-    return archive.CheckPack(-1) == 1 ? CString() : archive.GetErrorText();
+    if (archive.CheckPack(-1) == 1) return {};
+    return plat::Status::Failed(archive.GetErrorText());
 }
 
 // The record lines of a program file (those that begin with a digit, as a
@@ -244,8 +245,8 @@ plat::Status CKW53cmnCrp::StageAndSwap(const char* pszDefFilePath, const char* p
     if (const CString strWhy = swap.CheckReplaceable(); !strWhy.IsEmpty()) return plat::Status::Failed(strWhy);
     if (plat::Status s = AskWhereRecordsAreLost(pszMaintePath, swap.GetStagingPath()); !s) return s;
     if (const CString strWhy = swap.KeepOtherFiles(); !strWhy.IsEmpty()) return plat::Status::Failed(strWhy);
-    if (const CString strWhy = CheckPacksAgain(pszDefFilePath, swap.GetStagingPath()); !strWhy.IsEmpty()) {
-        return plat::Status::Failed(CString("the data of ") + m_szCrpFilePath + " do not pack again: " + strWhy);
+    if (plat::Status s = CheckPacksAgain(pszDefFilePath, swap.GetStagingPath()); !s) {
+        return s.Prefix(std::string("the data of ") + m_szCrpFilePath + " do not pack again: ");
     }
     if (const CString strWhy = swap.CommitStaging(); !strWhy.IsEmpty()) return plat::Status::Failed(strWhy);
     return {};

@@ -46,12 +46,12 @@ UINT ReadFully(CFile& file, unsigned char* buf, UINT count) {
 }
 
 // Adds up to nLimit bytes of the file at pszPath (opened exclusively) to
-// out, in blocks. Empty on success, else why not.
-CString CopyInto(const char* pszPath, plat::AtomicFile& out, ULONGLONG nLimit = ~0ull) {
+// out, in blocks.
+plat::Status CopyInto(const char* pszPath, plat::AtomicFile& out, ULONGLONG nLimit = ~0ull) {
     CFile source;
     CFileException error;
     if (!source.Open(pszPath, CFile::modeRead | CFile::shareExclusive, &error)) {
-        return kw53crp::StepFailed(CString("cannot read ") + pszPath, &error);
+        return plat::Status::Failed(kw53crp::StepFailed(CString("cannot read ") + pszPath, &error));
     }
     plat::CFileGuard guard(source);
     // Aligned: the system copies into memory aligned as its pages fastest.
@@ -61,29 +61,32 @@ CString CopyInto(const char* pszPath, plat::AtomicFile& out, ULONGLONG nLimit = 
             const UINT n = source.Read(buf, nLimit < kBlock ? static_cast<UINT>(nLimit) : kBlock);
             if (n == 0) break;
             const DWORD dwErr = out.Write(buf, n);
-            if (dwErr != ERROR_SUCCESS) return kw53crp::StepFailed(CString("cannot write ") + out.GetTargetPath().c_str(), dwErr);
+            if (dwErr != ERROR_SUCCESS) {
+                return plat::Status::Failed(
+                    kw53crp::StepFailed(CString("cannot write ") + out.GetTargetPath().c_str(), dwErr));
+            }
             nLimit -= n;
         }
     } catch (CFileException* e) {
         const CString strWhy = kw53crp::StepFailed(CString("cannot read ") + pszPath, e);
         e->Delete();
-        return strWhy;
+        return plat::Status::Failed(strWhy);
     }
-    return CString();
+    return {};
 }
 
-// Writes out's file in one step; empty on success.
-CString CommitFile(plat::AtomicFile& out) {
+// Writes out's file in one step.
+plat::Status CommitFile(plat::AtomicFile& out) {
     const DWORD dwErr = out.Commit();
-    if (dwErr == ERROR_SUCCESS) return CString();
-    return kw53crp::StepFailed(CString("cannot write ") + out.GetTargetPath().c_str(), dwErr);
+    if (dwErr == ERROR_SUCCESS) return {};
+    return plat::Status::Failed(kw53crp::StepFailed(CString("cannot write ") + out.GetTargetPath().c_str(), dwErr));
 }
 
-// Begins out's temporary file; empty on success.
-CString BeginFile(plat::AtomicFile& out) {
+// Begins out's temporary file.
+plat::Status BeginFile(plat::AtomicFile& out) {
     const DWORD dwErr = out.Begin();
-    if (dwErr == ERROR_SUCCESS) return CString();
-    return kw53crp::StepFailed(CString("cannot write ") + out.GetTargetPath().c_str(), dwErr);
+    if (dwErr == ERROR_SUCCESS) return {};
+    return plat::Status::Failed(kw53crp::StepFailed(CString("cannot write ") + out.GetTargetPath().c_str(), dwErr));
 }
 
 CString TooLong(const char* pszPath) { return CString("the path is too long: ") + (pszPath ? pszPath : ""); }
@@ -216,10 +219,10 @@ plat::Status CKW53crpArchive::ConvertCrpFileToBinaryFile() {
     CreateBinaryFilePath(m_szBinFilePath);
     if (m_szBinFilePath[0] == '\0') return plat::Status::Failed("the temporary folder cannot be told");
     plat::AtomicFile bin(m_szBinFilePath, plat::Durability::kWorkFile);
-    CString strWhy = BeginFile(bin);
-    if (strWhy.IsEmpty()) strWhy = CopyInto(m_szCrpFilePath, bin);
-    if (strWhy.IsEmpty()) strWhy = CommitFile(bin);
-    return strWhy.IsEmpty() ? plat::Status() : plat::Status::Failed(strWhy);
+    plat::Status s = BeginFile(bin);
+    if (s) s = CopyInto(m_szCrpFilePath, bin);
+    if (s) s = CommitFile(bin);
+    return s;
 }
 
 int CKW53crpArchive::AppendFile(const char* targetFile, const char* sourceFile) {
@@ -235,11 +238,11 @@ int CKW53crpArchive::AppendFile(const char* targetFile, const char* sourceFile) 
             // The old bytes and then the source go into a new file that replaces
             // the target in one step: a failure leaves the target as it was.
             plat::AtomicFile target(targetFile);
-            CString strWhy = BeginFile(target);
-            if (strWhy.IsEmpty()) strWhy = CopyInto(targetFile, target);
-            if (strWhy.IsEmpty()) strWhy = CopyInto(sourceFile, target);
-            if (strWhy.IsEmpty()) strWhy = CommitFile(target);
-            return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+            plat::Status s = BeginFile(target);
+            if (s) s = CopyInto(targetFile, target);
+            if (s) s = CopyInto(sourceFile, target);
+            if (s) s = CommitFile(target);
+            return s ? 1 : Fail(s.GetWhyText());
         },
         // The first reason stays: what threw after it only stopped the rest.
         [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });
@@ -251,10 +254,10 @@ int CKW53crpArchive::DivFileFromTop(const char* sourceFile, unsigned int length,
             ClearError();
             if (!sourceFile || !targetFile) return Fail("no file given to divide");
             plat::AtomicFile target(targetFile);
-            CString strWhy = BeginFile(target);
-            if (strWhy.IsEmpty()) strWhy = CopyInto(sourceFile, target, length);
-            if (strWhy.IsEmpty()) strWhy = CommitFile(target);
-            return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+            plat::Status s = BeginFile(target);
+            if (s) s = CopyInto(sourceFile, target, length);
+            if (s) s = CommitFile(target);
+            return s ? 1 : Fail(s.GetWhyText());
         },
         // The first reason stays: what threw after it only stopped the rest.
         [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });
