@@ -10,16 +10,12 @@
 #include "KW53C_Cnvw_tl/CnvBinLayout.h"
 #include "KW53C_Cnvw_tl/CnvResult.h"
 #include "PackText.h"
+#include "platform/boundedcopy.h"
 #include "platform/cfile.h"
 
 namespace {
 
 constexpr std::size_t kHeaderBytes = kCnvTableOffset;
-
-void CopyText(char* pDest, std::size_t nSize, const std::string& str) {
-    std::memset(pDest, 0, nSize);
-    std::memcpy(pDest, str.data(), std::min(str.size(), nSize - 1));
-}
 
 void PutU16(std::string& out, std::size_t n) {
     out += static_cast<char>(n & 0xFF);
@@ -55,9 +51,10 @@ std::string BuildBinary(CnvPack& pack, const CnvMachine& machine) {
     header.dwDataOffset = static_cast<std::uint32_t>(kCnvTableOffset + pack.files.size() * sizeof(CNVFILEENTRY));
 
     CNVMACHINEBLOCK block{};
-    CopyText(block.szIndentName, sizeof block.szIndentName, machine.strIndentName);
-    CopyText(block.szModelName, sizeof block.szModelName, machine.strModelName);
-    CopyText(block.szMcnCode, sizeof block.szMcnCode, machine.strMcnCode);
+    // The machine block's texts are fixed fields, cut to fit.
+    plat::CopyCutting(block.szIndentName, machine.strIndentName);
+    plat::CopyCutting(block.szModelName, machine.strModelName);
+    plat::CopyCutting(block.szMcnCode, machine.strMcnCode);
     block.byFamily = static_cast<std::uint8_t>(machine.nFamily);
     block.nModelNo = machine.nModelNo;
     block.nMcnValue = machine.nMcnValue;

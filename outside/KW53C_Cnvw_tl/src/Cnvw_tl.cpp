@@ -15,6 +15,7 @@
 #include "KW53C_Cnvw_tl/CnvBinLayout.h"
 #include "platform/atomicfile.h"
 #include "platform/blockwrite.h"
+#include "platform/boundedcopy.h"
 #include "platform/filesystem.h"
 #include "platform/shellpath.h"
 #include "platform/wholefile.h"
@@ -49,8 +50,9 @@ std::string LogPath(const std::string& strDefFile, const std::string& strOutput)
     }
     std::string strFolder = szFolder;
     if (strFolder.empty()) {
+        // The request's fields fit: FieldText took them.
         char szOut[kPathField] = {};
-        std::strncpy(szOut, strOutput.c_str(), kPathField - 1);
+        plat::CopyRefusing(szOut, strOutput);
         if (std::strchr(szOut, '/') || std::strchr(szOut, '\\')) {
             PathRemoveFileSpecA(szOut);
             strFolder = szOut;
