@@ -120,9 +120,16 @@ int TextToData(const CNVTEXTTODATA& request, CCnvLog& log, std::string& strLogPa
     CCnvModel model;
     if (!model.Load(strDef.c_str(), log)) return Finish(log, "Cnv_TextToData", strLogPath, {});
     std::string text;
-    if (pText) {
+    // A text held in memory is bounded as the file would be.
+    DWORD dwRead = ERROR_SUCCESS;
+    if (!pText) {
+        dwRead = ReadInput(strPack, text);
+    } else if (pText->size() > kMaxInputBytes) {
+        dwRead = ERROR_FILE_TOO_LARGE;
+    } else {
         text.swap(*pText);
-    } else if (const DWORD dwRead = ReadInput(strPack, text); dwRead != ERROR_SUCCESS) {
+    }
+    if (dwRead != ERROR_SUCCESS) {
         log.Problem(CNV_ERR_PACK_MISSING, InputProblem("pack text file", strPack, dwRead));
         return Finish(log, "Cnv_TextToData", strLogPath, {});
     }
