@@ -6,7 +6,19 @@
 
 #include "KW53ScsvUni/KW53ScsvUni.h"
 
-CScsvParser::CScsvParser(std::u16string strText) : m_strText(std::move(strText)) {}
+CScsvParser::CScsvParser(TextSource source) : m_source(std::move(source)) {}
+
+bool CScsvParser::HasUnitAt(std::size_t nPos) {
+    while (nPos >= m_nBase + m_strText.size()) {
+        m_nBase += m_strText.size();
+        m_strText.clear();
+        if (!m_source || !m_source(&m_strText)) {
+            m_source = nullptr;
+            return false;
+        }
+    }
+    return true;
+}
 
 std::size_t CScsvParser::EntryDataBytes(std::size_t nChars) {
     // The text and its zero, padded so the next head stays 4-byte aligned.
@@ -24,7 +36,7 @@ bool CScsvParser::Peek() {
     if (m_bFailed) return false;
     if (m_bHaveRecord || m_bAtEnd) return true;
     m_nRecordLine = m_nLine;
-    if (m_nPos >= m_strText.size()) {
+    if (!HasUnitAt(m_nPos)) {
         m_bAtEnd = true;
         return true;
     }
@@ -74,14 +86,13 @@ bool CScsvParser::ParseRecord() {
     m_nRecordBytes = 0;
     State state = State::FieldStart;
     std::size_t nQuoteLine = 0, nQuoteColumn = 0;
-    const std::size_t nSize = m_strText.size();
-    while (m_nPos < nSize) {
+    while (HasUnitAt(m_nPos)) {
         const std::size_t nPos = m_nPos;
-        const char16_t ch = m_strText[nPos];
+        const char16_t ch = UnitAt(nPos);
         ++m_nPos;
         // LF, CR LF, and a CR alone (the line end of old Mac files, which
         // every common CSV reader takes as one) end a line.
-        const bool bCrLf = ch == u'\r' && m_nPos < nSize && m_strText[m_nPos] == u'\n';
+        const bool bCrLf = ch == u'\r' && HasUnitAt(m_nPos) && UnitAt(m_nPos) == u'\n';
         const bool bLineEnd = ch == u'\n' || ch == u'\r';
         switch (state) {
         case State::FieldStart:
