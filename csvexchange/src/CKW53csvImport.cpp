@@ -23,6 +23,7 @@
 #include "KW53txt/CKW53txtPgmFile.h"
 #include "frame/Guarded.h"
 #include "frame/LibraryFrame.h"
+#include "platform/boundedcopy.h"
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "platform/shellpath.h"
@@ -42,17 +43,6 @@ const char* const kReadDataErr = "CRDS_ERR_READDATAERR";
 const char* const kNotImportable = "CRDS_ERR_NOTIMPORTFILE";
 const char* const kRestoreErr = "CRDS_ERR_RESTOREBKUP";
 
-// Copies a path that fits into a buffer of 261 bytes; a longer one is
-// refused (0, buffer empty), never cut: a cut path names another file.
-int CopyPath(char* pszTarget, const char* pszPath) {
-    const std::size_t n = pszPath ? strnlen(pszPath, kPath) : 0;
-    pszTarget[0] = '\0';
-    if (n >= kPath) return 0;
-    if (n) std::memcpy(pszTarget, pszPath, n);
-    pszTarget[n] = '\0';
-    return 1;
-}
-
 // The MAINTE path of fileNo in store storeNo for the side, into a buffer of
 // 261 bytes; empty when there is no store or it cannot be named.
 int MakeMaintePath(int nStoreNo, int isOes, int nFileNo, char* pszPath) {
@@ -66,7 +56,7 @@ int MakeMaintePath(int nStoreNo, int isOes, int nFileNo, char* pszPath) {
     } else {
         CKW53txtPgmFile(nStoreNo).CreateMainteFullPath(nFileNo, szPath);
     }
-    return szPath[0] != '\0' && CopyPath(pszPath, szPath);
+    return szPath[0] != '\0' && plat::CopyRefusing(pszPath, kPath, szPath);
 }
 
 // The full form of a path, for telling whether two names are one file.
@@ -152,7 +142,7 @@ CKW53csvImport::CKW53csvImport(int fileNo, int storeNo, const char* path, int is
         m_nModelNo = m_bOes ? store.nOesModelNo : store.nRegModelNo;
     }
     // Only kept: ImportExecute builds the target from the store itself.
-    CopyPath(m_szMaintePath, path);
+    plat::CopyRefusing(m_szMaintePath, kPath, path);
 }
 
 void CKW53csvImport::SetArchiveBase(CKW53csvArchiveBase* archive) { SetArchiveBase(archive, nullptr); }
@@ -360,13 +350,13 @@ int CKW53csvImport::SelectSourceFile(char* path) {
     if (nAnswer != IDOK) return 0;
 
     const CString strPath = dlg.GetPathName();
-    if (!CopyPath(path, strPath)) {
+    if (!plat::CopyRefusing(path, kPath, strPath)) {
         m_strError.Format("the path of the CSV file is longer than %d characters: %s", static_cast<int>(kPath - 1),
                           strPath.GetString());
         return 0;
     }
     char szChosen[kPath] = {};
-    CopyPath(szChosen, path);
+    plat::CopyRefusing(szChosen, kPath, path);
     PathRemoveFileSpecA(szChosen);
     // Remembering the folder is a convenience: the import does not depend on it.
     reader->SetImportPath(szChosen);

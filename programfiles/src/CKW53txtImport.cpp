@@ -12,6 +12,7 @@
 #include "KW53txt/CKW53txtPgmFileRW.h"
 #include "RecordCheck.h"
 #include "frame/LibraryFrame.h"
+#include "platform/boundedcopy.h"
 #include "platform/intent.h"
 #include "platform/modulestate.h"
 #include "platform/uidriver.h"
@@ -22,17 +23,6 @@ namespace {
 
 constexpr std::size_t kPath = 261;
 constexpr char kBackupExt[] = ".BAK";
-
-// Copies text into a zero-filled buffer of nSize bytes; false (buffer left
-// empty) when it does not fit: a cut path names another file.
-bool CopyFitting(char* pszTo, std::size_t nSize, const char* pszFrom) {
-    std::memset(pszTo, 0, nSize);
-    if (!pszFrom) return true;
-    const std::size_t n = std::strlen(pszFrom);
-    if (n >= nSize) return false;
-    std::memcpy(pszTo, pszFrom, n);
-    return true;
-}
 
 }  // namespace
 
@@ -48,9 +38,9 @@ CKW53txtImport::CKW53txtImport(int fileNo, int copyWhole, int storeNo, const cha
       m_szDstPath{},
       m_pBaseFields(nullptr),
       m_bOes(isOes != 0 ? 1 : 0) {
-    const bool bModel = CopyFitting(m_szModelName, sizeof m_szModelName, modelName);
-    const bool bSource = CopyFitting(m_szSrcPath, sizeof m_szSrcPath, srcPath);
-    const bool bTarget = CopyFitting(m_szDstPath, sizeof m_szDstPath, dstPath);
+    const bool bModel = plat::CopyRefusing(m_szModelName, sizeof m_szModelName, modelName);
+    const bool bSource = plat::CopyRefusing(m_szSrcPath, sizeof m_szSrcPath, srcPath);
+    const bool bTarget = plat::CopyRefusing(m_szDstPath, sizeof m_szDstPath, dstPath);
     kw53frame::Guarded(
         [&] {
             if (!bModel) m_strRefused = "The model name is longer than 20 characters.";

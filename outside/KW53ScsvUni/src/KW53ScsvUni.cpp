@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CScsvParser.h"
+#include "platform/boundedcopy.h"
 #include "platform/codepage.h"
 #include "platform/wholefile.h"
 
@@ -231,12 +232,9 @@ std::string EncodingName(const OPEN_FILE& file) {
     return "the ANSI code page " + std::to_string(file.nCodePage) + " (no byte order mark)";
 }
 
+// The outside library's form: as much as fits, and the whole text's length.
 int CopyText(const std::string& strText, char* pszBuffer, int nSize) {
-    if (pszBuffer != nullptr && nSize > 0) {
-        const std::size_t nCopy = std::min(strText.size(), static_cast<std::size_t>(nSize - 1));
-        std::memcpy(pszBuffer, strText.data(), nCopy);
-        pszBuffer[nCopy] = '\0';
-    }
+    if (nSize > 0) plat::CopyCutting(pszBuffer, static_cast<std::size_t>(nSize), strText);
     return static_cast<int>(strText.size());
 }
 
