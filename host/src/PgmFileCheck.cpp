@@ -126,12 +126,27 @@ void CPgmFileScan::Take(std::string_view chunk) {
             m_nZero = m_nSize + static_cast<std::uint64_t>(static_cast<const char*>(pZero) - chunk.data());
         }
     }
+    // Once the first record and the first number are known and there is no
+    // zero byte, a whole CR LF line of a usual length changes only the
+    // counts: the most lines of a large file take no more than that.
+    const bool bSteady = m_nFirstLine != kNone && m_nDigitLines > 0 && !m_bInFirstNumber && m_nZero == kNone;
     std::size_t pos = 0;
     while (pos < chunk.size()) {
         const void* pLf = std::memchr(chunk.data() + pos, '\n', chunk.size() - pos);
         const std::size_t end = pLf ? static_cast<std::size_t>(static_cast<const char*>(pLf) - chunk.data()) + 1
                                     : chunk.size();
-        TakeLinePiece(chunk.substr(pos, end - pos));
+        const std::size_t nBytes = end - pos;
+        if (bSteady && pLf && m_nLineBytes == 0 && nBytes >= 2 && nBytes <= kMaxLineBytes && chunk[end - 2] == '\r') {
+            if (m_bSegmentStart && std::isdigit(static_cast<unsigned char>(chunk[pos]))) ++m_nDigitLines;
+            m_bSegmentStart = true;
+            m_bAnyCrLf = true;
+            m_chLast = '\r';
+            ++m_nLine;
+            m_nLineStart += nBytes;
+            pos = end;
+            continue;
+        }
+        TakeLinePiece(chunk.substr(pos, nBytes));
         if (pLf) EndLine(m_nLineBytes >= 2 && m_chLast == '\r' ? LineEnd::CrLf : LineEnd::Lf);
         pos = end;
     }

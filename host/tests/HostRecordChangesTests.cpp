@@ -57,7 +57,16 @@ namespace {
 std::vector<std::string> PgmLayouts() {
     std::string records;
     for (int i = 1; i <= 12; ++i) records += (i < 10 ? "00000" : "0000") + std::to_string(i) + ",\"A\",1\r\n";
+    std::string many;
+    for (int i = 1; i <= 400; ++i) many += std::string(6 - std::to_string(i).size(), '0') + std::to_string(i) + ",1\r\n";
     return {
+        many,
+        many + "000401,1\n000402,1\r\n",
+        many + "000401," + std::string(1100, 'x') + "\r\n",
+        many + std::string("0004\0001,1\r\n", 12),
+        many + "END\r\n",
+        "7,X\r\n" + many,
+        "\"H\"\r\n" + many.substr(0, 3000) + "\"T\"\n" + many.substr(3000),
         "",
         records,
         "\"C\",\"n:P0004:\"\r\n\"H\"\r\n" + records,
@@ -91,7 +100,8 @@ TEST(HostPgmFileScan, SaysWhatTheWholeFileChecksSay) {
         const std::string path = (folder / ("F" + std::to_string(nCase++))).string();
         std::ofstream(path, std::ios::binary) << bytes;
         const kw53host::RecordCount whole = kw53host::CountRecords(path, bytes);
-        for (std::size_t nChunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, bytes.size() + 1}) {
+        for (std::size_t nChunk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{64},
+                                   std::size_t{1000}, bytes.size() + 1}) {
             kw53host::CPgmFileScan scan;
             for (std::size_t pos = 0; pos < bytes.size(); pos += nChunk) scan.Take(std::string_view(bytes).substr(pos, nChunk));
             scan.Finish();
