@@ -1,5 +1,7 @@
 #include "FileReasons.h"
 
+#include <vector>
+
 #include "platform/filesystem.h"
 #include "platform/wholefile.h"
 
@@ -37,6 +39,8 @@ std::string FileName(const std::string& path) {
 }
 
 std::string WhyUnreadable(const std::string& path, std::string* pBytes) {
+    // Whether it can be read needs no memory of its size.
+    if (!pBytes) return WhyUnreadableInChunks(path, [](std::string_view) {});
     plat::FileStat st;
     if (DWORD e = plat::CurrentFileSystem().Stat(path.c_str(), &st)) return plat::DescribeError(e);
     if (st.bDirectory) return "is a folder";
@@ -45,6 +49,37 @@ std::string WhyUnreadable(const std::string& path, std::string* pBytes) {
     if (DWORD e = plat::ReadWholeFile(path.c_str(), &bytes, kMaxFileSize)) return plat::DescribeError(e);
     if (pBytes) pBytes->swap(bytes);
     return std::string();
+}
+
+std::string WhyUnreadableInChunks(const std::string& path, const std::function<void(std::string_view)>& take) {
+    // The checks of WhyUnreadable and ReadWholeFile, in their order.
+    plat::FileSystem& fs = plat::CurrentFileSystem();
+    plat::FileStat st;
+    if (DWORD e = fs.Stat(path.c_str(), &st)) return plat::DescribeError(e);
+    if (st.bDirectory) return "is a folder";
+    if (st.bOther) return plat::DescribeError(ERROR_BAD_FILE_TYPE);
+    plat::FileId id = plat::kNoFile;
+    if (DWORD e = fs.Open(path.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, &id, nullptr)) {
+        return plat::DescribeError(e);
+    }
+    DWORD e = fs.StatFile(id, &st) == ERROR_SUCCESS && st.nSize > kMaxFileSize ? ERROR_FILE_TOO_LARGE : ERROR_SUCCESS;
+    // One buffer for the whole file, kept in the cache, not memory of the
+    // file's size that the kernel would first clear.
+    std::vector<char> chunk(256 * 1024);
+    std::size_t nTotal = 0;
+    while (e == ERROR_SUCCESS) {
+        std::size_t nRead = 0;
+        e = fs.Read(id, chunk.data(), chunk.size(), &nRead);
+        if (e != ERROR_SUCCESS || nRead == 0) break;
+        nTotal += nRead;
+        if (nTotal > kMaxFileSize) {
+            e = ERROR_FILE_TOO_LARGE;
+            break;
+        }
+        take(std::string_view(chunk.data(), nRead));
+    }
+    fs.Close(id);
+    return e == ERROR_SUCCESS ? std::string() : plat::DescribeError(e);
 }
 
 std::string WhyNotWritten(const std::string& target, const std::string& source) {

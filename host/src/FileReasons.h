@@ -6,7 +6,9 @@
 // "permission denied", "not a regular file", "is a folder", ...).
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace kw53host {
 
@@ -14,6 +16,11 @@ namespace kw53host {
 // then *pBytes (when given) holds its bytes. A FIFO or device is never
 // opened.
 std::string WhyUnreadable(const std::string& path, std::string* pBytes = nullptr);
+
+// Reads path as WhyUnreadable does (the same reasons, the same limit), but
+// hands its bytes to take a chunk at a time instead of holding them: a
+// check of a large file 4 then takes no memory of its size.
+std::string WhyUnreadableInChunks(const std::string& path, const std::function<void(std::string_view)>& take);
 
 // Why target was not written by a copy from source (or, with an empty
 // source, by a write) that should have replaced it: the source cannot be

@@ -7,8 +7,6 @@
 #include <vector>
 
 #include "FileReasons.h"
-#include "platform/filesystem.h"
-#include "platform/wholefile.h"
 
 namespace kw53host {
 namespace {
@@ -86,38 +84,6 @@ bool ReadProgramFile(const std::string& path, CKW53txtPgmFileRW& reader, std::st
     }
     if (pWhy->empty() && !reader.ReadPgmFile()) *pWhy = "not a program file: the program file reader refuses it";
     return pWhy->empty();
-}
-
-std::string WhyUnreadableInChunks(const std::string& path, const std::function<void(std::string_view)>& take) {
-    // The checks of WhyUnreadable and ReadWholeFile, in their order.
-    plat::FileSystem& fs = plat::CurrentFileSystem();
-    plat::FileStat st;
-    if (DWORD e = fs.Stat(path.c_str(), &st)) return plat::DescribeError(e);
-    if (st.bDirectory) return "is a folder";
-    if (st.bOther) return plat::DescribeError(ERROR_BAD_FILE_TYPE);
-    plat::FileId id = plat::kNoFile;
-    if (DWORD e = fs.Open(path.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, &id, nullptr)) {
-        return plat::DescribeError(e);
-    }
-    constexpr std::uint64_t kMaxFileSize = 0xFFFFFFFEu;
-    DWORD e = fs.StatFile(id, &st) == ERROR_SUCCESS && st.nSize > kMaxFileSize ? ERROR_FILE_TOO_LARGE : ERROR_SUCCESS;
-    // One buffer for the whole file, kept in the cache, not memory of the
-    // file's size that the kernel would first clear.
-    std::vector<char> chunk(256 * 1024);
-    std::uint64_t nTotal = 0;
-    while (e == ERROR_SUCCESS) {
-        std::size_t nRead = 0;
-        e = fs.Read(id, chunk.data(), chunk.size(), &nRead);
-        if (e != ERROR_SUCCESS || nRead == 0) break;
-        nTotal += nRead;
-        if (nTotal > kMaxFileSize) {
-            e = ERROR_FILE_TOO_LARGE;
-            break;
-        }
-        take(std::string_view(chunk.data(), nRead));
-    }
-    fs.Close(id);
-    return e == ERROR_SUCCESS ? std::string() : plat::DescribeError(e);
 }
 
 void CPgmFileScan::Take(std::string_view chunk) {

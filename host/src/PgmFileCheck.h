@@ -8,7 +8,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -32,11 +31,6 @@ std::string DiagnosePgmBytes(std::string_view bytes);
 // regular file") or its bytes are not a program file ("not a program file:
 // " and what DiagnosePgmBytes found).
 bool ReadProgramFile(const std::string& path, CKW53txtPgmFileRW& reader, std::string* pWhy);
-
-// Reads path as WhyUnreadable does (the same reasons, the same limit), but
-// hands its bytes to take a chunk at a time instead of holding them: a
-// check of a large file 4 then takes no memory of its size.
-std::string WhyUnreadableInChunks(const std::string& path, const std::function<void(std::string_view)>& take);
 
 // What DiagnosePgmBytes, the record line count and the program file
 // reader would find in a file, taken a chunk at a time in the file's order.

@@ -6,7 +6,7 @@
 #include <functional>
 #include <string_view>
 
-#include "PgmFileCheck.h"
+#include "FileReasons.h"
 
 namespace kw53host {
 namespace {
