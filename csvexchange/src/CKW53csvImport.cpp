@@ -185,12 +185,13 @@ int CKW53csvImport::Run() {
     const int isDataFile = IsDataFile();
     if (isDataFile < 0) return 0;
     CCsvImportLayout layout;
-    CString strWhy;
-    if (!layout.Load(m_nFileNo, m_nStoreNo, m_Model.szModelName, m_bOes, isDataFile, m_szMaintePath, &strWhy)) {
-        return Fail(kReadDataErr, strWhy);
+    if (const plat::Status status =
+            layout.Load(m_nFileNo, m_nStoreNo, m_Model.szModelName, m_bOes, isDataFile, m_szMaintePath);
+        !status) {
+        return Fail(kReadDataErr, status.GetWhyText());
     }
     CCsvImportTempFile converted("SEC");
-    if (!converted.Make(&strWhy)) return Fail(kReadDataErr, strWhy);
+    if (const plat::Status status = converted.Make(); !status) return Fail(kReadDataErr, status.GetWhyText());
     // A conversion that failed has been shown: the raw CSV file is never
     // merged in its place.
     if (ConvertCsvFile(szCsv, converted.GetPath(), layout) != 1) return 0;
@@ -199,6 +200,7 @@ int CKW53csvImport::Run() {
                           m_bOes);
     // Without a backup there is nothing to restore: the program file is
     // untouched, and a restore would replace it with whatever .BAK is there.
+    CString strWhy;
     if (!import.ImportCreateBkup()) {
         strWhy = import.GetErrorText();
         if (strWhy.IsEmpty()) strWhy = CString("the backup of ") + m_szMaintePath + " cannot be made";
@@ -214,7 +216,7 @@ int CKW53csvImport::Run() {
                                          " is as it was, but its backup " + strBackup + " could not be removed");
         }
         strWhy = MergeFailure(import, layout, szCsv, converted.GetPath());
-    } else if (m_pArchiveBase == nullptr || CheckBinary(&strWhy)) {
+    } else if (const plat::Status checked = m_pArchiveBase ? CheckBinary() : plat::Status(); checked) {
         if (backup.Discard()) return 1;
         // The backup cannot go: the merge is undone instead, which removes
         // the backup with it, as the database import does.
@@ -225,6 +227,7 @@ int CKW53csvImport::Run() {
         return Fail(kRestoreErr, strDelete + "; " + m_szMaintePath + " holds the imported data (" +
                                      import.GetErrorText() + "), and its previous content is in " + strBackup);
     } else {
+        strWhy = checked.GetWhyText();
         strWhy += CsvPlaceOfRecord(strWhy, layout, szCsv);
     }
     if (backup.Restore()) return Fail(kReadDataErr, strWhy);
@@ -386,27 +389,26 @@ int CKW53csvImport::IsDataFile() {
     return reader->IsDataFile(m_nFileNo) == 1 ? 1 : 0;
 }
 
-int CKW53csvImport::CheckBinary(CString* pstrWhy) {
+plat::Status CKW53csvImport::CheckBinary() {
     CCsvImportTempFile binary("SEB");
-    if (!binary.Make(pstrWhy)) return 0;
+    if (plat::Status status = binary.Make(); !status) return status;
     const char* pszName = PathFindFileNameA(m_szMaintePath);
     int nResult = 0;
     try {
         nResult = m_pArchiveBase->PackBinFile(binary.GetPath(), "", m_nFileNo);
     } catch (const char* pszRefusal) {
-        *pstrWhy = CString("the binary check of ") + pszName + " cannot run: " + (pszRefusal ? pszRefusal : "");
-        return 0;
+        return plat::Status::Failed(CString("the binary check of ") + pszName + " cannot run: " +
+                                    (pszRefusal ? pszRefusal : ""));
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
-        *pstrWhy = CString("the binary check of ") + pszName + " stopped with an unexpected error";
-        return 0;
+        return plat::Status::Failed(CString("the binary check of ") + pszName + " stopped with an unexpected error");
     }
-    if (nResult != 0) return 1;
-    *pstrWhy = CString("the binary check of ") + pszName + " failed";
+    if (nResult != 0) return {};
+    CString strWhy = CString("the binary check of ") + pszName + " failed";
     const CString strArchive = m_pfnArchiveError ? m_pfnArchiveError(m_pArchiveBase) : CString();
-    if (!strArchive.IsEmpty()) *pstrWhy += CString(": ") + strArchive;
-    return 0;
+    if (!strArchive.IsEmpty()) strWhy += CString(": ") + strArchive;
+    return plat::Status::Failed(strWhy);
 }
 
 CString CKW53csvImport::CsvPlaceOfRecord(const CString& strWhy, const CCsvImportLayout& layout, const char* pszCsv) {
