@@ -281,12 +281,12 @@ int CKW53txtImport::ImportFile(int range, const char* src, const char* dst) {
         // or one with shifted records would replace the data as it is.
         CKW53txtPgmFileRW source(src);
         if (!ReadForMerge(source)) return 0;
-        CString strRecords = kw53txt::CheckFrameRecord(source);
-        if (strRecords.IsEmpty()) {
-            strRecords = kw53txt::CheckRecords(source, source.m_nRecordLength, source.m_nNumberWidth,
-                                               source.m_pBuffer + source.m_nDataOffset);
+        plat::Status records = kw53txt::CheckFrameRecord(source);
+        if (records) {
+            records = kw53txt::CheckRecords(source, source.m_nRecordLength, source.m_nNumberWidth,
+                                            source.m_pBuffer + source.m_nDataOffset);
         }
-        if (!strRecords.IsEmpty()) return Fail(IMPORT_LAYOUT, CString(src) + ": " + strRecords + ".");
+        if (!records) return Fail(IMPORT_LAYOUT, CString(src) + ": " + records.GetWhyText() + ".");
         // The platform's copy writes beside the destination and renames.
         if (CopyFileA(src, dst, FALSE)) return 1;
         CString strWhy;
