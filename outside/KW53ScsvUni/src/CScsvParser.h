@@ -45,6 +45,9 @@ private:
     bool Fail(std::size_t nPos, const char* pszWhat);
     bool EndField();
     bool AppendChar(char16_t ch, std::size_t nPos);
+    // The plain units after the one just appended, in the block held, in one
+    // step: most of a field's text.
+    void AppendRun(bool bQuoted);
     void NewLine(std::size_t nPosAfterLf);
     // Whether the text has a unit at nPos (at most one past those seen),
     // taking the next block when nPos is past the one held.

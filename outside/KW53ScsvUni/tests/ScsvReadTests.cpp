@@ -280,6 +280,15 @@ TEST(ScsvLimits, HugeFieldIsRefused) {
     EXPECT_NE(file.Error().find("record larger than"), std::string::npos);
 }
 
+TEST(ScsvLimits, AFieldPastTheLimitIsRefusedAtTheFirstUnitThatDoesNotFit) {
+    // 12 bytes of head for the field and 12 for the end entry, then the
+    // text with its zero, 4-byte aligned: 8 388 595 units fit.
+    plat::test::TempDir dir;
+    CsvFile file(dir, "\"" + std::string(SCSV_MAX_RECORD_BYTES / 2, 'x') + "\"\r\n");
+    EXPECT_EQ(Scsv_GetLineSize(file.Handle()), -1);
+    EXPECT_EQ(file.Error(), "line 1, column 8388597: record larger than the 16 MiB limit");
+}
+
 TEST(ScsvRecordLine, NamesTheLineEachRecordBeginsOn) {
     plat::test::TempDir dir;
     // Records on lines 1, 2 (its quoted field runs on to line 4), 5, 6 (an
