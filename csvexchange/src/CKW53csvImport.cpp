@@ -207,6 +207,7 @@ int CKW53csvImport::Run() {
         return Fail(kReadDataErr, strWhy);
     }
     CBackupGuard backup(import);
+    import.UseDestinationRead(layout.TakeTarget());
     const CString strBackup = CString(m_szMaintePath) + ".BAK";
     if (!import.ImportExecute()) {
         if (import.GetDetailResult() == CKW53txtImport::IMPORT_CANCELLED) {

@@ -103,7 +103,8 @@ plat::Status CCsvImportLayout::LoadTarget(const char* pszTarget) {
     if (!PathFileExistsA(pszTarget)) {
         return plat::Status::Failed(CString("the program file ") + pszTarget + " does not exist");
     }
-    CKW53txtPgmFileRW target(pszTarget);
+    auto pTarget = std::make_shared<CKW53txtPgmFileRW>(pszTarget);
+    CKW53txtPgmFileRW& target = *pTarget;
     if (target.ReadPgmFile() != 1) return LoadPreambleOnly(pszTarget);
     // Records checked against a definition the file does not follow would
     // still be merged wrongly: the two must agree first.
@@ -120,6 +121,8 @@ plat::Status CCsvImportLayout::LoadTarget(const char* pszTarget) {
     // The merge keeps the record count of a file that is not a data file.
     m_nRecordLimit = m_bDataFile ? 0 : static_cast<long>(target.m_nRecordCount);
     if (m_bDataFile) m_strPreamble.assign(target.m_pBuffer, target.m_nDataOffset);
+    // A data file is replaced whole; a merge into the others reads it as read here.
+    if (!m_bDataFile) m_pTarget = std::move(pTarget);
     return {};
 }
 

@@ -22,9 +22,11 @@
 // copyable.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "KW53txt/CKW53txtPgmFileRW.h"
 #include "platform/cobject.h"
 #include "platform/cstring.h"
 #include "platform/status.h"
@@ -52,6 +54,11 @@ public:
     // Checks a preamble record of the CSV file: where it names a model or a
     // file, it must be the target's. Done when it may be dropped.
     plat::Status CheckPreamble(const CStringArray& fields) const;
+
+    // The target program file as Load read it, for the merge into it (none
+    // for a data file, which is replaced whole); the layout holds it no
+    // longer.
+    std::shared_ptr<CKW53txtPgmFileRW> TakeTarget() { return std::move(m_pTarget); }
 
     // Checks the next data record and pads its values to their widths. True
     // when it fits; otherwise false and *pFault says why.
@@ -110,4 +117,5 @@ private:
     Form m_form = FORM_UNKNOWN;
     long m_nLastNumber = 0;
     std::vector<long> m_recordLines;
+    std::shared_ptr<CKW53txtPgmFileRW> m_pTarget;  // as Load read it, until taken
 };

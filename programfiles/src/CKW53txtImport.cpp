@@ -91,6 +91,10 @@ CKW53txtImport& CKW53txtImport::operator=(const CKW53txtImport& other) {
     return *this;
 }
 
+void CKW53txtImport::UseDestinationRead(std::shared_ptr<CKW53txtPgmFileRW> pDestination) {
+    m_pDestinationRead = std::move(pDestination);
+}
+
 CKW53txtImport::~CKW53txtImport() {
     delete[] m_pBaseFields;
 }

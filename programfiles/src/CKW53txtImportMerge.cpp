@@ -75,10 +75,19 @@ bool CKW53txtImport::ReadForMerge(CKW53txtPgmFileRW& file) {
     return false;
 }
 
+std::shared_ptr<CKW53txtPgmFileRW> CKW53txtImport::ReadDestination(const char* dst) {
+    std::shared_ptr<CKW53txtPgmFileRW> pTarget = std::move(m_pDestinationRead);
+    if (pTarget && std::strcmp(pTarget->m_szPath, dst) == 0) return pTarget;
+    pTarget = std::make_shared<CKW53txtPgmFileRW>(dst);
+    return ReadForMerge(*pTarget) ? pTarget : nullptr;
+}
+
 int CKW53txtImport::ReadAllRange(const char* src, const char* dst) {
     CKW53txtPgmFileRW source(src);
-    CKW53txtPgmFileRW target(dst);
-    if (!ReadForMerge(source) || !ReadForMerge(target)) return 0;
+    if (!ReadForMerge(source)) return 0;
+    const std::shared_ptr<CKW53txtPgmFileRW> pTarget = ReadDestination(dst);
+    if (!pTarget) return 0;
+    CKW53txtPgmFileRW& target = *pTarget;
 
     CString strWhy;
     if (source.m_nFieldCount != target.m_nFieldCount) {
@@ -119,8 +128,10 @@ int CKW53txtImport::ReadAllRange(const char* src, const char* dst) {
 
 int CKW53txtImport::ReadBaseRange(const char* src, const char* dst) {
     CKW53txtPgmFileRW source(src);
-    CKW53txtPgmFileRW target(dst);
-    if (!ReadForMerge(source) || !ReadForMerge(target)) return 0;
+    if (!ReadForMerge(source)) return 0;
+    const std::shared_ptr<CKW53txtPgmFileRW> pTarget = ReadDestination(dst);
+    if (!pTarget) return 0;
+    CKW53txtPgmFileRW& target = *pTarget;
     if (!CreateBaseFieldInfo(static_cast<unsigned long>(target.m_nNumberWidth))) return 0;
 
     // A source of the destination's field count has its layout; any other
