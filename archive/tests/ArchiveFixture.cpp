@@ -21,19 +21,8 @@ const char kDefinition[] =
 // Store 1 on a model without conversion, store 2 on one with Arabic
 // conversion; the definition kept in def/ beside the program folder.
 TinyRootPlan ArchivePlan() {
-    TinyModel plain;
-    plain.pszName = "PLAIN-REG";
-    plain.nModelNo = 11;
-    plain.pszMachine = "PLAIN";
-    plain.byMachineId = 1;
-    TinyModel arabic;
-    arabic.pszName = "ARAB-REG";
-    arabic.nModelNo = 12;
-    arabic.pszMachine = "ARAB";
-    arabic.byMachineId = 2;
-    arabic.bArabic = true;
     TinyRootPlan plan;
-    plan.models = {plain, arabic};
+    plan.models = {TinyRegModel("PLAIN-REG", 11, "PLAIN", 1), TinyRegModel("ARAB-REG", 12, "ARAB", 2, true)};
     plan.stores = {{1, "Plain", 11, 0}, {2, "Arabic", 12, 0}};
     plan.nActiveStore = 1;
     plan.files = {{"def/ARCH.ini", kDefinition}};
@@ -65,10 +54,7 @@ const char* OpName(plat::Op op) {
 }
 
 std::string ArchiveFixture::Work() const {
-    char szWork[KW53_PATH_BUFFER] = {};
-    CString strWhy;
-    EXPECT_EQ(CBasePath::GetWorkPath(szWork, &strWhy), 1) << strWhy.GetString();
-    const std::string strWork = szWork;
+    const std::string strWork = WorkFolder();
     const std::string strRoot = m_root.Path() + "/";
     EXPECT_EQ(strWork.rfind(strRoot, 0), 0u) << strWork;
     return strWork.substr(strRoot.size());

@@ -10,9 +10,9 @@
 
 namespace kw53test {
 
-const SampleModel kDemoReg{"REG", "DEMO-REG", "KW-R100", 65};
-const SampleModel kDemoRegAr{"REG", "DEMO-REG-AR", "KW-R100AR", 66};
-const SampleModel kDemoOes{"OES", "DEMO-OES", "KW-O10", 97};
+const SampleModel kDemoReg{"REG", "DEMO-REG", "KW-R100", 65, 101};
+const SampleModel kDemoRegAr{"REG", "DEMO-REG-AR", "KW-R100AR", 66, 102};
+const SampleModel kDemoOes{"OES", "DEMO-OES", "KW-O10", 97, 201};
 const SampleModel* const kSampleModels[3] = {&kDemoReg, &kDemoRegAr, &kDemoOes};
 
 namespace fs = std::filesystem;

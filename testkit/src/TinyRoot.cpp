@@ -67,25 +67,67 @@ std::string AddStores(const std::vector<TinyStore>& stores, int nActiveStore) {
     return {};
 }
 
+// The model folder of a store's side: a model of the plan or a sample
+// model, by the side's model number; empty when the plan has none.
+std::string ModelFolderOf(const TinyRootPlan& plan, const TinySide& side) {
+    int nModelNo = 0;
+    for (const TinyStore& store : plan.stores) {
+        if (store.nStoreNo == side.nStoreNo) nModelNo = side.bOes ? store.nOesModelNo : store.nRegModelNo;
+    }
+    if (nModelNo == 0) return {};
+    for (const TinyModel& model : plan.models) {
+        if (model.bOes == side.bOes && model.nModelNo == nModelNo) return TinyModelFolder(model);
+    }
+    for (const SampleModel* pSample : plan.samples) {
+        if ((std::string(pSample->pszSide) == "OES") == side.bOes && pSample->nModelNo == nModelNo) {
+            return ModelFolder(*pSample);
+        }
+    }
+    return {};
+}
+
+std::string CopyDefaults(const TinyRootPlan& plan) {
+    for (const TinySide& side : plan.defaults) {
+        const std::string strModel = ModelFolderOf(plan, side);
+        if (strModel.empty()) return "store " + std::to_string(side.nStoreNo) + " has no model on that side";
+        const fs::path mainte = MainteFolder(side.nStoreNo, side.bOes);
+        std::error_code ec;
+        fs::create_directories(mainte, ec);
+        // A register side set up from its model has its logo folder too.
+        if (!side.bOes && !ec) fs::create_directories(SideFolder(side.nStoreNo, false) + "/LOGO", ec);
+        for (fs::directory_iterator it(strModel + "/DEFAULT", ec), end; !ec && it != end; it.increment(ec)) {
+            if (!it->is_regular_file()) continue;
+            if (!fs::copy_file(it->path(), mainte / it->path().filename(), fs::copy_options::overwrite_existing, ec)) {
+                break;
+            }
+        }
+        if (ec) return "cannot copy the defaults of " + strModel + ": " + ec.message();
+    }
+    return {};
+}
+
 }  // namespace
 
-TinyModel TinyReg(std::string strDefinition) {
+TinyModel TinyRegModel(const char* pszName, int nModelNo, const char* pszMachine, unsigned char byMachineId,
+                       bool bArabic) {
     TinyModel model;
-    model.pszName = "TINY-REG";
-    model.nModelNo = 11;
-    model.pszMachine = "TINYR";
-    model.byMachineId = 1;
+    model.pszName = pszName;
+    model.nModelNo = nModelNo;
+    model.pszMachine = pszMachine;
+    model.byMachineId = byMachineId;
+    model.bArabic = bArabic;
+    return model;
+}
+
+TinyModel TinyReg(std::string strDefinition) {
+    TinyModel model = TinyRegModel("TINY-REG", 11, "TINYR", 1);
     model.strDefinition = std::move(strDefinition);
     return model;
 }
 
 TinyModel TinyOes(std::string strDefinition) {
-    TinyModel model;
-    model.pszName = "TINY-OES";
+    TinyModel model = TinyRegModel("TINY-OES", 21, "TINYO", 2);
     model.bOes = true;
-    model.nModelNo = 21;
-    model.pszMachine = "TINYO";
-    model.byMachineId = 2;
     model.strDefinition = std::move(strDefinition);
     return model;
 }
@@ -99,6 +141,10 @@ std::string MakeTinyRoot(const std::string& strRoot, const TinyRootPlan& plan) {
 }
 
 std::string BuildTinyRoot(const TinyRootPlan& plan) {
+    if (!plan.bDatabase) {
+        const bool bInDatabase = !plan.samples.empty() || !plan.models.empty() || !plan.stores.empty();
+        return bInDatabase ? "models and stores need the database" : WriteFiles(plan.files);
+    }
     CKW53edbSetup setup;
     if (setup.CreateDatabase() == EDB_FAILED) return setup.GetErrorText().GetString();
     if (!plan.samples.empty()) {
@@ -106,7 +152,8 @@ std::string BuildTinyRoot(const TinyRootPlan& plan) {
     }
     if (std::string strWhy = AddModels(plan.models); !strWhy.empty()) return strWhy;
     if (std::string strWhy = WriteFiles(plan.files); !strWhy.empty()) return strWhy;
-    return AddStores(plan.stores, plan.nActiveStore);
+    if (std::string strWhy = AddStores(plan.stores, plan.nActiveStore); !strWhy.empty()) return strWhy;
+    return CopyDefaults(plan);
 }
 
 std::string TinyModelFolder(const TinyModel& model) {
@@ -121,6 +168,13 @@ std::string SideFolder(int nStoreNo, bool bOes) {
     char szName[40];
     std::snprintf(szName, sizeof szName, "/ECRDATA/STORE%04d/%s", nStoreNo, bOes ? "OES" : "REG");
     return DataRoot() + szName;
+}
+
+std::string MainteFolder(int nStoreNo, bool bOes) { return SideFolder(nStoreNo, bOes) + "/MAINTE"; }
+
+std::string WorkFolder() {
+    char szWork[KW53_PATH_BUFFER] = {};
+    return CBasePath::GetWorkPath(szWork) == 1 ? szWork : "";
 }
 
 std::string PgmFileName(int nFileNo) {

@@ -18,6 +18,7 @@ struct SampleModel {
     const char* pszName;        // folder and model name
     const char* pszIndentName;  // machine identification name (machines.xml)
     unsigned char byMachineId;  // machine ID byte of its binary data
+    int nModelNo;               // its number in the store database (machines.xml)
 };
 
 extern const SampleModel kDemoReg;    // register, no conversion
