@@ -56,7 +56,7 @@ if(KW53_BUILD_TESTS)
     SOURCES
       ${PROJECT_SOURCE_DIR}/csvexchange/tests/CsvImportTestFixture.cpp
       tests/CmnCsvTests.cpp
-    LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform kw53_sample_models)
+    LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform kw53_tiny_root)
   target_include_directories(KW53crp_csv_tests PRIVATE ${PROJECT_SOURCE_DIR}/csvexchange/tests)
   add_dependencies(KW53crp_csv_tests Zirvexpc ZLINKW)
   target_compile_definitions(KW53crp_csv_tests PRIVATE ZIRVEX_PATH="$<TARGET_FILE:Zirvexpc>")
