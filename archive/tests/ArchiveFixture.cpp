@@ -31,28 +31,6 @@ TinyRootPlan ArchivePlan() {
 
 }  // namespace
 
-const char* OpName(plat::Op op) {
-    switch (op) {
-        case plat::Op::Open: return "open";
-        case plat::Op::OpenForWrite: return "open for writing";
-        case plat::Op::Read: return "read";
-        case plat::Op::Write: return "write";
-        case plat::Op::Flush: return "flush";
-        case plat::Op::Truncate: return "truncate";
-        case plat::Op::Close: return "close";
-        case plat::Op::Copy: return "copy";
-        case plat::Op::Rename: return "rename";
-        case plat::Op::Remove: return "remove";
-        case plat::Op::MakeDir: return "make folder";
-        case plat::Op::RemoveDir: return "remove folder";
-        case plat::Op::ListDir: return "list folder";
-        case plat::Op::Stat: return "status";
-        case plat::Op::SetReadOnly: return "set read-only";
-        case plat::Op::SyncDir: return "sync folder";
-    }
-    return "?";
-}
-
 std::string ArchiveFixture::Work() const {
     const std::string strWork = WorkFolder();
     const std::string strRoot = m_root.Path() + "/";

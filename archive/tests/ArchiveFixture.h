@@ -12,6 +12,7 @@
 
 #include "files/scopedenv.h"
 #include "files/tempdir.h"
+#include "kw53test/OpName.h"
 #include "platform/faultyfs.h"
 #include "platform/loadlib.h"
 #include "platform/winerror.h"
@@ -58,9 +59,6 @@ protected:
     HMODULE m_hFake = nullptr;
     void (*m_setMode)(int) = nullptr;
 };
-
-// The name of a file operation, for failure messages.
-const char* OpName(plat::Op op);
 
 // Runs run() once per failure point: the n-th call of each op on a path
 // containing pszPathPart fails (n = 1, 2, ... until a run makes no n-th

@@ -107,29 +107,6 @@ std::string CmnCrpFixture::PackStore(int nStoreNo, const std::string& strName, i
     return strCrp;
 }
 
-const char* OpName(plat::Op op) {
-    switch (op) {
-        case plat::Op::Write:
-            return "write";
-        case plat::Op::Rename:
-            return "rename";
-        case plat::Op::Remove:
-            return "remove";
-        case plat::Op::RemoveDir:
-            return "remove folder";
-        case plat::Op::Copy:
-            return "copy";
-        case plat::Op::MakeDir:
-            return "make folder";
-        case plat::Op::Open:
-            return "open";
-        case plat::Op::OpenForWrite:
-            return "open for writing";
-        default:
-            return "other";
-    }
-}
-
 int WalkFailurePoints(const std::vector<plat::Op>& ops, const std::function<void()>& reset,
                       const std::function<int()>& run, const std::function<void(plat::Op, unsigned, int)>& check) {
     std::map<plat::Op, unsigned> counts;
