@@ -103,6 +103,12 @@ std::string SettingsFixture::Text(const char* pszKey) {
     return LoadXmlResString("KW53BS", pszKey).GetString();
 }
 
+void SettingsFixture::ExpectCancelAfterRefusedValue() {
+    Ui().ExpectMessageBox(IDOK).WithType(kConfirm);
+    Ui().ExpectMessageBox(IDOK).WithText(Text("CRDS_ERR_INPUT").c_str()).WithType(0x30);
+    Ui().ExpectMessageBox(IDOK).WithText(Text("CRDS_ERR_SETWRITE_FAILED").c_str()).WithType(0x10);
+}
+
 CWnd* Page(CDialog& dlg, int nPage) {
     int n = 0;
     for (CWnd* p = dlg.GetWindow(GW_CHILD); p; p = p->GetNextWindow()) {
