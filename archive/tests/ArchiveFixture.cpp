@@ -64,6 +64,24 @@ void ArchiveFixture::WritePgm(const std::string& name, const std::string& bytes)
     m_root.Write("pgm/" + name, bytes);
 }
 
+void SampleArchiveFixture::SetUp() {
+    ArchiveFixture::SetUp();
+    TinyRootPlan plan;
+    plan.samples = {&kDemoReg, &kDemoRegAr, &kDemoOes};
+    ASSERT_EQ(BuildTinyRoot(plan), "");
+    std::filesystem::create_directories(m_root.File("out"));
+}
+
+void SampleArchiveFixture::StoreDefaults(const SampleModel& model) const {
+    for (const auto& e : std::filesystem::directory_iterator(ModelFolder(model) + "/DEFAULT")) {
+        WritePgm(e.path().filename().string(), ReadFileBytes(e.path().string()));
+    }
+}
+
+void SampleArchiveFixture::ClearPgmFolder() const {
+    for (const auto& e : std::filesystem::directory_iterator(PgmFolder())) std::filesystem::remove(e.path());
+}
+
 std::string ArchiveFixture::Record(int fileNo, int recordNo, const char* value) {
     char line[64];
     if (fileNo == 4) {

@@ -13,6 +13,7 @@
 #include "files/scopedenv.h"
 #include "files/tempdir.h"
 #include "kw53test/OpName.h"
+#include "kw53test/SampleModels.h"
 #include "platform/faultyfs.h"
 #include "platform/loadlib.h"
 #include "platform/winerror.h"
@@ -58,6 +59,20 @@ protected:
     plat::ScopedLibraryRedirect m_redirect{"Zirvexpc.dll", FAKE_ZIRVEX_PATH};
     HMODULE m_hFake = nullptr;
     void (*m_setMode)(int) = nullptr;
+};
+
+// The archive fixture with the sample machines in its database and the
+// sample models under MODELS/, as the converter finds them, and a folder
+// out/ for what the tests make.
+class SampleArchiveFixture : public ArchiveFixture {
+protected:
+    void SetUp() override;
+
+    static std::string Def(const SampleModel& model) { return DefinitionFile(model); }
+    // The model's default program files, copied into the program folder;
+    // the program folder emptied.
+    void StoreDefaults(const SampleModel& model) const;
+    void ClearPgmFolder() const;
 };
 
 // Runs run() once per failure point: the n-th call of each op on a path
