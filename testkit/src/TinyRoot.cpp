@@ -1,6 +1,7 @@
 #include "kw53test/TinyRoot.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +31,32 @@ Machine_Information MachineOf(const TinyModel& model) {
 }
 
 std::string DataRoot() { return CBasePath::GetDataRoot().GetString(); }
+
+// The sample data folder: data/ of the source tree, or $KW53_SAMPLE_DATA
+// as the host has it.
+std::string SampleDataDir() {
+    if (const char* p = std::getenv("KW53_SAMPLE_DATA"); p && *p) return p;
+    return KW53_SAMPLE_DIR;
+}
+
+// Every machine of the sample machine file, and the given models' folders
+// copied into <root>/MODELS/<side>/<name>.
+std::string InstallSamples(const std::vector<const SampleModel*>& samples) {
+    CKW53edbSetup setup;
+    const std::string strData = SampleDataDir();
+    if (!setup.AddModelsFromFile((strData + "/models/machines.xml").c_str())) return setup.GetErrorText().GetString();
+    for (const SampleModel* pModel : samples) {
+        const fs::path from = fs::path(strData) / "models" / pModel->pszSide / pModel->pszName;
+        std::error_code ec;
+        fs::create_directories(ModelFolder(*pModel), ec);
+        if (!ec) {
+            fs::copy(from, ModelFolder(*pModel), fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+                     ec);
+        }
+        if (ec) return "cannot install " + from.string() + ": " + ec.message();
+    }
+    return {};
+}
 
 std::string AddModels(const std::vector<TinyModel>& models) {
     CKW53edbSetup setup;
@@ -148,7 +175,7 @@ std::string BuildTinyRoot(const TinyRootPlan& plan) {
     CKW53edbSetup setup;
     if (setup.CreateDatabase() == EDB_FAILED) return setup.GetErrorText().GetString();
     if (!plan.samples.empty()) {
-        if (std::string strWhy = InstallSampleModels(plan.samples); !strWhy.empty()) return strWhy;
+        if (std::string strWhy = InstallSamples(plan.samples); !strWhy.empty()) return strWhy;
     }
     if (std::string strWhy = AddModels(plan.models); !strWhy.empty()) return strWhy;
     if (std::string strWhy = WriteFiles(plan.files); !strWhy.empty()) return strWhy;
