@@ -14,7 +14,7 @@ void ActiveStoreFixture::SetUp() {
     fs::create_directories(m_root.File("tmp"));
     TinyRootPlan plan;
     plan.samples = {&kDemoReg, &kDemoOes};
-    plan.stores = {{1, "Demo", 101, 201}, {2, "Register only", 101, 0}};
+    plan.stores = {{1, "Demo", kDemoReg.nModelNo, kDemoOes.nModelNo}, {2, "Register only", kDemoReg.nModelNo, 0}};
     plan.nActiveStore = 1;
     plan.defaults = {{1, false}};
     ASSERT_EQ(MakeTinyRoot(m_root.File("data"), plan), "");

@@ -27,7 +27,7 @@ void CmnCrpFixture::SetUp() {
     CLangTextTable::Current().SetLanguage("en");
     TinyRootPlan plan;
     plan.samples = {&kDemoReg, &kDemoRegAr};
-    plan.stores = {{1, kDemoReg.pszName, 101, 0}, {2, kDemoRegAr.pszName, 102, 0}};
+    plan.stores = {{1, kDemoReg.pszName, kDemoReg.nModelNo, 0}, {2, kDemoRegAr.pszName, kDemoRegAr.nModelNo, 0}};
     plan.defaults = {{1, false}, {2, false}};
     // As every operation before has left them.
     plan.files = {{"ECRDATA/STORE0001/REG/KW53.LCK", ""}, {"ECRDATA/STORE0002/REG/KW53.LCK", ""}};

@@ -1,11 +1,12 @@
 // A tiny data root for a test or a fuzz harness: a store database with the
-// few models and stores the test asks for, their definition files, and any
-// other files it names (program files, a definition kept elsewhere). The
-// one way the test programs build such a root; each says what it needs and
-// writes nothing more.
+// few models (tiny or sample ones) and stores the test asks for, their
+// definition files, MAINTE folders filled with their models' defaults, and
+// any other files it names (program files, a definition kept elsewhere).
+// The one way the test programs build such a root; each says what it needs
+// and writes nothing more.
 //
 // Free of any test framework, so the fuzz harnesses use it too: every
-// function gives an empty text on success, else what failed. It works on
+// builder gives an empty text on success, else what failed. It works on
 // the data root in force (CBasePath::SetDataRoot) once MakeTinyRoot has set
 // it; the temporary folder ($TMPDIR) stays the caller's to choose.
 #pragma once
