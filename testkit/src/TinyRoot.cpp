@@ -123,7 +123,8 @@ std::string CopyDefaults(const TinyRootPlan& plan) {
         // A register side set up from its model has its logo folder too.
         if (!side.bOes && !ec) fs::create_directories(SideFolder(side.nStoreNo, false) + "/LOGO", ec);
         for (fs::directory_iterator it(strModel + "/DEFAULT", ec), end; !ec && it != end; it.increment(ec)) {
-            if (!it->is_regular_file()) continue;
+            std::error_code ecKind;
+            if (!it->is_regular_file(ecKind)) continue;
             if (!fs::copy_file(it->path(), mainte / it->path().filename(), fs::copy_options::overwrite_existing, ec)) {
                 break;
             }

@@ -32,8 +32,8 @@ struct TinyModel {
     std::string strDefinition;
 };
 
-// A register model with no definition file of its own; its machine is
-// pszMachine in every name.
+// A register model with no definition file of its own (set bOes for the
+// order-entry side); its machine is pszMachine in every name.
 TinyModel TinyRegModel(const char* pszName, int nModelNo, const char* pszMachine, unsigned char byMachineId,
                        bool bArabic = false);
 
