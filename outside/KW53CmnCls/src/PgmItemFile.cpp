@@ -7,6 +7,7 @@
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/PeltPath.h"
 #include "platform/atomicfile.h"
+#include "platform/boundedcopy.h"
 #include "platform/wholefile.h"
 #include "platform/winerror.h"
 
@@ -41,11 +42,10 @@ bool CPgmItemFile::Read(const char* pszFolder, int nFileNo, std::string* pError)
         *pError = "no program file folder is set";
         return false;
     }
-    if (std::strlen(pszFolder) >= sizeof szPath) {
+    if (!plat::CopyRefusing(szPath, pszFolder)) {
         *pError = "the program file folder is too long";
         return false;
     }
-    std::memcpy(szPath, pszFolder, std::strlen(pszFolder) + 1);
     if (PeltAddPath(szPath, szName) != 1) {
         *pError = std::string(pszFolder) + ": the program file path is too long";
         return false;

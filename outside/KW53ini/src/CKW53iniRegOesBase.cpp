@@ -5,6 +5,7 @@
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/CKW53iniReg.h"
 #include "KW53rdl/PeltPath.h"
+#include "platform/boundedcopy.h"
 #include "platform/wholefile.h"
 
 namespace {
@@ -74,7 +75,7 @@ int CKW53iniRegOesBase::ReadStoreFolderFile(const char* pszKey, char* pszFolder)
     std::string folder;
     if (!GetUserDataFilePath(&folder)) return 0;
     char szFile[KW53_PATH_BUFFER] = {};
-    kw53ini::CopyToBuffer(folder, szFile, sizeof szFile);
+    (void)plat::CopyRefusing(szFile, sizeof szFile, folder);
     if (PeltAddPath(szFile, kUserDataFile) != 1) return 0;
 
     std::string text;
@@ -98,7 +99,7 @@ int CKW53iniRegOesBase::ReadStoreFolderFile(const char* pszKey, char* pszFolder)
         m_strError = std::string(szFile) + ": the remembered " + pszKey + " is not a usable folder";
         return 0;
     }
-    kw53ini::CopyToBuffer(value, pszFolder, KW53_PATH_BUFFER);
+    (void)plat::CopyRefusing(pszFolder, KW53_PATH_BUFFER, value);
     return value.empty() ? 0 : 1;
 }
 
@@ -120,7 +121,7 @@ int CKW53iniRegOesBase::WriteStoreFolderFile(const char* pszKey, const char* psz
     std::string folder;
     if (!GetUserDataFilePath(&folder)) return 0;
     char szFile[KW53_PATH_BUFFER] = {};
-    kw53ini::CopyToBuffer(folder, szFile, sizeof szFile);
+    (void)plat::CopyRefusing(szFile, sizeof szFile, folder);
     if (PeltAddPath(szFile, kUserDataFile) != 1) {
         m_strError = "the store's user data file cannot be named";
         return 0;
