@@ -30,7 +30,8 @@ plat::Status FindActiveStore(int* pnStoreNo, STORE_EDB* pStore) {
     CUserNo user;
     int nStoreNo = 0;
     if (user.GetActiveStoreNo(&nStoreNo) != 1 || nStoreNo < 1) {
-        return plat::Status::Failed(user.GetErrorText().IsEmpty() ? CString("no store is active") : user.GetErrorText());
+        return plat::Status::Failed(user.GetErrorText().IsEmpty() ? CString("no store is active")
+                                                                  : user.GetErrorText());
     }
     CKW53edbStore stores;
     if (stores.GetStoreFromStoreNo(nStoreNo, pStore) != 1) {

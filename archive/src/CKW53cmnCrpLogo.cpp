@@ -42,7 +42,9 @@ constexpr UINT kWarningStyle = 0x30;   // exclamation, OK
 constexpr UINT kQuestionStyle = 0x24;  // question, Yes and No
 
 CString Said(const CString& strWhat, DWORD dwError) { return strWhat + ": " + plat::DescribeError(dwError); }
-plat::Status FailedSaying(const CString& strWhat, DWORD dwError) { return plat::Status::Failed(Said(strWhat, dwError)); }
+plat::Status FailedSaying(const CString& strWhat, DWORD dwError) {
+    return plat::Status::Failed(Said(strWhat, dwError));
+}
 CString Text(const std::string& str) { return CString(str); }
 
 // The status of a path; ERROR_SUCCESS or why there is none.
@@ -132,15 +134,21 @@ public:
     // be replaced. Empty when so, else why not.
     plat::Status Check() const {
         plat::FileStat st;
-        if (DWORD dwErr = StatOf(m_strFolder, &st)) return FailedSaying("cannot use the folder " + Text(m_strFolder), dwErr);
+        if (DWORD dwErr = StatOf(m_strFolder, &st)) {
+            return FailedSaying("cannot use the folder " + Text(m_strFolder), dwErr);
+        }
         if (!st.bDirectory) return plat::Status::Failed(Text(m_strFolder) + " is not a folder");
         for (const CLogoFile& f : m_files) {
             if (DWORD dwErr = StatOf(f.strSource, &st)) return FailedSaying("cannot read " + Text(f.strSource), dwErr);
-            if (st.bDirectory || st.bOther) return FailedSaying("cannot read " + Text(f.strSource), ERROR_BAD_FILE_TYPE);
+            if (st.bDirectory || st.bOther) {
+                return FailedSaying("cannot read " + Text(f.strSource), ERROR_BAD_FILE_TYPE);
+            }
             const DWORD dwErr = StatOf(f.strTarget, &st);
             if (IsMissing(dwErr)) continue;
             if (dwErr) return FailedSaying("cannot replace " + Text(f.strTarget), dwErr);
-            if (st.bDirectory || st.bOther) return FailedSaying("cannot replace " + Text(f.strTarget), ERROR_BAD_FILE_TYPE);
+            if (st.bDirectory || st.bOther) {
+                return FailedSaying("cannot replace " + Text(f.strTarget), ERROR_BAD_FILE_TYPE);
+            }
             if (st.bReadOnly) return plat::Status::Failed("cannot replace " + Text(f.strTarget) + ": it is read-only");
         }
         return {};

@@ -125,9 +125,11 @@ bool IsWorkFileName(const std::string& str, const std::string& strMainteName) {
 
 // Copies what strTo lacks of strFrom, folders with their content; work
 // files are left out and named in *pLeftOut.
-plat::Status CopyMissing(const std::string& strFrom, const std::string& strTo, int nDepth, const std::string& strMainteName,
-                    std::vector<std::string>* pLeftOut) {
-    if (nDepth > kMaxDepth) return plat::Status::Failed(CString("the folders in ") + strFrom.c_str() + " go too deep to keep");
+plat::Status CopyMissing(const std::string& strFrom, const std::string& strTo, int nDepth,
+                         const std::string& strMainteName, std::vector<std::string>* pLeftOut) {
+    if (nDepth > kMaxDepth) {
+        return plat::Status::Failed(CString("the folders in ") + strFrom.c_str() + " go too deep to keep");
+    }
     std::vector<std::pair<std::string, bool>> names;
     if (!ListNames(strFrom, &names))
         return kw53crp::StepFailure(CString("cannot list ") + strFrom.c_str(), ::GetLastError());
@@ -156,7 +158,9 @@ plat::Status CopyMissing(const std::string& strFrom, const std::string& strTo, i
 // else why not. A probe that was made stays only when its removal fails
 // twice, and then it is said.
 plat::Status ProbeRemovable(const std::string& strFolder, int nDepth) {
-    if (nDepth > kMaxDepth) return plat::Status::Failed(CString("the folders in ") + strFolder.c_str() + " go too deep to be removed");
+    if (nDepth > kMaxDepth) {
+        return plat::Status::Failed(CString("the folders in ") + strFolder.c_str() + " go too deep to be removed");
+    }
     plat::FileSystem& fs = plat::CurrentFileSystem();
     const std::string strProbe = strFolder + "/" + kProbeName;
     fs.Remove(strProbe.c_str());
@@ -295,7 +299,8 @@ plat::Status CMainteSwap::StartStaging() {
         return kw53crp::StepFailure(CString("cannot make the folder ") + m_strSide.c_str(), ::GetLastError());
     }
     if (!CreateDirectoryA(m_strStaging.c_str(), nullptr)) {
-        return kw53crp::StepFailure(CString("cannot make the staging folder ") + m_strStaging.c_str(), ::GetLastError());
+        return kw53crp::StepFailure(CString("cannot make the staging folder ") + m_strStaging.c_str(),
+                                    ::GetLastError());
     }
     m_bStaged = true;
     return {};

@@ -63,7 +63,9 @@ plat::Status CStoreLock::Lock(int nStoreNo, const char* pszSideFolder, bool bWit
 
 plat::Status CStoreLock::LockTemp() {
     char szWork[KW53_PATH_BUFFER] = {};
-    if (plat::Status s = CBasePath::MakeWorkPath(szWork); !s) return s.Prefix("cannot lock the archive's work folder: ");
+    if (plat::Status s = CBasePath::MakeWorkPath(szWork); !s) {
+        return s.Prefix("cannot lock the archive's work folder: ");
+    }
     const std::string strTempLock = std::string(szWork) + "/" + kTempFileName;
     m_hTemp = OpenLock(strTempLock);
     if (m_hTemp == INVALID_HANDLE_VALUE) {
@@ -72,7 +74,8 @@ plat::Status CStoreLock::LockTemp() {
             return plat::Status::Failed("another kw53 is packing or opening program data (" + strTempLock +
                                         " is held); try again when it is done");
         }
-        return kw53crp::StepFailure("cannot lock the archive's work folder with " + CString(strTempLock.c_str()), dwErr);
+        return kw53crp::StepFailure("cannot lock the archive's work folder with " + CString(strTempLock.c_str()),
+                                    dwErr);
     }
     // The work files have fixed names, but a writer killed half-way leaves
     // its temporary file under a name of its own.
