@@ -92,7 +92,9 @@ std::string ProcessTempDir() {
 
 std::string UserTempDir() {
     std::string strPath;
-    if (const Status s = MakeUserTempDir(&strPath); !s) ADD_FAILURE() << "no temporary folder of the user: " << s.GetWhy();
+    if (const Status s = MakeUserTempDir(&strPath); !s) {
+        ADD_FAILURE() << "no temporary folder of the user: " << s.GetWhy();
+    }
     return strPath;
 }
 
