@@ -203,8 +203,7 @@ bool CKW53iniDefinition::LoadFile(const char* pszPath) {
         return Fail(m_strPath + ": cannot read the definition file: " + plat::DescribeError(dwRead));
     }
     std::vector<IniEntry> entries;
-    std::string error;
-    if (!kw53ini::ParseIniText(text, m_strPath.c_str(), &entries, &error)) return Fail(error);
+    if (plat::Status s = kw53ini::ParseIniText(text, m_strPath.c_str(), &entries); !s) return Fail(s.GetWhy());
 
     Interpreter in(m_strPath);
     const auto fail = [&](int nLine, const std::string& what) {
@@ -520,10 +519,10 @@ bool CKW53iniDefinition::StoreAutoPgmFolder(const char* pszFolder, plat::Durabil
         m_strError = m_strPath + ": a working folder is at most " + std::to_string(MAX_PATH - 1) + " bytes long";
         return false;
     }
-    std::string error;
-    if (!kw53ini::WriteIniValue(m_strPath.c_str(), "Converter", "FOLDER_AUTOPGM", kw53ini::EncodeValue(folder),
-                                &error, durability)) {
-        m_strError = error;
+    if (plat::Status s = kw53ini::WriteIniValue(m_strPath.c_str(), "Converter", "FOLDER_AUTOPGM",
+                                                kw53ini::EncodeValue(folder), durability);
+        !s) {
+        m_strError = s.GetWhy();
         return false;
     }
     m_strAutoPgmFolder = folder;

@@ -86,9 +86,8 @@ int CKW53iniRegOesBase::ReadStoreFolderFile(const char* pszKey, char* pszFolder)
         return 0;
     }
     std::vector<kw53ini::IniEntry> entries;
-    std::string error;
-    if (!kw53ini::ParseIniText(text, szFile, &entries, &error)) {
-        m_strError = error;
+    if (plat::Status s = kw53ini::ParseIniText(text, szFile, &entries); !s) {
+        m_strError = s.GetWhy();
         return 0;
     }
     std::string encoded;
@@ -130,9 +129,8 @@ int CKW53iniRegOesBase::WriteStoreFolderFile(const char* pszKey, const char* psz
         m_strError = folder + ": the store's folder cannot be made";
         return 0;
     }
-    std::string error;
-    if (!kw53ini::WriteIniValue(szFile, kUserDataSection, pszKey, kw53ini::EncodeValue(value), &error)) {
-        m_strError = error;
+    if (plat::Status s = kw53ini::WriteIniValue(szFile, kUserDataSection, pszKey, kw53ini::EncodeValue(value)); !s) {
+        m_strError = s.GetWhy();
         return 0;
     }
     return 1;
