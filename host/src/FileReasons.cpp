@@ -1,6 +1,7 @@
 #include "FileReasons.h"
 
 #include "platform/filesystem.h"
+#include "platform/shellpath.h"
 #include "platform/wholefile.h"
 
 namespace kw53host {
@@ -36,20 +37,30 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string WhyUnreadable(const std::string& path, std::string* pBytes) {
+bool IsFolder(const std::string& path) { return PathIsDirectoryA(path.c_str()) != FALSE; }
+
+bool IsFile(const std::string& path) {
+    return PathFileExistsA(path.c_str()) != FALSE && PathIsDirectoryA(path.c_str()) == FALSE;
+}
+
+plat::Status ReadRegularFile(const std::string& path, std::string* pBytes) {
     plat::FileStat st;
-    if (DWORD e = plat::CurrentFileSystem().Stat(path.c_str(), &st)) return plat::DescribeError(e);
-    if (st.bDirectory) return "is a folder";
-    if (st.bOther) return plat::DescribeError(ERROR_BAD_FILE_TYPE);
+    if (DWORD e = plat::CurrentFileSystem().Stat(path.c_str(), &st)) {
+        return plat::Status::Failed(plat::DescribeError(e));
+    }
+    if (st.bDirectory) return plat::Status::Failed("is a folder");
+    if (st.bOther) return plat::Status::Failed(plat::DescribeError(ERROR_BAD_FILE_TYPE));
     std::string bytes;
-    if (DWORD e = plat::ReadWholeFile(path.c_str(), &bytes, kMaxFileSize)) return plat::DescribeError(e);
+    if (DWORD e = plat::ReadWholeFile(path.c_str(), &bytes, kMaxFileSize)) {
+        return plat::Status::Failed(plat::DescribeError(e));
+    }
     if (pBytes) pBytes->swap(bytes);
-    return std::string();
+    return {};
 }
 
 std::string WhyNotWritten(const std::string& target, const std::string& source) {
     if (!source.empty()) {
-        if (std::string why = WhyUnreadable(source); !why.empty()) return source + ": " + why;
+        if (plat::Status s = ReadRegularFile(source); !s) return source + ": " + s.GetWhy();
     }
     plat::FileSystem& fs = plat::CurrentFileSystem();
     const std::string folder = Folder(target);
