@@ -10,8 +10,7 @@
 namespace kw53host {
 namespace {
 
-int RunDiff(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
+int RunDiff(HostContext& ctx, CommandArgs& args) {
     ops::ReadOverRequest request;
     request.bOes = TakeFlag(args, "--oes");
     request.nStoreNo = TakeStoreNo(args);
@@ -33,8 +32,7 @@ int RunDiff(HostContext& ctx, const CommandArgs& argsIn) {
     return kExitSuccess;
 }
 
-int RunPgm(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
+int RunPgm(HostContext& ctx, CommandArgs& args) {
     const CommandArgs words = TakeWords(args);
     if (words.size() != 2 || words[0] != "info") throw UsageError{"pgm needs info PATH"};
     ctx.m_strCommand = "pgm info";

@@ -21,6 +21,18 @@ std::vector<HostCommand>& Registry() {
     return commands;
 }
 
+std::vector<HostVerb>& VerbRegistry() {
+    static std::vector<HostVerb> verbs;
+    return verbs;
+}
+
+const HostVerb* FindVerb(const std::string& command, const std::string& name) {
+    for (const HostVerb& v : VerbRegistry()) {
+        if (command == v.m_pszCommand && name == v.m_pszName) return &v;
+    }
+    return nullptr;
+}
+
 struct GlobalOptions {
     std::string m_strDataRoot;
     std::string m_strLang;
@@ -100,8 +112,26 @@ bool RegisterCommand(HostCommand command) {
     return true;
 }
 
+bool RegisterVerb(HostVerb verb) {
+    VerbRegistry().push_back(verb);
+    return true;
+}
+
 const std::vector<HostCommand>& Commands() {
     return Registry();
+}
+
+CommandRun RunVerb(const char* pszUsage) {
+    return [pszUsage](HostContext& ctx, CommandArgs& args) {
+        // The verb is the first argument: "crp --store 1 save" names none.
+        if (args.empty() || args.front() == kEndOfOptions) throw UsageError{pszUsage};
+        const std::string verb = args.front();
+        const HostVerb* found = FindVerb(ctx.m_strCommand, verb);
+        if (!found) throw UsageError{std::string(pszUsage) + ", not " + verb};
+        args.erase(args.begin());
+        ctx.m_strCommand += " " + verb;
+        return found->m_pfnRun(ctx, args);
+    };
 }
 
 void PrintHelp(std::ostream& out) {
@@ -240,6 +270,12 @@ CommandArgs TakeWords(CommandArgs& args) {
 void ExpectNoMore(CommandArgs& args) {
     const CommandArgs words = TakeWords(args);
     if (!words.empty()) throw UsageError{"unexpected argument: " + words.front()};
+}
+
+std::string TakeWord(CommandArgs& args, const std::string& strUsage) {
+    const CommandArgs words = TakeWords(args);
+    if (words.size() != 1) throw UsageError{strUsage};
+    return words.front();
 }
 
 int TakeStoreNo(CommandArgs& args) {

@@ -1,7 +1,10 @@
 // The command table of kw53 and the parsing of its command line.
 //
 // Each operation is one subcommand; a command file registers its commands
-// with KW53_HOST_COMMAND so that adding a command touches nothing else.
+// with KW53_HOST_COMMAND so that adding a command touches nothing else. A
+// command of several verbs ("kw53 crp save") runs RunVerb, and each verb
+// registers itself with KW53_HOST_VERB from the file of the libraries it
+// needs.
 //
 // A command takes its options first (TakeOption, TakeFlag, TakeStoreNo),
 // then its words (TakeWords). Options are recognised anywhere before "--";
@@ -17,18 +20,34 @@
 namespace kw53host {
 
 using CommandArgs = std::vector<std::string>;
+// Runs a command on the arguments after its name (after its verb's name for
+// a verb); it takes its options and words out of them.
+using CommandRun = std::function<int(HostContext&, CommandArgs&)>;
 
 struct HostCommand {
     const char* m_pszName;
     const char* m_pszUsage;    // arguments after the name, for the help text
     const char* m_pszSummary;  // one line
     const char* m_pszHelp;     // what kw53 COMMAND --help adds: lines of at most 76 characters
-    std::function<int(HostContext&, const CommandArgs&)> m_run;
+    CommandRun m_run;
 };
 
-// Registers a command; returns true so it can initialise a static.
+struct HostVerb {
+    const char* m_pszCommand;  // the command it belongs to
+    const char* m_pszName;
+    int (*m_pfnRun)(HostContext& ctx, CommandArgs& args);
+};
+
+// Register a command or a verb; return true so they can initialise a static.
 bool RegisterCommand(HostCommand command);
+bool RegisterVerb(HostVerb verb);
 const std::vector<HostCommand>& Commands();
+
+// The run of a command of several verbs: the first argument names the verb,
+// which then runs as "COMMAND VERB" on the rest. pszUsage ("crp needs save,
+// open or info") is the usage error when the verb is missing, and the start
+// of it when it is unknown.
+CommandRun RunVerb(const char* pszUsage);
 
 // Runs kw53 with argv (without the program name): global options anywhere
 // before "--", then the command and its arguments. Returns the exit status.
@@ -64,6 +83,9 @@ bool TakeFlag(CommandArgs& args, const char* pszName);
 CommandArgs TakeWords(CommandArgs& args);
 // Throws when args still holds a word or an option the command did not take.
 void ExpectNoMore(CommandArgs& args);
+// The one word left once the command has taken its options; strUsage is the
+// usage error when there is none or more than one.
+std::string TakeWord(CommandArgs& args, const std::string& strUsage);
 // Takes "--store NO" (1 to kMaxStoreNo) out of args; 0 when it is absent,
 // which means the active store.
 int TakeStoreNo(CommandArgs& args);
@@ -74,3 +96,5 @@ int TakeStoreNo(CommandArgs& args);
 #define KW53_HOST_CONCAT(a, b) KW53_HOST_CONCAT2(a, b)
 #define KW53_HOST_COMMAND(...) \
     static const bool KW53_HOST_CONCAT(s_registered_, __LINE__) = ::kw53host::RegisterCommand(__VA_ARGS__)
+#define KW53_HOST_VERB(...) \
+    static const bool KW53_HOST_CONCAT(s_verb_, __LINE__) = ::kw53host::RegisterVerb(__VA_ARGS__)

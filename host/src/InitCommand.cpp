@@ -10,8 +10,7 @@
 namespace kw53host {
 namespace {
 
-int RunInit(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
+int RunInit(HostContext& ctx, CommandArgs& args) {
     const bool sample = TakeFlag(args, "--sample");
     std::string plu;
     int pluRecords = 0;

@@ -10,8 +10,7 @@
 namespace kw53host {
 namespace {
 
-int RunMerge(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
+int RunMerge(HostContext& ctx, CommandArgs& args) {
     ops::MergeRequest request;
     std::string fromText;
     if (!TakeOption(args, "--from-store", fromText)) throw UsageError{"merge needs --from-store NO"};
@@ -19,9 +18,7 @@ int RunMerge(HostContext& ctx, const CommandArgs& argsIn) {
     std::string rangeText;
     if (TakeOption(args, "--range", rangeText)) request.range = ParseRange(rangeText);
     request.bOes = TakeFlag(args, "--oes");
-    const CommandArgs words = TakeWords(args);
-    if (words.size() != 1) throw UsageError{"merge needs one FILENO"};
-    request.nFileNo = ParseNumber(words[0], "file number", 1, kMaxFileNo);
+    request.nFileNo = ParseNumber(TakeWord(args, "merge needs one FILENO"), "file number", 1, kMaxFileNo);
     const ops::MergeResult result = ops::Merge(ctx, request);
     if (!result.Ok()) return PrintFailures(ctx, result);
     *ctx.m_pOut << result.strSide << ": merged " << result.strName << " of store " << request.nFromStoreNo << " ("
