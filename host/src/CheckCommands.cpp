@@ -16,7 +16,7 @@ int RunDiff(HostContext& ctx, CommandArgs& args) {
     request.nStoreNo = TakeStoreNo(args);
     CommandArgs words = TakeWords(args);
     if (words.size() != 3) throw UsageError{"diff needs FILENO FIRST SECOND"};
-    request.nFileNo = ParseNumber(words[0], "file number", 1, kMaxFileNo);
+    request.nFileNo = ParseFileNo(words[0]);
     request.strFirst = words[1];
     request.strSecond = words[2];
     const ops::ReadOverResult result = ops::CheckReadOver(ctx, request);

@@ -58,11 +58,10 @@ KW53_HOST_COMMAND(HostCommand{
 FileTarget TakeFileTarget(CommandArgs& args, const char* pszVerb) {
     FileTarget target;
     target.bOes = TakeFlag(args, "--oes");
-    std::string pick;
-    if (TakeOption(args, "--pick", pick)) target.nPick = ParseNumber(pick, "--pick", 1, kMaxFileNo);
+    target.nPick = TakeNumber(args, "--pick", 1, kMaxFileNo).value_or(0);
     const CommandArgs words = TakeWords(args);
     if (words.size() > 1) throw UsageError{std::string(pszVerb) + " takes at most one FILENO"};
-    if (!words.empty()) target.nFileNo = ParseNumber(words[0], "file number", 1, kMaxFileNo);
+    if (!words.empty()) target.nFileNo = ParseFileNo(words[0]);
     if (target.nFileNo > 0 && target.nPick > 0) {
         throw UsageError{std::string(pszVerb) + " takes FILENO or --pick FILENO (which answers the file list " +
                          "dialog that comes without FILENO), not both"};

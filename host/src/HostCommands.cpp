@@ -223,6 +223,10 @@ int ParseNumber(const std::string& text, const char* pszWhat, int nMin, int nMax
     return static_cast<int>(value);
 }
 
+int ParseFileNo(const std::string& text) {
+    return ParseNumber(text, "file number", 1, kMaxFileNo);
+}
+
 bool TakeOption(CommandArgs& args, const char* pszName, std::string& value) {
     const std::string name(pszName);
     auto it = std::find_if(args.begin(), OptionsEnd(args), [&](const std::string& w) { return IsOption(w, name); });
@@ -278,10 +282,14 @@ std::string TakeWord(CommandArgs& args, const std::string& strUsage) {
     return words.front();
 }
 
-int TakeStoreNo(CommandArgs& args) {
+std::optional<int> TakeNumber(CommandArgs& args, const char* pszName, int nMin, int nMax) {
     std::string text;
-    if (!TakeOption(args, "--store", text)) return 0;
-    return ParseNumber(text, "--store", 1, kMaxStoreNo);
+    if (!TakeOption(args, pszName, text)) return std::nullopt;
+    return ParseNumber(text, pszName, nMin, nMax);
+}
+
+int TakeStoreNo(CommandArgs& args) {
+    return TakeNumber(args, "--store", 1, kMaxStoreNo).value_or(0);
 }
 
 }  // namespace kw53host

@@ -12,6 +12,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,8 @@ constexpr int kMaxStoreNo = 9999;
 // out of range, a number too large for any integer) gets the same message,
 // which names the range.
 int ParseNumber(const std::string& text, const char* pszWhat, int nMin, int nMax);
+// text as a program file number, 1 to kMaxFileNo.
+int ParseFileNo(const std::string& text);
 // Takes "--name VALUE" or "--name=VALUE" out of args; false when absent. A
 // missing or empty value and an option given twice are usage errors.
 bool TakeOption(CommandArgs& args, const char* pszName, std::string& value);
@@ -86,6 +89,9 @@ void ExpectNoMore(CommandArgs& args);
 // The one word left once the command has taken its options; strUsage is the
 // usage error when there is none or more than one.
 std::string TakeWord(CommandArgs& args, const std::string& strUsage);
+// Takes "--name N" out of args as a whole number from nMin to nMax (the
+// message names the option); none when it is absent.
+std::optional<int> TakeNumber(CommandArgs& args, const char* pszName, int nMin, int nMax);
 // Takes "--store NO" (1 to kMaxStoreNo) out of args; 0 when it is absent,
 // which means the active store.
 int TakeStoreNo(CommandArgs& args);

@@ -45,7 +45,7 @@ int RunPath(HostContext& ctx, CommandArgs& args) {
 
 int RunName(HostContext& ctx, CommandArgs& args) {
     const std::string word = TakeWord(args, "name needs a file number");
-    return PrintPath(ctx, ops::PgmFileName(ctx, ParseNumber(word, "file number", 1, kMaxFileNo)));
+    return PrintPath(ctx, ops::PgmFileName(ctx, ParseFileNo(word)));
 }
 
 int RunLogoName(HostContext& ctx, CommandArgs& args) {
