@@ -18,4 +18,5 @@ ImportRange ParseRange(const std::string& text);
 // Takes --oes, --pick and the one optional FILENO; call after the other
 // options. FILENO with --pick is a usage error.
 FileTarget TakeFileTarget(CommandArgs& args, const char* pszVerb);
+
 }  // namespace kw53host

@@ -9,6 +9,11 @@
 // A command takes its options first (TakeOption, TakeFlag, TakeStoreNo),
 // then its words (TakeWords). Options are recognised anywhere before "--";
 // everything after "--" is a word.
+//
+// The parsing is our own, not a parser library's: the value of an option is
+// the word after it whatever it looks like, "--name=" is an empty value and
+// never the next word, a flag takes no "=VALUE", and each command tells its
+// usage errors in the order it takes its options.
 #pragma once
 
 #include <functional>
