@@ -81,7 +81,7 @@ FileDigest DigestBytes(const std::string& bytes) {
 
 FileDigest DigestFile(const std::string& path) {
     CDigester digester;
-    if (!WhyUnreadableInChunks(path, [&](std::string_view chunk) { digester.Take(chunk); }).empty()) {
+    if (!ReadRegularFileInChunks(path, [&](std::string_view chunk) { digester.Take(chunk); })) {
         return FileDigest();
     }
     return digester.Finish();

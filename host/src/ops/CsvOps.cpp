@@ -104,12 +104,12 @@ bool ScanCopy(const std::string& source, const std::string& csv, RecordCount* pC
     CSideBySide copy(csv);
     CPgmFileScan scan;
     long long nBytes = 0;
-    const std::string why = WhyUnreadableInChunks(source, [&](std::string_view piece) {
+    const plat::Status read = ReadRegularFileInChunks(source, [&](std::string_view piece) {
         copy.Match(piece);
         scan.Take(piece);
         nBytes += static_cast<long long>(piece.size());
     });
-    if (!why.empty() || !copy.SameToTheEnd()) return false;
+    if (!read || !copy.SameToTheEnd()) return false;
     scan.Finish();
     *pCount = scan.GetRecordCount();
     *pBytes = nBytes;
