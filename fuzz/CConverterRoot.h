@@ -3,7 +3,8 @@
 // The converter checks every record against a model's definition file and
 // asks the store database for the model's machine, so the harnesses run on
 // a data root with the sample machine file installed and the sample
-// order-entry model's definition beside it. Made once per process.
+// order-entry model's definition beside it, built by the test kit
+// (kw53test/TinyRoot.h). Made once per process.
 #pragma once
 
 #include <cstring>
@@ -12,8 +13,7 @@
 #include "CFuzzScratch.h"
 #include "FuzzCheck.h"
 #include "KW53C_Cnvw_tl/Cnvw_tl.h"
-#include "KW53rdl/CBasePath.h"
-#include "kw53test/SampleModels.h"
+#include "kw53test/TinyRoot.h"
 
 class CConverterRoot {
 public:
@@ -53,9 +53,9 @@ public:
 
 private:
     CConverterRoot() {
-        const CFuzzScratch& scratch = CFuzzScratch::Get();
-        CBasePath::SetDataRoot((scratch.GetRoot() / "root").string().c_str());
-        KW53_FUZZ_CHECK(kw53test::InstallSampleModels({&kw53test::kDemoOes}).empty());
+        kw53test::TinyRootPlan plan;
+        plan.samples = {&kw53test::kDemoOes};
+        KW53_FUZZ_CHECK(kw53test::MakeTinyRoot((CFuzzScratch::Get().GetRoot() / "root").string(), plan).empty());
         m_strDefinition = kw53test::DefinitionFile(kw53test::kDemoOes);
     }
 

@@ -40,6 +40,11 @@ struct CImportTarget {
     std::size_t nPreamble = 0;  // bytes of its preamble lines
 
     bool HasBase() const { return std::find(base.begin(), base.end(), true) != base.end(); }
+    // Whether a click on the base range makes the import a merge of the
+    // base fields: never for a data file, and the order-entry side offers
+    // the base range only for a file with base fields (the click on the
+    // disabled button is lost).
+    bool MergesBase(bool bBaseRange) const { return bBaseRange && !bDataFile && (HasBase() || !bOes); }
 };
 
 class CImportRoot {

@@ -169,9 +169,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     static CImportUser user;
     const unsigned char byMode = pData[0];
     const CImportTarget& target = root.Pick(byMode);
-    // The order-entry side offers the base range only for a file with base
-    // fields; the click on the disabled button is lost.
-    const bool bBaseMerge = (byMode & 1) != 0 && !target.bDataFile && (target.HasBase() || !target.bOes);
+    const bool bBaseMerge = target.MergesBase((byMode & 1) != 0);
     const std::string strCsv = CFuzzScratch::Get().WriteFile("csv/input.csv", pData + 1, nSize - 1);
     const std::string strCsvBytes(reinterpret_cast<const char*>(pData + 1), nSize - 1);
     root.ResetTargets();

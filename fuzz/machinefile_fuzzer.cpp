@@ -12,16 +12,14 @@
 #include "KW53brc/CKW53edbModel.h"
 #include "KW53brc/CKW53edbOesModel.h"
 #include "KW53brc/CKW53edbSetup.h"
-#include "KW53rdl/CBasePath.h"
 #include "KW53rdl/CEdbConnection.h"
 #include "KW53rdl/CMdlInfo.h"
+#include "kw53test/TinyRoot.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSize) {
     const CFuzzScratch& scratch = CFuzzScratch::Get();
     static const bool bRoot = [&scratch] {
-        CBasePath::SetDataRoot((scratch.GetRoot() / "root").string().c_str());
-        CKW53edbSetup setup;
-        return setup.CreateDatabase() != EDB_FAILED;
+        return kw53test::MakeTinyRoot((scratch.GetRoot() / "root").string(), kw53test::TinyRootPlan()).empty();
     }();
     KW53_FUZZ_CHECK(bRoot);
     {

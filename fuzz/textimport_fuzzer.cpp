@@ -90,9 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* pData, std::size_t nSi
     const unsigned char byMode = pData[0];
     const bool bBaseRange = (byMode & 1) != 0;
     const CImportTarget& target = root.Pick(byMode);
-    // The order-entry side offers the base range only for a file with base
-    // fields; the click on the disabled button is lost.
-    const bool bBaseMerge = bBaseRange && !target.bDataFile && (target.HasBase() || !target.bOes);
+    const bool bBaseMerge = target.MergesBase(bBaseRange);
     const std::string strSource = CFuzzScratch::Get().WriteFile("source.txt", pData + 1, nSize - 1);
     const std::string strSourceBytes(reinterpret_cast<const char*>(pData + 1), nSize - 1);
     root.ResetTargets();

@@ -12,11 +12,6 @@ namespace {
 
 constexpr std::size_t kPath = 261;
 
-int Refuse(CString* pstrWhy, const CString& strWhy) {
-    if (pstrWhy) *pstrWhy = strWhy;
-    return 0;
-}
-
 CString StoreText(int nStoreNo) {
     CString s;
     s.Format("store %d", nStoreNo);
@@ -29,46 +24,41 @@ const char* SideText(int isOes) { return isOes ? "order-entry" : "register"; }
 
 bool FitsPathBuffer(const char* pszPath) { return pszPath && strnlen(pszPath, kPath) < kPath; }
 
-void CopyPath(char* pszTarget, const char* pszPath) {
-    const std::size_t n = strnlen(pszPath, kPath - 1);
-    std::memcpy(pszTarget, pszPath, n);
-    pszTarget[n] = '\0';
-}
-
-int LookUpActiveStore(int* pnStoreNo, STORE_EDB* pStore, CString* pstrWhy) {
+plat::Status FindActiveStore(int* pnStoreNo, STORE_EDB* pStore) {
     *pnStoreNo = 0;
     std::memset(pStore, 0, sizeof *pStore);
     CUserNo user;
     int nStoreNo = 0;
     if (user.GetActiveStoreNo(&nStoreNo) != 1 || nStoreNo < 1) {
-        return Refuse(pstrWhy, user.GetErrorText().IsEmpty() ? CString("no store is active") : user.GetErrorText());
+        return plat::Status::Failed(user.GetErrorText().IsEmpty() ? CString("no store is active")
+                                                                  : user.GetErrorText());
     }
     CKW53edbStore stores;
     if (stores.GetStoreFromStoreNo(nStoreNo, pStore) != 1) {
         std::memset(pStore, 0, sizeof *pStore);
-        return Refuse(pstrWhy, stores.GetErrorText().IsEmpty() ? StoreText(nStoreNo) + " cannot be read"
+        return plat::Status::Failed(stores.GetErrorText().IsEmpty() ? StoreText(nStoreNo) + " cannot be read"
                                                                  : stores.GetErrorText());
     }
     // A record of another store would point every path at that store.
     if (pStore->nStoreNo != nStoreNo) {
         std::memset(pStore, 0, sizeof *pStore);
-        return Refuse(pstrWhy, StoreText(nStoreNo) + ": the store database gave another store's record");
+        return plat::Status::Failed(StoreText(nStoreNo) + ": the store database gave another store's record");
     }
     *pnStoreNo = nStoreNo;
-    return 1;
+    return {};
 }
 
-int LookUpModel(CKW53edbModelBase& models, const STORE_EDB& store, int isOes, MODEL_EDB* pModel, CString* pstrWhy) {
+plat::Status FindModel(CKW53edbModelBase& models, const STORE_EDB& store, int isOes, MODEL_EDB* pModel) {
     std::memset(pModel, 0, sizeof *pModel);
     const int nModelNo = isOes ? store.nOesModelNo : store.nRegModelNo;
-    if (nModelNo == 0) return Refuse(pstrWhy, StoreText(store.nStoreNo) + " has no " + SideText(isOes) + " model");
+    if (nModelNo == 0) return plat::Status::Failed(StoreText(store.nStoreNo) + " has no " + SideText(isOes) + " model");
     if (models.GetModelFromModelNo(nModelNo, pModel) != 1) {
         std::memset(pModel, 0, sizeof *pModel);
         CString strWhy;
         strWhy.Format("%s: %s model %d cannot be found", StoreText(store.nStoreNo).GetString(), SideText(isOes),
                       nModelNo);
         if (!models.GetErrorText().IsEmpty()) strWhy += CString(" (") + models.GetErrorText() + ")";
-        return Refuse(pstrWhy, strWhy);
+        return plat::Status::Failed(strWhy);
     }
     // The name keys the definition file and names a folder: it must end
     // inside its field and be one folder name.
@@ -78,43 +68,43 @@ int LookUpModel(CKW53edbModelBase& models, const STORE_EDB& store, int isOes, MO
         CString strWhy;
         strWhy.Format("%s: %s model %d has no usable name", StoreText(store.nStoreNo).GetString(), SideText(isOes),
                       nModelNo);
-        return Refuse(pstrWhy, strWhy);
+        return plat::Status::Failed(strWhy);
     }
-    return 1;
+    return {};
 }
 
-int LookUpDefinitionFile(const MODEL_EDB& model, int nStoreNo, int isOes, char* pszPath, CString* pstrWhy) {
+plat::Status FindDefinitionFile(const MODEL_EDB& model, int nStoreNo, int isOes, char* pszPath) {
     char szPath[kPath] = {};
     pszPath[0] = '\0';
     if (CKW53iniReg(model.szModelName, nStoreNo, isOes ? 1 : 0).GetDbIniFilePath(szPath) != 1 || szPath[0] == '\0' ||
         !FitsPathBuffer(szPath)) {
-        return Refuse(pstrWhy, CString("the definition file of model ") + model.szModelName + " cannot be named");
+        return plat::Status::Failed(CString("the definition file of model ") + model.szModelName + " cannot be named");
     }
-    CopyPath(pszPath, szPath);
-    return 1;
+    (void)plat::CopyRefusing(pszPath, kPath, szPath);
+    return {};
 }
 
-int LookUpMainteFolder(CKW53txtRegOesPgmFile& side, char* pszPath, CString* pstrWhy) {
+plat::Status FindMainteFolder(CKW53txtRegOesPgmFile& side, char* pszPath) {
     char szPath[kPath] = {};
     pszPath[0] = '\0';
     if (side.GetMaintePath(szPath, 0) != 1 || szPath[0] == '\0') {
-        return Refuse(pstrWhy, StoreText(side.m_nStoreNo) +
+        return plat::Status::Failed(StoreText(side.m_nStoreNo) +
                                    ": the MAINTE folder cannot be named (no data root, or longer than 260 characters)");
     }
-    CopyPath(pszPath, szPath);
-    return 1;
+    (void)plat::CopyRefusing(pszPath, kPath, szPath);
+    return {};
 }
 
-int LookUpDefaultFolder(CKW53txtRegOesPgmFile& side, char* pszPath, CString* pstrWhy) {
+plat::Status FindDefaultFolder(CKW53txtRegOesPgmFile& side, char* pszPath) {
     char szPath[kPath] = {};
     pszPath[0] = '\0';
     side.GetDefaultPath(szPath);
     if (szPath[0] == '\0') {
-        return Refuse(pstrWhy, CString("the DEFAULT folder of model ") + side.m_Model.szModelName +
+        return plat::Status::Failed(CString("the DEFAULT folder of model ") + side.m_Model.szModelName +
                                    " cannot be named (no model root, or longer than 260 characters)");
     }
-    CopyPath(pszPath, szPath);
-    return 1;
+    (void)plat::CopyRefusing(pszPath, kPath, szPath);
+    return {};
 }
 
 }  // namespace kw53crp

@@ -1,35 +1,60 @@
 // The active store of the base services, looked up with every step checked,
 // for the classes of this library that work on it (CKW53cmnCrz,
-// CKW53cmnActiveStoreInfo). Each step gives 1, or 0 with the reason in
-// *pstrWhy in words for the user; a record is zero-filled before its lookup,
-// so one that failed never carries an old or unterminated name.
+// CKW53cmnActiveStoreInfo). Each step is done, or says why not in words for
+// the user; a record is zero-filled before its lookup, so one that failed
+// never carries an old or unterminated name.
 #pragma once
 
 #include "KW53brc/CKW53edbModelBase.h"
 #include "KW53brc/MODEL_EDB.h"
 #include "KW53brc/STORE_EDB.h"
+#include "platform/boundedcopy.h"
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 class CKW53txtRegOesPgmFile;
 
 namespace kw53crp {
 
 // The active store's number (at least 1) and its record.
-int LookUpActiveStore(int* pnStoreNo, STORE_EDB* pStore, CString* pstrWhy);
+plat::Status FindActiveStore(int* pnStoreNo, STORE_EDB* pStore);
 // The record of the store's model of one side (isOes 0 register, else order
 // entry) from models, which must read that side's family. The name must be a
 // terminated, usable folder name.
-int LookUpModel(CKW53edbModelBase& models, const STORE_EDB& store, int isOes, MODEL_EDB* pModel, CString* pstrWhy);
+plat::Status FindModel(CKW53edbModelBase& models, const STORE_EDB& store, int isOes, MODEL_EDB* pModel);
 // The model's definition file for the side into a buffer of 261 bytes.
-int LookUpDefinitionFile(const MODEL_EDB& model, int nStoreNo, int isOes, char* pszPath, CString* pstrWhy);
+plat::Status FindDefinitionFile(const MODEL_EDB& model, int nStoreNo, int isOes, char* pszPath);
 // The side's MAINTE folder (not created) into a buffer of 261 bytes.
-int LookUpMainteFolder(CKW53txtRegOesPgmFile& side, char* pszPath, CString* pstrWhy);
+plat::Status FindMainteFolder(CKW53txtRegOesPgmFile& side, char* pszPath);
 // The side's DEFAULT folder into a buffer of 261 bytes.
-int LookUpDefaultFolder(CKW53txtRegOesPgmFile& side, char* pszPath, CString* pstrWhy);
+plat::Status FindDefaultFolder(CKW53txtRegOesPgmFile& side, char* pszPath);
 
 // Whether a path fits a buffer of 261 bytes; a longer one is refused, never cut.
 bool FitsPathBuffer(const char* pszPath);
-// Copies a path that fits into a buffer of 261 bytes.
-void CopyPath(char* pszTarget, const char* pszPath);
+
+// The same steps with 1, or 0 and the why in *pstrWhy, for the callers that
+// take them so.
+inline int Told(const plat::Status& s, CString* pstrWhy) {
+    if (!s && pstrWhy) *pstrWhy = s.GetWhyText();
+    return s ? 1 : 0;
+}
+inline int LookUpActiveStore(int* pnStoreNo, STORE_EDB* pStore, CString* pstrWhy) {
+    return Told(FindActiveStore(pnStoreNo, pStore), pstrWhy);
+}
+inline int LookUpModel(CKW53edbModelBase& models, const STORE_EDB& store, int isOes, MODEL_EDB* pModel,
+                       CString* pstrWhy) {
+    return Told(FindModel(models, store, isOes, pModel), pstrWhy);
+}
+inline int LookUpDefinitionFile(const MODEL_EDB& model, int nStoreNo, int isOes, char* pszPath, CString* pstrWhy) {
+    return Told(FindDefinitionFile(model, nStoreNo, isOes, pszPath), pstrWhy);
+}
+inline int LookUpMainteFolder(CKW53txtRegOesPgmFile& side, char* pszPath, CString* pstrWhy) {
+    return Told(FindMainteFolder(side, pszPath), pstrWhy);
+}
+inline int LookUpDefaultFolder(CKW53txtRegOesPgmFile& side, char* pszPath, CString* pstrWhy) {
+    return Told(FindDefaultFolder(side, pszPath), pstrWhy);
+}
+// A path that fits into a buffer of 261 bytes (plat::CopyRefusing).
+inline void CopyPath(char* pszTarget, const char* pszPath) { (void)plat::CopyRefusing(pszTarget, 261, pszPath); }
 
 }  // namespace kw53crp

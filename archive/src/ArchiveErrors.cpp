@@ -31,4 +31,8 @@ CString StepFailed(const CString& strWhat, const CFileException* pError) {
     return strWhat + ": " + SystemText(pError);
 }
 
+plat::Status StepFailure(const CString& strWhat, DWORD dwError) {
+    return plat::Status::Failed(StepFailed(strWhat, dwError));
+}
+
 }  // namespace kw53crp

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/cstring.h"
+#include "platform/status.h"
 #include "platform/wintypes.h"
 
 class CFileException;
@@ -16,5 +17,7 @@ CString SystemText(const CFileException* pError);
 // "what: phrase", the shape of every file step's report.
 CString StepFailed(const CString& strWhat, DWORD dwError);
 CString StepFailed(const CString& strWhat, const CFileException* pError);
+// The same report as a failed step's Status.
+plat::Status StepFailure(const CString& strWhat, DWORD dwError);
 
 }  // namespace kw53crp

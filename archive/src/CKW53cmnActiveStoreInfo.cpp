@@ -13,10 +13,11 @@ namespace {
 constexpr std::size_t kPath = 261;
 
 // The paths of one side, or why there are none.
-int LookUpSidePaths(CKW53txtRegOesPgmFile& side, const MODEL_EDB& model, int isOes, char (&def)[kPath],
-                    char (&mainte)[kPath], char (&defaults)[kPath], CString* pstrWhy) {
-    return kw53crp::LookUpDefinitionFile(model, side.m_nStoreNo, isOes, def, pstrWhy) &&
-           kw53crp::LookUpMainteFolder(side, mainte, pstrWhy) && kw53crp::LookUpDefaultFolder(side, defaults, pstrWhy);
+plat::Status FindSidePaths(CKW53txtRegOesPgmFile& side, const MODEL_EDB& model, int isOes, char (&def)[kPath],
+                           char (&mainte)[kPath], char (&defaults)[kPath]) {
+    if (plat::Status s = kw53crp::FindDefinitionFile(model, side.m_nStoreNo, isOes, def); !s) return s;
+    if (plat::Status s = kw53crp::FindMainteFolder(side, mainte); !s) return s;
+    return kw53crp::FindDefaultFolder(side, defaults);
 }
 
 }  // namespace
@@ -24,17 +25,17 @@ int LookUpSidePaths(CKW53txtRegOesPgmFile& side, const MODEL_EDB& model, int isO
 CKW53cmnActiveStoreInfo::CKW53cmnActiveStoreInfo()
     : m_Store{}, m_Model{}, m_OesModel{}, m_bStore(false), m_bModel(false), m_bOesModel(false) {
     int nStoreNo = 0;
-    m_bStore = kw53crp::LookUpActiveStore(&nStoreNo, &m_Store, &m_strLastError) == 1;
+    m_bStore = kw53crp::Told(kw53crp::FindActiveStore(&nStoreNo, &m_Store), &m_strLastError) == 1;
     if (!m_bStore) {
         m_strModelError = m_strOesModelError = m_strLastError;
         return;
     }
     CKW53edbModel models;
     models.InitMemberVariable();
-    m_bModel = kw53crp::LookUpModel(models, m_Store, 0, &m_Model, &m_strModelError) == 1;
+    m_bModel = kw53crp::Told(kw53crp::FindModel(models, m_Store, 0, &m_Model), &m_strModelError) == 1;
     CKW53edbOesModel oesModels;
     oesModels.InitMemberVariable();
-    m_bOesModel = kw53crp::LookUpModel(oesModels, m_Store, 1, &m_OesModel, &m_strOesModelError) == 1;
+    m_bOesModel = kw53crp::Told(kw53crp::FindModel(oesModels, m_Store, 1, &m_OesModel), &m_strOesModelError) == 1;
     // The register side is what most callers ask for: its failure is the
     // snapshot's.
     m_strLastError = m_strModelError;
@@ -66,18 +67,22 @@ int CKW53cmnActiveStoreInfo::GetPathInfo(char* defFile, char* mainteFolder, char
     char def[kPath] = {};
     char mainte[kPath] = {};
     char defaults[kPath] = {};
-    int ok = 0;
+    plat::Status s;
     if (isOes) {
         CKW53txtOesPgmFile side(m_Store.nStoreNo);
-        ok = LookUpSidePaths(side, m_OesModel, 1, def, mainte, defaults, &m_strLastError);
+        s = FindSidePaths(side, m_OesModel, 1, def, mainte, defaults);
     } else {
         CKW53txtPgmFile side(m_Store.nStoreNo);
-        ok = LookUpSidePaths(side, m_Model, 0, def, mainte, defaults, &m_strLastError);
+        s = FindSidePaths(side, m_Model, 0, def, mainte, defaults);
     }
-    if (!ok) return 0;
-    kw53crp::CopyPath(defFile, def);
-    kw53crp::CopyPath(mainteFolder, mainte);
-    kw53crp::CopyPath(defaultFolder, defaults);
+    if (!s) {
+        m_strLastError = s.GetWhyText();
+        return 0;
+    }
+    // The callers' buffers are the family's 261 bytes, as ours are.
+    (void)plat::CopyRefusing(defFile, kPath, def);
+    (void)plat::CopyRefusing(mainteFolder, kPath, mainte);
+    (void)plat::CopyRefusing(defaultFolder, kPath, defaults);
     return 1;
 }
 

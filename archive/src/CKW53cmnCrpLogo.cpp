@@ -24,6 +24,7 @@
 #include "KW53rdl/PeltPath.h"
 #include "KW53txt/CKW53txtPgmFile.h"
 #include "frame/LibraryFrame.h"
+#include "platform/boundedcopy.h"
 #include "platform/filesystem.h"
 #include "platform/intent.h"
 #include "platform/shellpath.h"
@@ -41,6 +42,9 @@ constexpr UINT kWarningStyle = 0x30;   // exclamation, OK
 constexpr UINT kQuestionStyle = 0x24;  // question, Yes and No
 
 CString Said(const CString& strWhat, DWORD dwError) { return strWhat + ": " + plat::DescribeError(dwError); }
+plat::Status FailedSaying(const CString& strWhat, DWORD dwError) {
+    return plat::Status::Failed(Said(strWhat, dwError));
+}
 CString Text(const std::string& str) { return CString(str); }
 
 // The status of a path; ERROR_SUCCESS or why there is none.
@@ -63,8 +67,7 @@ BOOL RemoveFile(const std::string& strPath) {
 bool JoinPath(const char* pszFolder, const char* pszName, std::string* pPath) {
     char szPath[kPath] = {};
     if (!pszFolder || pszFolder[0] == '\0' || !pszName || pszName[0] == '\0') return false;
-    if (strnlen(pszFolder, kPath) >= kPath) return false;
-    std::memcpy(szPath, pszFolder, strnlen(pszFolder, kPath));
+    if (!plat::CopyRefusing(szPath, pszFolder)) return false;
     if (PeltAddPath(szPath, pszName) != 1) return false;
     *pPath = szPath;
     return true;
@@ -129,34 +132,38 @@ public:
 
     // Every source is a file and every target is absent or a file that may
     // be replaced. Empty when so, else why not.
-    CString Check() const {
+    plat::Status Check() const {
         plat::FileStat st;
-        if (DWORD dwErr = StatOf(m_strFolder, &st)) return Said("cannot use the folder " + Text(m_strFolder), dwErr);
-        if (!st.bDirectory) return Text(m_strFolder) + " is not a folder";
+        if (DWORD dwErr = StatOf(m_strFolder, &st)) {
+            return FailedSaying("cannot use the folder " + Text(m_strFolder), dwErr);
+        }
+        if (!st.bDirectory) return plat::Status::Failed(Text(m_strFolder) + " is not a folder");
         for (const CLogoFile& f : m_files) {
-            if (DWORD dwErr = StatOf(f.strSource, &st)) return Said("cannot read " + Text(f.strSource), dwErr);
-            if (st.bDirectory || st.bOther) return Said("cannot read " + Text(f.strSource), ERROR_BAD_FILE_TYPE);
+            if (DWORD dwErr = StatOf(f.strSource, &st)) return FailedSaying("cannot read " + Text(f.strSource), dwErr);
+            if (st.bDirectory || st.bOther) {
+                return FailedSaying("cannot read " + Text(f.strSource), ERROR_BAD_FILE_TYPE);
+            }
             const DWORD dwErr = StatOf(f.strTarget, &st);
             if (IsMissing(dwErr)) continue;
-            if (dwErr) return Said("cannot replace " + Text(f.strTarget), dwErr);
-            if (st.bDirectory || st.bOther) return Said("cannot replace " + Text(f.strTarget), ERROR_BAD_FILE_TYPE);
-            if (st.bReadOnly) return "cannot replace " + Text(f.strTarget) + ": it is read-only";
+            if (dwErr) return FailedSaying("cannot replace " + Text(f.strTarget), dwErr);
+            if (st.bDirectory || st.bOther) {
+                return FailedSaying("cannot replace " + Text(f.strTarget), ERROR_BAD_FILE_TYPE);
+            }
+            if (st.bReadOnly) return plat::Status::Failed("cannot replace " + Text(f.strTarget) + ": it is read-only");
         }
-        return CString();
+        return {};
     }
 
     // The new files, and copies of the old ones, beside the targets.
-    CString Stage() {
+    plat::Status Stage() {
         for (CLogoFile& f : m_files) {
             plat::FileStat st;
             if (StatOf(f.strTarget, &st) == ERROR_SUCCESS) {
-                CString strWhy = CopyToTemp(f.strTarget, &f.strOld);
-                if (!strWhy.IsEmpty()) return strWhy;
+                if (plat::Status s = CopyToTemp(f.strTarget, &f.strOld); !s) return s;
             }
-            CString strWhy = CopyToTemp(f.strSource, &f.strNew);
-            if (!strWhy.IsEmpty()) return strWhy;
+            if (plat::Status s = CopyToTemp(f.strSource, &f.strNew); !s) return s;
         }
-        return CString();
+        return {};
     }
 
     bool IsEmpty() const { return m_files.empty(); }
@@ -165,27 +172,29 @@ public:
     // (the store side's folder): a process killed in the middle leaves the
     // folder to the next holder of the store's lock, which finishes or
     // undoes the change, so a crash too leaves all old files or all new.
-    CString CommitRecorded(const std::string& strRecordFolder) const {
+    plat::Status CommitRecorded(const std::string& strRecordFolder) const {
         plat::IntentChange change(strRecordFolder.c_str());
         for (const CLogoFile& f : m_files) {
             const DWORD dwErr = change.ReplaceFrom(f.strTarget.c_str(), f.strSource.c_str());
             if (dwErr != ERROR_SUCCESS) {
-                return Said("cannot copy " + Text(f.strSource) + " into " + Text(m_strFolder), dwErr);
+                return FailedSaying("cannot copy " + Text(f.strSource) + " into " + Text(m_strFolder), dwErr);
             }
         }
         const DWORD dwErr = change.Commit();
-        if (dwErr == ERROR_SUCCESS) return CString();
-        return Said("cannot replace " + Text(change.GetFailedPath()), dwErr) +
-               (change.IsRecorded() ? "; the new set is recorded and the next command on the store finishes it"
-                                    : "; the folder was left as it was");
+        if (dwErr == ERROR_SUCCESS) return {};
+        return plat::Status::Failed(
+            Said("cannot replace " + Text(change.GetFailedPath()), dwErr) +
+            (change.IsRecorded() ? "; the new set is recorded and the next command on the store finishes it"
+                                 : "; the folder was left as it was"));
     }
 
     // Renames the new files into place. After a failure the ones already
     // renamed are put back, so every target is as it was.
-    CString Commit() {
+    plat::Status Commit() {
         for (CLogoFile& f : m_files) {
             if (!MoveFileExA(f.strNew.c_str(), f.strTarget.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-                return Said(CString("cannot replace ") + f.strTarget.c_str(), ::GetLastError()) + PutBack();
+                const CString strWhy = Said(CString("cannot replace ") + f.strTarget.c_str(), ::GetLastError());
+                return plat::Status::Failed(strWhy + PutBack());
             }
             f.strNew.clear();
             f.bReplaced = true;
@@ -194,21 +203,22 @@ public:
             if (!f.strOld.empty()) RemoveFile(f.strOld);
             f.strOld.clear();
         }
-        return CString();
+        return {};
     }
 
 private:
     // A file of the folder's own with a copy of strFrom in it.
-    CString CopyToTemp(const std::string& strFrom, std::string* pTemp) {
+    plat::Status CopyToTemp(const std::string& strFrom, std::string* pTemp) {
         char szTemp[MAX_PATH] = {};
         if (GetTempFileNameA(m_strFolder.c_str(), "LGO", 0, szTemp) == 0) {
-            return Said(CString("cannot make a file in ") + m_strFolder.c_str(), ::GetLastError());
+            return FailedSaying(CString("cannot make a file in ") + m_strFolder.c_str(), ::GetLastError());
         }
         *pTemp = szTemp;
         if (!CopyFileA(strFrom.c_str(), szTemp, FALSE)) {
-            return Said(CString("cannot copy ") + strFrom.c_str() + " into " + m_strFolder.c_str(), ::GetLastError());
+            return FailedSaying(CString("cannot copy ") + strFrom.c_str() + " into " + m_strFolder.c_str(),
+                                ::GetLastError());
         }
-        return CString();
+        return {};
     }
 
     // Undoes the renames made so far; what could not be undone, in words.
@@ -253,27 +263,27 @@ private:
 namespace {
 
 // The store's LOGO folder, made when missing, into a buffer of 261 bytes.
-// Empty when so, else why not.
-CString FindLogoFolder(CKW53txtPgmFile& side, char* pszFolder) {
+plat::Status FindLogoFolder(CKW53txtPgmFile& side, char* pszFolder) {
     const int nFound = side.GetLogoPath(pszFolder);
     CString strStore;
     strStore.Format("store %d", side.m_nStoreNo);
     // An empty path would put every logo at the root of the file system.
     if (pszFolder[0] == '\0') {
-        return strStore + ": the LOGO folder cannot be named (no data root, or longer than 260 characters)";
+        return plat::Status::Failed(strStore +
+                                    ": the LOGO folder cannot be named (no data root, or longer than 260 characters)");
     }
     if (nFound != 1 || (!PathIsDirectoryA(pszFolder) && PeltMakeDirectoryEx(pszFolder) != 1)) {
-        return CString("cannot make the LOGO folder ") + pszFolder;
+        return plat::Status::Failed(CString("cannot make the LOGO folder ") + pszFolder);
     }
-    return CString();
+    return {};
 }
 
 // The file names of the model's logo set, in order; the last one is the
-// thermal POP logo. Empty when so, else why not.
-CString ReadLogoNames(CKW53txtPgmFile& side, const char* pszModelName, std::vector<std::string>* pNames) {
+// thermal POP logo.
+plat::Status ReadLogoNames(CKW53txtPgmFile& side, const char* pszModelName, std::vector<std::string>* pNames) {
     CKW53iniFILEINF inf(pszModelName, side.m_nStoreNo, 0);
     // A definition that cannot be read must not pass for an empty set.
-    if (!inf.IsLoaded()) return CString("the logo list cannot be read: ") + inf.GetErrorText();
+    if (!inf.IsLoaded()) return plat::Status::Failed(CString("the logo list cannot be read: ") + inf.GetErrorText());
     const int nCount = inf.GetLogoFilesValueCount();
     for (int i = 0; i < nCount; ++i) {
         int nLogoNo = 0;
@@ -283,11 +293,11 @@ CString ReadLogoNames(CKW53txtPgmFile& side, const char* pszModelName, std::vect
         if (szName[0] == '\0') {
             CString strWhy;
             strWhy.Format("the logo list of model %s is broken: entry %d has no logo number", pszModelName, i + 1);
-            return strWhy;
+            return plat::Status::Failed(strWhy);
         }
         pNames->push_back(szName);
     }
-    return CString();
+    return {};
 }
 
 // The store side's folder (MAINTE's parent), where its intent records live.
@@ -326,9 +336,9 @@ int CKW53cmnCrp::ReadLogoFile(CString sourceFolder) {
         CKW53txtPgmFile side(m_nStoreNo);
         char szLogo[kPathSize] = {};
         std::vector<std::string> names;
-        CString strWhy = FindLogoFolder(side, szLogo);
-        if (strWhy.IsEmpty()) strWhy = ReadLogoNames(side, m_Model.szModelName, &names);
-        if (!strWhy.IsEmpty()) return Fail(strWhy);
+        plat::Status s = FindLogoFolder(side, szLogo);
+        if (s) s = ReadLogoNames(side, m_Model.szModelName, &names);
+        if (!s) return Fail(s.GetWhyText());
 
         CLogoSetCopy set(szLogo);
         std::string strMissingPop;
@@ -346,9 +356,9 @@ int CKW53cmnCrp::ReadLogoFile(CString sourceFolder) {
             }
             set.Add(strSource, strTarget);
         }
-        strWhy = set.Check();
-        if (strWhy.IsEmpty()) strWhy = set.CommitRecorded(SideFolderOf(szMainte));
-        if (!strWhy.IsEmpty()) return Fail(strWhy);
+        s = set.Check();
+        if (s) s = set.CommitRecorded(SideFolderOf(szMainte));
+        if (!s) return Fail(s.GetWhyText());
         if (!strMissingPop.empty()) ShowBox("CRDS_WRN_NOTHERMALPOP", strMissingPop, kWarningStyle);
         return 1;
     });
@@ -365,9 +375,9 @@ int CKW53cmnCrp::SaveLogoFile(CString targetFolder, int withThermalPop) {
         CKW53txtPgmFile side(m_nStoreNo);
         char szLogo[kPathSize] = {};
         std::vector<std::string> names;
-        CString strWhy = FindLogoFolder(side, szLogo);
-        if (strWhy.IsEmpty()) strWhy = ReadLogoNames(side, m_Model.szModelName, &names);
-        if (!strWhy.IsEmpty()) return Fail(strWhy);
+        plat::Status s = FindLogoFolder(side, szLogo);
+        if (s) s = ReadLogoNames(side, m_Model.szModelName, &names);
+        if (!s) return Fail(s.GetWhyText());
         if (targetFolder.IsEmpty()) return Fail(PathTooLong(targetFolder, std::string()));
 
         CLogoSetCopy set(targetFolder);
@@ -386,10 +396,10 @@ int CKW53cmnCrp::SaveLogoFile(CString targetFolder, int withThermalPop) {
         // Nothing to copy is nothing to check: an empty set (or the thermal
         // POP logo alone, left out) needs no folder and gives 1.
         if (!set.IsEmpty()) {
-            strWhy = set.Check();
-            if (strWhy.IsEmpty()) strWhy = set.Stage();
-            if (strWhy.IsEmpty()) strWhy = set.Commit();
-            if (!strWhy.IsEmpty()) return Fail(strWhy);
+            s = set.Check();
+            if (s) s = set.Stage();
+            if (s) s = set.Commit();
+            if (!s) return Fail(s.GetWhyText());
         }
         // An older thermal POP logo in the folder would pass for this set's.
         // The set is written whatever becomes of it, so the result stays 1;

@@ -14,6 +14,7 @@
 #include "KW53txt/CKW53txtOesPgmFile.h"
 #include "KW53txt/CKW53txtPgmFile.h"
 #include "platform/shellpath.h"
+#include "platform/status.h"
 #include "platform/winfile.h"
 
 namespace {
@@ -34,18 +35,19 @@ CString Normalised(const char* pszPath) {
 // The side's MAINTE folder and the MAINTE path of file nFileNo (none for a
 // negative number) in the store.
 template <class TSide>
-int LookUpSideOf(int nStoreNo, int nFileNo, char* pszMainte, char* pszFile, CString* pstrWhy) {
+plat::Status LookUpSideOf(int nStoreNo, int nFileNo, char* pszMainte, char* pszFile) {
     TSide side(nStoreNo);
     pszFile[0] = '\0';
-    if (!kw53crp::LookUpMainteFolder(side, pszMainte, pstrWhy)) return 0;
+    CString strWhy;
+    if (!kw53crp::LookUpMainteFolder(side, pszMainte, &strWhy)) return plat::Status::Failed(strWhy);
     // The result only tells whether the file exists.
     if (nFileNo >= 0) side.CreateMainteFullPath(nFileNo, pszFile);
-    return 1;
+    return {};
 }
 
-int LookUpSide(int nStoreNo, int isOes, int nFileNo, char* pszMainte, char* pszFile, CString* pstrWhy) {
-    return isOes ? LookUpSideOf<CKW53txtOesPgmFile>(nStoreNo, nFileNo, pszMainte, pszFile, pstrWhy)
-                 : LookUpSideOf<CKW53txtPgmFile>(nStoreNo, nFileNo, pszMainte, pszFile, pstrWhy);
+plat::Status LookUpSide(int nStoreNo, int isOes, int nFileNo, char* pszMainte, char* pszFile) {
+    return isOes ? LookUpSideOf<CKW53txtOesPgmFile>(nStoreNo, nFileNo, pszMainte, pszFile)
+                 : LookUpSideOf<CKW53txtPgmFile>(nStoreNo, nFileNo, pszMainte, pszFile);
 }
 
 }  // namespace
@@ -121,7 +123,10 @@ int CKW53cmnCsv::Run() {
         return 0;
     }
     char szFile[CKW53crpArchive::kPathSize] = {};
-    if (!LookUpSide(nStoreNo, m_bOes, -1, szMainte, szFile, &m_strError)) return 0;
+    if (const plat::Status status = LookUpSide(nStoreNo, m_bOes, -1, szMainte, szFile); !status) {
+        m_strError = status.GetWhyText();
+        return 0;
+    }
 
     // The store's lock for the length of the import, as for every archive
     // operation of the store: an open that swaps MAINTE meanwhile would
@@ -176,7 +181,10 @@ int CKW53cmnCsv::CheckNamedPath(int nStoreNo) {
     }
     char szMainte[CKW53crpArchive::kPathSize] = {};
     char szFile[CKW53crpArchive::kPathSize] = {};
-    if (!LookUpSide(nStoreNo, m_bOes, m_nFileNo, szMainte, szFile, &m_strError)) return 0;
+    if (const plat::Status status = LookUpSide(nStoreNo, m_bOes, m_nFileNo, szMainte, szFile); !status) {
+        m_strError = status.GetWhyText();
+        return 0;
+    }
     if (szFile[0] != '\0' && Normalised(szFile) == Normalised(m_szPath)) return 1;
     m_strError.Format("the target path %s is not the program file of file %d in store %d (%s)", m_szPath, m_nFileNo,
                       nStoreNo, szFile[0] ? szFile : "which cannot be named");

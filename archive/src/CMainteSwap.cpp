@@ -125,12 +125,14 @@ bool IsWorkFileName(const std::string& str, const std::string& strMainteName) {
 
 // Copies what strTo lacks of strFrom, folders with their content; work
 // files are left out and named in *pLeftOut.
-CString CopyMissing(const std::string& strFrom, const std::string& strTo, int nDepth, const std::string& strMainteName,
-                    std::vector<std::string>* pLeftOut) {
-    if (nDepth > kMaxDepth) return CString("the folders in ") + strFrom.c_str() + " go too deep to keep";
+plat::Status CopyMissing(const std::string& strFrom, const std::string& strTo, int nDepth,
+                         const std::string& strMainteName, std::vector<std::string>* pLeftOut) {
+    if (nDepth > kMaxDepth) {
+        return plat::Status::Failed(CString("the folders in ") + strFrom.c_str() + " go too deep to keep");
+    }
     std::vector<std::pair<std::string, bool>> names;
     if (!ListNames(strFrom, &names))
-        return kw53crp::StepFailed(CString("cannot list ") + strFrom.c_str(), ::GetLastError());
+        return kw53crp::StepFailure(CString("cannot list ") + strFrom.c_str(), ::GetLastError());
     for (const auto& [strName, bFolder] : names) {
         const std::string strSource = strFrom + "/" + strName;
         const std::string strTarget = strTo + "/" + strName;
@@ -140,31 +142,32 @@ CString CopyMissing(const std::string& strFrom, const std::string& strTo, int nD
         }
         if (bFolder) {
             if (!PathIsDirectoryA(strTarget.c_str()) && !CreateDirectoryA(strTarget.c_str(), nullptr)) {
-                return kw53crp::StepFailed(CString("cannot make the folder ") + strTarget.c_str(), ::GetLastError());
+                return kw53crp::StepFailure(CString("cannot make the folder ") + strTarget.c_str(), ::GetLastError());
             }
-            const CString strWhy = CopyMissing(strSource, strTarget, nDepth + 1, strMainteName, pLeftOut);
-            if (!strWhy.IsEmpty()) return strWhy;
+            if (plat::Status s = CopyMissing(strSource, strTarget, nDepth + 1, strMainteName, pLeftOut); !s) return s;
         } else if (!PathFileExistsA(strTarget.c_str()) && !CopyFileA(strSource.c_str(), strTarget.c_str(), TRUE)) {
-            return kw53crp::StepFailed(
+            return kw53crp::StepFailure(
                 CString("cannot keep ") + strSource.c_str() + " (copy to " + strTarget.c_str() + ")", ::GetLastError());
         }
     }
-    return CString();
+    return {};
 }
 
 // Whether the entries of strFolder and of every folder below it can be
 // removed: a file is made and removed again in each. Empty when they can,
 // else why not. A probe that was made stays only when its removal fails
 // twice, and then it is said.
-CString ProbeRemovable(const std::string& strFolder, int nDepth) {
-    if (nDepth > kMaxDepth) return CString("the folders in ") + strFolder.c_str() + " go too deep to be removed";
+plat::Status ProbeRemovable(const std::string& strFolder, int nDepth) {
+    if (nDepth > kMaxDepth) {
+        return plat::Status::Failed(CString("the folders in ") + strFolder.c_str() + " go too deep to be removed");
+    }
     plat::FileSystem& fs = plat::CurrentFileSystem();
     const std::string strProbe = strFolder + "/" + kProbeName;
     fs.Remove(strProbe.c_str());
     plat::FileId id = plat::kNoFile;
     const DWORD dwErr = fs.Open(strProbe.c_str(), GENERIC_WRITE, 0, CREATE_NEW, &id, nullptr);
     if (dwErr != ERROR_SUCCESS) {
-        return kw53crp::StepFailed(CString(strFolder.c_str()) + " cannot be emptied: no file in it can be made or "
+        return kw53crp::StepFailure(CString(strFolder.c_str()) + " cannot be emptied: no file in it can be made or "
                                                                  "removed",
                                    dwErr);
     }
@@ -173,19 +176,18 @@ CString ProbeRemovable(const std::string& strFolder, int nDepth) {
         const DWORD dwRemove = fs.Remove(strProbe.c_str());
         if (dwRemove != ERROR_SUCCESS) {
             plat::Notify(kw53crp::StepFailed(CString("the test file ") + strProbe.c_str() + " stays", dwRemove));
-            return kw53crp::StepFailed(CString(strFolder.c_str()) + " cannot be emptied: no file in it can be removed",
+            return kw53crp::StepFailure(CString(strFolder.c_str()) + " cannot be emptied: no file in it can be removed",
                                        dwRemove);
         }
     }
     std::vector<std::pair<std::string, bool>> names;
     if (!ListNames(strFolder, &names))
-        return kw53crp::StepFailed(CString("cannot list ") + strFolder.c_str(), ::GetLastError());
+        return kw53crp::StepFailure(CString("cannot list ") + strFolder.c_str(), ::GetLastError());
     for (const auto& [strName, bFolder] : names) {
         if (!bFolder) continue;
-        const CString strWhy = ProbeRemovable(strFolder + "/" + strName, nDepth + 1);
-        if (!strWhy.IsEmpty()) return strWhy;
+        if (plat::Status s = ProbeRemovable(strFolder + "/" + strName, nDepth + 1); !s) return s;
     }
-    return CString();
+    return {};
 }
 
 // Flushes the entries of strFolder after a rename or removal in it, so that
@@ -222,26 +224,26 @@ bool CMainteSwap::NamesFit() const {
            static_cast<int>(m_strMainte.size()) <= MaxMainteLength();
 }
 
-CString CMainteSwap::CheckNames() const {
+plat::Status CMainteSwap::CheckNames() const {
     if (!NamesFit()) {
         CString strWhy;
         strWhy.Format("the MAINTE folder's path is too long to be replaced safely (%d characters at most): %s",
                       MaxMainteLength(), m_strMainte.c_str());
-        return strWhy;
+        return plat::Status::Failed(strWhy);
     }
     if (PathFileExistsA(m_strMainte.c_str()) && !PathIsDirectoryA(m_strMainte.c_str())) {
-        return CString(m_strMainte.c_str()) + " is not a folder";
+        return plat::Status::Failed(CString(m_strMainte.c_str()) + " is not a folder");
     }
-    return CString();
+    return {};
 }
 
-CString CMainteSwap::Prepare() {
+plat::Status CMainteSwap::Recover() {
     // No swap is ever begun where the names do not fit, so nothing of one
     // can be there.
-    if (!NamesFit()) return CString();
+    if (!NamesFit()) return {};
     std::vector<std::pair<std::string, bool>> names;
     if (!ListNames(m_strSide, &names))
-        return kw53crp::StepFailed(CString("cannot list ") + m_strSide.c_str(), ::GetLastError());
+        return kw53crp::StepFailure(CString("cannot list ") + m_strSide.c_str(), ::GetLastError());
     // Staging folders first: an aside folder may have to become MAINTE.
     for (const char* pszMark : {kStagingMark, kAsideMark}) {
         const std::string strPrefix = m_strName + pszMark;
@@ -249,8 +251,7 @@ CString CMainteSwap::Prepare() {
             if (!bFolder || strName.size() != strPrefix.size() + 8 || !strName.starts_with(strPrefix)) {
                 continue;
             }
-            const CString strWhy = RemoveLeftover(strName);
-            if (!strWhy.IsEmpty()) return strWhy;
+            if (plat::Status s = RemoveLeftover(strName); !s) return s;
         }
     }
     const std::string strKeep = m_strName + kKeepMark;
@@ -259,13 +260,12 @@ CString CMainteSwap::Prepare() {
             strName[strKeep.size() + 8] != '~') {
             continue;
         }
-        const CString strWhy = FinishKeeping(strName);
-        if (!strWhy.IsEmpty()) return strWhy;
+        if (plat::Status s = FinishKeeping(strName); !s) return s;
     }
-    return CString();
+    return {};
 }
 
-CString CMainteSwap::RemoveLeftover(const std::string& strName) {
+plat::Status CMainteSwap::RemoveLeftover(const std::string& strName) {
     const std::string strPath = m_strSide + "/" + strName;
     const bool bAside = strName.compare(m_strName.size(), 2, kAsideMark) == 0;
     // A process that died between the two renames of a swap left no MAINTE
@@ -275,9 +275,9 @@ CString CMainteSwap::RemoveLeftover(const std::string& strName) {
             SyncFolder(m_strSide);
             plat::Notify(CString("an interrupted open of ") + m_strMainte.c_str() + " was undone: " + strPath.c_str() +
                          " is MAINTE again");
-            return CString();
+            return {};
         }
-        return kw53crp::StepFailed(CString("cannot put ") + strPath.c_str() + " back as " + m_strMainte.c_str(),
+        return kw53crp::StepFailure(CString("cannot put ") + strPath.c_str() + " back as " + m_strMainte.c_str(),
                                    ::GetLastError());
     }
     // Anything else is remains that no operation needs: what cannot go is
@@ -285,32 +285,32 @@ CString CMainteSwap::RemoveLeftover(const std::string& strName) {
     if (PeltDeleteDirectory(strPath.c_str()) == 1) {
         SyncFolder(m_strSide);
         plat::Notify(CString("removed ") + strPath.c_str() + ", which an interrupted open left behind");
-        return CString();
+        return {};
     }
     plat::Notify(kw53crp::StepFailed(CString(strPath.c_str()) +
                                          ", which an interrupted open left behind, cannot be removed and stays",
                                      ::GetLastError()));
-    return CString();
+    return {};
 }
 
-CString CMainteSwap::BeginStaging() {
-    const CString strWhy = CheckNames();
-    if (!strWhy.IsEmpty()) return strWhy;
+plat::Status CMainteSwap::StartStaging() {
+    if (plat::Status s = CheckNames(); !s) return s;
     if (PeltMakeDirectoryEx(m_strSide.c_str()) != 1) {
-        return kw53crp::StepFailed(CString("cannot make the folder ") + m_strSide.c_str(), ::GetLastError());
+        return kw53crp::StepFailure(CString("cannot make the folder ") + m_strSide.c_str(), ::GetLastError());
     }
     if (!CreateDirectoryA(m_strStaging.c_str(), nullptr)) {
-        return kw53crp::StepFailed(CString("cannot make the staging folder ") + m_strStaging.c_str(), ::GetLastError());
+        return kw53crp::StepFailure(CString("cannot make the staging folder ") + m_strStaging.c_str(),
+                                    ::GetLastError());
     }
     m_bStaged = true;
-    return CString();
+    return {};
 }
 
-CString CMainteSwap::CheckReplaceable() const {
-    if (!PathIsDirectoryA(m_strMainte.c_str())) return CString();
+plat::Status CMainteSwap::CheckCanReplace() const {
+    if (!PathIsDirectoryA(m_strMainte.c_str())) return {};
     WIN32_FIND_DATAA found{};
     HANDLE hFind = FindFirstFileA((m_strStaging + "/*").c_str(), &found);
-    if (hFind == INVALID_HANDLE_VALUE) return CString();
+    if (hFind == INVALID_HANDLE_VALUE) return {};
     CString strWhy;
     do {
         if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
@@ -321,52 +321,52 @@ CString CMainteSwap::CheckReplaceable() const {
         }
     } while (strWhy.IsEmpty() && FindNextFileA(hFind, &found));
     FindClose(hFind);
+    if (!strWhy.IsEmpty()) return plat::Status::Failed(strWhy);
     // The swap removes the old MAINTE with all it holds: a folder in it
     // that keeps its files would stay beside the new one for good.
-    if (strWhy.IsEmpty()) strWhy = ProbeRemovable(m_strMainte, 0);
-    if (!strWhy.IsEmpty() && strWhy.Find("nothing is opened") < 0) strWhy += "; nothing is opened";
-    return strWhy;
+    const plat::Status s = ProbeRemovable(m_strMainte, 0);
+    if (!s) return plat::Status::Failed(s.GetWhy() + "; nothing is opened");
+    return {};
 }
 
-CString CMainteSwap::KeepOtherFiles() {
-    if (!PathIsDirectoryA(m_strMainte.c_str())) return CString();
+plat::Status CMainteSwap::KeepOthers() {
+    if (!PathIsDirectoryA(m_strMainte.c_str())) return {};
     std::vector<std::string> leftOut;
-    const CString strWhy = CopyMissing(m_strMainte, m_strStaging, 0, m_strName, &leftOut);
-    if (strWhy.IsEmpty() && !leftOut.empty()) {
+    plat::Status s = CopyMissing(m_strMainte, m_strStaging, 0, m_strName, &leftOut);
+    if (s && !leftOut.empty()) {
         CString strLine = "left out of the new MAINTE, as work files of earlier operations:";
         for (std::size_t i = 0; i < leftOut.size(); ++i) strLine += CString(i ? ", " : " ") + leftOut[i].c_str();
         plat::Notify(strLine);
     }
-    return strWhy;
+    return s;
 }
 
-CString CMainteSwap::CommitStaging(const char* pszKeepAs) {
-    if (!m_bStaged) return CString("nothing was staged to replace ") + m_strMainte.c_str();
-    const CString strWhy = Swap(m_strStaging, pszKeepAs ? pszKeepAs : "");
-    if (strWhy.IsEmpty()) m_bStaged = false;
-    return strWhy;
+plat::Status CMainteSwap::Commit(const char* pszKeepAs) {
+    if (!m_bStaged) return plat::Status::Failed(CString("nothing was staged to replace ") + m_strMainte.c_str());
+    plat::Status s = Swap(m_strStaging, pszKeepAs ? pszKeepAs : "");
+    if (s) m_bStaged = false;
+    return s;
 }
 
-CString CMainteSwap::PutInPlace(const char* pszFrom) {
-    const CString strWhy = CheckNames();
-    if (!strWhy.IsEmpty()) return strWhy;
+plat::Status CMainteSwap::MoveInPlace(const char* pszFrom) {
+    if (plat::Status s = CheckNames(); !s) return s;
     return Swap(pszFrom ? pszFrom : "", "");
 }
 
-CString CMainteSwap::Swap(const std::string& strFrom, const std::string& strKeepAs) {
+plat::Status CMainteSwap::Swap(const std::string& strFrom, const std::string& strKeepAs) {
     if (!strKeepAs.empty() && kw53crp::ParentOf(strKeepAs) == m_strSide) {
         return SwapKeeping(strFrom, kw53crp::NameOf(strKeepAs));
     }
     const bool bHadMainte = PathIsDirectoryA(m_strMainte.c_str());
     const std::string& strAside = strKeepAs.empty() ? m_strAside : strKeepAs;
     if (bHadMainte && !MoveFileA(m_strMainte.c_str(), strAside.c_str())) {
-        return kw53crp::StepFailed(CString("cannot move ") + m_strMainte.c_str() + " to " + strAside.c_str(),
+        return kw53crp::StepFailure(CString("cannot move ") + m_strMainte.c_str() + " to " + strAside.c_str(),
                                    ::GetLastError());
     }
     if (bHadMainte) SyncFolder(m_strSide);
     // A kept folder stands for the old MAINTE, also for one that was not.
     if (!bHadMainte && !strKeepAs.empty() && !CreateDirectoryA(strKeepAs.c_str(), nullptr)) {
-        return kw53crp::StepFailed(CString("cannot make the folder ") + strKeepAs.c_str(), ::GetLastError());
+        return kw53crp::StepFailure(CString("cannot make the folder ") + strKeepAs.c_str(), ::GetLastError());
     }
     if (!MoveFileA(strFrom.c_str(), m_strMainte.c_str())) {
         CString strWhy = kw53crp::StepFailed(CString("cannot move ") + strFrom.c_str() + " to " + m_strMainte.c_str(),
@@ -377,11 +377,11 @@ CString CMainteSwap::Swap(const std::string& strFrom, const std::string& strKeep
             RemoveDirectoryA(strKeepAs.c_str());
         }
         SyncFolder(m_strSide);
-        return strWhy;
+        return plat::Status::Failed(strWhy);
     }
     SyncFolder(m_strSide);
     // The swap stands; what of the old folder cannot go now is said, and
-    // Prepare tries again at the next operation.
+    // Recover tries again at the next operation.
     if (bHadMainte && strKeepAs.empty()) {
         if (PeltDeleteDirectory(strAside.c_str()) == 1) {
             SyncFolder(m_strSide);
@@ -391,22 +391,22 @@ CString CMainteSwap::Swap(const std::string& strFrom, const std::string& strKeep
                                              ::GetLastError()));
         }
     }
-    return CString();
+    return {};
 }
 
 // The swap that keeps the old MAINTE under another name: three renames, each
 // of which a crash may follow. Until the new folder is MAINTE, the old one
-// (or an empty folder standing for it) waits under a keep name that Prepare
-// turns back into MAINTE; once it is, Prepare gives the waiting folder its
+// (or an empty folder standing for it) waits under a keep name that Recover
+// turns back into MAINTE; once it is, Recover gives the waiting folder its
 // kept name.
-CString CMainteSwap::SwapKeeping(const std::string& strFrom, const std::string& strKeptName) {
+plat::Status CMainteSwap::SwapKeeping(const std::string& strFrom, const std::string& strKeptName) {
     const std::string strKept = m_strSide + "/" + strKeptName;
     const std::string strWaiting = m_strSide + "/" + m_strName + kKeepMark +
                                    m_strAside.substr(m_strAside.size() - 8) + "~" + strKeptName;
     const bool bHadMainte = PathIsDirectoryA(m_strMainte.c_str());
     if (bHadMainte ? !MoveFileA(m_strMainte.c_str(), strWaiting.c_str())
                    : !CreateDirectoryA(strWaiting.c_str(), nullptr)) {
-        return kw53crp::StepFailed(CString("cannot move ") + m_strMainte.c_str() + " to " + strWaiting.c_str(),
+        return kw53crp::StepFailure(CString("cannot move ") + m_strMainte.c_str() + " to " + strWaiting.c_str(),
                                    ::GetLastError());
     }
     SyncFolder(m_strSide);
@@ -418,13 +418,13 @@ CString CMainteSwap::SwapKeeping(const std::string& strFrom, const std::string& 
             strWhy += CString("; the old folder is ") + strWaiting.c_str() + " now";
         }
         SyncFolder(m_strSide);
-        return strWhy;
+        return plat::Status::Failed(strWhy);
     }
     SyncFolder(m_strSide);
     if (!MoveFileA(strWaiting.c_str(), strKept.c_str())) {
         CString strWhy = kw53crp::StepFailed(CString("cannot move ") + strWaiting.c_str() + " to " + strKept.c_str(),
                                              ::GetLastError());
-        // Undone while it can be; else Prepare finishes it at the next
+        // Undone while it can be; else Recover finishes it at the next
         // operation, since the new MAINTE is whole.
         if (!MoveFileA(m_strMainte.c_str(), strFrom.c_str()) ||
             (bHadMainte ? !MoveFileA(strWaiting.c_str(), m_strMainte.c_str())
@@ -433,24 +433,24 @@ CString CMainteSwap::SwapKeeping(const std::string& strFrom, const std::string& 
                       " now)";
         }
         SyncFolder(m_strSide);
-        return strWhy;
+        return plat::Status::Failed(strWhy);
     }
     SyncFolder(m_strSide);
-    return CString();
+    return {};
 }
 
-CString CMainteSwap::FinishKeeping(const std::string& strName) {
+plat::Status CMainteSwap::FinishKeeping(const std::string& strName) {
     const std::string strPath = m_strSide + "/" + strName;
     const std::string strKept = m_strSide + "/" + strName.substr(m_strName.size() + kSuffixLength + 1);
     if (!PathIsDirectoryA(m_strMainte.c_str())) {
         if (!MoveFileA(strPath.c_str(), m_strMainte.c_str())) {
-            return kw53crp::StepFailed(CString("cannot put ") + strPath.c_str() + " back as " + m_strMainte.c_str(),
+            return kw53crp::StepFailure(CString("cannot put ") + strPath.c_str() + " back as " + m_strMainte.c_str(),
                                        ::GetLastError());
         }
         SyncFolder(m_strSide);
         plat::Notify(CString("an interrupted open of ") + m_strMainte.c_str() + " was undone: " + strPath.c_str() +
                      " is MAINTE again");
-        return CString();
+        return {};
     }
     // The reason is taken before anything else can change the last error.
     const bool bKeptThere = PathFileExistsA(strKept.c_str()) != FALSE;
@@ -459,10 +459,10 @@ CString CMainteSwap::FinishKeeping(const std::string& strName) {
         plat::Notify(kw53crp::StepFailed(CString("the old MAINTE folder waits as ") + strPath.c_str() +
                                              " and cannot become " + strKept.c_str(),
                                          dwWhy));
-        return CString();
+        return {};
     }
     SyncFolder(m_strSide);
     plat::Notify(CString("an interrupted open of ") + m_strMainte.c_str() + " was finished: the old MAINTE is " +
                  strKept.c_str());
-    return CString();
+    return {};
 }

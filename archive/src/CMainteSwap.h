@@ -11,8 +11,8 @@
 //   goes;
 // - once the new folder is MAINTE, the swap stands: a failure to remove
 //   the old folder afterwards does not fail it (it is told in a notice with
-//   its path), and Prepare removes the remains at the next operation;
-// - Prepare finishes what a process that died during a swap left behind:
+//   its path), and Recover removes the remains at the next operation;
+// - Recover finishes what a process that died during a swap left behind:
 //   staging folders go; an aside folder goes when there is a MAINTE, and
 //   becomes MAINTE again when there is none; an old MAINTE on its way to the
 //   name it is kept as (MAINTE~K, eight hex digits, ~NAME) takes that name
@@ -31,6 +31,7 @@
 #include <string>
 
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 class CMainteSwap {
 public:
@@ -39,42 +40,52 @@ public:
     CMainteSwap& operator=(const CMainteSwap&) = delete;
     ~CMainteSwap();
 
-    // Recovers an interrupted swap. Empty on success, else why not.
-    CString Prepare();
+    // Each step is done, or says why not.
+    // Recovers an interrupted swap.
+    plat::Status Recover();
     // Makes the empty staging folder (and the side folder when missing);
     // refused when the names do not fit or MAINTE is not a folder.
-    CString BeginStaging();
+    plat::Status StartStaging();
     const char* GetStagingPath() const { return m_strStaging.c_str(); }
     // Refuses the swap when a file of MAINTE that the staging folder would
     // replace is read-only: the swap would pass over what the user
     // protected, which no write to the file itself could do. Refuses it as
     // well when MAINTE or a folder in it keeps its files (a file made in it
     // cannot be removed): the old folder could never go.
-    CString CheckReplaceable() const;
+    plat::Status CheckCanReplace() const;
     // Copies every file and folder of MAINTE that the staging folder does
     // not have yet into it, so that the swap keeps them; work files of the
     // operations (writers' NAME.<hex>.tmp and NAME.<pid>-<hex>.tmp, .BAK
     // copies of program files, S_FILEnnnP.TXT intermediate copies, the
     // swap's own MAINTE~ names) are left out and named in one notice.
-    CString KeepOtherFiles();
+    plat::Status KeepOthers();
     // The staging folder becomes MAINTE. The old MAINTE is removed, or, with
     // pszKeepAs (a folder beside MAINTE that does not exist), kept under
     // that name; without an old MAINTE an empty folder is made there.
-    CString CommitStaging(const char* pszKeepAs = nullptr);
+    plat::Status Commit(const char* pszKeepAs = nullptr);
     // The folder pszFrom (beside MAINTE) becomes MAINTE; the old MAINTE is
-    // removed. Refused as BeginStaging is.
-    CString PutInPlace(const char* pszFrom);
+    // removed. Refused as StartStaging is.
+    plat::Status MoveInPlace(const char* pszFrom);
+
+    // The same steps with the why as a text, empty on success, for the
+    // callers that take it so.
+    CString Prepare() { return Recover().GetWhyText(); }
+    CString BeginStaging() { return StartStaging().GetWhyText(); }
+    CString CheckReplaceable() const { return CheckCanReplace().GetWhyText(); }
+    CString KeepOtherFiles() { return KeepOthers().GetWhyText(); }
+    CString CommitStaging(const char* pszKeepAs = nullptr) { return Commit(pszKeepAs).GetWhyText(); }
+    CString PutInPlace(const char* pszFrom) { return MoveInPlace(pszFrom).GetWhyText(); }
 
     // Longest MAINTE path an object takes.
     static int MaxMainteLength();
 
 private:
     bool NamesFit() const;
-    CString CheckNames() const;
-    CString Swap(const std::string& strFrom, const std::string& strKeepAs);
-    CString RemoveLeftover(const std::string& strName);
-    CString SwapKeeping(const std::string& strFrom, const std::string& strKeptName);
-    CString FinishKeeping(const std::string& strName);
+    plat::Status CheckNames() const;
+    plat::Status Swap(const std::string& strFrom, const std::string& strKeepAs);
+    plat::Status RemoveLeftover(const std::string& strName);
+    plat::Status SwapKeeping(const std::string& strFrom, const std::string& strKeptName);
+    plat::Status FinishKeeping(const std::string& strName);
 
     std::string m_strMainte;
     std::string m_strSide;

@@ -29,12 +29,12 @@ void CStoreLock::Drop() {
     m_hStore = INVALID_HANDLE_VALUE;
 }
 
-CString CStoreLock::Take(int nStoreNo, const char* pszSideFolder, bool bWithTemp) {
+plat::Status CStoreLock::Lock(int nStoreNo, const char* pszSideFolder, bool bWithTemp) {
     Drop();
     CString strStore;
     strStore.Format("store %d", nStoreNo);
     if (PeltMakeDirectoryEx(pszSideFolder) != 1) {
-        return kw53crp::StepFailed("cannot lock " + strStore + ": cannot make the folder " + pszSideFolder,
+        return kw53crp::StepFailure("cannot lock " + strStore + ": cannot make the folder " + pszSideFolder,
                                    ::GetLastError());
     }
     const std::string strLock = std::string(pszSideFolder) + "/" + kFileName;
@@ -42,43 +42,43 @@ CString CStoreLock::Take(int nStoreNo, const char* pszSideFolder, bool bWithTemp
     if (m_hStore == INVALID_HANDLE_VALUE) {
         const DWORD dwErr = ::GetLastError();
         if (dwErr == ERROR_SHARING_VIOLATION) {
-            return strStore + " is in use by another kw53 (" + strLock.c_str() + " is held)";
+            return plat::Status::Failed(strStore + " is in use by another kw53 (" + strLock.c_str() + " is held)");
         }
-        return kw53crp::StepFailed("cannot lock " + strStore + " with " + strLock.c_str(), dwErr);
+        return kw53crp::StepFailure("cannot lock " + strStore + " with " + strLock.c_str(), dwErr);
     }
     // What a stopped process left half done is put right before anything
     // reads the store's files.
-    const CString strRecovery = kw53crp::RecoverStoreSide(pszSideFolder);
-    if (!strRecovery.IsEmpty()) {
+    if (plat::Status s = kw53crp::RecoverStoreSide(pszSideFolder); !s) {
         Drop();
-        return strStore + ": " + strRecovery;
+        return s.Prefix(strStore.str() + ": ");
     }
 
-    if (!bWithTemp) return CString();
-    const CString strTemp = TakeTemp();
-    if (!strTemp.IsEmpty()) {
+    if (!bWithTemp) return {};
+    if (plat::Status s = LockTemp(); !s) {
         Drop();
-        return strTemp;
+        return s;
     }
-    return CString();
+    return {};
 }
 
-CString CStoreLock::TakeTemp() {
+plat::Status CStoreLock::LockTemp() {
     char szWork[KW53_PATH_BUFFER] = {};
-    CString strWhy;
-    if (CBasePath::GetWorkPath(szWork, &strWhy) != 1) return "cannot lock the archive's work folder: " + strWhy;
+    if (plat::Status s = CBasePath::MakeWorkPath(szWork); !s) {
+        return s.Prefix("cannot lock the archive's work folder: ");
+    }
     const std::string strTempLock = std::string(szWork) + "/" + kTempFileName;
     m_hTemp = OpenLock(strTempLock);
     if (m_hTemp == INVALID_HANDLE_VALUE) {
         const DWORD dwErr = ::GetLastError();
         if (dwErr == ERROR_SHARING_VIOLATION) {
-            return "another kw53 is packing or opening program data (" + CString(strTempLock.c_str()) +
-                   " is held); try again when it is done";
+            return plat::Status::Failed("another kw53 is packing or opening program data (" + strTempLock +
+                                        " is held); try again when it is done");
         }
-        return kw53crp::StepFailed("cannot lock the archive's work folder with " + CString(strTempLock.c_str()), dwErr);
+        return kw53crp::StepFailure("cannot lock the archive's work folder with " + CString(strTempLock.c_str()),
+                                    dwErr);
     }
     // The work files have fixed names, but a writer killed half-way leaves
     // its temporary file under a name of its own.
     kw53crp::SweepAbandonedWrites(szWork);
-    return CString();
+    return {};
 }

@@ -19,6 +19,7 @@
 #pragma once
 
 #include "platform/cstring.h"
+#include "platform/status.h"
 #include "platform/wintypes.h"
 
 class CStoreLock {
@@ -31,17 +32,23 @@ public:
     // Takes the lock of store nStoreNo in pszSideFolder (made when missing)
     // and, with bWithTemp, of the data root's work folder (an operation that does
     // not touch the archive's intermediate files needs only the store's).
-    // Empty on success, else why not: "store 1 is in use by another kw53
+    // Done, or why not: "store 1 is in use by another kw53
     // (<lock file> is held)" when another holder has the store. Once the
     // store's lock is held, what a stopped process left half done is
     // finished or undone and its leftovers are cleaned up, each said in one
     // line (kw53crp::RecoverStoreSide, StoreRecovery.h); when that cannot
     // be done the lock is given up and the reason returned.
-    CString Take(int nStoreNo, const char* pszSideFolder, bool bWithTemp = true);
+    plat::Status Lock(int nStoreNo, const char* pszSideFolder, bool bWithTemp = true);
 
     // Takes the work folder's lock alone (for callers that drive an archive
-    // object themselves). Empty on success, else why not.
-    CString TakeTemp();
+    // object themselves). Done, or why not.
+    plat::Status LockTemp();
+
+    // The same with the why as a text, empty on success, for the callers
+    // that take it so.
+    CString Take(int nStoreNo, const char* pszSideFolder, bool bWithTemp = true) {
+        return Lock(nStoreNo, pszSideFolder, bWithTemp).GetWhyText();
+    }
 
     static constexpr const char* kFileName = "KW53.LCK";
     static constexpr const char* kTempFileName = "KW53crp.LCK";

@@ -131,14 +131,14 @@ void ReportStrayBackups(const std::string& strMainte) {
     }
 }
 
-CString Refusal(const char* pszWhat, const std::string& strFolder) {
-    return CString("the store's files are half changed and could not be put right (") + pszWhat + " in " +
-           strFolder.c_str() + "); see the lines above";
+plat::Status Refusal(const char* pszWhat, const std::string& strFolder) {
+    return plat::Status::Failed(std::string("the store's files are half changed and could not be put right (") +
+                                pszWhat + " in " + strFolder + "); see the lines above");
 }
 
 }  // namespace
 
-CString RecoverStoreSide(const char* pszSideFolder) {
+plat::Status RecoverStoreSide(const char* pszSideFolder) {
     try {
         const std::string strSide(pszSideFolder ? pszSideFolder : "");
         const std::string strStore = ParentOf(strSide);
@@ -172,9 +172,9 @@ CString RecoverStoreSide(const char* pszSideFolder) {
         }
         RemoveSwapProbe(strMainte);
         ReportStrayBackups(strMainte);
-        return CString();
+        return {};
     } catch (...) {
-        return "not enough memory";
+        return plat::Status::Failed("not enough memory");
     }
 }
 

@@ -21,14 +21,14 @@
 // its backup and says so; a CRP open leaves it out of the new MAINTE).
 #pragma once
 
-#include "platform/cstring.h"
+#include "platform/status.h"
 
 namespace kw53crp {
 
-// Recovers the store side pszSideFolder while its lock is held. Empty when
+// Recovers the store side pszSideFolder while its lock is held. Done when
 // the store's files are whole (nothing to do, or done); else why not: the
 // operation must not run on a half-changed store.
-CString RecoverStoreSide(const char* pszSideFolder);
+plat::Status RecoverStoreSide(const char* pszSideFolder);
 
 // Removes the atomic writer's temporary files in pszFolder whose writer has
 // ended, saying in one line what went and what stayed. For the archive's

@@ -4,7 +4,6 @@
 
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/CEdbConnection.h"
-#include "KW53txt/CKW53txtPgmFile.h"
 #include "kw53test/TinyRoot.h"
 
 namespace kw53test {
@@ -15,10 +14,10 @@ void ActiveStoreFixture::SetUp() {
     fs::create_directories(m_root.File("tmp"));
     TinyRootPlan plan;
     plan.samples = {&kDemoReg, &kDemoOes};
-    plan.stores = {{1, "Demo", 101, 201}, {2, "Register only", 101, 0}};
+    plan.stores = {{1, "Demo", kDemoReg.nModelNo, kDemoOes.nModelNo}, {2, "Register only", kDemoReg.nModelNo, 0}};
     plan.nActiveStore = 1;
+    plan.defaults = {{1, false}};
     ASSERT_EQ(MakeTinyRoot(m_root.File("data"), plan), "");
-    ASSERT_EQ(CKW53txtPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1), 1);
 }
 
 void ActiveStoreFixture::TearDown() { CBasePath::SetDataRoot(nullptr); }
@@ -46,13 +45,8 @@ void ActiveStoreFixture::UseRootOfLength(std::size_t nLength) {
     ASSERT_LT(root.size() + 2, nLength);
     root += "/" + std::string(nLength - root.size() - 1, 'x');
     ASSERT_EQ(root.size(), nLength);
-    TinyModel model;
-    model.pszName = "R";
-    model.nModelNo = 9;
-    model.pszMachine = "R";
-    model.byMachineId = 9;
     TinyRootPlan plan;
-    plan.models = {model};
+    plan.models = {TinyRegModel("R", 9, "R", 9)};
     plan.stores = {{1, "Long", 9, 0}};
     plan.nActiveStore = 1;
     CBasePath::SetDataRoot(root.c_str());

@@ -21,19 +21,8 @@ const char kDefinition[] =
 // Store 1 on a model without conversion, store 2 on one with Arabic
 // conversion; the definition kept in def/ beside the program folder.
 TinyRootPlan ArchivePlan() {
-    TinyModel plain;
-    plain.pszName = "PLAIN-REG";
-    plain.nModelNo = 11;
-    plain.pszMachine = "PLAIN";
-    plain.byMachineId = 1;
-    TinyModel arabic;
-    arabic.pszName = "ARAB-REG";
-    arabic.nModelNo = 12;
-    arabic.pszMachine = "ARAB";
-    arabic.byMachineId = 2;
-    arabic.bArabic = true;
     TinyRootPlan plan;
-    plan.models = {plain, arabic};
+    plan.models = {TinyRegModel("PLAIN-REG", 11, "PLAIN", 1), TinyRegModel("ARAB-REG", 12, "ARAB", 2, true)};
     plan.stores = {{1, "Plain", 11, 0}, {2, "Arabic", 12, 0}};
     plan.nActiveStore = 1;
     plan.files = {{"def/ARCH.ini", kDefinition}};
@@ -42,33 +31,8 @@ TinyRootPlan ArchivePlan() {
 
 }  // namespace
 
-const char* OpName(plat::Op op) {
-    switch (op) {
-        case plat::Op::Open: return "open";
-        case plat::Op::OpenForWrite: return "open for writing";
-        case plat::Op::Read: return "read";
-        case plat::Op::Write: return "write";
-        case plat::Op::Flush: return "flush";
-        case plat::Op::Truncate: return "truncate";
-        case plat::Op::Close: return "close";
-        case plat::Op::Copy: return "copy";
-        case plat::Op::Rename: return "rename";
-        case plat::Op::Remove: return "remove";
-        case plat::Op::MakeDir: return "make folder";
-        case plat::Op::RemoveDir: return "remove folder";
-        case plat::Op::ListDir: return "list folder";
-        case plat::Op::Stat: return "status";
-        case plat::Op::SetReadOnly: return "set read-only";
-        case plat::Op::SyncDir: return "sync folder";
-    }
-    return "?";
-}
-
 std::string ArchiveFixture::Work() const {
-    char szWork[KW53_PATH_BUFFER] = {};
-    CString strWhy;
-    EXPECT_EQ(CBasePath::GetWorkPath(szWork, &strWhy), 1) << strWhy.GetString();
-    const std::string strWork = szWork;
+    const std::string strWork = WorkFolder();
     const std::string strRoot = m_root.Path() + "/";
     EXPECT_EQ(strWork.rfind(strRoot, 0), 0u) << strWork;
     return strWork.substr(strRoot.size());
@@ -98,6 +62,24 @@ void ArchiveFixture::UseConversion(bool bOn) {
 
 void ArchiveFixture::WritePgm(const std::string& name, const std::string& bytes) const {
     m_root.Write("pgm/" + name, bytes);
+}
+
+void SampleArchiveFixture::SetUp() {
+    ArchiveFixture::SetUp();
+    TinyRootPlan plan;
+    plan.samples = {&kDemoReg, &kDemoRegAr, &kDemoOes};
+    ASSERT_EQ(BuildTinyRoot(plan), "");
+    std::filesystem::create_directories(m_root.File("out"));
+}
+
+void SampleArchiveFixture::StoreDefaults(const SampleModel& model) const {
+    for (const auto& e : std::filesystem::directory_iterator(ModelFolder(model) + "/DEFAULT")) {
+        WritePgm(e.path().filename().string(), ReadFileBytes(e.path().string()));
+    }
+}
+
+void SampleArchiveFixture::ClearPgmFolder() const {
+    for (const auto& e : std::filesystem::directory_iterator(PgmFolder())) std::filesystem::remove(e.path());
 }
 
 std::string ArchiveFixture::Record(int fileNo, int recordNo, const char* value) {

@@ -12,6 +12,8 @@
 
 #include "files/scopedenv.h"
 #include "files/tempdir.h"
+#include "kw53test/OpName.h"
+#include "kw53test/SampleModels.h"
 #include "platform/faultyfs.h"
 #include "platform/loadlib.h"
 #include "platform/winerror.h"
@@ -59,8 +61,19 @@ protected:
     void (*m_setMode)(int) = nullptr;
 };
 
-// The name of a file operation, for failure messages.
-const char* OpName(plat::Op op);
+// The archive fixture with the sample machines in its database and the
+// sample models under MODELS/, as the converter finds them, and a folder
+// out/ for what the tests make.
+class SampleArchiveFixture : public ArchiveFixture {
+protected:
+    void SetUp() override;
+
+    static std::string Def(const SampleModel& model) { return DefinitionFile(model); }
+    // The model's default program files, copied into the program folder;
+    // the program folder emptied.
+    void StoreDefaults(const SampleModel& model) const;
+    void ClearPgmFolder() const;
+};
 
 // Runs run() once per failure point: the n-th call of each op on a path
 // containing pszPathPart fails (n = 1, 2, ... until a run makes no n-th

@@ -34,30 +34,17 @@ const Model& kOes = kDemoOes;
 
 constexpr const char kOldAutoPgm[] = "/old/work folder";
 
-// The archive fixture with the sample machines in its database and the
-// sample models under MODELS/, as the converter finds them.
-class BinaryConversion : public ArchiveFixture {
+// The sample models with their AUTOPGM folder set.
+class BinaryConversion : public SampleArchiveFixture {
 protected:
     void SetUp() override {
-        ArchiveFixture::SetUp();
-        ASSERT_EQ(InstallSampleModels(), "");
+        SampleArchiveFixture::SetUp();
         for (const Model* m : kSampleModels) {
             ASSERT_TRUE(CKW53iniOesCF(Def(*m).c_str(), 1).SetPath_FOLDER_AUTOPGM(kOldAutoPgm));
         }
-        fs::create_directories(m_root.File("out"));
     }
 
-    std::string Def(const Model& m) const { return DefinitionFile(m); }
     std::string DefaultFolder(const Model& m) const { return ModelFolder(m) + "/DEFAULT"; }
-    // The model's default program files, copied into the program folder.
-    void StoreDefaults(const Model& m) const {
-        for (const auto& e : fs::directory_iterator(DefaultFolder(m))) {
-            fs::copy_file(e.path(), fs::path(PgmFolder()) / e.path().filename(), fs::copy_options::overwrite_existing);
-        }
-    }
-    void ClearPgmFolder() const {
-        for (const auto& e : fs::directory_iterator(PgmFolder())) fs::remove(e.path());
-    }
     std::string AutoPgm(const Model& m) const {
         char folder[260] = {};
         CKW53iniOesCF(Def(m).c_str(), 1).GetPath_FOLDER_AUTOPGM(folder);

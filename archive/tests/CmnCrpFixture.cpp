@@ -8,7 +8,6 @@
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/CUserNo.h"
 #include "KW53rdl/LangText.h"
-#include "KW53txt/CKW53txtPgmFile.h"
 #include "kw53test/TinyRoot.h"
 
 namespace kw53test {
@@ -16,32 +15,23 @@ namespace kw53test {
 namespace fs = std::filesystem;
 
 std::string CmnCrpFixture::Work() const {
-    char szWork[KW53_PATH_BUFFER] = {};
-    CString strWhy;
-    EXPECT_EQ(CBasePath::GetWorkPath(szWork, &strWhy), 1) << strWhy.GetString();
-    return szWork;
+    const std::string strWork = WorkFolder();
+    EXPECT_NE(strWork, "");
+    return strWork;
 }
 
 void CmnCrpFixture::SetUp() {
     fs::create_directories(TmpBase());
     fs::create_directories(m_dir.File("out"));
-    fs::create_directories(Root());
     m_ui.SetFailureSink([](const CString& failure) { ADD_FAILURE() << failure.GetString(); });
-    CBasePath::SetDataRoot(Root().c_str());
     CLangTextTable::Current().SetLanguage("en");
     TinyRootPlan plan;
     plan.samples = {&kDemoReg, &kDemoRegAr};
-    plan.stores = {{1, kDemoReg.pszName, 101, 0}, {2, kDemoRegAr.pszName, 102, 0}};
-    ASSERT_EQ(BuildTinyRoot(plan), "");
-    for (int nStore = 1; nStore <= 2; ++nStore) {
-        CKW53txtPgmFile side(nStore);
-        char szMainte[261] = {};
-        ASSERT_TRUE(side.GetMaintePath(szMainte, 1));
-        ASSERT_TRUE(side.CopyPgmFileDefaultToMainte(-1, 1));
-        ASSERT_EQ(std::string(szMainte), Mainte(nStore));
-        // As every operation before has left it.
-        WriteFile(Side(nStore) + "/KW53.LCK", "");
-    }
+    plan.stores = {{1, kDemoReg.pszName, kDemoReg.nModelNo, 0}, {2, kDemoRegAr.pszName, kDemoRegAr.nModelNo, 0}};
+    plan.defaults = {{1, false}, {2, false}};
+    // As every operation before has left them.
+    plan.files = {{"ECRDATA/STORE0001/REG/KW53.LCK", ""}, {"ECRDATA/STORE0002/REG/KW53.LCK", ""}};
+    ASSERT_EQ(MakeTinyRoot(Root(), plan), "");
     WriteFile(Work() + "/KW53crp.LCK", "");
     UseStore(1);
 }
@@ -57,11 +47,7 @@ void CmnCrpFixture::UseStore(int nStoreNo) {
     ASSERT_TRUE(user.SetActiveStoreNo(nStoreNo)) << user.GetErrorText().GetString();
 }
 
-std::string CmnCrpFixture::Side(int nStoreNo) const {
-    char sz[32];
-    std::snprintf(sz, sizeof sz, "/ECRDATA/STORE%04d/REG", nStoreNo);
-    return Root() + sz;
-}
+std::string CmnCrpFixture::Side(int nStoreNo) const { return SideFolder(nStoreNo, false); }
 
 std::string CmnCrpFixture::Def(int nStoreNo) const { return DefinitionFile(nStoreNo == 1 ? kDemoReg : kDemoRegAr); }
 
@@ -119,29 +105,6 @@ std::string CmnCrpFixture::PackStore(int nStoreNo, const std::string& strName, i
     CKW53crpArchive archive(Def(nStoreNo).c_str(), Mainte(nStoreNo).c_str(), 0);
     EXPECT_EQ(archive.PackCrpFile(strCrp.c_str(), "", nFileNo), 1) << archive.GetErrorText().GetString();
     return strCrp;
-}
-
-const char* OpName(plat::Op op) {
-    switch (op) {
-        case plat::Op::Write:
-            return "write";
-        case plat::Op::Rename:
-            return "rename";
-        case plat::Op::Remove:
-            return "remove";
-        case plat::Op::RemoveDir:
-            return "remove folder";
-        case plat::Op::Copy:
-            return "copy";
-        case plat::Op::MakeDir:
-            return "make folder";
-        case plat::Op::Open:
-            return "open";
-        case plat::Op::OpenForWrite:
-            return "open for writing";
-        default:
-            return "other";
-    }
 }
 
 int WalkFailurePoints(const std::vector<plat::Op>& ops, const std::function<void()>& reset,

@@ -14,6 +14,7 @@
 #include "KW53crp/CKW53cmnCrp.h"
 #include "files/scopedenv.h"
 #include "files/tempdir.h"
+#include "kw53test/OpName.h"
 #include "platform/faultyfs.h"
 #include "platform/loadlib.h"
 #include "platform/scripted_driver.h"
@@ -90,7 +91,5 @@ public:
 // points walked.
 int WalkFailurePoints(const std::vector<plat::Op>& ops, const std::function<void()>& reset,
                       const std::function<int()>& run, const std::function<void(plat::Op, unsigned, int)>& check);
-
-const char* OpName(plat::Op op);
 
 }  // namespace kw53test

@@ -26,27 +26,13 @@ using Model = SampleModel;
 const Model& kReg = kDemoReg;
 const Model& kOes = kDemoOes;
 
-// The archive fixture with the sample machines and models installed.
-class CrpFile : public ArchiveFixture {
+class CrpFile : public SampleArchiveFixture {
 protected:
-    void SetUp() override {
-        ArchiveFixture::SetUp();
-        ASSERT_EQ(InstallSampleModels({&kReg, &kOes}), "");
-        fs::create_directories(m_root.File("out"));
-    }
-
-    std::string Def(const Model& m) const { return DefinitionFile(m); }
     std::string Default(const Model& m, const std::string& name) const {
         return m_root.Read(std::string("MODELS/") + m.pszSide + "/" + m.pszName + "/DEFAULT/" + name);
     }
     std::vector<std::string> DefaultNames(const Model& m) const {
         return m_root.List(std::string("MODELS/") + m.pszSide + "/" + m.pszName + "/DEFAULT");
-    }
-    void StoreDefaults(const Model& m) const {
-        for (const std::string& name : DefaultNames(m)) WritePgm(name, Default(m, name));
-    }
-    void ClearPgmFolder() const {
-        for (const auto& e : fs::directory_iterator(PgmFolder())) fs::remove(e.path());
     }
     // A CRP file of the model's default files at out/<name>.crp.
     std::string PackDefaults(const Model& m) {

@@ -18,6 +18,7 @@
 #include "KW53crp/CKW53cmnCrz.h"
 #include "KW53crp/CKW53cmnStoreLock.h"
 #include "KW53rdl/LangText.h"
+#include "kw53test/OpName.h"
 #include "kw53test/SampleModels.h"
 #include "platform/faultyfs.h"
 #include "platform/scripted_driver.h"
@@ -36,21 +37,6 @@ std::string LogoName(int logoNo) {
     char name[32];
     std::snprintf(name, sizeof name, "FILE%04d.%03d", logoNo, logoNo);
     return name;
-}
-
-const char* OpName(plat::Op op) {
-    switch (op) {
-        case plat::Op::Stat: return "status";
-        case plat::Op::Open: return "open";
-        case plat::Op::Read: return "read";
-        case plat::Op::Write: return "write";
-        case plat::Op::Flush: return "flush";
-        case plat::Op::Close: return "close";
-        case plat::Op::Copy: return "copy";
-        case plat::Op::Rename: return "rename";
-        case plat::Op::Remove: return "remove";
-        default: return "other";
-    }
 }
 
 // The logos given, each holding "<tag> <number>".

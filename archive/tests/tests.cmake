@@ -13,8 +13,7 @@ if(KW53_BUILD_TESTS)
       tests/PackRoundTripTests.cpp
       tests/BinaryConversionTests.cpp
       tests/CrpFileTests.cpp
-    LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini KW53C_Cnvw_tl platform platform_testkit kw53_sample_models
-      kw53_tiny_root)
+    LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini KW53C_Cnvw_tl platform platform_testkit kw53_tiny_root)
   add_dependencies(KW53crp_tests FakeZirvex FakeZirvexNoFormat Zirvexpc ZLINKW)
   target_compile_definitions(KW53crp_tests PRIVATE
     FAKE_ZIRVEX_PATH="$<TARGET_FILE:FakeZirvex>"
@@ -28,8 +27,7 @@ if(KW53_BUILD_TESTS)
       tests/ActiveStoreFixture.cpp
       tests/CrzAndStoreInfoTests.cpp
       tests/LogoFileTests.cpp
-    LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform platform_testkit kw53_sample_models
-      kw53_tiny_root)
+    LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform platform_testkit kw53_tiny_root)
   add_dependencies(KW53crp_store_tests ZLINKW)
   # Holds a store's lock from a second process.
   add_executable(KW53crp_lockhelper tests/StoreLockHelper.cpp src/CStoreLock.cpp src/StoreRecovery.cpp src/ArchiveErrors.cpp)
@@ -43,8 +41,7 @@ if(KW53_BUILD_TESTS)
       tests/CmnCrpSaveTests.cpp
       tests/CmnCrpVarnholmTests.cpp
       tests/CmnCrpStoreTests.cpp
-    LINKS KW53crp KW53txt KW53brc KW53rdl KW53ini KW53C_Cnvw_tl platform platform_testkit kw53_sample_models
-      kw53_tiny_root ZLIB::ZLIB)
+    LINKS KW53crp KW53txt KW53brc KW53rdl KW53ini KW53C_Cnvw_tl platform platform_testkit kw53_tiny_root ZLIB::ZLIB)
   add_dependencies(KW53crp_cmncrp_tests Zirvexpc ZLINKW KW53crp_lockhelper)
   target_compile_definitions(KW53crp_cmncrp_tests PRIVATE
     ZIRVEX_PATH="$<TARGET_FILE:Zirvexpc>"
@@ -56,7 +53,7 @@ if(KW53_BUILD_TESTS)
     SOURCES
       ${PROJECT_SOURCE_DIR}/csvexchange/tests/CsvImportTestFixture.cpp
       tests/CmnCsvTests.cpp
-    LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform kw53_sample_models)
+    LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform kw53_tiny_root)
   target_include_directories(KW53crp_csv_tests PRIVATE ${PROJECT_SOURCE_DIR}/csvexchange/tests)
   add_dependencies(KW53crp_csv_tests Zirvexpc ZLINKW)
   target_compile_definitions(KW53crp_csv_tests PRIVATE ZIRVEX_PATH="$<TARGET_FILE:Zirvexpc>")

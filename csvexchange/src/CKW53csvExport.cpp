@@ -16,6 +16,7 @@
 #include "KW53txt/CKW53txtPgmFile.h"
 #include "frame/Guarded.h"
 #include "frame/LibraryFrame.h"
+#include "platform/boundedcopy.h"
 #include "platform/filedialog.h"
 #include "platform/filesystem.h"
 #include "platform/shellpath.h"
@@ -94,7 +95,7 @@ CKW53csvExport::CKW53csvExport(int fileNo, int isOes)
 
 CKW53csvExport::CKW53csvExport(int fileNo, const char* path, int isOes) : CKW53csvExport(fileNo, isOes) {
     // A path that does not fit is kept empty: a cut one would name another file.
-    if (path != nullptr && std::strlen(path) < sizeof m_szPath) std::memcpy(m_szPath, path, std::strlen(path) + 1);
+    plat::CopyRefusing(m_szPath, path);
 }
 
 void CKW53csvExport::LookUpRecords() { kw53csv::LookUpStoreModel(m_nStoreNo, m_bOes, m_Store, m_Model); }

@@ -23,6 +23,7 @@
 #include "KW53txt/CKW53txtPgmFile.h"
 #include "frame/Guarded.h"
 #include "frame/LibraryFrame.h"
+#include "platform/boundedcopy.h"
 #include "platform/filedialog.h"
 #include "platform/msgbox.h"
 #include "platform/shellpath.h"
@@ -42,17 +43,6 @@ const char* const kReadDataErr = "CRDS_ERR_READDATAERR";
 const char* const kNotImportable = "CRDS_ERR_NOTIMPORTFILE";
 const char* const kRestoreErr = "CRDS_ERR_RESTOREBKUP";
 
-// Copies a path that fits into a buffer of 261 bytes; a longer one is
-// refused (0, buffer empty), never cut: a cut path names another file.
-int CopyPath(char* pszTarget, const char* pszPath) {
-    const std::size_t n = pszPath ? strnlen(pszPath, kPath) : 0;
-    pszTarget[0] = '\0';
-    if (n >= kPath) return 0;
-    if (n) std::memcpy(pszTarget, pszPath, n);
-    pszTarget[n] = '\0';
-    return 1;
-}
-
 // The MAINTE path of fileNo in store storeNo for the side, into a buffer of
 // 261 bytes; empty when there is no store or it cannot be named.
 int MakeMaintePath(int nStoreNo, int isOes, int nFileNo, char* pszPath) {
@@ -66,7 +56,7 @@ int MakeMaintePath(int nStoreNo, int isOes, int nFileNo, char* pszPath) {
     } else {
         CKW53txtPgmFile(nStoreNo).CreateMainteFullPath(nFileNo, szPath);
     }
-    return szPath[0] != '\0' && CopyPath(pszPath, szPath);
+    return szPath[0] != '\0' && plat::CopyRefusing(pszPath, kPath, szPath);
 }
 
 // The full form of a path, for telling whether two names are one file.
@@ -152,7 +142,7 @@ CKW53csvImport::CKW53csvImport(int fileNo, int storeNo, const char* path, int is
         m_nModelNo = m_bOes ? store.nOesModelNo : store.nRegModelNo;
     }
     // Only kept: ImportExecute builds the target from the store itself.
-    CopyPath(m_szMaintePath, path);
+    plat::CopyRefusing(m_szMaintePath, kPath, path);
 }
 
 void CKW53csvImport::SetArchiveBase(CKW53csvArchiveBase* archive) { SetArchiveBase(archive, nullptr); }
@@ -195,12 +185,13 @@ int CKW53csvImport::Run() {
     const int isDataFile = IsDataFile();
     if (isDataFile < 0) return 0;
     CCsvImportLayout layout;
-    CString strWhy;
-    if (!layout.Load(m_nFileNo, m_nStoreNo, m_Model.szModelName, m_bOes, isDataFile, m_szMaintePath, &strWhy)) {
-        return Fail(kReadDataErr, strWhy);
+    if (const plat::Status status =
+            layout.Load(m_nFileNo, m_nStoreNo, m_Model.szModelName, m_bOes, isDataFile, m_szMaintePath);
+        !status) {
+        return Fail(kReadDataErr, status.GetWhyText());
     }
     CCsvImportTempFile converted("SEC");
-    if (!converted.Make(&strWhy)) return Fail(kReadDataErr, strWhy);
+    if (const plat::Status status = converted.Make(); !status) return Fail(kReadDataErr, status.GetWhyText());
     // A conversion that failed has been shown: the raw CSV file is never
     // merged in its place.
     if (ConvertCsvFile(szCsv, converted.GetPath(), layout) != 1) return 0;
@@ -209,12 +200,14 @@ int CKW53csvImport::Run() {
                           m_bOes);
     // Without a backup there is nothing to restore: the program file is
     // untouched, and a restore would replace it with whatever .BAK is there.
+    CString strWhy;
     if (!import.ImportCreateBkup()) {
         strWhy = import.GetErrorText();
         if (strWhy.IsEmpty()) strWhy = CString("the backup of ") + m_szMaintePath + " cannot be made";
         return Fail(kReadDataErr, strWhy);
     }
     CBackupGuard backup(import);
+    import.UseDestinationRead(layout.TakeTarget());
     const CString strBackup = CString(m_szMaintePath) + ".BAK";
     if (!import.ImportExecute()) {
         if (import.GetDetailResult() == CKW53txtImport::IMPORT_CANCELLED) {
@@ -224,7 +217,7 @@ int CKW53csvImport::Run() {
                                          " is as it was, but its backup " + strBackup + " could not be removed");
         }
         strWhy = MergeFailure(import, layout, szCsv, converted.GetPath());
-    } else if (m_pArchiveBase == nullptr || CheckBinary(&strWhy)) {
+    } else if (const plat::Status checked = m_pArchiveBase ? CheckBinary() : plat::Status(); checked) {
         if (backup.Discard()) return 1;
         // The backup cannot go: the merge is undone instead, which removes
         // the backup with it, as the database import does.
@@ -235,6 +228,7 @@ int CKW53csvImport::Run() {
         return Fail(kRestoreErr, strDelete + "; " + m_szMaintePath + " holds the imported data (" +
                                      import.GetErrorText() + "), and its previous content is in " + strBackup);
     } else {
+        strWhy = checked.GetWhyText();
         strWhy += CsvPlaceOfRecord(strWhy, layout, szCsv);
     }
     if (backup.Restore()) return Fail(kReadDataErr, strWhy);
@@ -360,13 +354,13 @@ int CKW53csvImport::SelectSourceFile(char* path) {
     if (nAnswer != IDOK) return 0;
 
     const CString strPath = dlg.GetPathName();
-    if (!CopyPath(path, strPath)) {
+    if (!plat::CopyRefusing(path, kPath, strPath)) {
         m_strError.Format("the path of the CSV file is longer than %d characters: %s", static_cast<int>(kPath - 1),
                           strPath.GetString());
         return 0;
     }
     char szChosen[kPath] = {};
-    CopyPath(szChosen, path);
+    plat::CopyRefusing(szChosen, kPath, path);
     PathRemoveFileSpecA(szChosen);
     // Remembering the folder is a convenience: the import does not depend on it.
     reader->SetImportPath(szChosen);
@@ -396,27 +390,26 @@ int CKW53csvImport::IsDataFile() {
     return reader->IsDataFile(m_nFileNo) == 1 ? 1 : 0;
 }
 
-int CKW53csvImport::CheckBinary(CString* pstrWhy) {
+plat::Status CKW53csvImport::CheckBinary() {
     CCsvImportTempFile binary("SEB");
-    if (!binary.Make(pstrWhy)) return 0;
+    if (plat::Status status = binary.Make(); !status) return status;
     const char* pszName = PathFindFileNameA(m_szMaintePath);
     int nResult = 0;
     try {
         nResult = m_pArchiveBase->PackBinFile(binary.GetPath(), "", m_nFileNo);
     } catch (const char* pszRefusal) {
-        *pstrWhy = CString("the binary check of ") + pszName + " cannot run: " + (pszRefusal ? pszRefusal : "");
-        return 0;
+        return plat::Status::Failed(CString("the binary check of ") + pszName + " cannot run: " +
+                                    (pszRefusal ? pszRefusal : ""));
     } catch (const std::bad_alloc&) {
         throw;
     } catch (...) {
-        *pstrWhy = CString("the binary check of ") + pszName + " stopped with an unexpected error";
-        return 0;
+        return plat::Status::Failed(CString("the binary check of ") + pszName + " stopped with an unexpected error");
     }
-    if (nResult != 0) return 1;
-    *pstrWhy = CString("the binary check of ") + pszName + " failed";
+    if (nResult != 0) return {};
+    CString strWhy = CString("the binary check of ") + pszName + " failed";
     const CString strArchive = m_pfnArchiveError ? m_pfnArchiveError(m_pArchiveBase) : CString();
-    if (!strArchive.IsEmpty()) *pstrWhy += CString(": ") + strArchive;
-    return 0;
+    if (!strArchive.IsEmpty()) strWhy += CString(": ") + strArchive;
+    return plat::Status::Failed(strWhy);
 }
 
 CString CKW53csvImport::CsvPlaceOfRecord(const CString& strWhy, const CCsvImportLayout& layout, const char* pszCsv) {

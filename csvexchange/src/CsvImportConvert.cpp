@@ -186,9 +186,8 @@ private:
 
     int TakeRow(CStringArray& fields, long nLine, CConversionFault* pFault) {
         if (m_bLeading && m_nPreamble < kMaxPreamble && IsPreambleRecord(fields)) {
-            CString strWhy;
-            if (!m_layout.CheckPreamble(fields, &strWhy)) {
-                return pFault->Set(kOtherFile, m_strCsv + " " + LineText(nLine) + ": " + strWhy);
+            if (const plat::Status status = m_layout.CheckPreamble(fields); !status) {
+                return pFault->Set(kOtherFile, m_strCsv + " " + LineText(nLine) + ": " + status.GetWhyText());
             }
             ++m_nPreamble;
             return 1;

@@ -57,36 +57,39 @@ bool Fault(CCsvFault* pFault, int nField, const CString& strWhy, const CString& 
 
 }  // namespace
 
-int CCsvImportLayout::Load(int nFileNo, int nStoreNo, const char* pszModelName, int isOes, int isDataFile,
-                           const char* pszTarget, CString* pstrWhy) {
+plat::Status CCsvImportLayout::Load(int nFileNo, int nStoreNo, const char* pszModelName, int isOes, int isDataFile,
+                                    const char* pszTarget) {
     m_nFileNo = nFileNo;
     m_bDataFile = isDataFile == 1;
     m_strModelName = pszModelName ? pszModelName : "";
-    return LoadFields(nFileNo, nStoreNo, pszModelName, isOes, pstrWhy) && LoadTarget(pszTarget, pstrWhy);
+    if (plat::Status status = LoadFields(nFileNo, nStoreNo, pszModelName, isOes); !status) return status;
+    return LoadTarget(pszTarget);
 }
 
-int CCsvImportLayout::LoadFields(int nFileNo, int nStoreNo, const char* pszModelName, int isOes, CString* pstrWhy) {
+plat::Status CCsvImportLayout::LoadFields(int nFileNo, int nStoreNo, const char* pszModelName, int isOes) {
     const auto fields = kw53csvimport::MakeFieldReader(pszModelName, nStoreNo, isOes);
     const auto import = kw53csvimport::MakeImportReader(pszModelName, nStoreNo, isOes);
     const int nCount = fields->GetPGMFieldCnt(nFileNo);
     std::vector<FIELD_INFO> infos(nCount > 0 ? static_cast<std::size_t>(nCount) : 0);
     if (nCount < 1 || fields->GetPGMFileField(nFileNo, infos.data(), nCount, 0) != nCount) {
-        pstrWhy->Format("model %s defines no fields for file %d", pszModelName, nFileNo);
-        if (*fields->GetErrorText()) *pstrWhy += CString(" (") + fields->GetErrorText() + ")";
-        return 0;
+        CString strWhy;
+        strWhy.Format("model %s defines no fields for file %d", pszModelName, nFileNo);
+        if (*fields->GetErrorText()) strWhy += CString(" (") + fields->GetErrorText() + ")";
+        return plat::Status::Failed(strWhy);
     }
     m_fields.clear();
     m_nBaseCount = 0;
     for (const FIELD_INFO& info : infos) {
         if (info.width < 1) {
-            pstrWhy->Format("model %s gives field %d of file %d no width", pszModelName, info.fieldNo, nFileNo);
-            return 0;
+            CString strWhy;
+            strWhy.Format("model %s gives field %d of file %d no width", pszModelName, info.fieldNo, nFileNo);
+            return plat::Status::Failed(strWhy);
         }
         const bool bBase = import->IsBaseField(info.fieldNo) == 1;
         m_fields.push_back({info.fieldNo, info.width, bBase, info.kind == kDataKind});
         if (bBase) ++m_nBaseCount;
     }
-    return 1;
+    return {};
 }
 
 unsigned CCsvImportLayout::DefinedLength(int nNumberWidth) const {
@@ -95,53 +98,56 @@ unsigned CCsvImportLayout::DefinedLength(int nNumberWidth) const {
     return nLength;
 }
 
-int CCsvImportLayout::LoadTarget(const char* pszTarget, CString* pstrWhy) {
+plat::Status CCsvImportLayout::LoadTarget(const char* pszTarget) {
     m_strTargetName = PathFindFileNameA(pszTarget);
     if (!PathFileExistsA(pszTarget)) {
-        *pstrWhy = CString("the program file ") + pszTarget + " does not exist";
-        return 0;
+        return plat::Status::Failed(CString("the program file ") + pszTarget + " does not exist");
     }
-    CKW53txtPgmFileRW target(pszTarget);
-    if (target.ReadPgmFile() != 1) return LoadPreambleOnly(pszTarget, pstrWhy);
+    auto pTarget = std::make_shared<CKW53txtPgmFileRW>(pszTarget);
+    CKW53txtPgmFileRW& target = *pTarget;
+    if (target.ReadPgmFile() != 1) return LoadPreambleOnly(pszTarget);
     // Records checked against a definition the file does not follow would
     // still be merged wrongly: the two must agree first.
     const unsigned nLength = DefinedLength(target.m_nNumberWidth);
     if (target.m_nRecordLength != nLength) {
-        pstrWhy->Format(
+        CString strWhy;
+        strWhy.Format(
             "the program file %s does not follow the definition of file %d: its record lines are %u "
             "bytes long, the definition makes them %u",
             pszTarget, m_nFileNo, target.m_nRecordLength, nLength);
-        return 0;
+        return plat::Status::Failed(strWhy);
     }
     m_nNumberWidth = target.m_nNumberWidth;
     // The merge keeps the record count of a file that is not a data file.
     m_nRecordLimit = m_bDataFile ? 0 : static_cast<long>(target.m_nRecordCount);
     if (m_bDataFile) m_strPreamble.assign(target.m_pBuffer, target.m_nDataOffset);
-    return 1;
+    // A data file is replaced whole; a merge into the others reads it as read here.
+    if (!m_bDataFile) m_pTarget = std::move(pTarget);
+    return {};
 }
 
-int CCsvImportLayout::LoadPreambleOnly(const char* pszTarget, CString* pstrWhy) {
-    *pstrWhy = CString("the program file ") + pszTarget + " cannot be read or holds no record";
+plat::Status CCsvImportLayout::LoadPreambleOnly(const char* pszTarget) {
+    const plat::Status noRecord =
+        plat::Status::Failed(CString("the program file ") + pszTarget + " cannot be read or holds no record");
     // A data file is replaced whole, so one without records yet can be
     // filled: its layout is the definition's. A file merged record by
     // record has nothing to merge into.
     std::string bytes;
-    if (!m_bDataFile || plat::ReadWholeFile(pszTarget, &bytes) != ERROR_SUCCESS) return 0;
-    if (!bytes.empty() && (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)) return 0;
+    if (!m_bDataFile || plat::ReadWholeFile(pszTarget, &bytes) != ERROR_SUCCESS) return noRecord;
+    if (!bytes.empty() && (bytes.size() < 2 || bytes.compare(bytes.size() - 2, 2, "\r\n") != 0)) return noRecord;
     for (std::size_t nStart = 0; nStart < bytes.size();) {
-        if (bytes[nStart] >= '0' && bytes[nStart] <= '9') return 0;
+        if (bytes[nStart] >= '0' && bytes[nStart] <= '9') return noRecord;
         const std::size_t nEnd = bytes.find("\r\n", nStart);
         nStart = nEnd + 2;
     }
     m_strPreamble = bytes;
     m_nNumberWidth = 0;
     m_nRecordLimit = 0;
-    pstrWhy->Empty();
-    return 1;
+    return {};
 }
 
-bool CCsvImportLayout::CheckPreamble(const CStringArray& fields, CString* pstrWhy) const {
-    if (fields.GetSize() < 2 || fields[0].GetLength() != 1) return true;
+plat::Status CCsvImportLayout::CheckPreamble(const CStringArray& fields) const {
+    if (fields.GetSize() < 2 || fields[0].GetLength() != 1) return {};
     const char chKind = fields[0][0];
     const CString& strName = fields[1];
     CString strTarget;
@@ -152,14 +158,16 @@ bool CCsvImportLayout::CheckPreamble(const CStringArray& fields, CString* pstrWh
     } else if (chKind == 'F' || chKind == 'f') {
         nNamed = strName.GetLength() == 7 ? NumberBetween(strName + ":", "FILE", ":") : -1;
     } else if ((chKind == 'H' || chKind == 'h') && !strName.IsEmpty() && strName != m_strModelName.c_str()) {
-        pstrWhy->Format("the CSV file is of model %s; %s is of model %s", strName.GetString(),
-                        m_strTargetName.GetString(), m_strModelName.c_str());
-        return false;
+        CString strWhy;
+        strWhy.Format("the CSV file is of model %s; %s is of model %s", strName.GetString(),
+                      m_strTargetName.GetString(), m_strModelName.c_str());
+        return plat::Status::Failed(strWhy);
     }
-    if (nNamed < 0 || nNamed == m_nFileNo) return true;
-    pstrWhy->Format("the CSV file is of file %ld (\"%s\"); the target %s is file %d (%s)", nNamed, strName.GetString(),
-                    m_strTargetName.GetString(), m_nFileNo, strTarget.GetString());
-    return false;
+    if (nNamed < 0 || nNamed == m_nFileNo) return {};
+    CString strWhy;
+    strWhy.Format("the CSV file is of file %ld (\"%s\"); the target %s is file %d (%s)", nNamed, strName.GetString(),
+                  m_strTargetName.GetString(), m_nFileNo, strTarget.GetString());
+    return plat::Status::Failed(strWhy);
 }
 
 bool CCsvImportLayout::CheckRecord(CStringArray& fields, CCsvFault* pFault) {

@@ -22,11 +22,14 @@
 // copyable.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "KW53txt/CKW53txtPgmFileRW.h"
 #include "platform/cobject.h"
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 // Why one CSV record cannot be taken.
 struct CCsvFault {
@@ -44,13 +47,18 @@ public:
 
     // Reads the field definitions of file nFileNo of the model and the
     // target program file (its number width and record count, and for a
-    // data file its preamble lines). 1, or 0 with the reason in *pstrWhy.
-    int Load(int nFileNo, int nStoreNo, const char* pszModelName, int isOes, int isDataFile, const char* pszTarget,
-             CString* pstrWhy);
+    // data file its preamble lines).
+    plat::Status Load(int nFileNo, int nStoreNo, const char* pszModelName, int isOes, int isDataFile,
+                      const char* pszTarget);
 
     // Checks a preamble record of the CSV file: where it names a model or a
-    // file, it must be the target's. True when it may be dropped.
-    bool CheckPreamble(const CStringArray& fields, CString* pstrWhy) const;
+    // file, it must be the target's. Done when it may be dropped.
+    plat::Status CheckPreamble(const CStringArray& fields) const;
+
+    // The target program file as Load read it, for the merge into it (none
+    // for a data file, which is replaced whole); the layout holds it no
+    // longer.
+    std::shared_ptr<CKW53txtPgmFileRW> TakeTarget() { return std::move(m_pTarget); }
 
     // Checks the next data record and pads its values to their widths. True
     // when it fits; otherwise false and *pFault says why.
@@ -86,9 +94,9 @@ private:
     };
     enum Form { FORM_UNKNOWN, FORM_ALL, FORM_BASE };
 
-    int LoadFields(int nFileNo, int nStoreNo, const char* pszModelName, int isOes, CString* pstrWhy);
-    int LoadTarget(const char* pszTarget, CString* pstrWhy);
-    int LoadPreambleOnly(const char* pszTarget, CString* pstrWhy);
+    plat::Status LoadFields(int nFileNo, int nStoreNo, const char* pszModelName, int isOes);
+    plat::Status LoadTarget(const char* pszTarget);
+    plat::Status LoadPreambleOnly(const char* pszTarget);
     unsigned DefinedLength(int nNumberWidth) const;
     bool CheckFields(CStringArray& fields, CCsvFault* pFault);
     bool CheckFieldCount(int nCount, CCsvFault* pFault);
@@ -109,4 +117,5 @@ private:
     Form m_form = FORM_UNKNOWN;
     long m_nLastNumber = 0;
     std::vector<long> m_recordLines;
+    std::shared_ptr<CKW53txtPgmFileRW> m_pTarget;  // as Load read it, until taken
 };

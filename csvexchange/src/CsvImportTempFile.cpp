@@ -27,20 +27,21 @@ CCsvImportTempFile::CCsvImportTempFile(const char* pszPrefix) : m_pszPrefix(pszP
 
 CCsvImportTempFile::~CCsvImportTempFile() { Remove(); }
 
-int CCsvImportTempFile::Make(CString* pstrWhy) {
+plat::Status CCsvImportTempFile::Make() {
     Remove();
     // The name comes back in a path buffer of its own: the two files of one
     // import never share one, so each is removed by its own name.
     SetLastError(ERROR_SUCCESS);
-    if (CBasePath::GetTempFileNameA(m_szPath, m_pszPrefix) == 1 && m_szPath[0] != '\0') return 1;
+    if (CBasePath::GetTempFileNameA(m_szPath, m_pszPrefix) == 1 && m_szPath[0] != '\0') return {};
     const DWORD dwErr = GetLastError();
     m_szPath[0] = '\0';
     char szFolder[KW53_PATH_BUFFER] = {};
     const DWORD nFolder = GetTempPathA(sizeof szFolder, szFolder);
-    pstrWhy->Format("no temporary file %s... can be made in the temporary folder %s", m_pszPrefix,
-                    nFolder > 0 && nFolder < sizeof szFolder ? szFolder : "(which cannot be named)");
-    if (dwErr != ERROR_SUCCESS) *pstrWhy += CString(": ") + plat::DescribeError(dwErr).c_str();
-    return 0;
+    CString strWhy;
+    strWhy.Format("no temporary file %s... can be made in the temporary folder %s", m_pszPrefix,
+                  nFolder > 0 && nFolder < sizeof szFolder ? szFolder : "(which cannot be named)");
+    if (dwErr != ERROR_SUCCESS) strWhy += CString(": ") + plat::DescribeError(dwErr).c_str();
+    return plat::Status::Failed(strWhy);
 }
 
 int CCsvImportTempFile::Remove() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 class CCsvImportTempFile {
 public:
@@ -14,8 +15,8 @@ public:
     CCsvImportTempFile& operator=(const CCsvImportTempFile&) = delete;
     ~CCsvImportTempFile();
 
-    // Makes the file (empty). 1, or 0 with the reason in *pstrWhy.
-    int Make(CString* pstrWhy);
+    // Makes the file (empty).
+    plat::Status Make();
     // The file's path; empty before Make.
     const char* GetPath() const { return m_szPath; }
     // 1 when the file is gone (or was never made).

@@ -9,6 +9,7 @@
 #include "KW53csv/CKW53csvArchiveBase.h"
 #include "KW53csv/CKW53csvImport.h"
 #include "KW53txt/KW53txtIds.h"
+#include "kw53test/OpName.h"
 #include "platform/atomicfile.h"
 #include "platform/faultyfs.h"
 
@@ -16,19 +17,6 @@ namespace kw53test {
 namespace {
 
 const plat::Op kOps[] = {plat::Op::Write, plat::Op::Copy, plat::Op::Rename, plat::Op::Remove};
-
-const char* OpName(plat::Op op) {
-    switch (op) {
-        case plat::Op::Write:
-            return "write";
-        case plat::Op::Copy:
-            return "copy";
-        case plat::Op::Rename:
-            return "rename";
-        default:
-            return "delete";
-    }
-}
 
 // An archive whose check writes the binary file through the platform, as
 // the real one does, and succeeds when that write does.

@@ -1,20 +1,11 @@
 #include "CsvImportTestFixture.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "KW53brc/CKW53edbModel.h"
-#include "KW53brc/CKW53edbOesModel.h"
-#include "KW53brc/CKW53edbSetup.h"
 #include "KW53rdl/CBasePath.h"
-#include "KW53rdl/CUserNo.h"
 #include "KW53rdl/LangText.h"
-#include "KW53txt/CKW53txtOesPgmFile.h"
-#include "KW53txt/CKW53txtPgmFile.h"
-#include "kw53test/SampleModels.h"
+#include "kw53test/TinyRoot.h"
 
 namespace kw53test {
 
@@ -30,31 +21,22 @@ const char* const kTextCannotOpen = "The CSV file could not be opened.";
 const char* const kTextRestore = "The program file could not be put back as it was.";
 
 std::string CsvImportFixture::Work() const {
-    char szWork[KW53_PATH_BUFFER] = {};
-    CString strWhy;
-    EXPECT_EQ(CBasePath::GetWorkPath(szWork, &strWhy), 1) << strWhy.GetString();
-    return szWork;
+    const std::string strWork = WorkFolder();
+    EXPECT_NE(strWork, "");
+    return strWork;
 }
 
 void CsvImportFixture::SetUp() {
     fs::create_directories(TmpBase());
     fs::create_directories(m_dir.File("csv"));
     m_ui.SetFailureSink([](const CString& failure) { ADD_FAILURE() << failure.GetString(); });
-    CBasePath::SetDataRoot(Root().c_str());
     CLangTextTable::Current().SetLanguage("en");
-    ASSERT_EQ(InstallSampleModels(), "");
-    MODEL_EDB reg{}, regAr{}, oes{};
-    ASSERT_TRUE(CKW53edbModel().GetModelFromModelName(kDemoReg.pszName, &reg));
-    ASSERT_TRUE(CKW53edbModel().GetModelFromModelName(kDemoRegAr.pszName, &regAr));
-    ASSERT_TRUE(CKW53edbOesModel().GetModelFromModelName(kDemoOes.pszName, &oes));
-    CKW53edbSetup setup;
-    ASSERT_TRUE(setup.AddStore(1, "Demo", reg.nModelNo, oes.nModelNo)) << setup.GetErrorText().GetString();
-    ASSERT_TRUE(setup.AddStore(2, "Arabic", regAr.nModelNo, 0)) << setup.GetErrorText().GetString();
-    ASSERT_EQ(CKW53txtPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1), 1);
-    ASSERT_EQ(CKW53txtOesPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1), 1);
-    ASSERT_EQ(CKW53txtPgmFile(2).CopyPgmFileDefaultToMainte(-1, 1), 1);
-    CUserNo user;
-    ASSERT_TRUE(user.SetActiveStoreNo(1)) << user.GetErrorText().GetString();
+    TinyRootPlan plan;
+    plan.samples = {&kDemoReg, &kDemoRegAr, &kDemoOes};
+    plan.stores = {{1, "Demo", kDemoReg.nModelNo, kDemoOes.nModelNo}, {2, "Arabic", kDemoRegAr.nModelNo, 0}};
+    plan.nActiveStore = 1;
+    plan.defaults = {{1, false}, {1, true}, {2, false}};
+    ASSERT_EQ(MakeTinyRoot(Root(), plan), "");
 }
 
 void CsvImportFixture::TearDown() {
@@ -63,16 +45,10 @@ void CsvImportFixture::TearDown() {
     CBasePath::SetDataRoot(nullptr);
 }
 
-std::string CsvImportFixture::Mainte(int nStoreNo, bool bOes) const {
-    char sz[48];
-    std::snprintf(sz, sizeof sz, "/ECRDATA/STORE%04d/%s/MAINTE", nStoreNo, bOes ? "OES" : "REG");
-    return Root() + sz;
-}
+std::string CsvImportFixture::Mainte(int nStoreNo, bool bOes) const { return MainteFolder(nStoreNo, bOes); }
 
 std::string CsvImportFixture::PgmPath(int nFileNo, int nStoreNo, bool bOes) const {
-    char sz[32];
-    std::snprintf(sz, sizeof sz, "/FILE%03dP.TXT", nFileNo);
-    return Mainte(nStoreNo, bOes) + sz;
+    return Mainte(nStoreNo, bOes) + "/" + PgmFileName(nFileNo);
 }
 
 std::string CsvImportFixture::WriteCsv(const std::string& strName, const std::string& bytes) const {
@@ -113,15 +89,10 @@ void CsvImportFixture::ExpectFailure(const char* pszKeyText, const std::string& 
     m_ui.ExpectMessageBox(IDOK).WithText(pszKeyText).WithText(strReason.c_str());
 }
 
-std::string CsvImportFixture::ReadFile(const std::string& strPath) {
-    std::ifstream in(strPath, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+std::string CsvImportFixture::ReadFile(const std::string& strPath) { return ReadFileBytes(strPath); }
 
 void CsvImportFixture::WriteFile(const std::string& strPath, const std::string& bytes) {
-    fs::create_directories(fs::path(strPath).parent_path());
-    std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
-    out << bytes;
+    WriteFileBytes(strPath, bytes);
 }
 
 std::vector<std::string> Lines(const std::string& bytes) {

@@ -1,15 +1,10 @@
 #include "CsvStoreFixture.h"
 
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 
-#include "KW53brc/CKW53edbSetup.h"
 #include "KW53rdl/CBasePath.h"
-#include "KW53rdl/CUserNo.h"
-#include "KW53txt/CKW53txtOesPgmFile.h"
-#include "KW53txt/CKW53txtPgmFile.h"
-#include "kw53test/SampleModels.h"
+#include "kw53test/TinyRoot.h"
 
 namespace kw53test {
 
@@ -18,14 +13,12 @@ namespace fs = std::filesystem;
 void CsvStoreFixture::SetUp() {
     fs::create_directories(m_dir.File("tmp"));
     fs::create_directories(Documents());
-    CBasePath::SetDataRoot(m_dir.File("data").c_str());
-    ASSERT_EQ(InstallSampleModels({&kDemoReg, &kDemoOes}), "");
-    CKW53edbSetup setup;
-    ASSERT_TRUE(setup.AddStore(1, "Demo", 101, 201)) << setup.GetErrorText().GetString();
-    CUserNo user;
-    ASSERT_TRUE(user.SetActiveStoreNo(1)) << user.GetErrorText().GetString();
-    ASSERT_EQ(CKW53txtPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1), 1);
-    ASSERT_EQ(CKW53txtOesPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1), 1);
+    TinyRootPlan plan;
+    plan.samples = {&kDemoReg, &kDemoOes};
+    plan.stores = {{1, "Demo", kDemoReg.nModelNo, kDemoOes.nModelNo}};
+    plan.nActiveStore = 1;
+    plan.defaults = {{1, false}, {1, true}};
+    ASSERT_EQ(MakeTinyRoot(m_dir.File("data"), plan), "");
     m_pUi = std::make_unique<plat::testkit::ScriptedUi>();
 }
 
@@ -39,9 +32,7 @@ std::string CsvStoreFixture::Mainte(bool bOes) const {
 }
 
 std::string CsvStoreFixture::MainteFile(int nFileNo, bool bOes) const {
-    char szName[32];
-    std::snprintf(szName, sizeof szName, "/FILE%03dP.TXT", nFileNo);
-    return Mainte(bOes) + szName;
+    return Mainte(bOes) + "/" + PgmFileName(nFileNo);
 }
 
 std::string CsvStoreFixture::Folder(const std::string& strName) const {
@@ -75,22 +66,15 @@ void CsvStoreFixture::AddRegFile(int nFileNo, const char* pszTitle, bool bImport
 }
 
 void CsvStoreFixture::UseEmptyRoot() {
-    fs::create_directories(m_dir.File("empty"));
-    CBasePath::SetDataRoot(m_dir.File("empty").c_str());
+    TinyRootPlan plan;
+    plan.bDatabase = false;
+    ASSERT_EQ(MakeTinyRoot(m_dir.File("empty"), plan), "");
 }
 
-std::string CsvStoreFixture::ReadFile(const std::string& strPath) {
-    std::ifstream in(strPath, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+std::string CsvStoreFixture::ReadFile(const std::string& strPath) { return ReadFileBytes(strPath); }
 
 void CsvStoreFixture::WriteFile(const std::string& strPath, const std::string& strBytes) {
-    fs::create_directories(fs::path(strPath).parent_path());
-    std::ofstream out(strPath, std::ios::binary | std::ios::trunc);
-    out << strBytes;
-    ASSERT_TRUE(out.good()) << strPath;
+    ASSERT_TRUE(WriteFileBytes(strPath, strBytes)) << strPath;
 }
 
 }  // namespace kw53test

@@ -7,7 +7,7 @@ if(KW53_BUILD_TESTS)
       tests/CsvStoreFixture.cpp
       tests/ExportTests.cpp
       tests/ErrDataInfoTests.cpp
-    LINKS KW53csv KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform kw53_sample_models)
+    LINKS KW53csv KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform kw53_tiny_root)
   target_compile_definitions(KW53csv_exchange_tests PRIVATE KW53_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   # The library's inner classes, compiled into the test program with their
   # own copy of the frame: the reader, the writer and the dialog.
@@ -22,7 +22,7 @@ if(KW53_BUILD_TESTS)
       src/CFileListDlg.cpp
       src/StoreRecords.cpp
       src/Resources.cpp
-    LINKS KW53ScsvUni KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform kw53_sample_models)
+    LINKS KW53ScsvUni KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform kw53_tiny_root)
   kw53_add_frame(KW53csv_text_tests SECTION "KW53csv")
   target_include_directories(KW53csv_text_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR}/include)
 endif()
@@ -36,4 +36,4 @@ kw53_add_test(KW53csv_import_tests
     tests/CsvImportTests.cpp
     tests/CsvImportFaultTests.cpp
     tests/CsvImportBackupTests.cpp
-  LINKS KW53csv KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform kw53_sample_models)
+  LINKS KW53csv KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform kw53_tiny_root)

@@ -10,14 +10,13 @@
 namespace kw53host {
 namespace {
 
-int RunDiff(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
+int RunDiff(HostContext& ctx, CommandArgs& args) {
     ops::ReadOverRequest request;
     request.bOes = TakeFlag(args, "--oes");
     request.nStoreNo = TakeStoreNo(args);
     CommandArgs words = TakeWords(args);
     if (words.size() != 3) throw UsageError{"diff needs FILENO FIRST SECOND"};
-    request.nFileNo = ParseNumber(words[0], "file number", 1, kMaxFileNo);
+    request.nFileNo = ParseFileNo(words[0]);
     request.strFirst = words[1];
     request.strSecond = words[2];
     const ops::ReadOverResult result = ops::CheckReadOver(ctx, request);
@@ -33,8 +32,7 @@ int RunDiff(HostContext& ctx, const CommandArgs& argsIn) {
     return kExitSuccess;
 }
 
-int RunPgm(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
+int RunPgm(HostContext& ctx, CommandArgs& args) {
     const CommandArgs words = TakeWords(args);
     if (words.size() != 2 || words[0] != "info") throw UsageError{"pgm needs info PATH"};
     ctx.m_strCommand = "pgm info";

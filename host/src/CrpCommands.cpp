@@ -88,9 +88,7 @@ int CrpOpen(HostContext& ctx, CommandArgs& args) {
     ops::CrpOpenRequest request;
     request.bDryRun = TakeFlag(args, "--dry-run");
     request.nStoreNo = TakeStoreNo(args);
-    const CommandArgs words = TakeWords(args);
-    if (words.size() != 1) throw UsageError{"crp open needs one PATH"};
-    request.strPath = words[0];
+    request.strPath = TakeWord(args, "crp open needs one PATH");
     const ops::CrpOpenResult result = ops::OpenCrp(ctx, request);
     if (result.bOpened && request.bDryRun) {
         PrintDryRun(ctx, result, request.strPath);
@@ -108,9 +106,7 @@ int CrpOpen(HostContext& ctx, CommandArgs& args) {
 }
 
 int CrpInfo(HostContext& ctx, CommandArgs& args) {
-    const CommandArgs words = TakeWords(args);
-    if (words.size() != 1) throw UsageError{"crp info needs one PATH"};
-    const std::string& path = words[0];
+    const std::string path = TakeWord(args, "crp info needs one PATH");
     const ops::CrpInfoResult result = ops::CrpInfo(ctx, path);
     const CrpContents& contents = result.contents;
     std::ostream& out = *ctx.m_pOut;
@@ -130,19 +126,6 @@ int CrpInfo(HostContext& ctx, CommandArgs& args) {
     return kExitSuccess;
 }
 
-int RunCrp(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
-    const char* usage = "crp needs save, open or info";
-    if (args.empty() || args.front() == "--") throw UsageError{usage};
-    const std::string verb = args.front();
-    args.erase(args.begin());
-    ctx.m_strCommand = "crp " + verb;
-    if (verb == "save") return CrpSave(ctx, args);
-    if (verb == "open") return CrpOpen(ctx, args);
-    if (verb == "info") return CrpInfo(ctx, args);
-    throw UsageError{std::string(usage) + ", not " + verb};
-}
-
 // "FIRST-LAST", each 1 to 999999, FIRST not above LAST.
 void ParseRecordRange(const std::string& text, int* pFirst, int* pLast) {
     const std::size_t dash = text.find('-');
@@ -160,22 +143,22 @@ int CrzSave(HostContext& ctx, CommandArgs& args) {
     ops::CrzSaveRequest request;
     ParseRecordRange(range, &request.nFirst, &request.nLast);
     request.nStoreNo = TakeStoreNo(args);
-    const CommandArgs words = TakeWords(args);
-    if (words.size() != 1) throw UsageError{"crz save needs one PATH"};
-    request.strTarget = words[0];
+    request.strTarget = TakeWord(args, "crz save needs one PATH");
     if (request.strTarget.empty()) throw UsageError{"crz save needs a PATH that is not empty"};
     return PrintSaved(ctx, ops::SaveCrz(ctx, request),
                       "; file 4 records " + std::to_string(request.nFirst) + " to " + std::to_string(request.nLast));
 }
 
-int RunCrz(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
+int RunCrz(HostContext& ctx, CommandArgs& args) {
     if (args.empty() || args.front() != "save") throw UsageError{"crz needs save PATH --records FIRST-LAST"};
     args.erase(args.begin());
     ctx.m_strCommand = "crz save";
     return CrzSave(ctx, args);
 }
 
+KW53_HOST_VERB(HostVerb{"crp", "save", CrpSave});
+KW53_HOST_VERB(HostVerb{"crp", "open", CrpOpen});
+KW53_HOST_VERB(HostVerb{"crp", "info", CrpInfo});
 KW53_HOST_COMMAND(HostCommand{
     "crp", "save [PATH] [--file PATH] | open [--dry-run] PATH | info PATH",
     "CRP files: save the store's register data, open one, look into one",
@@ -205,7 +188,7 @@ KW53_HOST_COMMAND(HostCommand{
     "  machine, or cannot be restored (a checksum that does not match).\n"
     "crp save and crp open work on the active store; their --store NO may only\n"
     "name it (choose another with kw53 store use NO).\n",
-    RunCrp});
+    RunVerb("crp needs save, open or info")});
 KW53_HOST_COMMAND(HostCommand{
     "crz", "save PATH --records FIRST-LAST [--store NO]",
     "save the register data as a CRZ file, file 4 limited to records",

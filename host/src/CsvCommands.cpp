@@ -6,25 +6,6 @@
 namespace kw53host {
 namespace {
 
-std::vector<CsvVerb>& Verbs() {
-    static std::vector<CsvVerb> verbs;
-    return verbs;
-}
-
-int RunCsv(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
-    const char* usage = "csv needs export, import, files or dump";
-    if (args.empty() || args.front() == "--") throw UsageError{usage};
-    const std::string verb = args.front();
-    args.erase(args.begin());
-    for (const CsvVerb& v : Verbs()) {
-        if (verb != v.m_pszName) continue;
-        ctx.m_strCommand = "csv " + verb;
-        return v.m_pfnRun(ctx, args);
-    }
-    throw UsageError{std::string(usage) + ", not " + verb};
-}
-
 KW53_HOST_COMMAND(HostCommand{
     "csv",
     "export|import [FILENO] [OPTIONS] | files [--import] [--oes] | dump FILE",
@@ -70,23 +51,17 @@ KW53_HOST_COMMAND(HostCommand{
     "  import says it too). Fails (1) with the line and column of a\n"
     "  malformed record (a quote that never closes, text after a closing\n"
     "  quote); the records before it are printed.\n",
-    RunCsv});
+    RunVerb("csv needs export, import, files or dump")});
 
 }  // namespace
-
-bool RegisterCsvVerb(CsvVerb verb) {
-    Verbs().push_back(verb);
-    return true;
-}
 
 FileTarget TakeFileTarget(CommandArgs& args, const char* pszVerb) {
     FileTarget target;
     target.bOes = TakeFlag(args, "--oes");
-    std::string pick;
-    if (TakeOption(args, "--pick", pick)) target.nPick = ParseNumber(pick, "--pick", 1, kMaxFileNo);
+    target.nPick = TakeNumber(args, "--pick", 1, kMaxFileNo).value_or(0);
     const CommandArgs words = TakeWords(args);
     if (words.size() > 1) throw UsageError{std::string(pszVerb) + " takes at most one FILENO"};
-    if (!words.empty()) target.nFileNo = ParseNumber(words[0], "file number", 1, kMaxFileNo);
+    if (!words.empty()) target.nFileNo = ParseFileNo(words[0]);
     if (target.nFileNo > 0 && target.nPick > 0) {
         throw UsageError{std::string(pszVerb) + " takes FILENO or --pick FILENO (which answers the file list " +
                          "dialog that comes without FILENO), not both"};

@@ -2,7 +2,7 @@
 // what the CSV parser makes of a file.
 //
 // Each verb lives in the file of the libraries it needs and registers
-// itself with KW53_CSV_VERB, so that the verbs that only need the outside
+// itself with KW53_HOST_VERB, so that the verbs that only need the outside
 // libraries build and run without the others.
 #pragma once
 
@@ -10,14 +10,6 @@
 #include "HostCommands.h"
 
 namespace kw53host {
-
-struct CsvVerb {
-    const char* m_pszName;
-    int (*m_pfnRun)(HostContext& ctx, CommandArgs& args);
-};
-
-// Registers a verb of kw53 csv; returns true so it can initialise a static.
-bool RegisterCsvVerb(CsvVerb verb);
 
 // "all" or "base" from --range (of csv import and merge); throws UsageError
 // for anything else.
@@ -27,8 +19,4 @@ ImportRange ParseRange(const std::string& text);
 // options. FILENO with --pick is a usage error.
 FileTarget TakeFileTarget(CommandArgs& args, const char* pszVerb);
 
-
 }  // namespace kw53host
-
-#define KW53_CSV_VERB(...) \
-    static const bool KW53_HOST_CONCAT(s_csvVerb_, __LINE__) = ::kw53host::RegisterCsvVerb(__VA_ARGS__)

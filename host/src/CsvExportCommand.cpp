@@ -22,7 +22,7 @@ int CsvExport(HostContext& ctx, CommandArgs& args) {
     return kExitSuccess;
 }
 
-KW53_CSV_VERB(CsvVerb{"export", CsvExport});
+KW53_HOST_VERB(HostVerb{"csv", "export", CsvExport});
 
 }  // namespace
 }  // namespace kw53host

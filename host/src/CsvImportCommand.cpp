@@ -48,7 +48,7 @@ int CsvImport(HostContext& ctx, CommandArgs& args) {
     return kExitSuccess;
 }
 
-KW53_CSV_VERB(CsvVerb{"import", CsvImport});
+KW53_HOST_VERB(HostVerb{"csv", "import", CsvImport});
 
 }  // namespace
 }  // namespace kw53host

@@ -27,10 +27,9 @@ private:
 };
 
 int CsvDump(HostContext& ctx, CommandArgs& args) {
-    const CommandArgs words = TakeWords(args);
-    if (words.size() != 1) throw UsageError{"csv dump needs one FILE"};
-    PrintedRecords records(ctx, words[0]);
-    const ops::OpResult result = ops::DumpCsv(ctx, words[0], records);
+    const std::string path = TakeWord(args, "csv dump needs one FILE");
+    PrintedRecords records(ctx, path);
+    const ops::OpResult result = ops::DumpCsv(ctx, path, records);
     ctx.m_pOut->flush();
     return PrintFailures(ctx, result);
 }
@@ -53,8 +52,8 @@ int CsvFiles(HostContext& ctx, CommandArgs& args) {
     return PrintFailures(ctx, result);
 }
 
-KW53_CSV_VERB(CsvVerb{"dump", CsvDump});
-KW53_CSV_VERB(CsvVerb{"files", CsvFiles});
+KW53_HOST_VERB(HostVerb{"csv", "dump", CsvDump});
+KW53_HOST_VERB(HostVerb{"csv", "files", CsvFiles});
 
 }  // namespace
 }  // namespace kw53host

@@ -11,10 +11,9 @@ namespace kw53host {
 namespace {
 
 int TakeNumberOrAll(CommandArgs& args, const char* pszCommand, const char* pszWhat, int nMax) {
-    const CommandArgs words = TakeWords(args);
-    if (words.size() != 1) throw UsageError{std::string(pszCommand) + " needs a " + pszWhat + " or all"};
-    if (words[0] == "all") return ops::kAllFiles;
-    return ParseNumber(words[0], pszWhat, 1, nMax);
+    const std::string word = TakeWord(args, std::string(pszCommand) + " needs a " + pszWhat + " or all");
+    if (word == "all") return ops::kAllFiles;
+    return ParseNumber(word, pszWhat, 1, nMax);
 }
 
 const char* StateText(ops::CopyState state) {
@@ -39,8 +38,7 @@ int PrintCopy(HostContext& ctx, const ops::DefaultCopyResult& result, const char
     return PrintFailures(ctx, result);
 }
 
-int RunDefaults(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
+int RunDefaults(HostContext& ctx, CommandArgs& args) {
     ops::DefaultCopyRequest request;
     request.kind = ops::DefaultKind::PgmFiles;
     request.bOverwrite = TakeFlag(args, "--overwrite");
@@ -50,8 +48,7 @@ int RunDefaults(HostContext& ctx, const CommandArgs& argsIn) {
     return PrintCopy(ctx, ops::CopyDefaults(ctx, request), "default program files");
 }
 
-int RunLogoDefaults(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
+int RunLogoDefaults(HostContext& ctx, CommandArgs& args) {
     ops::DefaultCopyRequest request;
     request.kind = ops::DefaultKind::Logos;
     request.bOverwrite = TakeFlag(args, "--overwrite");

@@ -23,9 +23,7 @@ int PrintEdit(HostContext& ctx, const ops::EditResult& result, const std::string
 
 int EditOpen(HostContext& ctx, CommandArgs& args) {
     const int storeNo = TakeStoreNo(args);
-    const CommandArgs words = TakeWords(args);
-    if (words.size() != 1) throw UsageError{"edit open needs one PATH"};
-    const std::string& path = words[0];
+    const std::string path = TakeWord(args, "edit open needs one PATH");
     const ops::EditResult result = ops::OpenForEdit(ctx, storeNo, path);
     return PrintEdit(ctx, result,
                      "MAINTE set aside as " + result.strBackup + "; opened " + path + " into " + result.strMainte +
@@ -39,18 +37,8 @@ int EditClose(HostContext& ctx, CommandArgs& args) {
     return PrintEdit(ctx, result, "the edited MAINTE removed, MAINTE put back from " + result.strBackup);
 }
 
-int RunEdit(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
-    const char* usage = "edit needs open PATH or close";
-    if (args.empty() || args.front() == "--") throw UsageError{usage};
-    const std::string verb = args.front();
-    args.erase(args.begin());
-    ctx.m_strCommand = "edit " + verb;
-    if (verb == "open") return EditOpen(ctx, args);
-    if (verb == "close") return EditClose(ctx, args);
-    throw UsageError{std::string(usage) + ", not " + verb};
-}
-
+KW53_HOST_VERB(HostVerb{"edit", "open", EditOpen});
+KW53_HOST_VERB(HostVerb{"edit", "close", EditClose});
 KW53_HOST_COMMAND(HostCommand{
     "edit", "open PATH [--store NO] | close [--store NO]",
     "open a CRP file in place of MAINTE for editing, then put MAINTE back",
@@ -64,7 +52,7 @@ KW53_HOST_COMMAND(HostCommand{
     "the library (1) with its reason, and the data set aside are kept.\n"
     "They work on the active store; --store NO may only name it (choose\n"
     "another with kw53 store use NO).\n",
-    RunEdit});
+    RunVerb("edit needs open PATH or close")});
 
 }  // namespace
 }  // namespace kw53host

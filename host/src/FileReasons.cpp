@@ -1,6 +1,9 @@
 #include "FileReasons.h"
 
+#include <vector>
+
 #include "platform/filesystem.h"
+#include "platform/shellpath.h"
 #include "platform/wholefile.h"
 
 namespace kw53host {
@@ -36,20 +39,64 @@ std::string FileName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-std::string WhyUnreadable(const std::string& path, std::string* pBytes) {
+bool IsFolder(const std::string& path) { return PathIsDirectoryA(path.c_str()) != FALSE; }
+
+bool IsFile(const std::string& path) {
+    return PathFileExistsA(path.c_str()) != FALSE && PathIsDirectoryA(path.c_str()) == FALSE;
+}
+
+plat::Status ReadRegularFile(const std::string& path, std::string* pBytes) {
+    // Whether it can be read needs no memory of its size.
+    if (!pBytes) return ReadRegularFileInChunks(path, [](std::string_view) {});
     plat::FileStat st;
-    if (DWORD e = plat::CurrentFileSystem().Stat(path.c_str(), &st)) return plat::DescribeError(e);
-    if (st.bDirectory) return "is a folder";
-    if (st.bOther) return plat::DescribeError(ERROR_BAD_FILE_TYPE);
+    if (DWORD e = plat::CurrentFileSystem().Stat(path.c_str(), &st)) {
+        return plat::Status::Failed(plat::DescribeError(e));
+    }
+    if (st.bDirectory) return plat::Status::Failed("is a folder");
+    if (st.bOther) return plat::Status::Failed(plat::DescribeError(ERROR_BAD_FILE_TYPE));
     std::string bytes;
-    if (DWORD e = plat::ReadWholeFile(path.c_str(), &bytes, kMaxFileSize)) return plat::DescribeError(e);
+    if (DWORD e = plat::ReadWholeFile(path.c_str(), &bytes, kMaxFileSize)) {
+        return plat::Status::Failed(plat::DescribeError(e));
+    }
     if (pBytes) pBytes->swap(bytes);
-    return std::string();
+    return {};
+}
+
+plat::Status ReadRegularFileInChunks(const std::string& path, const std::function<void(std::string_view)>& take) {
+    // The checks of ReadRegularFile and ReadWholeFile, in their order.
+    plat::FileSystem& fs = plat::CurrentFileSystem();
+    plat::FileStat st;
+    if (DWORD e = fs.Stat(path.c_str(), &st)) return plat::Status::Failed(plat::DescribeError(e));
+    if (st.bDirectory) return plat::Status::Failed("is a folder");
+    if (st.bOther) return plat::Status::Failed(plat::DescribeError(ERROR_BAD_FILE_TYPE));
+    plat::FileId id = plat::kNoFile;
+    if (DWORD e = fs.Open(path.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, &id, nullptr)) {
+        return plat::Status::Failed(plat::DescribeError(e));
+    }
+    DWORD e = fs.StatFile(id, &st) == ERROR_SUCCESS && st.nSize > kMaxFileSize ? ERROR_FILE_TOO_LARGE : ERROR_SUCCESS;
+    // One buffer for the whole file, kept in the cache, not memory of the
+    // file's size that the kernel would first clear.
+    std::vector<char> chunk(256 * 1024);
+    std::size_t nTotal = 0;
+    while (e == ERROR_SUCCESS) {
+        std::size_t nRead = 0;
+        e = fs.Read(id, chunk.data(), chunk.size(), &nRead);
+        if (e != ERROR_SUCCESS || nRead == 0) break;
+        nTotal += nRead;
+        if (nTotal > kMaxFileSize) {
+            e = ERROR_FILE_TOO_LARGE;
+            break;
+        }
+        take(std::string_view(chunk.data(), nRead));
+    }
+    fs.Close(id);
+    if (e != ERROR_SUCCESS) return plat::Status::Failed(plat::DescribeError(e));
+    return {};
 }
 
 std::string WhyNotWritten(const std::string& target, const std::string& source) {
     if (!source.empty()) {
-        if (std::string why = WhyUnreadable(source); !why.empty()) return source + ": " + why;
+        if (plat::Status s = ReadRegularFile(source); !s) return source + ": " + s.GetWhy();
     }
     plat::FileSystem& fs = plat::CurrentFileSystem();
     const std::string folder = Folder(target);

@@ -6,14 +6,27 @@
 // "permission denied", "not a regular file", "is a folder", ...).
 #pragma once
 
+#include <functional>
 #include <string>
+#include <string_view>
+
+#include "platform/status.h"
 
 namespace kw53host {
 
-// Why path cannot be read as a whole regular file; empty when it can, and
-// then *pBytes (when given) holds its bytes. A FIFO or device is never
-// opened.
-std::string WhyUnreadable(const std::string& path, std::string* pBytes = nullptr);
+// Reads path as a whole regular file into *pBytes (when given), or says
+// why it cannot be. A FIFO or device is never opened.
+plat::Status ReadRegularFile(const std::string& path, std::string* pBytes = nullptr);
+// The same why as a text, empty when the file can be read, for the callers
+// that take it so.
+inline std::string WhyUnreadable(const std::string& path, std::string* pBytes = nullptr) {
+    return ReadRegularFile(path, pBytes).GetWhy();
+}
+
+// Reads path as ReadRegularFile does (the same reasons, the same limit),
+// but hands its bytes to take a chunk at a time instead of holding them: a
+// check of a large file 4 then takes no memory of its size.
+plat::Status ReadRegularFileInChunks(const std::string& path, const std::function<void(std::string_view)>& take);
 
 // Why target was not written by a copy from source (or, with an empty
 // source, by a write) that should have replaced it: the source cannot be
@@ -24,5 +37,10 @@ std::string WhyNotWritten(const std::string& target, const std::string& source =
 
 // The last component of path.
 std::string FileName(const std::string& path);
+
+// Whether path is a folder; whether something that is not a folder is
+// there (the platform's answers, through the replaceable file system).
+bool IsFolder(const std::string& path);
+bool IsFile(const std::string& path);
 
 }  // namespace kw53host

@@ -6,8 +6,7 @@
 namespace kw53host {
 namespace {
 
-int RunVersion(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
+int RunVersion(HostContext& ctx, CommandArgs& args) {
     ExpectNoMore(args);
     *ctx.m_pOut << "kw53 " << KW53_VERSION << "\n"
                 << "libraries: KW53txt KW53csv KW53crp KW53BS\n";

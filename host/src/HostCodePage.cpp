@@ -23,7 +23,7 @@ const char kVariable[] = "KW53_ANSI_CODEPAGE";
 // order-entry model. False when there is no active store to ask about; a
 // command that needs one says so itself.
 bool FindActiveModel(const HostContext& ctx, MODEL_EDB* pModel, bool* pbOes, int* pnStoreNo) {
-    if (!StoreDatabaseProblem(ctx).empty()) return false;
+    if (!CheckStoreDatabase(ctx)) return false;
     int nStoreNo = 0;
     if (!CUserNo().GetActiveStoreNo(&nStoreNo) || nStoreNo < 1) return false;
     STORE_EDB store{};

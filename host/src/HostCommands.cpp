@@ -21,6 +21,18 @@ std::vector<HostCommand>& Registry() {
     return commands;
 }
 
+std::vector<HostVerb>& VerbRegistry() {
+    static std::vector<HostVerb> verbs;
+    return verbs;
+}
+
+const HostVerb* FindVerb(const std::string& command, const std::string& name) {
+    for (const HostVerb& v : VerbRegistry()) {
+        if (command == v.m_pszCommand && name == v.m_pszName) return &v;
+    }
+    return nullptr;
+}
+
 struct GlobalOptions {
     std::string m_strDataRoot;
     std::string m_strLang;
@@ -100,8 +112,26 @@ bool RegisterCommand(HostCommand command) {
     return true;
 }
 
+bool RegisterVerb(HostVerb verb) {
+    VerbRegistry().push_back(verb);
+    return true;
+}
+
 const std::vector<HostCommand>& Commands() {
     return Registry();
+}
+
+CommandRun RunVerb(const char* pszUsage) {
+    return [pszUsage](HostContext& ctx, CommandArgs& args) {
+        // The verb is the first argument: "crp --store 1 save" names none.
+        if (args.empty() || args.front() == kEndOfOptions) throw UsageError{pszUsage};
+        const std::string verb = args.front();
+        const HostVerb* found = FindVerb(ctx.m_strCommand, verb);
+        if (!found) throw UsageError{std::string(pszUsage) + ", not " + verb};
+        args.erase(args.begin());
+        ctx.m_strCommand += " " + verb;
+        return found->m_pfnRun(ctx, args);
+    };
 }
 
 void PrintHelp(std::ostream& out) {
@@ -193,6 +223,10 @@ int ParseNumber(const std::string& text, const char* pszWhat, int nMin, int nMax
     return static_cast<int>(value);
 }
 
+int ParseFileNo(const std::string& text) {
+    return ParseNumber(text, "file number", 1, kMaxFileNo);
+}
+
 bool TakeOption(CommandArgs& args, const char* pszName, std::string& value) {
     const std::string name(pszName);
     auto it = std::find_if(args.begin(), OptionsEnd(args), [&](const std::string& w) { return IsOption(w, name); });
@@ -242,10 +276,20 @@ void ExpectNoMore(CommandArgs& args) {
     if (!words.empty()) throw UsageError{"unexpected argument: " + words.front()};
 }
 
-int TakeStoreNo(CommandArgs& args) {
+std::string TakeWord(CommandArgs& args, const std::string& strUsage) {
+    const CommandArgs words = TakeWords(args);
+    if (words.size() != 1) throw UsageError{strUsage};
+    return words.front();
+}
+
+std::optional<int> TakeNumber(CommandArgs& args, const char* pszName, int nMin, int nMax) {
     std::string text;
-    if (!TakeOption(args, "--store", text)) return 0;
-    return ParseNumber(text, "--store", 1, kMaxStoreNo);
+    if (!TakeOption(args, pszName, text)) return std::nullopt;
+    return ParseNumber(text, pszName, nMin, nMax);
+}
+
+int TakeStoreNo(CommandArgs& args) {
+    return TakeNumber(args, "--store", 1, kMaxStoreNo).value_or(0);
 }
 
 }  // namespace kw53host

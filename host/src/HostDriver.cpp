@@ -101,16 +101,6 @@ std::string FullPath(const std::string& path) {
     return cwd.back() == '/' ? cwd + path : cwd + "/" + path;
 }
 
-bool IsFile(const std::string& path) {
-    plat::FileStat st;
-    return plat::CurrentFileSystem().Stat(path.c_str(), &st) == ERROR_SUCCESS && !st.bDirectory;
-}
-
-bool IsFolder(const std::string& path) {
-    plat::FileStat st;
-    return plat::CurrentFileSystem().Stat(path.c_str(), &st) == ERROR_SUCCESS && st.bDirectory;
-}
-
 }  // namespace
 
 BOOL HostDriver::AnswerWithChoice(const plat::FileDialogRequest& request, plat::FileDialogAnswer& answer) {
@@ -139,7 +129,7 @@ BOOL HostDriver::AnswerWithChoice(const plat::FileDialogRequest& request, plat::
     }
     std::string refusal;
     if ((request.dwFlags & OFN_FILEMUSTEXIST) != 0) {
-        if (std::string why = WhyUnreadable(full); !why.empty()) refusal = full + ": " + why;
+        if (plat::Status s = ReadRegularFile(full); !s) refusal = full + ": " + s.GetWhy();
     } else if ((request.dwFlags & OFN_PATHMUSTEXIST) != 0 && !IsFolder(FolderOf(full))) {
         refusal = full + ": there is no folder " + FolderOf(full);
     } else if ((request.dwFlags & OFN_OVERWRITEPROMPT) != 0 && IsFile(full)) {

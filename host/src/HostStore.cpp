@@ -100,61 +100,62 @@ std::string StoreSide::Name() const {
     return "store " + std::to_string(nStoreNo) + (bOes ? " order entry" : " register");
 }
 
-std::string StoreDatabaseProblem(const ops::OpSession& session) {
+plat::Status CheckStoreDatabase(const ops::OpSession& session) {
     char path[KW53_PATH_BUFFER] = {};
-    if (CBasePath::GetDatabaseFilePath(path) != 1) return "the data root is too long for its store database path";
+    if (CBasePath::GetDatabaseFilePath(path) != 1) {
+        return plat::Status::Failed("the data root is too long for its store database path");
+    }
     const std::string where(path);
     const std::string notOurs = where + " is not a store database: move it away and run kw53 init";
     plat::FileStat st;
     const DWORD e = plat::CurrentFileSystem().Stat(path, &st);
-    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return "no store database " + where + ": run kw53 init";
-    if (e) return where + ": " + plat::DescribeError(e);
-    if (st.bDirectory || st.bOther) return notOurs;
+    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) {
+        return plat::Status::Failed("no store database " + where + ": run kw53 init");
+    }
+    if (e) return plat::Status::Failed(where + ": " + plat::DescribeError(e));
+    if (st.bDirectory || st.bOther) return plat::Status::Failed(notOurs);
     std::string head;
-    if (DWORD r = ReadHead(path, &head)) return where + ": " + plat::DescribeError(r);
-    if (!HasStoreSchema(head)) return notOurs;
+    if (DWORD r = ReadHead(path, &head)) return plat::Status::Failed(where + ": " + plat::DescribeError(r));
+    if (!HasStoreSchema(head)) return plat::Status::Failed(notOurs);
     CEdbConnection db;
-    if (!db.Open(CEdbConnection::ReadOnly)) return LibText(session, db.GetErrorText().GetString());
-    return std::string();
+    if (!db.Open(CEdbConnection::ReadOnly)) {
+        return plat::Status::Failed(LibText(session, db.GetErrorText().GetString()));
+    }
+    return {};
 }
 
-bool FindStoreSide(const ops::OpSession& session, int nStoreNo, bool bOes, StoreSide* pSide, std::string* pWhy) {
-    if (std::string problem = StoreDatabaseProblem(session); !problem.empty()) {
-        *pWhy = std::move(problem);
-        return false;
-    }
+plat::Status LookUpSide(const ops::OpSession& session, int nStoreNo, bool bOes, StoreSide* pSide) {
+    if (plat::Status s = CheckStoreDatabase(session); !s) return s;
     if (nStoreNo == 0 && (!CUserNo().GetActiveStoreNo(&nStoreNo) || nStoreNo < 1)) {
-        *pWhy = "no active store: run kw53 store use NO, or give --store NO";
-        return false;
+        return plat::Status::Failed("no active store: run kw53 store use NO, or give --store NO");
     }
     pSide->nStoreNo = nStoreNo;
     pSide->bOes = bOes;
     CKW53edbStore reader;
     if (!reader.GetStoreFromStoreNo(nStoreNo, &pSide->store)) {
-        *pWhy = StoreIsMissing(nStoreNo)
-                    ? "store " + std::to_string(nStoreNo) + " does not exist (kw53 store list shows them)"
-                    : LibText(session, reader.GetErrorText().GetString());
-        return false;
+        return plat::Status::Failed(StoreIsMissing(nStoreNo) ? "store " + std::to_string(nStoreNo) +
+                                                                   " does not exist (kw53 store list shows them)"
+                                                             : LibText(session, reader.GetErrorText().GetString()));
     }
     const int modelNo = bOes ? pSide->store.nOesModelNo : pSide->store.nRegModelNo;
     if (modelNo == 0) {
-        *pWhy = "store " + std::to_string(nStoreNo) + " has no " + (bOes ? "order-entry" : "register") + " side";
-        return false;
+        return plat::Status::Failed("store " + std::to_string(nStoreNo) + " has no " +
+                                    (bOes ? "order-entry" : "register") + " side");
     }
     CKW53edbModel regModels;
     CKW53edbOesModel oesModels;
     CKW53edbModelBase& models = bOes ? static_cast<CKW53edbModelBase&>(oesModels) : regModels;
     models.InitMemberVariable();
     if (!models.GetModelFromModelNo(modelNo, &pSide->model)) {
-        *pWhy = pSide->Name() + ": model " + std::to_string(modelNo) + " is not in the store database";
-        return false;
+        return plat::Status::Failed(pSide->Name() + ": model " + std::to_string(modelNo) +
+                                    " is not in the store database");
     }
     if (!FoldersFit(*pSide)) {
-        *pWhy = pSide->Name() + ": its folders cannot be made: they would be longer than 260 characters" +
-                " (or the model name " + pSide->model.szModelName + " is no folder name)";
-        return false;
+        return plat::Status::Failed(pSide->Name() +
+                                    ": its folders cannot be made: they would be longer than 260 characters" +
+                                    " (or the model name " + pSide->model.szModelName + " is no folder name)");
     }
-    return true;
+    return {};
 }
 
 SideLocation::SideLocation(const StoreSide& side, bool bQuiet) {

@@ -14,6 +14,7 @@
 #include "KW53brc/STORE_EDB.h"
 #include "KW53txt/CKW53txtOesPgmFile.h"
 #include "KW53txt/CKW53txtPgmFile.h"
+#include "platform/status.h"
 
 namespace kw53host {
 
@@ -28,17 +29,27 @@ struct StoreSide {
     std::string Name() const;
 };
 
-// Why the store database of the data root cannot be used (missing, not a
-// store database, unreadable), with what to do; empty when it can.
-std::string StoreDatabaseProblem(const ops::OpSession& session);
+// Whether the store database of the data root can be used; else why not
+// (missing, not a store database, unreadable), with what to do.
+plat::Status CheckStoreDatabase(const ops::OpSession& session);
 
 // Fills *pSide for store nStoreNo (0: the active store) and the side asked
-// for. False, with *pWhy, when the database cannot be read, there is no
-// active store, the store does not exist, it has no such side, the side's
-// model is not in the database, or the folders a location object of the
-// side computes would not fit in 260 characters (the library would
-// compute, and create, a shorter path).
-bool FindStoreSide(const ops::OpSession& session, int nStoreNo, bool bOes, StoreSide* pSide, std::string* pWhy);
+// for. Refused when the database cannot be read, there is no active store,
+// the store does not exist, it has no such side, the side's model is not in
+// the database, or the folders a location object of the side computes
+// would not fit in 260 characters (the library would compute, and create, a
+// shorter path).
+plat::Status LookUpSide(const ops::OpSession& session, int nStoreNo, bool bOes, StoreSide* pSide);
+
+// The same two with the why as a text (empty when the database can be
+// used) or beside a bool, for the callers that take them so.
+inline std::string StoreDatabaseProblem(const ops::OpSession& session) { return CheckStoreDatabase(session).GetWhy(); }
+inline bool FindStoreSide(const ops::OpSession& session, int nStoreNo, bool bOes, StoreSide* pSide,
+                          std::string* pWhy) {
+    plat::Status s = LookUpSide(session, nStoreNo, bOes, pSide);
+    if (!s && pWhy) *pWhy = s.GetWhy();
+    return s.IsOk();
+}
 
 // Whether path is the side's folder lastComponent ("MAINTE", "LOGO", "XZ";
 // null for the side's own folder) or, with bModel, the model's folder

@@ -1,5 +1,6 @@
 // kw53 init: the command line of the making of the data root and, with
 // --sample, of the sample models and stores (ops/InitOps.h).
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -10,15 +11,11 @@
 namespace kw53host {
 namespace {
 
-int RunInit(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
+int RunInit(HostContext& ctx, CommandArgs& args) {
     const bool sample = TakeFlag(args, "--sample");
-    std::string plu;
-    int pluRecords = 0;
-    if (TakeOption(args, "--plu-records", plu)) {
-        pluRecords = ParseNumber(plu, "--plu-records", 1, 999999);
-        if (!sample) throw UsageError{"--plu-records needs --sample"};
-    }
+    const std::optional<int> plu = TakeNumber(args, "--plu-records", 1, 999999);
+    if (plu && !sample) throw UsageError{"--plu-records needs --sample"};
+    const int pluRecords = plu.value_or(0);
     ExpectNoMore(args);
     std::ostream& out = *ctx.m_pOut;
     const std::string data = SampleDataDir();

@@ -12,18 +12,17 @@ namespace {
 
 const char kPathUsage[] = "path needs one of mainte, logo, xz, userdata, default, default-logo";
 
-ops::SidePlace TakePlace(const CommandArgs& words) {
+ops::SidePlace ParsePlace(const std::string& word) {
     static const struct {
         const char* pszWord;
         ops::SidePlace place;
     } places[] = {{"mainte", ops::SidePlace::Mainte},     {"logo", ops::SidePlace::Logo},
                   {"xz", ops::SidePlace::Xz},             {"userdata", ops::SidePlace::UserData},
                   {"default", ops::SidePlace::Default},   {"default-logo", ops::SidePlace::DefaultLogo}};
-    if (words.size() != 1) throw UsageError{kPathUsage};
     for (const auto& p : places) {
-        if (words[0] == p.pszWord) return p.place;
+        if (word == p.pszWord) return p.place;
     }
-    throw UsageError{std::string(kPathUsage) + ", not " + words[0]};
+    throw UsageError{std::string(kPathUsage) + ", not " + word};
 }
 
 // The path on standard output, or the failure.
@@ -32,32 +31,26 @@ int PrintPath(HostContext& ctx, const ops::PathResult& result) {
     return PrintFailures(ctx, result);
 }
 
-int RunPath(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
+int RunPath(HostContext& ctx, CommandArgs& args) {
     ops::SidePathRequest request;
     request.bOes = TakeFlag(args, "--oes");
     request.nStoreNo = TakeStoreNo(args);
-    const CommandArgs words = TakeWords(args);
-    request.place = TakePlace(words);
+    const std::string word = TakeWord(args, kPathUsage);
+    request.place = ParsePlace(word);
     if (request.bOes && (request.place == ops::SidePlace::Logo || request.place == ops::SidePlace::DefaultLogo)) {
-        throw UsageError{"the order-entry side has no logo folders: " + words[0] + " is a register folder"};
+        throw UsageError{"the order-entry side has no logo folders: " + word + " is a register folder"};
     }
     return PrintPath(ctx, ops::SidePath(ctx, request));
 }
 
-int RunName(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
-    const CommandArgs words = TakeWords(args);
-    if (words.size() != 1) throw UsageError{"name needs a file number"};
-    return PrintPath(ctx, ops::PgmFileName(ctx, ParseNumber(words[0], "file number", 1, kMaxFileNo)));
+int RunName(HostContext& ctx, CommandArgs& args) {
+    const std::string word = TakeWord(args, "name needs a file number");
+    return PrintPath(ctx, ops::PgmFileName(ctx, ParseFileNo(word)));
 }
 
-int RunLogoName(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
+int RunLogoName(HostContext& ctx, CommandArgs& args) {
     const int storeNo = TakeStoreNo(args);
-    const CommandArgs words = TakeWords(args);
-    if (words.size() != 1) throw UsageError{"logo-name needs a logo number"};
-    const int logoNo = ParseNumber(words[0], "logo number", 1, kMaxLogoNo);
+    const int logoNo = ParseNumber(TakeWord(args, "logo-name needs a logo number"), "logo number", 1, kMaxLogoNo);
     return PrintPath(ctx, ops::LogoFileName(ctx, storeNo, logoNo));
 }
 

@@ -37,9 +37,7 @@ int CopyLogoSet(HostContext& ctx, CommandArgs& args, bool bSave) {
     request.bSave = bSave;
     request.bNoThermalPop = bSave && TakeFlag(args, "--no-thermal-pop");
     request.nStoreNo = TakeStoreNo(args);
-    const CommandArgs words = TakeWords(args);
-    if (words.size() != 1) throw UsageError{std::string(bSave ? "logo save" : "logo read") + " needs one folder"};
-    request.strFolder = words[0];
+    request.strFolder = TakeWord(args, std::string(bSave ? "logo save" : "logo read") + " needs one folder");
     const ops::LogoCopyResult result = ops::CopyLogoSet(ctx, request);
     for (const ops::LogoFile& logo : result.logos) {
         if (logo.state == ops::LogoState::Failed) continue;
@@ -56,18 +54,8 @@ int LogoRead(HostContext& ctx, CommandArgs& args) {
     return CopyLogoSet(ctx, args, false);
 }
 
-int RunLogo(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
-    const char* usage = "logo needs save DIR or read DIR";
-    if (args.empty() || args.front() == "--") throw UsageError{usage};
-    const std::string verb = args.front();
-    args.erase(args.begin());
-    ctx.m_strCommand = "logo " + verb;
-    if (verb == "save") return LogoSave(ctx, args);
-    if (verb == "read") return LogoRead(ctx, args);
-    throw UsageError{std::string(usage) + ", not " + verb};
-}
-
+KW53_HOST_VERB(HostVerb{"logo", "save", LogoSave});
+KW53_HOST_VERB(HostVerb{"logo", "read", LogoRead});
 KW53_HOST_COMMAND(HostCommand{
     "logo", "save DIR [--no-thermal-pop] | read DIR [--store NO]",
     "copy the store's logo set to a folder, or from a folder into the store",
@@ -82,7 +70,7 @@ KW53_HOST_COMMAND(HostCommand{
     "The set is copied whole or not at all; each logo gets one line. Fails (1)\n"
     "when the set is not copied, with the reason. It works on the active\n"
     "store; --store NO may only name it (kw53 store use NO chooses another).\n",
-    RunLogo});
+    RunVerb("logo needs save DIR or read DIR")});
 
 }  // namespace
 }  // namespace kw53host

@@ -1,5 +1,6 @@
 // kw53 merge: the command line of the take-over of one program file from
 // another store of the same model (ops/MergeOps.h).
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -10,18 +11,15 @@
 namespace kw53host {
 namespace {
 
-int RunMerge(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
+int RunMerge(HostContext& ctx, CommandArgs& args) {
     ops::MergeRequest request;
-    std::string fromText;
-    if (!TakeOption(args, "--from-store", fromText)) throw UsageError{"merge needs --from-store NO"};
-    request.nFromStoreNo = ParseNumber(fromText, "--from-store", 1, kMaxStoreNo);
+    const std::optional<int> from = TakeNumber(args, "--from-store", 1, kMaxStoreNo);
+    if (!from) throw UsageError{"merge needs --from-store NO"};
+    request.nFromStoreNo = *from;
     std::string rangeText;
     if (TakeOption(args, "--range", rangeText)) request.range = ParseRange(rangeText);
     request.bOes = TakeFlag(args, "--oes");
-    const CommandArgs words = TakeWords(args);
-    if (words.size() != 1) throw UsageError{"merge needs one FILENO"};
-    request.nFileNo = ParseNumber(words[0], "file number", 1, kMaxFileNo);
+    request.nFileNo = ParseFileNo(TakeWord(args, "merge needs one FILENO"));
     const ops::MergeResult result = ops::Merge(ctx, request);
     if (!result.Ok()) return PrintFailures(ctx, result);
     *ctx.m_pOut << result.strSide << ": merged " << result.strName << " of store " << request.nFromStoreNo << " ("

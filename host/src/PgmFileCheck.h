@@ -7,9 +7,11 @@
 // LF only, a line longer than the 1023 bytes a line reader takes).
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "ArchiveSupport.h"
 #include "KW53txt/CKW53txtPgmFileRW.h"
 
 namespace kw53host {
@@ -29,5 +31,60 @@ std::string DiagnosePgmBytes(std::string_view bytes);
 // regular file") or its bytes are not a program file ("not a program file:
 // " and what DiagnosePgmBytes found).
 bool ReadProgramFile(const std::string& path, CKW53txtPgmFileRW& reader, std::string* pWhy);
+
+// What DiagnosePgmBytes, the record line count and the program file
+// reader would find in a file, taken a chunk at a time in the file's order.
+class CPgmFileScan {
+public:
+    void Take(std::string_view chunk);
+    // The last line ends where the bytes end; call once, after the last Take.
+    void Finish();
+
+    // What DiagnosePgmBytes says of all the bytes taken.
+    std::string GetFault() const;
+    // The lines that begin with a digit (as a record number does), the
+    // lines being split at CR LF, and the number the first one begins with.
+    long long GetDigitLines() const { return m_nDigitLines; }
+    long long GetFirstNumber() const { return static_cast<long long>(m_nFirstNumber); }
+    // The records the program file reader counts; -1 when it would refuse
+    // the bytes. Only meaningful when GetFault() is empty.
+    long long GetReaderCount() const;
+    // What CountRecords says of the bytes taken.
+    RecordCount GetRecordCount() const;
+
+private:
+    enum class LineEnd { CrLf, Lf, None };
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+    // The reader counts by the slot of the last record, which lies within
+    // the last two record lines; a record line is at most kMaxLineBytes.
+    static constexpr std::size_t kTailBytes = 2 * kMaxLineBytes + 16;
+
+    void TakeLinePiece(std::string_view piece);
+    void EndLine(LineEnd end);
+    void KeepTail(std::string_view chunk);
+
+    std::uint64_t m_nSize = 0;
+    std::size_t m_nLine = 0;          // index of the line being taken
+    std::uint64_t m_nLineStart = 0;   // its offset
+    std::uint64_t m_nLineBytes = 0;   // its bytes taken so far
+    char m_szHead[6] = {};            // its first bytes
+    std::size_t m_nHead = 0;
+    char m_chLast = '\0';             // the byte taken last
+    bool m_bSegmentStart = true;      // the line begins a CR LF segment
+    bool m_bInFirstNumber = false;
+    std::uint64_t m_nZero = kNone;    // offset of the first zero byte
+    std::size_t m_nZeroLine = 0;
+    bool m_bAnyCrLf = false;
+    bool m_bAnyLf = false;
+    std::size_t m_nFirstLine = kNone;  // the first record line (number 1)
+    LineEnd m_firstEnd = LineEnd::None;
+    std::uint64_t m_nFirstStart = 0;
+    std::uint64_t m_nFirstBytes = 0;
+    std::size_t m_nBadLine = kNone;   // the first line that ends in LF only or is too long
+    bool m_bBadIsLf = false;
+    long long m_nDigitLines = 0;
+    std::uint64_t m_nFirstNumber = 0;
+    std::string m_strTail;            // the last kTailBytes bytes
+};
 
 }  // namespace kw53host

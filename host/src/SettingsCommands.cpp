@@ -181,19 +181,9 @@ int SettingsDialog(HostContext& ctx, CommandArgs& args) {
     return PrintFailures(ctx, window);
 }
 
-int RunSettings(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
-    const char* usage = "settings needs show, set or dialog";
-    if (args.empty() || args.front() == "--") throw UsageError{usage};
-    const std::string verb = args.front();
-    args.erase(args.begin());
-    ctx.m_strCommand = "settings " + verb;
-    if (verb == "show") return SettingsShow(ctx, args);
-    if (verb == "set") return SettingsSet(ctx, args);
-    if (verb == "dialog") return SettingsDialog(ctx, args);
-    throw UsageError{std::string(usage) + ", not " + verb};
-}
-
+KW53_HOST_VERB(HostVerb{"settings", "show", SettingsShow});
+KW53_HOST_VERB(HostVerb{"settings", "set", SettingsSet});
+KW53_HOST_VERB(HostVerb{"settings", "dialog", SettingsDialog});
 KW53_HOST_COMMAND(HostCommand{
     "settings", "show [--defaults] | set [NAME=VALUE ...] [--restore] [--dry-run] | dialog",
     "the general settings of the active store's register (program files 3, 41, 42)",
@@ -214,7 +204,7 @@ KW53_HOST_COMMAND(HostCommand{
     "  nothing (1) and is named with what the setting takes; the update\n"
     "  writes all three files or none.\n"
     "settings dialog: the window's controls as a text picture, page by page.\n",
-    RunSettings});
+    RunVerb("settings needs show, set or dialog")});
 
 }  // namespace
 }  // namespace kw53host

@@ -9,8 +9,7 @@
 namespace kw53host {
 namespace {
 
-int RunStamp(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
+int RunStamp(HostContext& ctx, CommandArgs& args) {
     ops::StampRequest request;
     request.bReg = TakeFlag(args, "--reg");
     request.bOes = TakeFlag(args, "--oes");

@@ -10,9 +10,7 @@ namespace kw53host {
 namespace {
 
 int TakeStoreWord(CommandArgs& args, const char* pszUsage) {
-    const CommandArgs words = TakeWords(args);
-    if (words.size() != 1) throw UsageError{pszUsage};
-    return ParseNumber(words[0], "store number", 1, kMaxStoreNo);
+    return ParseNumber(TakeWord(args, pszUsage), "store number", 1, kMaxStoreNo);
 }
 
 int StoreList(HostContext& ctx, CommandArgs& args) {
@@ -43,21 +41,7 @@ int StoreUse(HostContext& ctx, CommandArgs& args) {
     return PrintFailures(ctx, result);
 }
 
-int RunStore(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
-    const char* usage = "store needs list, add or use";
-    if (args.empty() || args.front() == "--") throw UsageError{usage};
-    const std::string verb = args.front();
-    args.erase(args.begin());
-    ctx.m_strCommand = "store " + verb;
-    if (verb == "list") return StoreList(ctx, args);
-    if (verb == "add") return StoreAdd(ctx, args);
-    if (verb == "use") return StoreUse(ctx, args);
-    throw UsageError{std::string(usage) + ", not " + verb};
-}
-
-int RunModel(HostContext& ctx, const CommandArgs& argsIn) {
-    CommandArgs args(argsIn);
+int RunModel(HostContext& ctx, CommandArgs& args) {
     const CommandArgs words = TakeWords(args);
     if (words.size() != 1 || words[0] != "list") throw UsageError{"model needs list"};
     ctx.m_strCommand = "model list";
@@ -69,6 +53,9 @@ int RunModel(HostContext& ctx, const CommandArgs& argsIn) {
     return PrintFailures(ctx, result);
 }
 
+KW53_HOST_VERB(HostVerb{"store", "list", StoreList});
+KW53_HOST_VERB(HostVerb{"store", "add", StoreAdd});
+KW53_HOST_VERB(HostVerb{"store", "use", StoreUse});
 KW53_HOST_COMMAND(HostCommand{
     "store", "list | add NO --name TEXT --model NAME [--oes-model NAME] | use NO",
     "list the stores, add one, or choose the active store",
@@ -76,7 +63,7 @@ KW53_HOST_COMMAND(HostCommand{
     "store add NO: adds store NO (1 to 9999) on a register model and, with\n"
     "  --oes-model, an order-entry model. Fails (1) when the store exists.\n"
     "store use NO: makes store NO the active store.\n",
-    RunStore});
+    RunVerb("store needs list, add or use")});
 KW53_HOST_COMMAND(HostCommand{"model", "list", "list the installed models", "", RunModel});
 
 }  // namespace

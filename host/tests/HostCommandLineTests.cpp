@@ -83,6 +83,40 @@ TEST_F(HostCommandLine, AnOptionGivenTwiceOrEmptyIsAUsageError) {
     EXPECT_EQ(Err(), "kw53: pgm info: --odd: no such file\n");
 }
 
+// A command of several verbs takes its verb as its first argument: none,
+// one after "--" or after an option, and an unknown one are usage errors
+// in the command's words; a verb's failure is told with both names.
+TEST_F(HostCommandLine, TheVerbComesFirstAndNamesTheFailure) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* message;
+    };
+    const char* settings = "kw53: settings needs show, set or dialog";
+    const char* store = "kw53: store needs list, add or use";
+    const char* logo = "kw53: logo needs save DIR or read DIR";
+    for (const Case& c : std::vector<Case>{
+             {{"settings"}, settings},
+             {{"settings", "--", "show"}, settings},
+             {{"settings", "look"}, "kw53: settings needs show, set or dialog, not look\n"},
+             {{"store", "--oes", "list"}, "kw53: store needs list, add or use, not --oes\n"},
+             {{"store", "--", "list"}, store},
+             {{"logo"}, logo},
+             {{"logo", "load", "d"}, "kw53: logo needs save DIR or read DIR, not load\n"},
+             {{"edit"}, "kw53: edit needs open PATH or close"},
+             {{"csv", "dump"}, "kw53: csv dump needs one FILE"},
+         }) {
+        EXPECT_EQ(Run(c.args), 2) << c.message;
+        EXPECT_TRUE(Has(Err(), c.message)) << Err();
+    }
+    // The options of kw53 itself may stand between the command and its verb.
+    EXPECT_EQ(Run({"store", "--yes", "list"}), 0) << Err();
+    EXPECT_TRUE(Has(Out(), "*    1")) << Out();
+    EXPECT_EQ(Run({"logo", "read", Root() + "/none"}), 1);
+    EXPECT_EQ(Err().rfind("kw53: logo read: ", 0), 0u) << Err();
+    EXPECT_EQ(Run({"store", "use", "7"}), 1);
+    EXPECT_EQ(Err().rfind("kw53: store use: ", 0), 0u) << Err();
+}
+
 TEST_F(HostCommandLine, ADatabaseThatIsNoStoreDatabaseIsNamedWithWhatToDo) {
     std::string random(5000, '\0');
     for (std::size_t i = 0; i < random.size(); ++i) random[i] = static_cast<char>(i * 7919 % 251);

@@ -11,6 +11,7 @@
 #include "KW53rdl/PeltPath.h"
 #include "frame/Guarded.h"
 #include "platform/atomicfile.h"
+#include "platform/boundedcopy.h"
 #include "platform/intent.h"
 #include "platform/wholefile.h"
 #include "platform/winfile.h"
@@ -40,8 +41,7 @@ bool StampFilePath(const CPgmHandle& handle, std::string* pPath) {
     const CString& folder = handle.GetPgmFilePath();
     char path[KW53_PATH_BUFFER] = {};
     char name[32] = {};
-    if (folder.IsEmpty() || folder.GetLength() >= KW53_PATH_BUFFER) return false;
-    std::memcpy(path, folder.GetString(), static_cast<std::size_t>(folder.GetLength()) + 1);
+    if (folder.IsEmpty() || !plat::CopyRefusing(path, folder)) return false;
     std::snprintf(name, sizeof name, "FILE%03dP.TXT", kMenuDateTimeFile);
     if (PeltAddPath(path, name) != 1) return false;
     *pPath = path;
@@ -109,24 +109,24 @@ public:
         return false;
     }
 
-    // The side's file with the stamp in it, into *pAfter; what SetPGMItem
-    // returned (0 on failure, with *pstrWhy when the handle does not say
-    // it). The handle points at MAINTE again afterwards.
-    int Stamp(StampSide& side, unsigned char* pStamp, std::string* pAfter, CString* pstrWhy) {
+    // The side's file with the stamp in it, into *pAfter, and what
+    // SetPGMItem returned into *pnResult (0 when the handle refused: the
+    // handle says why). Refused when the copy cannot be made or read back.
+    // The handle points at MAINTE again afterwards.
+    plat::Status Stamp(StampSide& side, unsigned char* pStamp, std::string* pAfter, int* pnResult) {
+        *pnResult = 0;
         const std::string strCopy = m_strFolder + "/" + side.strPath.substr(side.strPath.find_last_of("/\\") + 1);
         const DWORD dwCopy = plat::AtomicWriteFile(strCopy.c_str(), side.strBefore.data(), side.strBefore.size());
-        if (dwCopy != ERROR_SUCCESS) {
-            *pstrWhy = Said(strCopy, dwCopy);
-            return 0;
-        }
+        if (dwCopy != ERROR_SUCCESS) return plat::Status::Failed(Said(strCopy, dwCopy));
         const CString strMainte = side.pHandle->GetPgmFilePath();
         side.pHandle->SetPgmFilePath(CString(m_strFolder.c_str()));
         const int result = side.pHandle->SetPGMItem(side.locator, side.locator.nItemArg, pStamp, kStampSize);
         side.pHandle->SetPgmFilePath(strMainte);
         const DWORD dwRead = result != 0 ? plat::ReadWholeFile(strCopy.c_str(), pAfter) : ERROR_SUCCESS;
-        if (dwRead != ERROR_SUCCESS) *pstrWhy = Said(strCopy, dwRead);
         DeleteFileA(strCopy.c_str());
-        return dwRead == ERROR_SUCCESS ? result : 0;
+        if (dwRead != ERROR_SUCCESS) return plat::Status::Failed(Said(strCopy, dwRead));
+        *pnResult = result;
+        return {};
     }
 
 private:
@@ -166,7 +166,10 @@ int CCmnUpdateInfo::UpdateMenuDateTime(int reg, int oes) {
             std::vector<std::string> after(sides.size());
             int result = 1;
             for (std::size_t i = 0; i < sides.size(); ++i) {
-                result = copies.Stamp(sides[i], stamp, &after[i], &m_strError);
+                if (plat::Status s = copies.Stamp(sides[i], stamp, &after[i], &result); !s) {
+                    m_strError = s.GetWhyText();
+                    return 0;
+                }
                 if (result == 0) return 0;
             }
             const std::string strSide = ParentOf(ParentOf(sides.front().strPath));

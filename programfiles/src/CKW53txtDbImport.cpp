@@ -14,6 +14,8 @@
 #include "KW53txt/CKW53txtOesPgmFile.h"
 #include "KW53txt/CKW53txtPgmFile.h"
 #include "frame/Guarded.h"
+#include "platform/boundedcopy.h"
+#include "platform/status.h"
 
 namespace {
 
@@ -32,16 +34,19 @@ int MainteFullPath(int bOes, int nStoreNo, int nFileNo, char* pszPath) {
     return CKW53txtPgmFile(nStoreNo).CreateMainteFullPath(nFileNo, pszPath);
 }
 
-// The store's model number of the side; 0 with the reason in strWhy.
-int ReadModelNo(int nStoreNo, int bOes, CString& strWhy) {
+// The store's model number of the side into *pnModelNo (0 when the store
+// cannot be read).
+plat::Status ReadModelNo(int nStoreNo, int bOes, int* pnModelNo) {
+    *pnModelNo = 0;
     CKW53edbStore store;
     STORE_EDB record{};
     if (store.GetStoreFromStoreNo(nStoreNo, &record) != 1) {
-        strWhy = store.GetErrorText();
+        CString strWhy = store.GetErrorText();
         if (strWhy.IsEmpty()) strWhy.Format("Store %d cannot be found.", nStoreNo);
-        return 0;
+        return plat::Status::Failed(strWhy);
     }
-    return bOes ? record.nOesModelNo : record.nRegModelNo;
+    *pnModelNo = bOes ? record.nOesModelNo : record.nRegModelNo;
+    return {};
 }
 
 }  // namespace
@@ -58,7 +63,9 @@ CKW53txtDbImport::CKW53txtDbImport(int fileNo, int isOes)
                 return;
             }
             m_nStoreNo = nStoreNo;
-            m_nModelNo = ReadModelNo(m_nStoreNo, m_bOes, m_strRefused);
+            if (const plat::Status status = ReadModelNo(m_nStoreNo, m_bOes, &m_nModelNo); !status) {
+                m_strRefused = status.GetWhyText();
+            }
             MainteFullPath(m_bOes, m_nStoreNo, m_nFileNo, m_szDstPath);
             if (m_szDstPath[0] == '\0' && m_strRefused.IsEmpty()) {
                 m_strRefused.Format("The path of program file %d of store %d cannot be made.", m_nFileNo, m_nStoreNo);
@@ -77,14 +84,11 @@ CKW53txtDbImport::CKW53txtDbImport(int fileNo, int storeNo, const char* dstPath,
             const std::size_t n = dstPath ? std::strlen(dstPath) : 0;
             if (n == 0) {
                 m_strRefused = "No destination program file is given.";
-            } else if (n >= kPath) {
+            } else if (!plat::CopyRefusing(m_szDstPath, dstPath)) {
                 m_strRefused.Format("The destination path is longer than 260 characters: %s", dstPath);
-            } else {
-                std::memcpy(m_szDstPath, dstPath, n);
             }
-            CString strWhy;
-            m_nModelNo = ReadModelNo(m_nStoreNo, m_bOes, strWhy);
-            if (m_strRefused.IsEmpty()) m_strRefused = strWhy;
+            const plat::Status status = ReadModelNo(m_nStoreNo, m_bOes, &m_nModelNo);
+            if (m_strRefused.IsEmpty()) m_strRefused = status.GetWhyText();
         },
         [&](kw53frame::EStop) {
             m_szDstPath[0] = '\0';

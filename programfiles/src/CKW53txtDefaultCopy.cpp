@@ -14,6 +14,7 @@
 #include "KW53rdl/PeltPath.h"
 #include "KW53txt/CKW53txtRegOesPgmFile.h"
 #include "frame/LibraryFrame.h"
+#include "platform/boundedcopy.h"
 #include "platform/cfile.h"
 #include "platform/intent.h"
 #include "platform/shellpath.h"
@@ -53,7 +54,7 @@ ULONGLONG FileSize(const char* path) {
 // Makes the folder a file is to go into, with its parents.
 bool MakeFolderOf(const char* path) {
     char folder[kPath];
-    std::memcpy(folder, path, kPath);
+    if (!plat::CopyRefusing(folder, path)) return false;
     PathRemoveFileSpecA(folder);
     return PeltMakeDirectoryEx(folder) != 0;
 }

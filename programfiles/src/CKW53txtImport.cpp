@@ -12,6 +12,7 @@
 #include "KW53txt/CKW53txtPgmFileRW.h"
 #include "RecordCheck.h"
 #include "frame/LibraryFrame.h"
+#include "platform/boundedcopy.h"
 #include "platform/intent.h"
 #include "platform/modulestate.h"
 #include "platform/uidriver.h"
@@ -22,17 +23,6 @@ namespace {
 
 constexpr std::size_t kPath = 261;
 constexpr char kBackupExt[] = ".BAK";
-
-// Copies text into a zero-filled buffer of nSize bytes; false (buffer left
-// empty) when it does not fit: a cut path names another file.
-bool CopyFitting(char* pszTo, std::size_t nSize, const char* pszFrom) {
-    std::memset(pszTo, 0, nSize);
-    if (!pszFrom) return true;
-    const std::size_t n = std::strlen(pszFrom);
-    if (n >= nSize) return false;
-    std::memcpy(pszTo, pszFrom, n);
-    return true;
-}
 
 }  // namespace
 
@@ -48,9 +38,9 @@ CKW53txtImport::CKW53txtImport(int fileNo, int copyWhole, int storeNo, const cha
       m_szDstPath{},
       m_pBaseFields(nullptr),
       m_bOes(isOes != 0 ? 1 : 0) {
-    const bool bModel = CopyFitting(m_szModelName, sizeof m_szModelName, modelName);
-    const bool bSource = CopyFitting(m_szSrcPath, sizeof m_szSrcPath, srcPath);
-    const bool bTarget = CopyFitting(m_szDstPath, sizeof m_szDstPath, dstPath);
+    const bool bModel = plat::CopyRefusing(m_szModelName, sizeof m_szModelName, modelName);
+    const bool bSource = plat::CopyRefusing(m_szSrcPath, sizeof m_szSrcPath, srcPath);
+    const bool bTarget = plat::CopyRefusing(m_szDstPath, sizeof m_szDstPath, dstPath);
     kw53frame::Guarded(
         [&] {
             if (!bModel) m_strRefused = "The model name is longer than 20 characters.";
@@ -99,6 +89,10 @@ CKW53txtImport& CKW53txtImport::operator=(const CKW53txtImport& other) {
             m_strRefused = kw53txt::NoMemoryText();
         });
     return *this;
+}
+
+void CKW53txtImport::UseDestinationRead(std::shared_ptr<CKW53txtPgmFileRW> pDestination) {
+    m_pDestinationRead = std::move(pDestination);
 }
 
 CKW53txtImport::~CKW53txtImport() {
@@ -291,12 +285,12 @@ int CKW53txtImport::ImportFile(int range, const char* src, const char* dst) {
         // or one with shifted records would replace the data as it is.
         CKW53txtPgmFileRW source(src);
         if (!ReadForMerge(source)) return 0;
-        CString strRecords = kw53txt::CheckFrameRecord(source);
-        if (strRecords.IsEmpty()) {
-            strRecords = kw53txt::CheckRecords(source, source.m_nRecordLength, source.m_nNumberWidth,
-                                               source.m_pBuffer + source.m_nDataOffset);
+        plat::Status records = kw53txt::CheckFrameRecord(source);
+        if (records) {
+            records = kw53txt::CheckRecords(source, source.m_nRecordLength, source.m_nNumberWidth,
+                                            source.m_pBuffer + source.m_nDataOffset);
         }
-        if (!strRecords.IsEmpty()) return Fail(IMPORT_LAYOUT, CString(src) + ": " + strRecords + ".");
+        if (!records) return Fail(IMPORT_LAYOUT, CString(src) + ": " + records.GetWhyText() + ".");
         // The platform's copy writes beside the destination and renames.
         if (CopyFileA(src, dst, FALSE)) return 1;
         CString strWhy;

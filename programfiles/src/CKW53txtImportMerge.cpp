@@ -75,10 +75,19 @@ bool CKW53txtImport::ReadForMerge(CKW53txtPgmFileRW& file) {
     return false;
 }
 
+std::shared_ptr<CKW53txtPgmFileRW> CKW53txtImport::ReadDestination(const char* dst) {
+    std::shared_ptr<CKW53txtPgmFileRW> pTarget = std::move(m_pDestinationRead);
+    if (pTarget && std::strcmp(pTarget->m_szPath, dst) == 0) return pTarget;
+    pTarget = std::make_shared<CKW53txtPgmFileRW>(dst);
+    return ReadForMerge(*pTarget) ? pTarget : nullptr;
+}
+
 int CKW53txtImport::ReadAllRange(const char* src, const char* dst) {
     CKW53txtPgmFileRW source(src);
-    CKW53txtPgmFileRW target(dst);
-    if (!ReadForMerge(source) || !ReadForMerge(target)) return 0;
+    if (!ReadForMerge(source)) return 0;
+    const std::shared_ptr<CKW53txtPgmFileRW> pTarget = ReadDestination(dst);
+    if (!pTarget) return 0;
+    CKW53txtPgmFileRW& target = *pTarget;
 
     CString strWhy;
     if (source.m_nFieldCount != target.m_nFieldCount) {
@@ -93,11 +102,14 @@ int CKW53txtImport::ReadAllRange(const char* src, const char* dst) {
     }
     // Whole records are copied by position: their values must lie where the
     // destination has its own.
-    strWhy = kw53txt::CheckFrameRecord(target);
-    if (!strWhy.IsEmpty()) return Fail(IMPORT_LAYOUT, CString(dst) + ": " + strWhy + ".");
-    strWhy = kw53txt::CheckRecords(source, target.m_nRecordLength, target.m_nNumberWidth,
-                                   target.m_pBuffer + target.m_nDataOffset);
-    if (!strWhy.IsEmpty()) return Fail(IMPORT_LAYOUT, CString(src) + ": " + strWhy + ".");
+    if (const plat::Status frame = kw53txt::CheckFrameRecord(target); !frame) {
+        return Fail(IMPORT_LAYOUT, CString(dst) + ": " + frame.GetWhyText() + ".");
+    }
+    if (const plat::Status records = kw53txt::CheckRecords(source, target.m_nRecordLength, target.m_nNumberWidth,
+                                                           target.m_pBuffer + target.m_nDataOffset);
+        !records) {
+        return Fail(IMPORT_LAYOUT, CString(src) + ": " + records.GetWhyText() + ".");
+    }
 
     // Equal counts take the source's rest after the last record too; the
     // amount never passes either file's data part.
@@ -116,8 +128,10 @@ int CKW53txtImport::ReadAllRange(const char* src, const char* dst) {
 
 int CKW53txtImport::ReadBaseRange(const char* src, const char* dst) {
     CKW53txtPgmFileRW source(src);
-    CKW53txtPgmFileRW target(dst);
-    if (!ReadForMerge(source) || !ReadForMerge(target)) return 0;
+    if (!ReadForMerge(source)) return 0;
+    const std::shared_ptr<CKW53txtPgmFileRW> pTarget = ReadDestination(dst);
+    if (!pTarget) return 0;
+    CKW53txtPgmFileRW& target = *pTarget;
     if (!CreateBaseFieldInfo(static_cast<unsigned long>(target.m_nNumberWidth))) return 0;
 
     // A source of the destination's field count has its layout; any other
@@ -139,8 +153,9 @@ int CKW53txtImport::ReadBaseRange(const char* src, const char* dst) {
     // The base columns of the destination are written into: its records
     // must be where its layout says too, and a source of its layout has its
     // values where it has them; a packed one has the base fields' widths.
-    strWhy = kw53txt::CheckFrameRecord(target);
-    if (!strWhy.IsEmpty()) return Fail(IMPORT_LAYOUT, CString(dst) + ": " + strWhy + ".");
+    if (const plat::Status frame = kw53txt::CheckFrameRecord(target); !frame) {
+        return Fail(IMPORT_LAYOUT, CString(dst) + ": " + frame.GetWhyText() + ".");
+    }
     std::string strFrame;
     if (bPacked) {
         std::vector<std::int32_t> widths;
@@ -149,13 +164,17 @@ int CKW53txtImport::ReadBaseRange(const char* src, const char* dst) {
     } else {
         strFrame.assign(target.m_pBuffer + target.m_nDataOffset, target.m_nRecordLength);
     }
-    strWhy = kw53txt::CheckRecords(source, static_cast<std::uint32_t>(nExpected), target.m_nNumberWidth,
-                                   strFrame.c_str());
-    if (!strWhy.IsEmpty()) return Fail(IMPORT_LAYOUT, CString(src) + ": " + strWhy + ".");
+    if (const plat::Status records = kw53txt::CheckRecords(source, static_cast<std::uint32_t>(nExpected),
+                                                           target.m_nNumberWidth, strFrame.c_str());
+        !records) {
+        return Fail(IMPORT_LAYOUT, CString(src) + ": " + records.GetWhyText() + ".");
+    }
     if (!CheckBaseColumns(source, target, bPacked)) return 0;
-    strWhy = kw53txt::CheckRecords(target, target.m_nRecordLength, target.m_nNumberWidth,
-                                   target.m_pBuffer + target.m_nDataOffset);
-    if (!strWhy.IsEmpty()) return Fail(IMPORT_LAYOUT, CString(dst) + ": " + strWhy + ".");
+    if (const plat::Status records = kw53txt::CheckRecords(target, target.m_nRecordLength, target.m_nNumberWidth,
+                                                           target.m_pBuffer + target.m_nDataOffset);
+        !records) {
+        return Fail(IMPORT_LAYOUT, CString(dst) + ": " + records.GetWhyText() + ".");
+    }
 
     const std::uint32_t nCount = std::min(source.m_nRecordCount, target.m_nRecordCount);
     for (std::uint32_t i = 0; i < nCount; ++i) {

@@ -8,6 +8,7 @@
 
 #include "KW53rdl/CSplitStringData.h"
 #include "platform/atomicfile.h"
+#include "platform/boundedcopy.h"
 #include "platform/cfile.h"
 #include "platform/scoped.h"
 #include "platform/winfile.h"
@@ -46,12 +47,8 @@ BOOL ReadWhole(HANDLE hFile, char* pBuffer, DWORD nSize, DWORD* pnRead) {
 
 CKW53txtPgmFileRW::CKW53txtPgmFileRW(const char* path) {
     if (!path) return;
-    const std::size_t n = std::strlen(path);
-    if (n >= sizeof m_szPath) {
-        m_bRefused = true;
-        return;
-    }
-    std::memcpy(m_szPath, path, n + 1);
+    // A path that does not fit is refused, never cut.
+    m_bRefused = !plat::CopyRefusing(m_szPath, path);
 }
 
 CKW53txtPgmFileRW::CKW53txtPgmFileRW(const CKW53txtPgmFileRW& other) {

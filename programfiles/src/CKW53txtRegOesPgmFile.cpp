@@ -8,6 +8,7 @@
 #include "KW53brc/CKW53edbStore.h"
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/PeltPath.h"
+#include "platform/boundedcopy.h"
 #include "platform/shellpath.h"
 
 namespace {
@@ -49,7 +50,7 @@ int GiveWhole(char* path, const char (&whole)[kPath], bool ok) {
         path[0] = '\0';
         return 0;
     }
-    std::memcpy(path, whole, kPath);
+    (void)plat::CopyRefusing(path, kPath, whole);
     return 1;
 }
 
@@ -128,10 +129,10 @@ int CKW53txtRegOesPgmFile::GetUserDataFilePath(char* path) {
     char folder[kPath] = {};
     char file[kPath] = {};
     if (!BuildStorePath(folder, nullptr)) return GiveWhole(path, file, false);
-    std::memcpy(file, folder, kPath);
+    (void)plat::CopyRefusing(file, folder);
     if (PeltAddPath(file, "USERDATA.INI") != 1) return GiveWhole(path, file, false);
     if (!PathFileExistsA(folder) && !PeltMakeDirectoryEx(folder)) {
-        std::memcpy(path, folder, kPath);
+        (void)plat::CopyRefusing(path, kPath, folder);
         return 0;
     }
     return GiveWhole(path, file, true);

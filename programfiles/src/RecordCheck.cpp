@@ -186,10 +186,10 @@ bool IsSoundRecord(const CKW53txtPgmFileRW& file, std::uint32_t nAt, std::uint32
            std::memchr(pLine, '\n', nBody) == nullptr && frame.Fits(pLine, nBody);
 }
 
-CString AtLine(std::uint64_t nLine, const CString& strWhy) {
+plat::Status AtLine(std::uint64_t nLine, const CString& strWhy) {
     CString strText;
     strText.Format("line %llu: %s", static_cast<unsigned long long>(nLine), strWhy.GetString());
-    return strText;
+    return plat::Status::Failed(strText);
 }
 
 }  // namespace
@@ -208,7 +208,7 @@ std::string MakeFrameLine(int nNumberWidth, const std::vector<std::int32_t>& wid
     return strLine + "\r\n";
 }
 
-CString CheckFrameRecord(const CKW53txtPgmFileRW& file) {
+plat::Status CheckFrameRecord(const CKW53txtPgmFileRW& file) {
     const std::uint64_t nLine = static_cast<std::uint64_t>(file.m_nPreambleLines) + 1;
     const std::uint32_t nLength = file.m_nRecordLength;
     const auto nWidth = static_cast<std::uint32_t>(file.m_nNumberWidth);
@@ -236,10 +236,10 @@ CString CheckFrameRecord(const CKW53txtPgmFileRW& file) {
         }
         return AtLine(nLine, strWhy);
     }
-    return strWhy;
+    return {};
 }
 
-CString CheckRecords(const CKW53txtPgmFileRW& file, std::uint32_t nLength, int nNumberWidth, const char* pFrame) {
+plat::Status CheckRecords(const CKW53txtPgmFileRW& file, std::uint32_t nLength, int nNumberWidth, const char* pFrame) {
     const std::uint64_t nFirstLine = static_cast<std::uint64_t>(file.m_nPreambleLines) + 1;
     if (!file.m_pBuffer || nLength < 2) return AtLine(nFirstLine, "no record");
     const CFrame frame(pFrame, nLength - 2);
@@ -263,7 +263,7 @@ CString CheckRecords(const CKW53txtPgmFileRW& file, std::uint32_t nLength, int n
         if (strWhy.IsEmpty()) strWhy = "a record after the last one";
         return AtLine(nFirstLine + file.m_nRecordCount, strWhy);
     }
-    return CString();
+    return {};
 }
 
 }  // namespace kw53txt

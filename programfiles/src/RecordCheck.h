@@ -11,14 +11,15 @@
 
 #include "KW53txt/CKW53txtPgmFileRW.h"
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 namespace kw53txt {
 
 // What is wrong with the first record line of a loaded file as the frame
 // of a merge: a record line is its number, then each value after a comma
-// between double quotation marks (a value holds none), then CR LF. Empty
-// when it is one, else "line N: ...".
-CString CheckFrameRecord(const CKW53txtPgmFileRW& file);
+// between double quotation marks (a value holds none), then CR LF. Done
+// when it is one, else failed with "line N: ...".
+plat::Status CheckFrameRecord(const CKW53txtPgmFileRW& file);
 
 // The frame of a record line holding values of the widths given.
 std::string MakeFrameLine(int nNumberWidth, const std::vector<std::int32_t>& widths);
@@ -31,10 +32,10 @@ std::string MakeFrameLine(int nNumberWidth, const std::vector<std::int32_t>& wid
 // after a comma: values of other widths, even in a line of the same length,
 // would be copied by position into the wrong fields. What follows the last
 // record may be any rest except a line that begins like a record (a number
-// and a comma): that is a record the count could not hold. Empty when all
-// is well, else "line N: ..." with the line of the file counted from 1,
-// preamble lines included.
-CString CheckRecords(const CKW53txtPgmFileRW& file, std::uint32_t nLength, int nNumberWidth, const char* pFrame);
+// and a comma): that is a record the count could not hold. Done when all
+// is well, else failed with "line N: ..." with the line of the file counted
+// from 1, preamble lines included.
+plat::Status CheckRecords(const CKW53txtPgmFileRW& file, std::uint32_t nLength, int nNumberWidth, const char* pFrame);
 
 // The length of a record line with nFields values of the widths given,
 // record number and CR LF included: the number, then for each value a

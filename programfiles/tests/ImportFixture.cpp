@@ -75,9 +75,7 @@ std::string ImportFixture::Program(int nFileNo, const std::vector<std::string>& 
 }
 
 std::string ImportFixture::Mainte(int nStoreNo, int nFileNo, bool bOes) const {
-    char name[32];
-    std::snprintf(name, sizeof name, "/MAINTE/FILE%03dP.TXT", nFileNo);
-    return SideDir(nStoreNo, bOes) + name;
+    return MainteFolder(nStoreNo, bOes) + "/" + PgmFileName(nFileNo);
 }
 
 }  // namespace kw53test

@@ -13,6 +13,7 @@
 #include "KW53CmnCls/CColorBtn.h"
 #include "KW53rdl/LangText.h"
 #include "KW53txt/CKW53txtImport.h"
+#include "KW53txt/CKW53txtPgmFileRW.h"
 #include "KW53txt/KW53txtIds.h"
 #include "platform/dialog.h"
 #include "platform/faultyfs.h"
@@ -83,6 +84,31 @@ TEST_F(TextImport, AllRangeTakesWholeRecordsUpToTheSmallerCount) {
         const std::size_t n = std::min(c.nSource, c.nTarget);
         EXPECT_EQ(ReadFile(m_dst), strTarget.substr(0, strTarget.size() - Join(dst).size()) + Join(src, 0, n) +
                                        Join(dst, n));
+    }
+}
+
+// A caller that has just read the destination hands its read on: the merge
+// works on it, not on a second read; a read of another file is not taken.
+TEST_F(TextImport, MergeTakesTheDestinationAsTheCallerReadIt) {
+    const auto src = Lines4("SRC", 3, "1111", "SSS");
+    const std::string strRead = Program(4, Lines4("DST", 5, "2222", "DDD"));
+    const std::string strOnDisk = Program(4, Lines4("NOW", 5, "3333", "NNN"));
+    for (const bool bOwnPath : {true, false}) {
+        SCOPED_TRACE(bOwnPath ? "the destination's read" : "another file's read");
+        const std::string strOther = m_root.File("other.txt");
+        WriteFile(bOwnPath ? m_dst : strOther, strRead);
+        auto pRead = std::make_shared<CKW53txtPgmFileRW>((bOwnPath ? m_dst : strOther).c_str());
+        ASSERT_EQ(pRead->ReadPgmFile(), 1);
+        WriteFile(m_src, Program(4, src));
+        WriteFile(m_dst, strOnDisk);
+        m_ui.ExpectDialog(kRangeDlg).Click(kAll).Click(kOk);
+        CKW53txtImport import(4, 0, 1, "TINY-REG", m_src.c_str(), m_dst.c_str(), 0);
+        import.UseDestinationRead(pRead);
+        ASSERT_EQ(import.ImportExecute(), 1) << import.GetErrorText().GetString();
+        const std::string strBase = bOwnPath ? strRead : strOnDisk;
+        const std::size_t nRecords = Join(Lines4("DST", 5, "2222", "DDD")).size();
+        const auto rest = Lines4(bOwnPath ? "DST" : "NOW", 5, bOwnPath ? "2222" : "3333", bOwnPath ? "DDD" : "NNN");
+        EXPECT_EQ(ReadFile(m_dst), strBase.substr(0, strBase.size() - nRecords) + Join(src) + Join(rest, 3));
     }
 }
 

@@ -4,14 +4,11 @@
 
 #include <string>
 
-#include "KW53brc/CKW53edbSetup.h"
 #include "KW53rdl/CBasePath.h"
-#include "KW53rdl/CUserNo.h"
 #include "KW53txt/CKW53txtDbImport.h"
-#include "KW53txt/CKW53txtPgmFile.h"
 #include "KW53txt/KW53txtIds.h"
 #include "files/tempdir.h"
-#include "kw53test/SampleModels.h"
+#include "kw53test/TinyRoot.h"
 #include "platform/scripted_driver.h"
 
 namespace {
@@ -21,23 +18,19 @@ using namespace kw53test;
 class SampleMerge : public ::testing::Test {
 protected:
     void SetUp() override {
-        CBasePath::SetDataRoot(m_root.Path().c_str());
-        ASSERT_EQ(InstallSampleModels({&kDemoReg, &kDemoOes}), "");
-        CKW53edbSetup setup;
-        ASSERT_TRUE(setup.AddStore(1, "Demo", 101, 201)) << setup.GetErrorText().GetString();
-        ASSERT_TRUE(setup.AddStore(2, "Other", 101, 0)) << setup.GetErrorText().GetString();
-        ASSERT_TRUE(CUserNo().SetActiveStoreNo(1));
-        ASSERT_EQ(CKW53txtPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1), 1);
-        ASSERT_EQ(CKW53txtPgmFile(2).CopyPgmFileDefaultToMainte(-1, 1), 1);
+        TinyRootPlan plan;
+        plan.samples = {&kDemoReg, &kDemoOes};
+        plan.stores = {{1, "Demo", kDemoReg.nModelNo, kDemoOes.nModelNo}, {2, "Other", kDemoReg.nModelNo, 0}};
+        plan.nActiveStore = 1;
+        plan.defaults = {{1, false}, {2, false}};
+        ASSERT_EQ(MakeTinyRoot(m_root.Path(), plan), "");
         m_ui.SetFailureSink([](const CString& failure) { ADD_FAILURE() << failure.GetString(); });
     }
     void TearDown() override {
         EXPECT_TRUE(m_ui.VerifyAllUsed());
         CBasePath::SetDataRoot(nullptr);
     }
-    std::string File4(int nStoreNo) const {
-        return m_root.Path() + "/ECRDATA/STORE000" + std::to_string(nStoreNo) + "/REG/MAINTE/FILE004P.TXT";
-    }
+    std::string File4(int nStoreNo) const { return MainteFolder(nStoreNo) + "/" + PgmFileName(4); }
 
     plat::test::TempDir m_root;
     plat::ScriptedDriver m_ui;

@@ -9,4 +9,4 @@ kw53_add_test(KW53txt_tests
     tests/ImportTests.cpp
     tests/DbImportTests.cpp
     tests/SampleImportTests.cpp
-  LINKS KW53txt KW53brc KW53rdl KW53CmnCls KW53ini platform platform_testkit kw53_sample_models kw53_tiny_root)
+  LINKS KW53txt KW53brc KW53rdl KW53CmnCls KW53ini platform platform_testkit kw53_tiny_root)

@@ -15,6 +15,7 @@
 #include "KW53rdl/CMdlInfo.h"
 #include "KW53BS/KW53BSIds.h"
 #include "frame/LibraryFrame.h"
+#include "platform/boundedcopy.h"
 #include "platform/button.h"
 #include "platform/codepage.h"
 #include "platform/combobox.h"
@@ -47,10 +48,6 @@ int EditWidthOf(const tagPGMITEMFINDDATA& locator) {
     if (nHolds < 1) return locator.nWidth > 0 ? locator.nWidth : 1;
     if (locator.nWidth < 1 || locator.nWidth > nHolds) return nHolds;
     return locator.nWidth;
-}
-
-void CopyText(char* pszTo, std::size_t nSize, const CString& text) {
-    std::snprintf(pszTo, nSize, "%s", text.GetString());
 }
 
 // A caption of the template (UTF-8) as the window text it becomes: in the
@@ -467,7 +464,7 @@ BOOL CGeneralPage::DescribeRow(int nRow, GENERALSETTINGVIEW* pView) {
     if (!pControl) return FALSE;
     CString text;
     if (CWnd* pLabel = GetDlgItem(row.nLabelId)) pLabel->GetWindowText(text);
-    CopyText(pView->szLabel, sizeof pView->szLabel, text);
+    (void)plat::CopyCutting(pView->szLabel, text);
     pView->bOffered = Considered(nRow);
     pView->bShown = st.bShown;
     pView->bInvalid = st.bShown && st.bInvalid;
@@ -481,10 +478,10 @@ BOOL CGeneralPage::DescribeRow(int nRow, GENERALSETTINGVIEW* pView) {
         for (int k = 0; k < 2; ++k) {
             CWnd* pButton = k == 0 ? pControl : pSecond;
             if (pButton) pButton->GetWindowText(text);
-            CopyText(pView->aszChoices[k], sizeof pView->aszChoices[k], pButton ? text : CString());
+            (void)plat::CopyCutting(pView->aszChoices[k], pButton ? text : CString());
             pView->adwChoiceValues[k] = m_DataList.GetData(row.nValueList, k);
             if (pButton && static_cast<CButton*>(pButton)->GetCheck() == BST_CHECKED) {
-                CopyText(pView->szValue, sizeof pView->szValue, text);
+                (void)plat::CopyCutting(pView->szValue, text);
             }
         }
         break;
@@ -493,18 +490,18 @@ BOOL CGeneralPage::DescribeRow(int nRow, GENERALSETTINGVIEW* pView) {
         pView->nChoices = pList->GetCount() < 3 ? pList->GetCount() : 3;
         for (int k = 0; k < pView->nChoices; ++k) {
             pList->GetLBText(k, text);
-            CopyText(pView->aszChoices[k], sizeof pView->aszChoices[k], text);
+            (void)plat::CopyCutting(pView->aszChoices[k], text);
             pView->adwChoiceValues[k] = static_cast<DWORD>(k);
         }
         if (pList->GetCurSel() >= 0) {
             pList->GetLBText(pList->GetCurSel(), text);
-            CopyText(pView->szValue, sizeof pView->szValue, text);
+            (void)plat::CopyCutting(pView->szValue, text);
         }
         break;
     }
     default: {
         pControl->GetWindowText(text);
-        CopyText(pView->szValue, sizeof pView->szValue, text);
+        (void)plat::CopyCutting(pView->szValue, text);
         pView->nDigits = st.nEditWidth;
         unsigned long long high = 0;
         for (int k = 0; k < st.nEditWidth && high < 0x7FFFFFFFull; ++k) high = high * 10 + 9;
@@ -529,7 +526,7 @@ BOOL CGeneralPage::DescribeRow(int nRow, GENERALSETTINGVIEW* pView) {
             std::memcpy(&value, buffer, sizeof value);
             pView->bDefault = TRUE;
             pView->nDefault = value;
-            CopyText(pView->szDefault, sizeof pView->szDefault, ValueText(nRow, value));
+            (void)plat::CopyCutting(pView->szDefault, ValueText(nRow, value));
         }
     }
     return TRUE;

@@ -289,8 +289,8 @@ BOOL CGeneralTab::StorePages(CGeneralPage* const* ppPages, int nPages) {
     outcome.strError = lock.Take(nStoreNo, m_strMainte);
     if (!outcome.strError.IsEmpty()) return FALSE;
     CSettingsUpdate update(m_PgmHandle);
-    if (!update.Begin(files)) {
-        outcome.strError = update.GetErrorText();
+    if (plat::Status s = update.Begin(files); !s) {
+        outcome.strError = s.GetWhyText();
         return FALSE;
     }
     for (int i = 0; i < nPages; ++i) {
@@ -300,8 +300,8 @@ BOOL CGeneralTab::StorePages(CGeneralPage* const* ppPages, int nPages) {
             return FALSE;
         }
     }
-    if (!update.Commit()) {
-        outcome.strError = update.GetErrorText();
+    if (plat::Status s = update.Commit(); !s) {
+        outcome.strError = s.GetWhyText();
         return FALSE;
     }
     for (int i = 0; i < nPages; ++i) {

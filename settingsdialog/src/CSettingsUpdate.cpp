@@ -28,10 +28,8 @@ std::string Join(const std::string& folder, const std::string& name) {
     return folder + "/" + name;
 }
 
-CString Reason(const std::string& path, const char* pszWhat, DWORD dwError) {
-    CString text;
-    text.Format("%s: %s: %s", path.c_str(), pszWhat, plat::DescribeError(dwError).c_str());
-    return text;
+plat::Status Refused(const std::string& path, const char* pszWhat, DWORD dwError) {
+    return plat::Status::Failed(path + ": " + pszWhat + ": " + plat::DescribeError(dwError));
 }
 
 }  // namespace
@@ -42,12 +40,11 @@ CSettingsUpdate::~CSettingsUpdate() {
     Abort();
 }
 
-BOOL CSettingsUpdate::MakeFolder() {
+plat::Status CSettingsUpdate::MakeFolder() {
     char szTemp[MAX_PATH + 1] = {};
     const DWORD n = GetTempPathA(sizeof szTemp, szTemp);
     if (n == 0 || n >= sizeof szTemp) {
-        m_strError = "no temporary folder for the copies of the program files";
-        return FALSE;
+        return plat::Status::Failed("no temporary folder for the copies of the program files");
     }
     static unsigned s_nNext = 0;
     for (int i = 0; i < kFolderTries; ++i) {
@@ -56,15 +53,13 @@ BOOL CSettingsUpdate::MakeFolder() {
         const std::string folder = Join(szTemp, name);
         if (CreateDirectoryA(folder.c_str(), nullptr)) {
             m_strFolder = folder;
-            return TRUE;
+            return {};
         }
         if (GetLastError() != ERROR_ALREADY_EXISTS) {
-            m_strError = Reason(folder, "cannot make the folder for the copies", GetLastError());
-            return FALSE;
+            return Refused(folder, "cannot make the folder for the copies", GetLastError());
         }
     }
-    m_strError = "no free name for the folder of the copies in the temporary folder";
-    return FALSE;
+    return plat::Status::Failed("no free name for the folder of the copies in the temporary folder");
 }
 
 void CSettingsUpdate::RemoveFolder() {
@@ -74,35 +69,31 @@ void CSettingsUpdate::RemoveFolder() {
     m_strFolder.clear();
 }
 
-BOOL CSettingsUpdate::Begin(const std::vector<int>& fileNos) {
+plat::Status CSettingsUpdate::Begin(const std::vector<int>& fileNos) {
     Abort();
-    m_strError.Empty();
     m_replaced.clear();
     if (m_strMainte.IsEmpty()) {
-        m_strError = "the program item handle has no MAINTE folder";
-        return FALSE;
+        return plat::Status::Failed("the program item handle has no MAINTE folder");
     }
-    if (!MakeFolder()) return FALSE;
+    if (plat::Status s = MakeFolder(); !s) return s;
     m_bActive = TRUE;
     for (int nFileNo : fileNos) {
         Staged s{nFileNo, Join(m_strMainte.GetString(), FileName(nFileNo)), Join(m_strFolder, FileName(nFileNo)), {}};
         const DWORD dwRead = plat::ReadWholeFile(s.strTarget.c_str(), &s.strBefore, kMaxProgramFile);
         if (dwRead == ERROR_FILE_NOT_FOUND) continue;
         if (dwRead != ERROR_SUCCESS) {
-            m_strError = Reason(s.strTarget, "cannot read it", dwRead);
             Abort();
-            return FALSE;
+            return Refused(s.strTarget, "cannot read it", dwRead);
         }
         const DWORD dwWrite = plat::AtomicWriteFile(s.strCopy.c_str(), s.strBefore.data(), s.strBefore.size());
         if (dwWrite != ERROR_SUCCESS) {
-            m_strError = Reason(s.strCopy, "cannot copy the program file there", dwWrite);
             Abort();
-            return FALSE;
+            return Refused(s.strCopy, "cannot copy the program file there", dwWrite);
         }
         m_staged.push_back(std::move(s));
     }
     m_handle.SetPgmFilePath(m_strFolder.c_str());
-    return TRUE;
+    return {};
 }
 
 // The MAINTE folder's parent: the store side's folder, where its lock and
@@ -115,8 +106,8 @@ std::string CSettingsUpdate::SideFolder() const {
     return n == 0 ? std::string("/") : folder.substr(0, n);
 }
 
-BOOL CSettingsUpdate::Commit() {
-    if (!m_bActive) return FALSE;
+plat::Status CSettingsUpdate::Commit() {
+    if (!m_bActive) return plat::Status::Failed("no update was begun");
     m_handle.SetPgmFilePath(m_strMainte);
     // All files change or none, across a crash too: every new file is staged
     // beside its target before the intent record names them.
@@ -126,34 +117,32 @@ BOOL CSettingsUpdate::Commit() {
         std::string after;
         const DWORD dwRead = plat::ReadWholeFile(s.strCopy.c_str(), &after, kMaxProgramFile);
         if (dwRead != ERROR_SUCCESS) {
-            m_strError = Reason(s.strCopy, "cannot read the updated copy", dwRead);
             Abort();
-            return FALSE;
+            return Refused(s.strCopy, "cannot read the updated copy", dwRead);
         }
         if (after == s.strBefore) continue;
         const DWORD dwStage = change.Replace(s.strTarget.c_str(), after.data(), after.size());
         if (dwStage != ERROR_SUCCESS) {
-            m_strError = Reason(change.GetFailedPath().empty() ? s.strTarget : change.GetFailedPath(),
-                                "cannot stage the update beside it; the settings were left as they were", dwStage);
             Abort();
-            return FALSE;
+            return Refused(change.GetFailedPath().empty() ? s.strTarget : change.GetFailedPath(),
+                           "cannot stage the update beside it; the settings were left as they were", dwStage);
         }
         changed.push_back(s.nFileNo);
     }
     const DWORD dwCommit = change.Commit();
     if (dwCommit != ERROR_SUCCESS) {
-        m_strError = Reason(change.GetFailedPath(),
-                            change.IsRecorded()
-                                ? "cannot replace it; the update is recorded and the next command on the store "
-                                  "finishes it"
-                                : "cannot replace it; the settings were left as they were",
-                            dwCommit);
+        const plat::Status s = Refused(change.GetFailedPath(),
+                                       change.IsRecorded()
+                                           ? "cannot replace it; the update is recorded and the next command on the "
+                                             "store finishes it"
+                                           : "cannot replace it; the settings were left as they were",
+                                       dwCommit);
         Abort();
-        return FALSE;
+        return s;
     }
     Abort();
     m_replaced = changed;
-    return TRUE;
+    return {};
 }
 
 void CSettingsUpdate::Abort() {

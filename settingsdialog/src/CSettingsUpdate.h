@@ -11,9 +11,9 @@
 // Abort or the destructor, and the private folder is gone.
 //
 // What callers may rely on: nothing in MAINTE is written before Commit; the
-// caller holds the store's lock (CKW53cmnStoreLock). A failure (GetErrorText:
+// caller holds the store's lock (CKW53cmnStoreLock). A failure (its why:
 // which file, what the system said) leaves MAINTE as it was, unless the
-// change was already recorded, which GetErrorText then says: the next command
+// change was already recorded, which the why then says: the next command
 // on the store finishes it. Not copyable; nothing here throws.
 #pragma once
 
@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 class CPgmHandle;
 
@@ -34,12 +35,11 @@ public:
     ~CSettingsUpdate();
 
     // Files of MAINTE that do not exist are left out: nothing can be stored
-    // into them (their items do not load). FALSE when a copy cannot be made.
-    BOOL Begin(const std::vector<int>& fileNos);
-    BOOL Commit();
+    // into them (their items do not load). Refused when a copy cannot be made.
+    plat::Status Begin(const std::vector<int>& fileNos);
+    plat::Status Commit();
     void Abort();
 
-    const CString& GetErrorText() const { return m_strError; }
     // The file numbers Commit replaced.
     const std::vector<int>& GetReplaced() const { return m_replaced; }
 
@@ -50,7 +50,7 @@ private:
         std::string strCopy;    // its copy in the private folder
         std::string strBefore;  // its bytes when Begin read it
     };
-    BOOL MakeFolder();
+    plat::Status MakeFolder();
     void RemoveFolder();
     std::string SideFolder() const;
 
@@ -59,7 +59,6 @@ private:
     std::string m_strFolder;
     std::vector<Staged> m_staged;
     std::vector<int> m_replaced;
-    CString m_strError;
     BOOL m_bActive = FALSE;
 };
 

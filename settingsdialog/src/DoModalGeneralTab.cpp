@@ -9,6 +9,7 @@
 #include "KW53BS/CKW53bsGeneralSettings.h"
 #include "frame/Guarded.h"
 #include "frame/LibraryFrame.h"
+#include "platform/boundedcopy.h"
 
 namespace kw53bs {
 
@@ -115,6 +116,7 @@ int CKW53bsGeneralSettings::GetChange(int nIndex, GENERALSETTINGCHANGE* pChange)
 
 int CKW53bsGeneralSettings::GetLastError(char* pszBuffer, int nSize) {
     if (!pszBuffer || nSize < 1) return 0;
-    const int n = std::snprintf(pszBuffer, static_cast<std::size_t>(nSize), "%s", Outcome().strError.GetString());
-    return n < nSize ? n : nSize - 1;
+    // As the Windows text calls do: cut to the buffer, the length copied.
+    (void)plat::CopyCutting(pszBuffer, static_cast<std::size_t>(nSize), Outcome().strError);
+    return static_cast<int>(strnlen(pszBuffer, static_cast<std::size_t>(nSize)));
 }

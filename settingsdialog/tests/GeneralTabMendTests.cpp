@@ -14,8 +14,6 @@ namespace {
 
 class GeneralTabMends : public SettingsFixture {};
 
-constexpr UINT kConfirm = 0x21;
-
 TEST_F(GeneralTabMends, TheCallersWindowSurvivesTheCall) {
     // A window with an object of the caller's, and one without (which the
     // framework wraps in a temporary object).
@@ -112,9 +110,7 @@ TEST_F(GeneralTabMends, ANumberPast32BitsIsRefusedNotWrapped) {
                 EXPECT_EQ(ItemText(d, c.nPage, c.nID), c.pszText);
             })
             .Click(kCancel);
-        Ui().ExpectMessageBox(IDOK).WithType(kConfirm);
-        Ui().ExpectMessageBox(IDOK).WithText(Text("CRDS_ERR_INPUT").c_str()).WithType(0x30);
-        Ui().ExpectMessageBox(IDOK).WithText(Text("CRDS_ERR_SETWRITE_FAILED").c_str()).WithType(0x10);
+        ExpectCancelAfterRefusedValue();
         EXPECT_EQ(DoModalGeneralTab(nullptr), 2) << c.pszText;
         EXPECT_EQ(SettingsFiles(), before) << c.pszText;
     }

@@ -15,8 +15,6 @@ namespace {
 
 class GeneralTab : public SettingsFixture {};
 
-constexpr UINT kConfirm = 0x21;
-
 // The three sample files with these field values changed in record 1.
 struct Edit {
     int nFileNo;
@@ -244,9 +242,7 @@ TEST_F(GeneralTab, NumbersTheItemCannotHoldAreRefusedByThePage) {
                 EXPECT_EQ(static_cast<CTabCtrl*>(d.GetDlgItem(kTab))->GetCurSel(), c.nPage);
             })
             .Click(kCancel);
-        Ui().ExpectMessageBox(IDOK).WithType(kConfirm);
-        Ui().ExpectMessageBox(IDOK).WithText(Text("CRDS_ERR_INPUT").c_str()).WithType(0x30);
-        Ui().ExpectMessageBox(IDOK).WithText(Text("CRDS_ERR_SETWRITE_FAILED").c_str()).WithType(0x10);
+        ExpectCancelAfterRefusedValue();
         EXPECT_EQ(DoModalGeneralTab(nullptr), 2) << c.pszText;
         EXPECT_EQ(SettingsFiles(), before) << c.pszText;
     }

@@ -4,15 +4,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
-#include "KW53brc/CKW53edbSetup.h"
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/CUserNo.h"
 #include "KW53rdl/LangText.h"
-#include "KW53txt/CKW53txtPgmFile.h"
-#include "kw53test/SampleModels.h"
+#include "kw53test/TinyRoot.h"
 
 namespace kw53test {
 
@@ -21,15 +17,12 @@ namespace fs = std::filesystem;
 void SettingsFixture::SetUp() {
     plat::testkit::ScriptedUiTest::SetUp();
     fs::create_directories(m_root.File("tmp"));
-    CBasePath::SetDataRoot(m_root.File("data").c_str());
-    ASSERT_EQ(InstallSampleModels(), "");
-    CKW53edbSetup setup;
-    ASSERT_TRUE(setup.AddStore(1, "Demo", 101, 201)) << setup.GetErrorText().GetString();
-    ASSERT_TRUE(setup.AddStore(2, "Arabic", 102, 0)) << setup.GetErrorText().GetString();
-    UseStore(2);
-    ASSERT_EQ(CKW53txtPgmFile(2).CopyPgmFileDefaultToMainte(-1, 1), 1);
-    UseStore(1);
-    ASSERT_EQ(CKW53txtPgmFile(1).CopyPgmFileDefaultToMainte(-1, 1), 1);
+    TinyRootPlan plan;
+    plan.samples = {&kDemoReg, &kDemoRegAr, &kDemoOes};
+    plan.stores = {{1, "Demo", kDemoReg.nModelNo, kDemoOes.nModelNo}, {2, "Arabic", kDemoRegAr.nModelNo, 0}};
+    plan.nActiveStore = 1;
+    plan.defaults = {{1, false}, {2, false}};
+    ASSERT_EQ(MakeTinyRoot(m_root.File("data"), plan), "");
 }
 
 void SettingsFixture::TearDown() {
@@ -43,9 +36,7 @@ void SettingsFixture::UseStore(int nStoreNo) {
 }
 
 std::string SettingsFixture::MainteFile(int nFileNo, int nStoreNo) const {
-    char name[64];
-    std::snprintf(name, sizeof name, "data/ECRDATA/STORE%04d/REG/MAINTE/FILE%03dP.TXT", nStoreNo, nFileNo);
-    return m_root.File(name);
+    return MainteFolder(nStoreNo) + "/" + PgmFileName(nFileNo);
 }
 
 std::string SettingsFixture::DefaultFile(int nFileNo, const char* pszModel) const {
@@ -58,17 +49,10 @@ std::string SettingsFixture::DefinitionFile(const char* pszModel) const {
     return m_root.File(std::string("data/MODELS/REG/") + pszModel + "/" + pszModel + ".ini");
 }
 
-std::string SettingsFixture::Read(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
+std::string SettingsFixture::Read(const std::string& path) { return ReadFileBytes(path); }
 
 void SettingsFixture::Write(const std::string& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-    ASSERT_TRUE(out.good()) << path;
+    ASSERT_TRUE(WriteFileBytes(path, bytes)) << path;
 }
 
 std::map<int, std::string> SettingsFixture::SettingsFiles(int nStoreNo) const {
@@ -117,6 +101,12 @@ std::vector<std::string> SettingsFixture::TempLeftovers() const {
 
 std::string SettingsFixture::Text(const char* pszKey) {
     return LoadXmlResString("KW53BS", pszKey).GetString();
+}
+
+void SettingsFixture::ExpectCancelAfterRefusedValue() {
+    Ui().ExpectMessageBox(IDOK).WithType(kConfirm);
+    Ui().ExpectMessageBox(IDOK).WithText(Text("CRDS_ERR_INPUT").c_str()).WithType(0x30);
+    Ui().ExpectMessageBox(IDOK).WithText(Text("CRDS_ERR_SETWRITE_FAILED").c_str()).WithType(0x10);
 }
 
 CWnd* Page(CDialog& dlg, int nPage) {

@@ -30,6 +30,9 @@ enum : int {
     kDisplayOff = IDC_RDO_CUSTOMERDISPLAYOFF,
 };
 
+// The style of the box that asks whether to store the changes.
+constexpr UINT kConfirm = 0x21;
+
 class SettingsFixture : public plat::testkit::ScriptedUiTest {
 public:
     void SetUp() override;
@@ -55,6 +58,9 @@ public:
 
     // The text of a key of the window's section.
     static std::string Text(const char* pszKey);
+    // The boxes of a cancel after an update that a value refused: whether to
+    // store the changes, the input error, and that nothing was written.
+    void ExpectCancelAfterRefusedValue();
 
     plat::test::TempDir m_root;
     plat::test::ScopedEnv m_tmpEnv{"TMPDIR", (m_root.Path() + "/tmp").c_str()};

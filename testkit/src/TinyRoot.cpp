@@ -1,6 +1,7 @@
 #include "kw53test/TinyRoot.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -30,6 +31,32 @@ Machine_Information MachineOf(const TinyModel& model) {
 }
 
 std::string DataRoot() { return CBasePath::GetDataRoot().GetString(); }
+
+// The sample data folder: data/ of the source tree, or $KW53_SAMPLE_DATA
+// as the host has it.
+std::string SampleDataDir() {
+    if (const char* p = std::getenv("KW53_SAMPLE_DATA"); p && *p) return p;
+    return KW53_SAMPLE_DIR;
+}
+
+// Every machine of the sample machine file, and the given models' folders
+// copied into <root>/MODELS/<side>/<name>.
+std::string InstallSamples(const std::vector<const SampleModel*>& samples) {
+    CKW53edbSetup setup;
+    const std::string strData = SampleDataDir();
+    if (!setup.AddModelsFromFile((strData + "/models/machines.xml").c_str())) return setup.GetErrorText().GetString();
+    for (const SampleModel* pModel : samples) {
+        const fs::path from = fs::path(strData) / "models" / pModel->pszSide / pModel->pszName;
+        std::error_code ec;
+        fs::create_directories(ModelFolder(*pModel), ec);
+        if (!ec) {
+            fs::copy(from, ModelFolder(*pModel), fs::copy_options::recursive | fs::copy_options::overwrite_existing,
+                     ec);
+        }
+        if (ec) return "cannot install " + from.string() + ": " + ec.message();
+    }
+    return {};
+}
 
 std::string AddModels(const std::vector<TinyModel>& models) {
     CKW53edbSetup setup;
@@ -67,25 +94,68 @@ std::string AddStores(const std::vector<TinyStore>& stores, int nActiveStore) {
     return {};
 }
 
+// The model folder of a store's side: a model of the plan or a sample
+// model, by the side's model number; empty when the plan has none.
+std::string ModelFolderOf(const TinyRootPlan& plan, const TinySide& side) {
+    int nModelNo = 0;
+    for (const TinyStore& store : plan.stores) {
+        if (store.nStoreNo == side.nStoreNo) nModelNo = side.bOes ? store.nOesModelNo : store.nRegModelNo;
+    }
+    if (nModelNo == 0) return {};
+    for (const TinyModel& model : plan.models) {
+        if (model.bOes == side.bOes && model.nModelNo == nModelNo) return TinyModelFolder(model);
+    }
+    for (const SampleModel* pSample : plan.samples) {
+        if ((std::string(pSample->pszSide) == "OES") == side.bOes && pSample->nModelNo == nModelNo) {
+            return ModelFolder(*pSample);
+        }
+    }
+    return {};
+}
+
+std::string CopyDefaults(const TinyRootPlan& plan) {
+    for (const TinySide& side : plan.defaults) {
+        const std::string strModel = ModelFolderOf(plan, side);
+        if (strModel.empty()) return "store " + std::to_string(side.nStoreNo) + " has no model on that side";
+        const fs::path mainte = MainteFolder(side.nStoreNo, side.bOes);
+        std::error_code ec;
+        fs::create_directories(mainte, ec);
+        // A register side set up from its model has its logo folder too.
+        if (!side.bOes && !ec) fs::create_directories(SideFolder(side.nStoreNo, false) + "/LOGO", ec);
+        for (fs::directory_iterator it(strModel + "/DEFAULT", ec), end; !ec && it != end; it.increment(ec)) {
+            std::error_code ecKind;
+            if (!it->is_regular_file(ecKind)) continue;
+            if (!fs::copy_file(it->path(), mainte / it->path().filename(), fs::copy_options::overwrite_existing, ec)) {
+                break;
+            }
+        }
+        if (ec) return "cannot copy the defaults of " + strModel + ": " + ec.message();
+    }
+    return {};
+}
+
 }  // namespace
 
-TinyModel TinyReg(std::string strDefinition) {
+TinyModel TinyRegModel(const char* pszName, int nModelNo, const char* pszMachine, unsigned char byMachineId,
+                       bool bArabic) {
     TinyModel model;
-    model.pszName = "TINY-REG";
-    model.nModelNo = 11;
-    model.pszMachine = "TINYR";
-    model.byMachineId = 1;
+    model.pszName = pszName;
+    model.nModelNo = nModelNo;
+    model.pszMachine = pszMachine;
+    model.byMachineId = byMachineId;
+    model.bArabic = bArabic;
+    return model;
+}
+
+TinyModel TinyReg(std::string strDefinition) {
+    TinyModel model = TinyRegModel("TINY-REG", 11, "TINYR", 1);
     model.strDefinition = std::move(strDefinition);
     return model;
 }
 
 TinyModel TinyOes(std::string strDefinition) {
-    TinyModel model;
-    model.pszName = "TINY-OES";
+    TinyModel model = TinyRegModel("TINY-OES", 21, "TINYO", 2);
     model.bOes = true;
-    model.nModelNo = 21;
-    model.pszMachine = "TINYO";
-    model.byMachineId = 2;
     model.strDefinition = std::move(strDefinition);
     return model;
 }
@@ -99,14 +169,19 @@ std::string MakeTinyRoot(const std::string& strRoot, const TinyRootPlan& plan) {
 }
 
 std::string BuildTinyRoot(const TinyRootPlan& plan) {
+    if (!plan.bDatabase) {
+        const bool bInDatabase = !plan.samples.empty() || !plan.models.empty() || !plan.stores.empty();
+        return bInDatabase ? "models and stores need the database" : WriteFiles(plan.files);
+    }
     CKW53edbSetup setup;
     if (setup.CreateDatabase() == EDB_FAILED) return setup.GetErrorText().GetString();
     if (!plan.samples.empty()) {
-        if (std::string strWhy = InstallSampleModels(plan.samples); !strWhy.empty()) return strWhy;
+        if (std::string strWhy = InstallSamples(plan.samples); !strWhy.empty()) return strWhy;
     }
     if (std::string strWhy = AddModels(plan.models); !strWhy.empty()) return strWhy;
     if (std::string strWhy = WriteFiles(plan.files); !strWhy.empty()) return strWhy;
-    return AddStores(plan.stores, plan.nActiveStore);
+    if (std::string strWhy = AddStores(plan.stores, plan.nActiveStore); !strWhy.empty()) return strWhy;
+    return CopyDefaults(plan);
 }
 
 std::string TinyModelFolder(const TinyModel& model) {
@@ -121,6 +196,13 @@ std::string SideFolder(int nStoreNo, bool bOes) {
     char szName[40];
     std::snprintf(szName, sizeof szName, "/ECRDATA/STORE%04d/%s", nStoreNo, bOes ? "OES" : "REG");
     return DataRoot() + szName;
+}
+
+std::string MainteFolder(int nStoreNo, bool bOes) { return SideFolder(nStoreNo, bOes) + "/MAINTE"; }
+
+std::string WorkFolder() {
+    char szWork[KW53_PATH_BUFFER] = {};
+    return CBasePath::GetWorkPath(szWork) == 1 ? szWork : "";
 }
 
 std::string PgmFileName(int nFileNo) {

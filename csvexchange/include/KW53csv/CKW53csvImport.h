@@ -47,6 +47,7 @@
 #include "KW53brc/MODEL_EDB.h"
 #include "KW53csv/KW53csvExport.h"
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 class CKW53csvArchiveBase;
 class CErrDataInfo;
@@ -104,7 +105,7 @@ private:
     int CheckSourceFile(const char* pszCsv);
     // 1 or 0; -1 (shown) when the file definitions cannot be read.
     int IsDataFile();
-    int CheckBinary(CString* pstrWhy);
+    plat::Status CheckBinary();
     // Why the merge of the converted records failed, in terms of the CSV file.
     CString MergeFailure(const CKW53txtImport& import, const CCsvImportLayout& layout, const char* pszCsv,
                          const char* pszConverted) const;

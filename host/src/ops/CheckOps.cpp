@@ -63,9 +63,8 @@ ReadOverResult CheckReadOver(const OpSession& session, const ReadOverRequest& re
     std::string first = request.strFirst;
     std::string second = request.strSecond;
     StoreSide side;
-    std::string why;
-    if (!FindStoreSide(session, request.nStoreNo, request.bOes, &side, &why)) {
-        result.Fail(why);
+    if (plat::Status s = LookUpSide(session, request.nStoreNo, request.bOes, &side); !s) {
+        result.Fail(s.GetWhy());
         return result;
     }
     if (!ModelHasFile(session, side, fileNo, &result)) return result;
@@ -73,6 +72,7 @@ ReadOverResult CheckReadOver(const OpSession& session, const ReadOverRequest& re
     // Both must be program files, by the verdict pgm info gives.
     CKW53txtPgmFileRW firstFile(first.c_str());
     CKW53txtPgmFileRW secondFile(second.c_str());
+    std::string why;
     for (auto [path, file] : {std::pair{&first, &firstFile}, std::pair{&second, &secondFile}}) {
         if (!ReadProgramFile(*path, *file, &why)) result.Fail(*path + ": " + why);
     }

@@ -16,6 +16,7 @@
 #include "KW53ini/CKW53iniPGMFILES.h"
 #include "platform/codepage.h"
 #include "platform/filesystem.h"
+#include "platform/status.h"
 
 namespace kw53host::ops {
 namespace {
@@ -93,21 +94,20 @@ public:
         Scsv_FreeBuffer(&m_buffer);
     }
 
-    // False with *pWhy when the parser does not open the file.
-    bool Open(const std::string& path, std::string* pWhy) {
+    // Failed when the parser does not open the file.
+    plat::Status Open(const std::string& path) {
         // The parser takes the path in UTF-16 and opens it in the ANSI code
         // page again: a path that does not come back the same would name
         // another file, or none.
         const std::u16string wide = plat::AnsiToUtf16(path);
         if (plat::Utf16ToAnsi(wide) != path) {
-            *pWhy = "the CSV parser cannot be given this path (characters outside code page " +
-                    std::to_string(GetACP()) + ")";
-            return false;
+            return plat::Status::Failed("the CSV parser cannot be given this path (characters outside code page " +
+                                        std::to_string(GetACP()) + ")");
         }
         Scsv_DefsTag defs{wide.c_str(), 4, 3, 1, 0x00010001, 0x002C, 0x0022, 0x0D0A, 0};
         m_nHandle = Scsv_Open(&defs, 0);
-        if (m_nHandle < 0) *pWhy = ParserError(-1);
-        return m_nHandle >= 0;
+        if (m_nHandle < 0) return plat::Status::Failed(ParserError(-1));
+        return {};
     }
 
     // Which encoding the parser read the file in, as it names it.
@@ -117,31 +117,26 @@ public:
         return name;
     }
 
-    // The next record as a JSON array: 1, 0 at the end, -1 with *pWhy.
-    int Next(std::string* pLine, std::string* pWhy) {
+    // The next record as a JSON array into *pLine; *pbRecord false at the end.
+    plat::Status Next(std::string* pLine, bool* pbRecord) {
+        *pbRecord = false;
         const long columns = Scsv_GetColumnCnt(m_nHandle);
         const long size = columns < 0 ? -1 : Scsv_GetLineSize(m_nHandle);
-        if (size < static_cast<long>(SCSV_ENTRY_HEAD)) {
-            *pWhy = ParserError(m_nHandle);
-            return -1;
-        }
+        if (size < static_cast<long>(SCSV_ENTRY_HEAD)) return plat::Status::Failed(ParserError(m_nHandle));
         if (nAllocBuffer(nullptr, &m_buffer, static_cast<unsigned long>(size)) != 0) {
-            *pWhy = "not enough memory for a record of " + std::to_string(size) + " bytes";
-            return -1;
+            return plat::Status::Failed("not enough memory for a record of " + std::to_string(size) + " bytes");
         }
         long filled = 0;
         const int result = Scsv_Read(m_nHandle, m_buffer.pMemory, size, &filled);
-        if (result < 0) {
-            *pWhy = ParserError(m_nHandle);
-            return -1;
-        }
-        if (result == 0) return 0;
-        return Entries(std::min(filled, size), columns, pLine, pWhy) ? 1 : -1;
+        if (result < 0) return plat::Status::Failed(ParserError(m_nHandle));
+        if (result == 0) return {};
+        *pbRecord = true;
+        return Entries(std::min(filled, size), columns, pLine);
     }
 
 private:
     // The column entries of the buffer, trusted no further than its size.
-    bool Entries(long size, long columns, std::string* pLine, std::string* pWhy) {
+    plat::Status Entries(long size, long columns, std::string* pLine) {
         pLine->assign("[");
         long offset = 0;
         long count = 0;
@@ -152,7 +147,7 @@ private:
             if (head.nKind == SCSV_KIND_END) {
                 if (count != columns) break;
                 *pLine += ']';
-                return true;
+                return {};
             }
             const long data = offset + SCSV_ENTRY_HEAD;
             if (head.nBytes > static_cast<unsigned long>(size - data)) break;
@@ -167,8 +162,8 @@ private:
             AppendJsonString(*pLine, units, n);
             offset = data + static_cast<long>(head.nBytes);
         }
-        *pWhy = "the parser's record buffer does not hold the " + std::to_string(columns) + " columns it announced";
-        return false;
+        return plat::Status::Failed("the parser's record buffer does not hold the " + std::to_string(columns) +
+                                    " columns it announced");
     }
 
     long m_nHandle = -1;
@@ -194,16 +189,17 @@ OpResult DumpCsv(const OpSession&, const std::string& strPath, CsvRecordSink& si
         return result;
     }
     CsvParse parse;
-    std::string why;
-    if (!parse.Open(path, &why)) {
+    if (const plat::Status opened = parse.Open(path); !opened) {
+        const std::string& why = opened.GetWhy();
         result.Fail(why.starts_with(path) ? why : path + ": " + why);
         return result;
     }
     sink.OnEncoding(parse.EncodingName());
     std::string line;
-    int next = 0;
-    while ((next = parse.Next(&line, &why)) == 1) sink.OnRecord(line);
-    if (next < 0) result.Fail(path + ": " + why);
+    bool bRecord = false;
+    plat::Status next;
+    while ((next = parse.Next(&line, &bRecord)) && bRecord) sink.OnRecord(line);
+    if (!next) result.Fail(path + ": " + next.GetWhy());
     return result;
 }
 

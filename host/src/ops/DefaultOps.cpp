@@ -126,8 +126,8 @@ bool Copier::Plan(const CopyKind& kind, int n, bool bAskedByNumber, Planned* pPl
         return false;
     }
     std::string bytes;
-    if (std::string why = WhyUnreadable(source, &bytes); !why.empty()) {
-        FailFile(n, name, name + ": not copied: " + source + ": " + why);
+    if (plat::Status s = ReadRegularFile(source, &bytes); !s) {
+        FailFile(n, name, name + ": not copied: " + source + ": " + s.GetWhy());
         return false;
     }
     plat::FileStat before;
@@ -148,7 +148,7 @@ void Copier::Verify(const Planned& plan, int nResult) {
     const bool replaced = plat::CurrentFileSystem().Stat(plan.strTarget.c_str(), &now) == ERROR_SUCCESS &&
                           (!plan.bExisted || now.nCtimeNs != plan.before.nCtimeNs);
     std::string after;
-    if (nResult == 1 && replaced && WhyUnreadable(plan.strTarget, &after).empty() && after == plan.strBytes) {
+    if (nResult == 1 && replaced && ReadRegularFile(plan.strTarget, &after) && after == plan.strBytes) {
         Done(plan.nNo, plan.strName, CopyState::Copied);
         return;
     }
@@ -230,10 +230,9 @@ DefaultCopyResult CopySideDefaults(const OpSession& session, const StoreSide& si
 DefaultCopyResult CopyDefaults(const OpSession& session, const DefaultCopyRequest& request) {
     const bool oes = request.kind == DefaultKind::PgmFiles && request.bOes;
     StoreSide side;
-    std::string why;
-    if (!FindStoreSide(session, request.nStoreNo, oes, &side, &why)) {
+    if (plat::Status s = LookUpSide(session, request.nStoreNo, oes, &side); !s) {
         DefaultCopyResult result;
-        result.Fail(why);
+        result.Fail(s.GetWhy());
         return result;
     }
     CKW53cmnStoreLock lock;

@@ -125,9 +125,9 @@ void LongestInstalled(const std::string& src, const std::string& dst, std::strin
 
 // Every path init makes must fit the libraries' path buffers. Checked before
 // anything is made, so that a root too long leaves nothing behind (a root
-// half made would fail every later command). Empty when it fits, else why
-// not, with the longest data root that would fit.
-std::string WhyRootTooLong(const std::string& data, bool bSample) {
+// half made would fail every later command). Refused, with the longest data
+// root that would fit, when it does not.
+plat::Status CheckRootFits(const std::string& data, bool bSample) {
     const std::string root = CBasePath::GetDataRoot().GetString();
     constexpr std::size_t kLimit = KW53_PATH_BUFFER - 1;
     const std::string tooLong = "the data root " + root + " has " + std::to_string(root.size()) +
@@ -145,7 +145,7 @@ std::string WhyRootTooLong(const std::string& data, bool bSample) {
         (bSample && (!CBasePath::GetRegisterPath(reg) || !CBasePath::GetOesPath(oes) ||
                      !CBasePath::GetEcrDatasPath(ecr) || !CBasePath::CreateStoreNoDirName(1, store) ||
                      !CBasePath::CreateOesModelNoDirName(side)))) {
-        return tooLong;
+        return plat::Status::Failed(tooLong);
     }
     std::string longest = database;
     LongestInstalled(Join(data, "lang"), lang, &longest);
@@ -158,11 +158,12 @@ std::string WhyRootTooLong(const std::string& data, bool bSample) {
         const std::string copy = std::string(ecr) + "/" + store + "/" + side + "/MAINTE/" + name;
         if (copy.size() > longest.size()) longest = copy;
     }
-    if (longest.size() <= kLimit) return std::string();
+    if (longest.size() <= kLimit) return {};
     const std::size_t below = longest.size() - root.size();
-    return tooLong + "; " + longest.substr(root.size() + 1) + " would make " + std::to_string(longest.size()) +
-           ": the data root" + (bSample ? " of the sample" : "") + " may have at most " +
-           std::to_string(kLimit - below) + " characters";
+    return plat::Status::Failed(tooLong + "; " + longest.substr(root.size() + 1) + " would make " +
+                                std::to_string(longest.size()) + ": the data root" +
+                                (bSample ? " of the sample" : "") + " may have at most " +
+                                std::to_string(kLimit - below) + " characters");
 }
 
 }  // namespace
@@ -202,9 +203,8 @@ bool CopyMissingDefaults(const OpSession& session, int storeNo, bool withOes, Op
     for (const bool oes : {false, true}) {
         if (oes && !withOes) continue;
         StoreSide side;
-        std::string why;
-        if (!FindStoreSide(session, storeNo, oes, &side, &why)) {
-            pResult->Fail(why);
+        if (plat::Status s = LookUpSide(session, storeNo, oes, &side); !s) {
+            pResult->Fail(s.GetWhy());
             return false;
         }
         for (const DefaultKind kind : {DefaultKind::PgmFiles, DefaultKind::Logos}) {
@@ -222,8 +222,8 @@ bool CopyMissingDefaults(const OpSession& session, int storeNo, bool withOes, Op
 DataRootResult InstallDataRoot(const OpSession& session, const std::string& strSampleDir, bool bSample) {
     DataRootResult result;
     const std::string& data = strSampleDir;
-    if (const std::string why = WhyRootTooLong(data, bSample); !why.empty()) {
-        result.Fail(why + "; nothing made");
+    if (const plat::Status s = CheckRootFits(data, bSample); !s) {
+        result.Fail(s.GetWhy() + "; nothing made");
         return result;
     }
     CKW53edbSetup setup;

@@ -46,9 +46,8 @@ bool BuildPath(CKW53txtRegOesPgmFile& location, const StoreSide& side, SidePlace
 PathResult SidePath(const OpSession& session, const SidePathRequest& request) {
     PathResult result;
     StoreSide side;
-    std::string why;
-    if (!FindStoreSide(session, request.nStoreNo, request.bOes, &side, &why)) {
-        result.Fail(why);
+    if (plat::Status s = LookUpSide(session, request.nStoreNo, request.bOes, &side); !s) {
+        result.Fail(s.GetWhy());
         return result;
     }
     SideLocation location(side, true);
@@ -76,9 +75,8 @@ PathResult LogoFileName(const OpSession& session, int nStoreNo, int nLogoNo) {
     PathResult result;
     // Logo names are made by a store's register location, like its paths.
     StoreSide side;
-    std::string why;
-    if (!FindStoreSide(session, nStoreNo, false, &side, &why)) {
-        result.Fail(why);
+    if (plat::Status s = LookUpSide(session, nStoreNo, false, &side); !s) {
+        result.Fail(s.GetWhy());
         return result;
     }
     SideLocation location(side, true);

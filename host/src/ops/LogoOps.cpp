@@ -44,7 +44,7 @@ bool LogoSet(const OpSession& session, const StoreSide& side, std::vector<Logo>*
 }
 
 // False with the failure when folder is not a folder.
-bool IsFolder(const std::string& folder, OpResult* pResult) {
+bool IsTargetFolder(const std::string& folder, OpResult* pResult) {
     plat::FileStat st;
     const DWORD e = plat::CurrentFileSystem().Stat(folder.c_str(), &st);
     if (e == ERROR_SUCCESS && st.bDirectory) return true;
@@ -53,14 +53,14 @@ bool IsFolder(const std::string& folder, OpResult* pResult) {
 }
 
 void NoteTargets(const std::string& folder, std::vector<Logo>& logos) {
-    for (Logo& logo : logos) logo.bExisted = WhyUnreadable(folder + "/" + logo.strName, &logo.strBefore).empty();
+    for (Logo& logo : logos) logo.bExisted = ReadRegularFile(folder + "/" + logo.strName, &logo.strBefore).IsOk();
 }
 
 // Whether target now holds the bytes of source.
 bool Copied(const std::string& source, const std::string& target) {
     std::string from;
     std::string to;
-    return WhyUnreadable(source, &from).empty() && WhyUnreadable(target, &to).empty() && from == to;
+    return ReadRegularFile(source, &from) && ReadRegularFile(target, &to) && from == to;
 }
 
 // The set is copied whole or not at all: after a failure, whether every
@@ -69,7 +69,7 @@ std::string TargetsAfterFailure(const std::string& folder, const std::vector<Log
     std::string changed;
     for (const Logo& logo : logos) {
         std::string now;
-        const bool bThere = WhyUnreadable(folder + "/" + logo.strName, &now).empty();
+        const bool bThere = ReadRegularFile(folder + "/" + logo.strName, &now).IsOk();
         if (bThere != logo.bExisted || now != logo.strBefore) changed += (changed.empty() ? "" : ", ") + logo.strName;
     }
     return changed.empty() ? "no logo in " + folder + " was changed" : "changed nonetheless: " + changed;
@@ -81,21 +81,20 @@ LogoCopyResult CopyLogoSet(const OpSession& session, const LogoCopyRequest& requ
     LogoCopyResult result;
     const std::string& folder = request.strFolder;
     StoreSide side;
-    std::string why;
-    if (!FindStoreSide(session, request.nStoreNo, false, &side, &why)) {
-        result.Fail(why);
+    if (plat::Status s = LookUpSide(session, request.nStoreNo, false, &side); !s) {
+        result.Fail(s.GetWhy());
         return result;
     }
     result.strSide = side.Name();
     std::vector<Logo> logos;
-    if (!LogoSet(session, side, &logos, &result) || !IsFolder(folder, &result)) return result;
+    if (!LogoSet(session, side, &logos, &result) || !IsTargetFolder(folder, &result)) return result;
     const bool bSave = request.bSave;
     const bool bNoThermalPop = bSave && request.bNoThermalPop;
     const std::string logoFolder = SideFolder(side, "LOGO");
     const std::string& from = bSave ? logoFolder : folder;
     const std::string& to = bSave ? folder : logoFolder;
     NoteTargets(to, logos);
-    if (why = WhyNotActiveStore(side.nStoreNo); !why.empty()) {
+    if (const std::string why = WhyNotActiveStore(side.nStoreNo); !why.empty()) {
         result.Refuse(why);
         return result;
     }
@@ -129,7 +128,7 @@ LogoCopyResult CopyLogoSet(const OpSession& session, const LogoCopyRequest& requ
                            : FileSize(target) < 0 ? LeftOutPop::Deleted
                            : bKeptByAnswer        ? LeftOutPop::KeptByAnswer
                                                   : LeftOutPop::Kept;
-        } else if (bPop && !bSave && !WhyUnreadable(source).empty()) {
+        } else if (bPop && !bSave && !ReadRegularFile(source)) {
             file.state = LogoState::NotInFolder;
         } else if (!Copied(source, target)) {
             file.state = LogoState::Failed;

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "ArchiveSupport.h"
+#include "FileReasons.h"
 #include "HostStore.h"
 #include "HostText.h"
 #include "KW53BS/DoModalGeneralTab.h"
@@ -83,16 +84,6 @@ std::string NoPages(const OpSession& session, const StoreSide& side) {
     const std::string why = LastError();
     return side.Name() + ": the settings window has no pages" +
            (why.empty() ? std::string() : ": " + LibText(session, why.c_str()));
-}
-
-bool IsFolder(const std::string& path) {
-    plat::FileStat st;
-    return !path.empty() && plat::CurrentFileSystem().Stat(path.c_str(), &st) == ERROR_SUCCESS && st.bDirectory;
-}
-
-bool IsFile(const std::string& path) {
-    plat::FileStat st;
-    return plat::CurrentFileSystem().Stat(path.c_str(), &st) == ERROR_SUCCESS && !st.bDirectory && !st.bOther;
 }
 
 // Offered settings whose values could not be read: how many, the files and
@@ -294,9 +285,8 @@ void PressRestore(CDialog& d) {
 // has no value to show or change: every page would say "could not be
 // read".
 bool FindSide(const OpSession& session, StoreSide* pSide, SettingsWindow* pWindow) {
-    std::string why;
-    if (!FindStoreSide(session, 0, false, pSide, &why)) {
-        pWindow->Fail(why);
+    if (plat::Status s = LookUpSide(session, 0, false, pSide); !s) {
+        pWindow->Fail(s.GetWhy());
         return false;
     }
     pWindow->strSide = pSide->Name();

@@ -61,32 +61,33 @@ struct Side {
     std::string strBefore;  // its bytes before the stamp
 };
 
-// Why the side cannot be stamped, found before anything is written; empty
-// when it can.
-std::string WhyNotStampable(const OpSession& session, Side& side) {
+// Whether the side can be stamped, found before anything is written.
+plat::Status CheckStampable(const OpSession& session, Side& side) {
     CPgmHandle& handle = *side.pHandle;
     const std::string model(side.info.model.szModelName);
     if (!handle.GetPGMItemFindData(side.locator, kStampFile, kStampItem, 1)) {
-        return "the definition of model " + model + " cannot be used: " + LibText(session, handle.GetErrorText());
+        return plat::Status::Failed("the definition of model " + model +
+                                    " cannot be used: " + LibText(session, handle.GetErrorText()));
     }
-    if (side.locator.nFound == -1) return "model " + model + " has no menu date and time item (36.1)";
+    if (side.locator.nFound == -1) {
+        return plat::Status::Failed("model " + model + " has no menu date and time item (36.1)");
+    }
     if (!IsFolderOf(side.info, handle.GetPgmFilePath().GetString(), "MAINTE")) {
-        return "the program item handle is not pointed at the side's MAINTE folder";
+        return plat::Status::Failed("the program item handle is not pointed at the side's MAINTE folder");
     }
     side.strFile = std::string(handle.GetPgmFilePath().GetString()) + "/" + kStampFileName;
-    if (std::string why = WhyUnreadable(side.strFile, &side.strBefore); !why.empty()) {
-        return std::string(kStampFileName) + ": " + why;
-    }
+    const std::string file(kStampFileName);
+    if (plat::Status s = ReadRegularFile(side.strFile, &side.strBefore); !s) return s.Prefix(file + ": ");
     plat::FileStat st;
     if (plat::CurrentFileSystem().Stat(side.strFile.c_str(), &st) == ERROR_SUCCESS && st.bReadOnly) {
-        return std::string(kStampFileName) + ": " + WhyNotWritten(side.strFile);
+        return plat::Status::Failed(file + ": " + WhyNotWritten(side.strFile));
     }
     unsigned char value[kStampSize] = {};
     unsigned long size = sizeof value;
     if (!handle.GetPGMItem(side.locator, side.locator.nItemArg, value, &size)) {
-        return std::string(kStampFileName) + ": " + LibText(session, handle.GetErrorText());
+        return plat::Status::Failed(file + ": " + LibText(session, handle.GetErrorText()));
     }
-    return std::string();
+    return {};
 }
 
 // The time the side's item holds now; -1 when it cannot be read.
@@ -100,28 +101,27 @@ StampTime StampOf(Side& side) {
 // Whether the side's file holds the bytes it had before the stamp.
 bool Unchanged(const Side& side) {
     std::string now;
-    return WhyUnreadable(side.strFile, &now).empty() && now == side.strBefore;
+    return ReadRegularFile(side.strFile, &now) && now == side.strBefore;
 }
 
 // The sides asked for: register, order entry, or (neither) every side the
 // store has.
-bool FindSides(const OpSession& session, const StampRequest& request, std::vector<StoreSide>* pSides,
-               std::string* pWhy) {
+plat::Status FindSides(const OpSession& session, const StampRequest& request, std::vector<StoreSide>* pSides) {
     bool reg = request.bReg;
     bool oes = request.bOes;
     StoreSide regSide;
-    if (!FindStoreSide(session, request.nStoreNo, false, &regSide, pWhy)) return false;
+    if (plat::Status s = LookUpSide(session, request.nStoreNo, false, &regSide); !s) return s;
     if (!reg && !oes) {
         reg = true;
         oes = regSide.store.nOesModelNo != 0;
     }
     if (oes) {
         StoreSide oesSide;
-        if (!FindStoreSide(session, regSide.nStoreNo, true, &oesSide, pWhy)) return false;
+        if (plat::Status s = LookUpSide(session, regSide.nStoreNo, true, &oesSide); !s) return s;
         pSides->push_back(oesSide);  // the library's order: order entry first
     }
     if (reg) pSides->push_back(regSide);
-    return true;
+    return {};
 }
 
 // Tells for each side whether it holds a stamp of the time the call took;
@@ -162,9 +162,8 @@ bool ReportSides(const OpSession& session, std::vector<Side>& sides, StampTime b
 StampResult Stamp(const OpSession& session, const StampRequest& request) {
     StampResult result;
     std::vector<StoreSide> found;
-    std::string whyNot;
-    if (!FindSides(session, request, &found, &whyNot)) {
-        result.Fail(whyNot);
+    if (plat::Status s = FindSides(session, request, &found); !s) {
+        result.Fail(s.GetWhy());
         return result;
     }
 
@@ -187,8 +186,8 @@ StampResult Stamp(const OpSession& session, const StampRequest& request) {
     for (const StoreSide& s : found) {
         sides.push_back(Side{s, s.bOes ? &update.GetOesPgmHandle() : &update.GetRegPgmHandle(), {}, {}, {}});
         (s.bOes ? wantOes : wantReg) = true;
-        if (std::string why = WhyNotStampable(session, sides.back()); !why.empty()) {
-            result.Fail(s.Name() + ": " + why + "; nothing stamped");
+        if (plat::Status stampable = CheckStampable(session, sides.back()); !stampable) {
+            result.Fail(s.Name() + ": " + stampable.GetWhy() + "; nothing stamped");
         }
     }
     if (!result.Ok()) return result;

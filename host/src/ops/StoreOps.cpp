@@ -12,8 +12,7 @@ namespace {
 
 // False (with the reason in *pResult) when the store database cannot be used.
 bool DatabaseReady(const OpSession& session, OpResult* pResult) {
-    std::string problem = StoreDatabaseProblem(session);
-    if (!problem.empty()) pResult->Fail(std::move(problem));
+    if (plat::Status s = CheckStoreDatabase(session); !s) pResult->Fail(s.GetWhy());
     return pResult->Ok();
 }
 

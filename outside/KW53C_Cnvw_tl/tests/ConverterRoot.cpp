@@ -1,23 +1,15 @@
 #include "ConverterRoot.h"
 
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "KW53C_Cnvw_tl/Cnvw_tl.h"
 #include "KW53ini/CKW53iniDefinition.h"
 #include "KW53rdl/CBasePath.h"
+#include "kw53test/TinyRoot.h"
 
 namespace cnvtest {
 
 namespace {
-
-std::string ReadDisk(const std::string& strPath) {
-    std::ifstream in(strPath, std::ios::binary);
-    std::ostringstream out;
-    out << in.rdbuf();
-    return out.str();
-}
 
 void PutField(char* pField, const std::string& str) {
     std::memset(pField, 0, 260);
@@ -27,9 +19,9 @@ void PutField(char* pField, const std::string& str) {
 }  // namespace
 
 void ConverterRoot::SetUp() {
-    CBasePath::SetDataRoot(m_root.Path().c_str());
-    const std::string strError = kw53test::InstallSampleModels();
-    ASSERT_EQ(strError, "");
+    kw53test::TinyRootPlan plan;
+    plan.samples = {&kDemoReg, &kDemoRegAr, &kDemoOes};
+    ASSERT_EQ(kw53test::MakeTinyRoot(m_root.Path(), plan), "");
 }
 
 void ConverterRoot::TearDown() {
@@ -40,7 +32,7 @@ void ConverterRoot::TearDown() {
 std::string ConverterRoot::DefFile(const SampleModel& model) const { return kw53test::DefinitionFile(model); }
 
 std::string ConverterRoot::DefaultFile(const SampleModel& model, int nFileNo) const {
-    return ReadDisk(kw53test::DefaultFilePath(model, nFileNo));
+    return kw53test::ReadFileBytes(kw53test::DefaultFilePath(model, nFileNo));
 }
 
 std::string ConverterRoot::PackOfModel(const SampleModel& model) const {

@@ -53,18 +53,14 @@ bool ParseDecimal(const char* p, std::size_t n, std::uint32_t* pOut) {
     return true;
 }
 
-// The item of the definition that the locator names, or null when the
-// locator is not one that this definition gave out for this item argument.
-const CKW53iniDefinition::ItemDef* CheckLocator(const CKW53iniDefinition* pDef, const tagPGMITEMFINDDATA& locator,
-                                                int item, const CKW53iniDefinition::FileDef** ppFile,
-                                                std::string* pError) {
-    if (pDef == nullptr) {
-        *pError = "no definition file is set";
-        return nullptr;
-    }
+// The item of the definition that the locator names, with its file; refused
+// when the locator is not one that this definition gave out for this item
+// argument.
+plat::Status CheckLocator(const CKW53iniDefinition* pDef, const tagPGMITEMFINDDATA& locator, int item,
+                          const CKW53iniDefinition::FileDef** ppFile, const CKW53iniDefinition::ItemDef** ppItem) {
+    if (pDef == nullptr) return plat::Status::Failed("no definition file is set");
     if (locator.nFound == -1) {
-        *pError = "item " + std::to_string(locator.nItemNo) + " is not defined for the model";
-        return nullptr;
+        return plat::Status::Failed("item " + std::to_string(locator.nItemNo) + " is not defined for the model");
     }
     const CKW53iniDefinition::ItemDef* pItem = pDef->FindItem(locator.nFound, locator.nItemNo);
     // Both argument words hold the item number; a caller passing either one
@@ -74,15 +70,27 @@ const CKW53iniDefinition::ItemDef* CheckLocator(const CKW53iniDefinition* pDef, 
         locator.nSetItemArg != locator.nItemNo || pItem->nRecordNo != locator.nRecordNo ||
         pItem->nFieldNo != locator.nFieldNo || pItem->nOffset != locator.nOffset ||
         pItem->nLength != locator.nLength || pItem->nValueKind != locator.nValueKind) {
-        *pError = "the locator does not name an item of this definition";
-        return nullptr;
+        return plat::Status::Failed("the locator does not name an item of this definition");
     }
     *ppFile = pDef->FindFile(locator.nFound);
-    if (*ppFile == nullptr) {
-        *pError = "the locator does not name an item of this definition";
-        return nullptr;
-    }
-    return pItem;
+    if (*ppFile == nullptr) return plat::Status::Failed("the locator does not name an item of this definition");
+    *ppItem = pItem;
+    return {};
+}
+
+// Where the item's value lies in the program file of folder, read into *pFile.
+struct ItemPlace {
+    const CKW53iniDefinition::ItemDef* pItem = nullptr;
+    std::size_t nPos = 0;
+    std::size_t nLength = 0;
+};
+
+plat::Status FindItemValue(const CKW53iniDefinition* pDef, const char* pszFolder, const tagPGMITEMFINDDATA& locator,
+                           int item, kw53cmn::CPgmItemFile* pFile, ItemPlace* pPlace) {
+    const CKW53iniDefinition::FileDef* pFileDef = nullptr;
+    if (plat::Status s = CheckLocator(pDef, locator, item, &pFileDef, &pPlace->pItem); !s) return s;
+    if (plat::Status s = pFile->Read(pszFolder, pFileDef->nFileNo); !s) return s;
+    return pFile->Locate(*pFileDef, *pPlace->pItem, &pPlace->nPos, &pPlace->nLength);
 }
 
 bool IsStorableText(const unsigned char* p, std::size_t n) {
@@ -129,116 +137,83 @@ int CPgmHandle::SetPGMItem(const tagPGMITEMFINDDATA& locator, int item, unsigned
     }
 }
 
-int CPgmHandle::ReadItem(const CString& folder, const tagPGMITEMFINDDATA& locator, int item, unsigned char* buffer,
-                         unsigned long* size) {
-    std::string error;
-    const CKW53iniDefinition::FileDef* pFile = nullptr;
-    const CKW53iniDefinition::ItemDef* pItem = CheckLocator(m_pDefinition.get(), locator, item, &pFile, &error);
-    kw53cmn::CPgmItemFile file;
-    std::size_t pos = 0;
-    std::size_t length = 0;
-    if (buffer == nullptr || size == nullptr) error = "no buffer given";
-    if (error.empty() && pItem && file.Read(folder, pFile->nFileNo, &error) &&
-        file.Locate(*pFile, *pItem, &pos, &length, &error)) {
-        const char* p = file.GetImage().data() + pos;
-        switch (pItem->nValueKind) {
-        case PGMITEM_TEXT: {
-            std::size_t n = length;
-            while (n > 0 && p[n - 1] == ' ') --n;
-            if (n + 1 > *size) {
-                error = "the buffer is too small for the text";
-                break;
-            }
-            std::memcpy(buffer, p, n);
-            buffer[n] = '\0';
-            *size = static_cast<unsigned long>(n);
-            return 1;
-        }
-        case PGMITEM_HEX:
-        case PGMITEM_DEC: {
-            std::uint32_t value = 0;
-            if (pItem->nValueKind == PGMITEM_HEX) {
-                unsigned char bytes[4] = {};
-                if (!ParseHexBytes(p, length, bytes)) {
-                    error = file.GetPath() + ": item value is not hexadecimal";
-                    break;
-                }
-                for (std::size_t i = 0; i < length / 2; ++i) value = (value << 8) | bytes[i];
-            } else if (!ParseDecimal(p, length, &value)) {
-                error = file.GetPath() + ": item value is not a decimal number";
-                break;
-            }
-            if (*size < sizeof value) {
-                error = "the buffer is too small for a number";
-                break;
-            }
-            std::memcpy(buffer, &value, sizeof value);
-            *size = sizeof value;
-            return 1;
-        }
-        case PGMITEM_BYTES:
-            if (*size < length / 2) {
-                error = "the buffer is too small for the item's bytes";
-                break;
-            }
-            if (!ParseHexBytes(p, length, buffer)) {
-                error = file.GetPath() + ": item value is not hexadecimal";
-                break;
-            }
-            *size = static_cast<unsigned long>(length / 2);
-            return 1;
-        default:
-            error = "unknown value kind";
-            break;
-        }
+namespace {
+
+// The item's value at place into buffer, as GetPGMItem gives it.
+plat::Status CopyValueOut(const kw53cmn::CPgmItemFile& file, const ItemPlace& place, unsigned char* buffer,
+                          unsigned long* size) {
+    const char* p = file.GetImage().data() + place.nPos;
+    const std::size_t length = place.nLength;
+    switch (place.pItem->nValueKind) {
+    case PGMITEM_TEXT: {
+        std::size_t n = length;
+        while (n > 0 && p[n - 1] == ' ') --n;
+        if (n + 1 > *size) return plat::Status::Failed("the buffer is too small for the text");
+        std::memcpy(buffer, p, n);
+        buffer[n] = '\0';
+        *size = static_cast<unsigned long>(n);
+        return {};
     }
-    m_strError = error.c_str();
-    return 0;
+    case PGMITEM_HEX:
+    case PGMITEM_DEC: {
+        std::uint32_t value = 0;
+        if (place.pItem->nValueKind == PGMITEM_HEX) {
+            unsigned char bytes[4] = {};
+            if (!ParseHexBytes(p, length, bytes)) {
+                return plat::Status::Failed(file.GetPath() + ": item value is not hexadecimal");
+            }
+            for (std::size_t i = 0; i < length / 2; ++i) value = (value << 8) | bytes[i];
+        } else if (!ParseDecimal(p, length, &value)) {
+            return plat::Status::Failed(file.GetPath() + ": item value is not a decimal number");
+        }
+        if (*size < sizeof value) return plat::Status::Failed("the buffer is too small for a number");
+        std::memcpy(buffer, &value, sizeof value);
+        *size = sizeof value;
+        return {};
+    }
+    case PGMITEM_BYTES:
+        if (*size < length / 2) return plat::Status::Failed("the buffer is too small for the item's bytes");
+        if (!ParseHexBytes(p, length, buffer)) {
+            return plat::Status::Failed(file.GetPath() + ": item value is not hexadecimal");
+        }
+        *size = static_cast<unsigned long>(length / 2);
+        return {};
+    default:
+        return plat::Status::Failed("unknown value kind");
+    }
 }
 
-int CPgmHandle::WriteItem(const tagPGMITEMFINDDATA& locator, int item, const unsigned char* value,
-                          unsigned long size) {
-    std::string error;
-    const CKW53iniDefinition::FileDef* pFile = nullptr;
-    const CKW53iniDefinition::ItemDef* pItem = CheckLocator(m_pDefinition.get(), locator, item, &pFile, &error);
-    kw53cmn::CPgmItemFile file;
-    std::size_t pos = 0;
-    std::size_t length = 0;
-    if (value == nullptr) error = "no value given";
-    if (!error.empty() || pItem == nullptr || !file.Read(m_strPgmFilePath, pFile->nFileNo, &error) ||
-        !file.Locate(*pFile, *pItem, &pos, &length, &error)) {
-        m_strError = error.c_str();
-        return 0;
-    }
-
-    std::string text(length, ' ');
-    switch (pItem->nValueKind) {
+// The record text of value for the item, as SetPGMItem stores it, into
+// *pText (as long as the item's place).
+plat::Status FormatValue(const ItemPlace& place, const unsigned char* value, unsigned long size, std::string* pText) {
+    const std::size_t length = place.nLength;
+    std::string& text = *pText;
+    text.assign(length, ' ');
+    switch (place.pItem->nValueKind) {
     case PGMITEM_TEXT: {
         std::size_t n = 0;
         while (n < size && value[n] != '\0') ++n;
         if (n > length) {
-            error = "the text is longer than the item's " + std::to_string(length) + " characters";
-        } else if (!IsStorableText(value, n)) {
-            error = "the text holds a character a record line cannot carry";
-        } else {
-            std::memcpy(text.data(), value, n);
+            return plat::Status::Failed("the text is longer than the item's " + std::to_string(length) +
+                                        " characters");
         }
-        break;
+        if (!IsStorableText(value, n)) {
+            return plat::Status::Failed("the text holds a character a record line cannot carry");
+        }
+        std::memcpy(text.data(), value, n);
+        return {};
     }
     case PGMITEM_HEX:
     case PGMITEM_DEC: {
-        if (size < 4) {
-            error = "a number takes 4 bytes";
-            break;
-        }
+        if (size < 4) return plat::Status::Failed("a number takes 4 bytes");
         std::int32_t number = 0;
         std::memcpy(&number, value, sizeof number);
-        if (pItem->nValueKind == PGMITEM_HEX) {
+        if (place.pItem->nValueKind == PGMITEM_HEX) {
             const std::size_t nBytes = length / 2;
             const std::uint32_t bits = static_cast<std::uint32_t>(number);
             if (nBytes < 4 && (number < 0 || bits >> (8 * nBytes) != 0)) {
-                error = "the number does not fit the item's " + std::to_string(nBytes) + " bytes";
-                break;
+                return plat::Status::Failed("the number does not fit the item's " + std::to_string(nBytes) +
+                                            " bytes");
             }
             unsigned char bytes[4] = {};
             for (std::size_t i = 0; i < nBytes; ++i) bytes[nBytes - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
@@ -247,32 +222,57 @@ int CPgmHandle::WriteItem(const tagPGMITEMFINDDATA& locator, int item, const uns
             char digits[16] = {};
             const int n = std::snprintf(digits, sizeof digits, "%0*d", static_cast<int>(length), number);
             if (number < 0 || n != static_cast<int>(length)) {
-                error = "the number does not fit the item's " + std::to_string(length) + " digits";
-                break;
+                return plat::Status::Failed("the number does not fit the item's " + std::to_string(length) +
+                                            " digits");
             }
             std::memcpy(text.data(), digits, length);
         }
-        break;
+        return {};
     }
     case PGMITEM_BYTES:
         if (size != length / 2) {
-            error = "the item takes exactly " + std::to_string(length / 2) + " bytes";
-            break;
+            return plat::Status::Failed("the item takes exactly " + std::to_string(length / 2) + " bytes");
         }
         FormatHexBytes(value, size, text.data());
-        break;
+        return {};
     default:
-        error = "unknown value kind";
-        break;
+        return plat::Status::Failed("unknown value kind");
     }
-    if (!error.empty()) {
-        m_strError = error.c_str();
-        return 0;
+}
+
+}  // namespace
+
+int CPgmHandle::ReadItem(const CString& folder, const tagPGMITEMFINDDATA& locator, int item, unsigned char* buffer,
+                         unsigned long* size) {
+    kw53cmn::CPgmItemFile file;
+    ItemPlace place;
+    plat::Status s;
+    if (buffer == nullptr || size == nullptr) {
+        s = plat::Status::Failed("no buffer given");
+    } else if (s = FindItemValue(m_pDefinition.get(), folder, locator, item, &file, &place); s) {
+        s = CopyValueOut(file, place, buffer, size);
     }
-    file.GetImage().replace(pos, length, text);
-    if (!file.Write(&error)) {
-        m_strError = error.c_str();
-        return 0;
+    if (s) return 1;
+    m_strError = s.GetWhyText();
+    return 0;
+}
+
+int CPgmHandle::WriteItem(const tagPGMITEMFINDDATA& locator, int item, const unsigned char* value,
+                          unsigned long size) {
+    kw53cmn::CPgmItemFile file;
+    ItemPlace place;
+    std::string text;
+    plat::Status s;
+    if (value == nullptr) {
+        s = plat::Status::Failed("no value given");
+    } else if (s = FindItemValue(m_pDefinition.get(), m_strPgmFilePath, locator, item, &file, &place); s) {
+        s = FormatValue(place, value, size, &text);
     }
-    return 1;
+    if (s) {
+        file.GetImage().replace(place.nPos, place.nLength, text);
+        s = file.Write();
+    }
+    if (s) return 1;
+    m_strError = s.GetWhyText();
+    return 0;
 }

@@ -7,6 +7,7 @@
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/PeltPath.h"
 #include "platform/atomicfile.h"
+#include "platform/boundedcopy.h"
 #include "platform/wholefile.h"
 #include "platform/winerror.h"
 
@@ -33,22 +34,18 @@ int RecordNumberWidth(const std::string& image, std::size_t pos) {
 
 }  // namespace
 
-bool CPgmItemFile::Read(const char* pszFolder, int nFileNo, std::string* pError) {
+plat::Status CPgmItemFile::Read(const char* pszFolder, int nFileNo) {
     char szPath[KW53_PATH_BUFFER] = {};
     char szName[32] = {};
     std::snprintf(szName, sizeof szName, "FILE%03dP.TXT", nFileNo);
     if (pszFolder == nullptr || pszFolder[0] == '\0') {
-        *pError = "no program file folder is set";
-        return false;
+        return plat::Status::Failed("no program file folder is set");
     }
-    if (std::strlen(pszFolder) >= sizeof szPath) {
-        *pError = "the program file folder is too long";
-        return false;
+    if (!plat::CopyRefusing(szPath, pszFolder)) {
+        return plat::Status::Failed("the program file folder is too long");
     }
-    std::memcpy(szPath, pszFolder, std::strlen(pszFolder) + 1);
     if (PeltAddPath(szPath, szName) != 1) {
-        *pError = std::string(pszFolder) + ": the program file path is too long";
-        return false;
+        return plat::Status::Failed(std::string(pszFolder) + ": the program file path is too long");
     }
     m_strPath = szPath;
     m_strImage.clear();
@@ -56,22 +53,20 @@ bool CPgmItemFile::Read(const char* pszFolder, int nFileNo, std::string* pError)
     std::string image;
     const DWORD dwErr = plat::ReadWholeFile(szPath, &image, kMaxProgramFile);
     if (dwErr == ERROR_FILE_TOO_LARGE) {
-        *pError = m_strPath + ": too large for a program file";
-        return false;
+        return plat::Status::Failed(m_strPath + ": too large for a program file");
     }
     if (dwErr != ERROR_SUCCESS) {
         const bool bOpen = dwErr == ERROR_FILE_NOT_FOUND || dwErr == ERROR_PATH_NOT_FOUND ||
                            dwErr == ERROR_ACCESS_DENIED || dwErr == ERROR_BAD_FILE_TYPE ||
                            dwErr == ERROR_SHARING_VIOLATION;
-        *pError = m_strPath + (bOpen ? ": cannot open it: " : ": ") + plat::DescribeError(dwErr);
-        return false;
+        return plat::Status::Failed(m_strPath + (bOpen ? ": cannot open it: " : ": ") + plat::DescribeError(dwErr));
     }
     m_strImage = std::move(image);
-    return true;
+    return {};
 }
 
-bool CPgmItemFile::Locate(const CKW53iniDefinition::FileDef& file, const CKW53iniDefinition::ItemDef& item,
-                          std::size_t* pPos, std::size_t* pLength, std::string* pError) const {
+plat::Status CPgmItemFile::Locate(const CKW53iniDefinition::FileDef& file, const CKW53iniDefinition::ItemDef& item,
+                                  std::size_t* pPos, std::size_t* pLength) const {
     const std::string& image = m_strImage;
     // The first record line: the first line that starts with record number 1.
     std::size_t data = 0;
@@ -87,64 +82,59 @@ bool CPgmItemFile::Locate(const CKW53iniDefinition::FileDef& file, const CKW53in
         data = eol + 2;
     }
     if (nWidth == 0) {
-        *pError = m_strPath + ": no record line";
-        return false;
+        return plat::Status::Failed(m_strPath + ": no record line");
     }
     const std::size_t eol = image.find("\r\n", data);
     const std::size_t nRecordLength = eol == std::string::npos ? 0 : eol - data + 2;
     const std::size_t nExpected = static_cast<std::size_t>(file.GetRecordLength(nWidth));
     if (nRecordLength != nExpected) {
-        *pError = m_strPath + ": its record lines are " + std::to_string(nRecordLength) +
-                  " bytes long, the definition makes them " + std::to_string(nExpected);
-        return false;
+        return plat::Status::Failed(m_strPath + ": its record lines are " + std::to_string(nRecordLength) +
+                                    " bytes long, the definition makes them " + std::to_string(nExpected));
     }
 
     const std::size_t nIndex = static_cast<std::size_t>(item.nRecordNo) - 1;
     const std::size_t start = data + nIndex * nRecordLength;
     if (item.nRecordNo < 1 || start + nRecordLength > image.size()) {
-        *pError = m_strPath + ": record " + std::to_string(item.nRecordNo) + " is missing";
-        return false;
+        return plat::Status::Failed(m_strPath + ": record " + std::to_string(item.nRecordNo) + " is missing");
     }
     char szNumber[16] = {};
     std::snprintf(szNumber, sizeof szNumber, "%0*d", nWidth, item.nRecordNo);
     if (std::strlen(szNumber) != static_cast<std::size_t>(nWidth) || !HoldsAt(image, start, szNumber) ||
         !HoldsAt(image, start + nRecordLength - 2, "\r\n")) {
-        *pError = m_strPath + ": record " + std::to_string(item.nRecordNo) + " is not where fixed-length lines put it";
-        return false;
+        return plat::Status::Failed(m_strPath + ": record " + std::to_string(item.nRecordNo) +
+                                    " is not where fixed-length lines put it");
     }
 
     std::size_t k = 0;
     while (k < file.fields.size() && file.fields[k].nFieldNo != item.nFieldNo) ++k;
     if (k == file.fields.size()) {
-        *pError = m_strPath + ": field " + std::to_string(item.nFieldNo) + " is not a field of the file";
-        return false;
+        return plat::Status::Failed(m_strPath + ": field " + std::to_string(item.nFieldNo) +
+                                    " is not a field of the file");
     }
     const CKW53iniDefinition::FieldDef& field = file.fields[k];
     const std::size_t column = static_cast<std::size_t>(file.GetFieldColumn(k, nWidth));
     const std::size_t lineWidth = static_cast<std::size_t>(field.GetLineWidth());
     if (image[start + column - 1] != '"' || image[start + column + lineWidth] != '"') {
-        *pError = m_strPath + ": record " + std::to_string(item.nRecordNo) + " has no quoted field " +
-                  std::to_string(item.nFieldNo) + " at column " + std::to_string(column);
-        return false;
+        return plat::Status::Failed(m_strPath + ": record " + std::to_string(item.nRecordNo) + " has no quoted field " +
+                                    std::to_string(item.nFieldNo) + " at column " + std::to_string(column));
     }
     const std::size_t unit = field.nKind == CKW53iniDefinition::FIELD_CHAR ? 1 : 2;
     *pPos = start + column + unit * static_cast<std::size_t>(item.nOffset);
     *pLength = unit * static_cast<std::size_t>(item.nLength);
     // The definition keeps offset and length inside the field; stay safe anyway.
     if (*pPos + *pLength > start + column + lineWidth) {
-        *pError = m_strPath + ": the item reaches past its field";
-        return false;
+        return plat::Status::Failed(m_strPath + ": the item reaches past its field");
     }
-    return true;
+    return {};
 }
 
-bool CPgmItemFile::Write(std::string* pError) const {
+plat::Status CPgmItemFile::Write() const {
     const DWORD dwError = plat::AtomicWriteFile(m_strPath.c_str(), m_strImage.data(), m_strImage.size());
     if (dwError != ERROR_SUCCESS) {
-        *pError = m_strPath + ": cannot write it: " + plat::DescribeError(dwError) + "; it is unchanged";
-        return false;
+        return plat::Status::Failed(m_strPath + ": cannot write it: " + plat::DescribeError(dwError) +
+                                    "; it is unchanged");
     }
-    return true;
+    return {};
 }
 
 }  // namespace kw53cmn

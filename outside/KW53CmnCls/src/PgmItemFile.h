@@ -5,27 +5,28 @@
 #include <string>
 
 #include "KW53ini/CKW53iniDefinition.h"
+#include "platform/status.h"
 
 namespace kw53cmn {
 
 class CPgmItemFile {
 public:
-    // Reads FILEnnnP.TXT of the folder. False with a message when it cannot.
-    bool Read(const char* pszFolder, int nFileNo, std::string* pError);
+    // Reads FILEnnnP.TXT of the folder, or says why it cannot.
+    plat::Status Read(const char* pszFolder, int nFileNo);
 
     // Finds where the item's value sits: *pPos is its first byte in the
     // image, *pLength its length in the record line (two digits per byte of
-    // a data field). Every byte it names lies inside one record line. False
-    // with a message when the file does not match the definition.
-    bool Locate(const CKW53iniDefinition::FileDef& file, const CKW53iniDefinition::ItemDef& item, std::size_t* pPos,
-                std::size_t* pLength, std::string* pError) const;
+    // a data field). Every byte it names lies inside one record line.
+    // Refused, with why, when the file does not match the definition.
+    plat::Status Locate(const CKW53iniDefinition::FileDef& file, const CKW53iniDefinition::ItemDef& item,
+                        std::size_t* pPos, std::size_t* pLength) const;
 
     const std::string& GetImage() const { return m_strImage; }
     std::string& GetImage() { return m_strImage; }
     const std::string& GetPath() const { return m_strPath; }
 
     // Writes the image back over the file, atomically.
-    bool Write(std::string* pError) const;
+    plat::Status Write() const;
 
 private:
     std::string m_strPath;

@@ -6,7 +6,19 @@
 
 #include "KW53ScsvUni/KW53ScsvUni.h"
 
-CScsvParser::CScsvParser(std::u16string strText) : m_strText(std::move(strText)) {}
+CScsvParser::CScsvParser(TextSource source) : m_source(std::move(source)) {}
+
+bool CScsvParser::HasUnitAt(std::size_t nPos) {
+    while (nPos >= m_nBase + m_strText.size()) {
+        m_nBase += m_strText.size();
+        m_strText.clear();
+        if (!m_source || !m_source(&m_strText)) {
+            m_source = nullptr;
+            return false;
+        }
+    }
+    return true;
+}
 
 std::size_t CScsvParser::EntryDataBytes(std::size_t nChars) {
     // The text and its zero, padded so the next head stays 4-byte aligned.
@@ -24,7 +36,7 @@ bool CScsvParser::Peek() {
     if (m_bFailed) return false;
     if (m_bHaveRecord || m_bAtEnd) return true;
     m_nRecordLine = m_nLine;
-    if (m_nPos >= m_strText.size()) {
+    if (!HasUnitAt(m_nPos)) {
         m_bAtEnd = true;
         return true;
     }
@@ -60,6 +72,35 @@ bool CScsvParser::AppendChar(char16_t ch, std::size_t nPos) {
     return true;
 }
 
+// Whether ch is text that changes nothing but the field, in or out of quotes.
+static bool IsPlain(char16_t ch, bool bQuoted) {
+    if (ch == u'\r' || ch == u'\n' || ch == u'\0' || ch == u'\x1A') return false;
+    return bQuoted ? ch != u'"' : ch != u',';
+}
+
+void CScsvParser::AppendRun(bool bQuoted) {
+    const std::size_t nEnd = m_nBase + m_strText.size();
+    std::size_t n = m_nPos;
+    while (n < nEnd && IsPlain(UnitAt(n), bQuoted)) ++n;
+    // Only what stays within the record limit: the unit after it is then
+    // refused where it stands.
+    const auto fits = [&](std::size_t nUnits) {
+        return m_nRecordBytes + 2 * SCSV_ENTRY_HEAD + EntryDataBytes(m_strField.size() + nUnits) <=
+               SCSV_MAX_RECORD_BYTES;
+    };
+    std::size_t nTake = n - m_nPos;
+    if (!fits(nTake)) {
+        std::size_t nLow = 0;  // fits(nLow) holds, fits(nTake) does not
+        while (nTake - nLow > 1) {
+            const std::size_t nMid = nLow + (nTake - nLow) / 2;
+            (fits(nMid) ? nLow : nTake) = nMid;
+        }
+        nTake = nLow;
+    }
+    m_strField.append(m_strText, m_nPos - m_nBase, nTake);
+    m_nPos += nTake;
+}
+
 bool CScsvParser::EndField() {
     if (m_fields.size() >= SCSV_MAX_COLUMNS) return Fail(m_nPos, "more than 16384 columns");
     m_nRecordBytes += SCSV_ENTRY_HEAD + EntryDataBytes(m_strField.size());
@@ -74,14 +115,13 @@ bool CScsvParser::ParseRecord() {
     m_nRecordBytes = 0;
     State state = State::FieldStart;
     std::size_t nQuoteLine = 0, nQuoteColumn = 0;
-    const std::size_t nSize = m_strText.size();
-    while (m_nPos < nSize) {
+    while (HasUnitAt(m_nPos)) {
         const std::size_t nPos = m_nPos;
-        const char16_t ch = m_strText[nPos];
+        const char16_t ch = UnitAt(nPos);
         ++m_nPos;
         // LF, CR LF, and a CR alone (the line end of old Mac files, which
         // every common CSV reader takes as one) end a line.
-        const bool bCrLf = ch == u'\r' && m_nPos < nSize && m_strText[m_nPos] == u'\n';
+        const bool bCrLf = ch == u'\r' && HasUnitAt(m_nPos) && UnitAt(m_nPos) == u'\n';
         const bool bLineEnd = ch == u'\n' || ch == u'\r';
         switch (state) {
         case State::FieldStart:
@@ -101,6 +141,7 @@ bool CScsvParser::ParseRecord() {
                 // A quotation mark inside an unquoted field is plain text.
                 if (!AppendChar(ch, nPos)) return false;
                 state = State::Unquoted;
+                AppendRun(false);
             }
             break;
         case State::Quoted:
@@ -111,6 +152,7 @@ bool CScsvParser::ParseRecord() {
                 // new physical line (CR LF once, at its LF).
                 if (!AppendChar(ch, nPos)) return false;
                 if (bLineEnd && !bCrLf) NewLine(m_nPos);
+                if (!bLineEnd) AppendRun(true);
             }
             break;
         case State::QuoteInQuoted:

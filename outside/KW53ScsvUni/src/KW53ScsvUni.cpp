@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "CScsvParser.h"
+#include "platform/boundedcopy.h"
 #include "platform/codepage.h"
 #include "platform/wholefile.h"
 
@@ -38,10 +39,16 @@ long OpenFailed(const std::string& strWhy) {
     return -1;
 }
 
-std::u16string DecodeUtf16(const std::string& strBytes, std::size_t nStart, bool bBigEndian) {
+// The bytes of a file are decoded a block at a time, so that the whole
+// file is never held twice (its UTF-16 text is twice its size). A block
+// ends after a line feed: no character of these encodings holds that byte
+// (that unit, in UTF-16), so a block decodes as it would inside the whole.
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+std::u16string DecodeUtf16(const std::string& strBytes, std::size_t nBegin, std::size_t nEnd, bool bBigEndian) {
     std::u16string strText;
-    strText.reserve((strBytes.size() - nStart) / 2);
-    for (std::size_t i = nStart; i + 1 < strBytes.size(); i += 2) {
+    strText.reserve((nEnd - nBegin) / 2);
+    for (std::size_t i = nBegin; i + 1 < nEnd; i += 2) {
         const unsigned nLow = static_cast<unsigned char>(strBytes[i + (bBigEndian ? 1 : 0)]);
         const unsigned nHigh = static_cast<unsigned char>(strBytes[i + (bBigEndian ? 0 : 1)]);
         strText.push_back(static_cast<char16_t>(nHigh << 8 | nLow));
@@ -51,8 +58,7 @@ std::u16string DecodeUtf16(const std::string& strBytes, std::size_t nStart, bool
 
 // UTF-8 is decoded strictly: a file that says it is UTF-8 and is not is
 // refused, not read with substitutes.
-bool DecodeUtf8(const std::string& strBytes, std::size_t nStart, std::u16string* pText) {
-    const std::string_view bytes(strBytes.data() + nStart, strBytes.size() - nStart);
+bool DecodeUtf8(std::string_view bytes, std::u16string* pText) {
     pText->clear();
     if (bytes.empty()) return true;
     std::vector<WCHAR> wide(bytes.size());
@@ -70,6 +76,68 @@ bool DecodeUtf8(const std::string& strBytes, std::size_t nStart, std::u16string*
         }
     }
     return true;
+}
+
+bool IsUtf16(long nEncoding) { return nEncoding == SCSV_ENC_UTF16LE || nEncoding == SCSV_ENC_UTF16BE; }
+
+// Where the block that begins at nBegin ends: after the first line feed at
+// or past kBlockBytes into it, else at the end of the bytes.
+std::size_t BlockEnd(const std::string& strBytes, std::size_t nStart, std::size_t nBegin, long nEncoding) {
+    if (strBytes.size() - nBegin <= kBlockBytes) return strBytes.size();
+    if (!IsUtf16(nEncoding)) {
+        const void* pLf = std::memchr(strBytes.data() + nBegin + kBlockBytes, '\n', strBytes.size() - nBegin - kBlockBytes);
+        return pLf ? static_cast<std::size_t>(static_cast<const char*>(pLf) - strBytes.data()) + 1 : strBytes.size();
+    }
+    const std::size_t nLf = nEncoding == SCSV_ENC_UTF16LE ? 0 : 1;  // the byte of the unit that is 0x0A
+    std::size_t i = nBegin + kBlockBytes;
+    if ((i - nStart) % 2 != 0) ++i;
+    for (; i + 1 < strBytes.size(); i += 2) {
+        if (strBytes[i + nLf] == '\n' && strBytes[i + 1 - nLf] == '\0') return i + 2;
+    }
+    return strBytes.size();
+}
+
+// The text of bytes [nBegin, nEnd) in the file's encoding; false for UTF-8
+// that does not decode.
+bool DecodeBlock(const std::string& strBytes, std::size_t nBegin, std::size_t nEnd, long nEncoding,
+                 std::u16string* pText) {
+    const std::string_view bytes(strBytes.data() + nBegin, nEnd - nBegin);
+    switch (nEncoding) {
+    case SCSV_ENC_UTF8_BOM:
+    case SCSV_ENC_UTF8: return DecodeUtf8(bytes, pText);
+    case SCSV_ENC_UTF16LE:
+    case SCSV_ENC_UTF16BE: *pText = DecodeUtf16(strBytes, nBegin, nEnd, nEncoding == SCSV_ENC_UTF16BE); return true;
+    default: break;
+    }
+    *pText = plat::AnsiToUtf16(bytes);
+    return true;
+}
+
+// Whether every block of the text decodes: a file that does not is
+// refused when it is opened, before any of its records is handed out.
+bool AllBlocksDecode(const std::string& strBytes, std::size_t nStart, long nEncoding) {
+    std::u16string strBlock;
+    for (std::size_t nBegin = nStart; nBegin < strBytes.size();) {
+        const std::size_t nEnd = BlockEnd(strBytes, nStart, nBegin, nEncoding);
+        if (!DecodeBlock(strBytes, nBegin, nEnd, nEncoding, &strBlock)) return false;
+        nBegin = nEnd;
+    }
+    return true;
+}
+
+// The parser's source of text: the file's bytes, decoded a block at a time.
+CScsvParser::TextSource BlockSource(std::string strBytes, std::size_t nStart, long nEncoding) {
+    auto pBytes = std::make_shared<const std::string>(std::move(strBytes));
+    auto pNext = std::make_shared<std::size_t>(nStart);
+    return [pBytes, pNext, nStart, nEncoding](std::u16string* pBlock) {
+        pBlock->clear();
+        while (pBlock->empty() && *pNext < pBytes->size()) {
+            const std::size_t nEnd = BlockEnd(*pBytes, nStart, *pNext, nEncoding);
+            DecodeBlock(*pBytes, *pNext, nEnd, nEncoding, pBlock);
+            *pNext = nEnd;
+        }
+        return !pBlock->empty();
+    };
 }
 
 // The length of the UTF-8 sequence at bytes[i] when it is a well-formed one
@@ -122,32 +190,34 @@ bool LooksLikeUtf8(const std::string& strBytes) {
     return bMultiByte;
 }
 
-// The text of the file: by its byte order mark; without one, UTF-8 when it
-// is UTF-8 (LooksLikeUtf8), else the ANSI code page.
-bool Decode(const std::string& strBytes, OPEN_FILE* pFile, std::u16string* pText, std::string* pstrWhy) {
+// The encoding of the file: by its byte order mark; without one, UTF-8 when
+// it is UTF-8 (LooksLikeUtf8), else the ANSI code page. *pnStart is where
+// its text begins.
+bool Decide(const std::string& strBytes, OPEN_FILE* pFile, std::size_t* pnStart, std::string* pstrWhy) {
+    *pnStart = 0;
     if (strBytes.starts_with("\xEF\xBB\xBF")) {
         pFile->nEncoding = SCSV_ENC_UTF8_BOM;
-        if (!DecodeUtf8(strBytes, 3, pText)) *pstrWhy = "not valid UTF-8 after its byte order mark";
+        *pnStart = 3;
+        if (!AllBlocksDecode(strBytes, 3, SCSV_ENC_UTF8_BOM)) *pstrWhy = "not valid UTF-8 after its byte order mark";
         return pstrWhy->empty();
     }
     const bool bLittle = strBytes.starts_with("\xFF\xFE");
     if (bLittle || strBytes.starts_with("\xFE\xFF")) {
         pFile->nEncoding = bLittle ? SCSV_ENC_UTF16LE : SCSV_ENC_UTF16BE;
+        *pnStart = 2;
         if (strBytes.size() % 2 != 0) {
             *pstrWhy = "odd number of bytes in a UTF-16 file";
             return false;
         }
-        *pText = DecodeUtf16(strBytes, 2, !bLittle);
         return true;
     }
     if (LooksLikeUtf8(strBytes)) {
         pFile->nEncoding = SCSV_ENC_UTF8;
-        if (!DecodeUtf8(strBytes, 0, pText)) *pstrWhy = "UTF-8 that cannot be decoded";
+        if (!AllBlocksDecode(strBytes, 0, SCSV_ENC_UTF8)) *pstrWhy = "UTF-8 that cannot be decoded";
         return pstrWhy->empty();
     }
     pFile->nEncoding = SCSV_ENC_ANSI;
     pFile->nCodePage = GetACP();
-    *pText = plat::AnsiToUtf16(strBytes);
     return true;
 }
 
@@ -162,12 +232,9 @@ std::string EncodingName(const OPEN_FILE& file) {
     return "the ANSI code page " + std::to_string(file.nCodePage) + " (no byte order mark)";
 }
 
+// The outside library's form: as much as fits, and the whole text's length.
 int CopyText(const std::string& strText, char* pszBuffer, int nSize) {
-    if (pszBuffer != nullptr && nSize > 0) {
-        const std::size_t nCopy = std::min(strText.size(), static_cast<std::size_t>(nSize - 1));
-        std::memcpy(pszBuffer, strText.data(), nCopy);
-        pszBuffer[nCopy] = '\0';
-    }
+    if (nSize > 0) plat::CopyCutting(pszBuffer, static_cast<std::size_t>(nSize), strText);
     return static_cast<int>(strText.size());
 }
 
@@ -200,10 +267,10 @@ long OpenLocked(const Scsv_DefsTag* pDefs) {
     const DWORD dwErr = plat::ReadWholeFile(strPath.c_str(), &strBytes, SCSV_MAX_FILE_BYTES);
     if (dwErr != ERROR_SUCCESS) return OpenFailed(strPath + ": " + plat::DescribeError(dwErr));
     auto pFile = std::make_unique<OPEN_FILE>();
-    std::u16string strText;
+    std::size_t nStart = 0;
     std::string strWhy;
-    if (!Decode(strBytes, pFile.get(), &strText, &strWhy)) return OpenFailed(strPath + ": " + strWhy);
-    pFile->pParser = std::make_unique<CScsvParser>(std::move(strText));
+    if (!Decide(strBytes, pFile.get(), &nStart, &strWhy)) return OpenFailed(strPath + ": " + strWhy);
+    pFile->pParser = std::make_unique<CScsvParser>(BlockSource(std::move(strBytes), nStart, pFile->nEncoding));
     g_files[nSlot] = std::move(pFile);
     g_strOpenError.clear();
     return static_cast<long>(nSlot);

@@ -280,6 +280,15 @@ TEST(ScsvLimits, HugeFieldIsRefused) {
     EXPECT_NE(file.Error().find("record larger than"), std::string::npos);
 }
 
+TEST(ScsvLimits, AFieldPastTheLimitIsRefusedAtTheFirstUnitThatDoesNotFit) {
+    // 12 bytes of head for the field and 12 for the end entry, then the
+    // text with its zero, 4-byte aligned: 8 388 595 units fit.
+    plat::test::TempDir dir;
+    CsvFile file(dir, "\"" + std::string(SCSV_MAX_RECORD_BYTES / 2, 'x') + "\"\r\n");
+    EXPECT_EQ(Scsv_GetLineSize(file.Handle()), -1);
+    EXPECT_EQ(file.Error(), "line 1, column 8388597: record larger than the 16 MiB limit");
+}
+
 TEST(ScsvRecordLine, NamesTheLineEachRecordBeginsOn) {
     plat::test::TempDir dir;
     // Records on lines 1, 2 (its quoted field runs on to line 4), 5, 6 (an
@@ -329,6 +338,67 @@ TEST(ScsvRecordLine, AMalformedRecordIsNamedByItsFirstLine) {
     ASSERT_EQ(file.Next(&record), 1);
     EXPECT_EQ(Scsv_GetRecordLine(file.Handle()), 2);
     EXPECT_EQ(file.Error(), "line 3, column 3: text after a closing quote");
+}
+
+// A file of many blocks of text: records cut by a block's end (quoted line
+// breaks, CR LF, a CR alone) read as in a small file, in every encoding.
+std::string LargeText(int nUnits, std::vector<RECORD>* pRecords) {
+    std::string strText;
+    for (int i = 0; i < nUnits; ++i) {
+        const std::string n = std::to_string(i * 37);
+        strText += n + ",\"caf\xC3\xA9\r\nline\",\"say \"\"x\"\"\"\r\n" + n + ",b\rc\n\"q\rr\",\xC3\xA9\r\n";
+        pRecords->push_back({n, "caf\xC3\xA9\r\nline", "say \"x\""});
+        pRecords->push_back({n, "b"});
+        pRecords->push_back({"c"});
+        pRecords->push_back({"q\rr", "\xC3\xA9"});
+    }
+    return strText;
+}
+
+std::string Utf16Bytes(const std::string& strUtf8, bool bBigEndian) {
+    std::string strBytes = bBigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t ch : plat::ToUtf16(CP_UTF8, strUtf8)) {
+        const char chLow = static_cast<char>(ch & 0xFF), chHigh = static_cast<char>(ch >> 8);
+        strBytes += bBigEndian ? std::string{chHigh, chLow} : std::string{chLow, chHigh};
+    }
+    return strBytes;
+}
+
+TEST(ScsvLargeFile, RecordsAcrossBlocksReadAsInASmallFile) {
+    plat::test::ScopedEnv ansi("KW53_ANSI_CODEPAGE", "1252");
+    std::vector<RECORD> expected;
+    const std::string strText = LargeText(6000, &expected);
+    ASSERT_GT(strText.size(), 4u * 64 * 1024);
+    for (const std::string& strBytes : {plat::FromUtf16(1252, plat::ToUtf16(CP_UTF8, strText)), strText,
+                                        "\xEF\xBB\xBF" + strText, Utf16Bytes(strText, false), Utf16Bytes(strText, true)}) {
+        plat::test::TempDir dir;
+        CsvFile file(dir, strBytes);
+        ASSERT_GE(file.Handle(), 0);
+        std::vector<RECORD> records;
+        ASSERT_TRUE(file.ReadAll(&records)) << file.Error();
+        EXPECT_EQ(records, expected) << Scsv_GetEncoding(file.Handle(), nullptr);
+    }
+}
+
+TEST(ScsvLargeFile, AFaultFarIntoTheFileIsNamedByItsLineAndColumn) {
+    std::vector<RECORD> records;
+    // Six lines a unit (a CR alone in quotes begins one); the fault is on
+    // the first line after them.
+    const std::string strText = LargeText(5000, &records) + "ab,\"c\"d\r\n";
+    plat::test::TempDir dir;
+    CsvFile file(dir, strText);
+    ASSERT_GE(file.Handle(), 0);
+    std::vector<RECORD> read;
+    EXPECT_FALSE(file.ReadAll(&read));
+    EXPECT_EQ(read.size(), records.size());
+    EXPECT_EQ(file.Error(), "line 30001, column 7: text after a closing quote");
+    // UTF-8 that breaks far from the start is refused when it is opened.
+    plat::test::TempDir dir2;
+    CsvFile bad(dir2, "\xEF\xBB\xBF" + LargeText(5000, &records) + "\xC3(\r\n");
+    EXPECT_LT(bad.Handle(), 0);
+    char szError[200];
+    Scsv_GetLastError(-1, szError, sizeof szError);
+    EXPECT_NE(std::string(szError).find("not valid UTF-8 after its byte order mark"), std::string::npos) << szError;
 }
 
 TEST(ScsvOpen, RefusesWhatCannotBeRead) {

@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string>
 
-#include "EdbText.h"
 #include "KW53rdl/CEdbConnection.h"
+#include "platform/boundedcopy.h"
 
 CKW53edbModelBase::~CKW53edbModelBase() = default;
 
@@ -47,8 +47,8 @@ int CKW53edbModelBase::Read(const char* pszWhere, long long nValue, const char* 
         return 0;
     }
     pModel->nModelNo = static_cast<std::int32_t>(stmt.ColumnInt(0));
-    kw53brc::CopyField(pModel->szModelName, sizeof pModel->szModelName, stmt.ColumnText(1));
+    (void)plat::CopyCutting(pModel->szModelName, stmt.ColumnText(1));
     pModel->nFamily = m_nFamily;
-    kw53brc::CopyField(pModel->szIndentName, sizeof pModel->szIndentName, stmt.ColumnText(2));
+    (void)plat::CopyCutting(pModel->szIndentName, stmt.ColumnText(2));
     return 1;
 }

@@ -3,12 +3,12 @@
 #include <cstring>
 #include <string>
 
-#include "EdbText.h"
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/CEdbConnection.h"
 #include "KW53rdl/CEdbTransaction.h"
 #include "KW53rdl/CKW53iniReg.h"
 #include "KW53rdl/PeltPath.h"
+#include "platform/boundedcopy.h"
 
 namespace {
 
@@ -184,7 +184,7 @@ int CKW53edbSetup::ListStores(std::vector<STORE_EDB>* pStores) {
         STORE_EDB store;
         std::memset(&store, 0, sizeof store);
         store.nStoreNo = static_cast<std::int32_t>(stmt.ColumnInt(0));
-        kw53brc::CopyField(store.szStoreName, sizeof store.szStoreName, stmt.ColumnText(1));
+        (void)plat::CopyCutting(store.szStoreName, stmt.ColumnText(1));
         store.nRegModelNo = static_cast<std::int32_t>(stmt.ColumnInt(2));
         store.nOesModelNo = stmt.ColumnIsNull(3) ? 0 : static_cast<std::int32_t>(stmt.ColumnInt(3));
         pStores->push_back(store);
@@ -215,8 +215,8 @@ int CKW53edbSetup::ListModels(int nFamily, std::vector<MODEL_EDB>* pModels) {
         std::memset(&model, 0, sizeof model);
         model.nFamily = static_cast<std::int32_t>(stmt.ColumnInt(0));
         model.nModelNo = static_cast<std::int32_t>(stmt.ColumnInt(1));
-        kw53brc::CopyField(model.szModelName, sizeof model.szModelName, stmt.ColumnText(2));
-        kw53brc::CopyField(model.szIndentName, sizeof model.szIndentName, stmt.ColumnText(3));
+        (void)plat::CopyCutting(model.szModelName, stmt.ColumnText(2));
+        (void)plat::CopyCutting(model.szIndentName, stmt.ColumnText(3));
         pModels->push_back(model);
     }
     if (!stmt.IsDone()) {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "EdbText.h"
 #include "KW53rdl/CEdbConnection.h"
+#include "platform/boundedcopy.h"
 
 int CKW53edbStore::GetStoreFromStoreNo(int nStoreNo, STORE_EDB* pStore) {
     if (pStore == nullptr) return 0;
@@ -28,7 +28,7 @@ int CKW53edbStore::GetStoreFromStoreNo(int nStoreNo, STORE_EDB* pStore) {
         return 0;
     }
     pStore->nStoreNo = static_cast<std::int32_t>(stmt.ColumnInt(0));
-    kw53brc::CopyField(pStore->szStoreName, sizeof pStore->szStoreName, stmt.ColumnText(1));
+    (void)plat::CopyCutting(pStore->szStoreName, stmt.ColumnText(1));
     pStore->nRegModelNo = static_cast<std::int32_t>(stmt.ColumnInt(2));
     pStore->nOesModelNo = stmt.ColumnIsNull(3) ? 0 : static_cast<std::int32_t>(stmt.ColumnInt(3));
     return 1;

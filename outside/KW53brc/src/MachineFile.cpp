@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "KW53brc/CKW53edbSetup.h"
+#include "platform/status.h"
 #include "platform/wholefile.h"
 
 namespace {
@@ -61,7 +62,7 @@ private:
     std::string m_strError;
 };
 
-bool ReadEntry(const xmlNode* pNode, MachineEntry* pEntry, std::string* pstrError) {
+plat::Status ReadEntry(const xmlNode* pNode, MachineEntry* pEntry) {
     AttributeReader in(pNode);
     long long nFamily = 0, nModelNo = 0, nConv = 0, nValue = 0, nId = 0, nArabic = 0, nRtl = 0;
     std::string strIndent, strRm, strMcnName, strMcnCode;
@@ -71,10 +72,7 @@ bool ReadEntry(const xmlNode* pNode, MachineEntry* pEntry, std::string* pstrErro
                      in.Text("mcnName", &strMcnName) && in.Text("mcnCode", &strMcnCode) &&
                      in.Number("mcnValue", INT32_MIN, INT32_MAX, &nValue) && in.Number("idCode", 0, 255, &nId) &&
                      in.Number("convertArabic", 0, 1, &nArabic) && in.Number("rtlReading", 0, 1, &nRtl);
-    if (!bOk) {
-        *pstrError = in.Error();
-        return false;
-    }
+    if (!bOk) return plat::Status::Failed(in.Error());
     pEntry->nFamily = static_cast<int>(nFamily);
     pEntry->info.modelNo = static_cast<int>(nModelNo);
     pEntry->info.indentName = strIndent;
@@ -86,22 +84,20 @@ bool ReadEntry(const xmlNode* pNode, MachineEntry* pEntry, std::string* pstrErro
     pEntry->info.idCode = static_cast<unsigned char>(nId);
     pEntry->bConvertArabic = static_cast<int>(nArabic);
     pEntry->bRtlReading = static_cast<int>(nRtl);
-    return true;
+    return {};
 }
 
-// The entries of the file; false with a message naming the file and line.
-bool ReadMachineFile(const char* pszPath, std::vector<MachineEntry>* pEntries, CString* pstrError) {
+// The entries of the file; refused with a message naming the file and line.
+plat::Status ReadMachineFile(const char* pszPath, std::vector<MachineEntry>* pEntries) {
+    CString strWhy;
     std::string bytes;
     const DWORD dwErr = plat::ReadWholeFile(pszPath, &bytes, kMaxFileSize);
     if (dwErr != ERROR_SUCCESS) {
-        pstrError->Format("The machine file %s could not be read: %s.", pszPath, plat::DescribeError(dwErr).c_str());
-        return false;
+        strWhy.Format("The machine file %s could not be read: %s.", pszPath, plat::DescribeError(dwErr).c_str());
+        return plat::Status::Failed(strWhy);
     }
     xmlParserCtxtPtr pCtxt = xmlNewParserCtxt();
-    if (pCtxt == nullptr) {
-        *pstrError = "Out of memory reading the machine file.";
-        return false;
-    }
+    if (pCtxt == nullptr) return plat::Status::Failed("Out of memory reading the machine file.");
     // No network, no DTD loading, no entity substitution.
     xmlDocPtr pDoc = xmlCtxtReadMemory(pCtxt, bytes.data(), static_cast<int>(bytes.size()), pszPath, "UTF-8",
                                        XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
@@ -110,13 +106,13 @@ bool ReadMachineFile(const char* pszPath, std::vector<MachineEntry>* pEntries, C
         const xmlError* pError = xmlCtxtGetLastError(pCtxt);
         CString strMessage = pError && pError->message ? pError->message : "not well-formed";
         strMessage.TrimRight();
-        pstrError->Format("The machine file %s is not valid XML (line %d: %s).", pszPath, pError ? pError->line : 0,
-                          strMessage.GetString());
+        strWhy.Format("The machine file %s is not valid XML (line %d: %s).", pszPath, pError ? pError->line : 0,
+                      strMessage.GetString());
     }
     const xmlNode* pRoot = bOk ? xmlDocGetRootElement(pDoc) : nullptr;
     if (bOk && (pDoc->intSubset != nullptr || pRoot == nullptr ||
                 std::strcmp(reinterpret_cast<const char*>(pRoot->name), "machines") != 0)) {
-        pstrError->Format("The machine file %s must have a <machines> root and no document type.", pszPath);
+        strWhy.Format("The machine file %s must have a <machines> root and no document type.", pszPath);
         bOk = false;
     }
     for (const xmlNode* p = bOk ? pRoot->children : nullptr; bOk && p; p = p->next) {
@@ -124,10 +120,9 @@ bool ReadMachineFile(const char* pszPath, std::vector<MachineEntry>* pEntries, C
             continue;
         }
         MachineEntry entry;
-        std::string strError;
-        if (!ReadEntry(p, &entry, &strError)) {
-            pstrError->Format("The machine file %s, line %ld: %s.", pszPath, static_cast<long>(xmlGetLineNo(p)),
-                              strError.c_str());
+        if (const plat::Status s = ReadEntry(p, &entry); !s) {
+            strWhy.Format("The machine file %s, line %ld: %s.", pszPath, static_cast<long>(xmlGetLineNo(p)),
+                          s.GetWhy().c_str());
             bOk = false;
         } else {
             pEntries->push_back(entry);
@@ -135,7 +130,8 @@ bool ReadMachineFile(const char* pszPath, std::vector<MachineEntry>* pEntries, C
     }
     xmlFreeDoc(pDoc);
     xmlFreeParserCtxt(pCtxt);
-    return bOk;
+    if (!bOk) return plat::Status::Failed(strWhy);
+    return {};
 }
 
 }  // namespace
@@ -144,9 +140,8 @@ int CKW53edbSetup::AddModelsFromFile(const char* pszXmlPath, int* pnAdded) {
     if (pnAdded) *pnAdded = 0;
     m_strError.Empty();
     std::vector<MachineEntry> entries;
-    CString strError;
-    if (!ReadMachineFile(pszXmlPath ? pszXmlPath : "", &entries, &strError)) {
-        m_strError = strError;
+    if (const plat::Status s = ReadMachineFile(pszXmlPath ? pszXmlPath : "", &entries); !s) {
+        m_strError = s.GetWhyText();
         return 0;
     }
     for (const MachineEntry& e : entries) {

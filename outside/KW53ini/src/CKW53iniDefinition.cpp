@@ -184,32 +184,33 @@ bool CKW53iniDefinition::Fail(const std::string& strError) {
 bool CKW53iniDefinition::Load(const char* pszPath) {
     // Nothing may leave a reader's constructor; running out of memory on a
     // huge or hostile file is one more way of failing.
+    plat::Status s;
     try {
-        return LoadFile(pszPath);
+        s = LoadFile(pszPath);
     } catch (...) {
-        return Fail(m_strPath + ": the definition file cannot be read into memory");
+        s = plat::Status::Failed(m_strPath + ": the definition file cannot be read into memory");
     }
+    return s ? true : Fail(s.GetWhy());
 }
 
-bool CKW53iniDefinition::LoadFile(const char* pszPath) {
+plat::Status CKW53iniDefinition::LoadFile(const char* pszPath) {
     Clear();
     m_strError.clear();
     m_strPath = pszPath ? pszPath : "";
-    if (m_strPath.empty()) return Fail("no definition file given");
+    if (m_strPath.empty()) return plat::Status::Failed("no definition file given");
 
     std::string text;
     const DWORD dwRead = kw53ini::ReadIniFile(m_strPath.c_str(), &text);
     if (dwRead != ERROR_SUCCESS) {
-        return Fail(m_strPath + ": cannot read the definition file: " + plat::DescribeError(dwRead));
+        return plat::Status::Failed(m_strPath + ": cannot read the definition file: " + plat::DescribeError(dwRead));
     }
     std::vector<IniEntry> entries;
-    std::string error;
-    if (!kw53ini::ParseIniText(text, m_strPath.c_str(), &entries, &error)) return Fail(error);
+    if (plat::Status s = kw53ini::ParseIniText(text, m_strPath.c_str(), &entries); !s) return s;
 
     Interpreter in(m_strPath);
     const auto fail = [&](int nLine, const std::string& what) {
         in.Fail(nLine, what);
-        return Fail(in.m_error);
+        return plat::Status::Failed(in.m_error);
     };
     std::map<std::string, int> seen;  // "section\nkey" -> line
     bool bHaveName = false;
@@ -224,8 +225,9 @@ bool CKW53iniDefinition::LoadFile(const char* pszPath) {
         const std::string id = Lower(e.strSection) + "\n" + Lower(e.strKey);
         const auto it = seen.find(id);
         if (it != seen.end()) {
-            return Fail(m_strPath + ":" + std::to_string(e.nLine) + ": '" + e.strKey + "' is given twice in [" +
-                        e.strSection + "] (first at line " + std::to_string(it->second) + ")");
+            return plat::Status::Failed(m_strPath + ":" + std::to_string(e.nLine) + ": '" + e.strKey +
+                                        "' is given twice in [" + e.strSection + "] (first at line " +
+                                        std::to_string(it->second) + ")");
         }
         seen.emplace(id, e.nLine);
         const std::string& key = e.strKey;
@@ -382,11 +384,11 @@ bool CKW53iniDefinition::LoadFile(const char* pszPath) {
         } else {
             bOk = in.Fail(e.nLine, "unknown section [" + e.strSection + "]");
         }
-        if (!bOk) return Fail(in.m_error);
+        if (!bOk) return plat::Status::Failed(in.m_error);
     }
 
-    if (!bHaveName) return Fail(m_strPath + ": [Model] Name is missing");
-    if (!bHaveProgramFiles) return Fail(m_strPath + ": [ProgramFiles] List is missing");
+    if (!bHaveName) return plat::Status::Failed(m_strPath + ": [Model] Name is missing");
+    if (!bHaveProgramFiles) return plat::Status::Failed(m_strPath + ": [ProgramFiles] List is missing");
 
     // Files: every listed one defined, every defined one listed, fields
     // numbered Field1..FieldN, records that fit the reader.
@@ -433,17 +435,16 @@ bool CKW53iniDefinition::LoadFile(const char* pszPath) {
                                           ", which is not a program file of the model");
             }
         }
-        return true;
+        return plat::Status();
     };
-    if (!checkList(m_archive, nArchiveLine, "Archive", false) || !checkList(m_import, nImportLine, "Import", false) ||
-        !checkList(m_export, nExportLine, "Export", true)) {
-        return false;
-    }
+    if (plat::Status s = checkList(m_archive, nArchiveLine, "Archive", false); !s) return s;
+    if (plat::Status s = checkList(m_import, nImportLine, "Import", false); !s) return s;
+    if (plat::Status s = checkList(m_export, nExportLine, "Export", true); !s) return s;
 
     for (PendingItem& item : items) {
         ItemDef& d = item.def;
         const std::string name = "item " + std::to_string(d.nFileNo) + "." + std::to_string(d.nItemNo);
-        if (FindItem(d.nFileNo, d.nItemNo) != nullptr) return in.Fail(item.nLine, name + " is given twice");
+        if (FindItem(d.nFileNo, d.nItemNo) != nullptr) return fail(item.nLine, name + " is given twice");
         const FileDef* pFile = nullptr;
         const FieldDef* pField = FindField(d.nFieldNo, &pFile);
         if (FindFile(d.nFileNo) == nullptr) {
@@ -472,7 +473,7 @@ bool CKW53iniDefinition::LoadFile(const char* pszPath) {
     }
 
     m_bLoaded = true;
-    return true;
+    return {};
 }
 
 const CKW53iniDefinition::FileDef* CKW53iniDefinition::FindFile(int nFileNo) const {
@@ -520,10 +521,10 @@ bool CKW53iniDefinition::StoreAutoPgmFolder(const char* pszFolder, plat::Durabil
         m_strError = m_strPath + ": a working folder is at most " + std::to_string(MAX_PATH - 1) + " bytes long";
         return false;
     }
-    std::string error;
-    if (!kw53ini::WriteIniValue(m_strPath.c_str(), "Converter", "FOLDER_AUTOPGM", kw53ini::EncodeValue(folder),
-                                &error, durability)) {
-        m_strError = error;
+    if (plat::Status s = kw53ini::WriteIniValue(m_strPath.c_str(), "Converter", "FOLDER_AUTOPGM",
+                                                kw53ini::EncodeValue(folder), durability);
+        !s) {
+        m_strError = s.GetWhy();
         return false;
     }
     m_strAutoPgmFolder = folder;

@@ -5,6 +5,7 @@
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/CKW53iniReg.h"
 #include "KW53rdl/PeltPath.h"
+#include "platform/boundedcopy.h"
 #include "platform/wholefile.h"
 
 namespace {
@@ -74,7 +75,7 @@ int CKW53iniRegOesBase::ReadStoreFolderFile(const char* pszKey, char* pszFolder)
     std::string folder;
     if (!GetUserDataFilePath(&folder)) return 0;
     char szFile[KW53_PATH_BUFFER] = {};
-    kw53ini::CopyToBuffer(folder, szFile, sizeof szFile);
+    (void)plat::CopyRefusing(szFile, sizeof szFile, folder);
     if (PeltAddPath(szFile, kUserDataFile) != 1) return 0;
 
     std::string text;
@@ -85,9 +86,8 @@ int CKW53iniRegOesBase::ReadStoreFolderFile(const char* pszKey, char* pszFolder)
         return 0;
     }
     std::vector<kw53ini::IniEntry> entries;
-    std::string error;
-    if (!kw53ini::ParseIniText(text, szFile, &entries, &error)) {
-        m_strError = error;
+    if (plat::Status s = kw53ini::ParseIniText(text, szFile, &entries); !s) {
+        m_strError = s.GetWhy();
         return 0;
     }
     std::string encoded;
@@ -98,7 +98,7 @@ int CKW53iniRegOesBase::ReadStoreFolderFile(const char* pszKey, char* pszFolder)
         m_strError = std::string(szFile) + ": the remembered " + pszKey + " is not a usable folder";
         return 0;
     }
-    kw53ini::CopyToBuffer(value, pszFolder, KW53_PATH_BUFFER);
+    (void)plat::CopyRefusing(pszFolder, KW53_PATH_BUFFER, value);
     return value.empty() ? 0 : 1;
 }
 
@@ -120,7 +120,7 @@ int CKW53iniRegOesBase::WriteStoreFolderFile(const char* pszKey, const char* psz
     std::string folder;
     if (!GetUserDataFilePath(&folder)) return 0;
     char szFile[KW53_PATH_BUFFER] = {};
-    kw53ini::CopyToBuffer(folder, szFile, sizeof szFile);
+    (void)plat::CopyRefusing(szFile, sizeof szFile, folder);
     if (PeltAddPath(szFile, kUserDataFile) != 1) {
         m_strError = "the store's user data file cannot be named";
         return 0;
@@ -129,9 +129,8 @@ int CKW53iniRegOesBase::WriteStoreFolderFile(const char* pszKey, const char* psz
         m_strError = folder + ": the store's folder cannot be made";
         return 0;
     }
-    std::string error;
-    if (!kw53ini::WriteIniValue(szFile, kUserDataSection, pszKey, kw53ini::EncodeValue(value), &error)) {
-        m_strError = error;
+    if (plat::Status s = kw53ini::WriteIniValue(szFile, kUserDataSection, pszKey, kw53ini::EncodeValue(value)); !s) {
+        m_strError = s.GetWhy();
         return 0;
     }
     return 1;

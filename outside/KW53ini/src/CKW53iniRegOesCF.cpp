@@ -1,5 +1,6 @@
 #include "IniText.h"
 #include "KW53ini/CKW53iniOesCF.h"
+#include "platform/boundedcopy.h"
 
 // The converter's working-folder setting of a definition file.
 
@@ -14,7 +15,7 @@ int CKW53iniRegOesCF::GetPath_FOLDER_AUTOPGM(char* folder) const {
     const CKW53iniDefinition* def = Def();
     if (def == nullptr) return 0;
     // The converter's callers hand buffers of 260 bytes.
-    kw53ini::CopyToBuffer(def->GetAutoPgmFolder(), folder, MAX_PATH);
+    (void)plat::CopyRefusing(folder, MAX_PATH, def->GetAutoPgmFolder());
     return 1;
 }
 

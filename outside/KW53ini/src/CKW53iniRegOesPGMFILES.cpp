@@ -1,6 +1,7 @@
 #include "IniText.h"
-#include "KW53ini/CKW53iniPGMFILES.h"
 #include "KW53ini/CKW53iniOesPGMFILES.h"
+#include "KW53ini/CKW53iniPGMFILES.h"
+#include "platform/boundedcopy.h"
 
 // The program file list of a model with titles.
 
@@ -27,7 +28,7 @@ int CKW53iniRegOesPGMFILES::GetValueFromIndex(int index, int* fileNo, char* titl
     if (def == nullptr || index < 0 || index >= static_cast<int>(def->GetFiles().size())) return 0;
     const CKW53iniDefinition::FileDef& file = def->GetFiles()[static_cast<std::size_t>(index)];
     if (fileNo) *fileNo = file.nFileNo;
-    if (title) kw53ini::CopyToBuffer(file.strTitle, title, kTitleBuffer);
+    if (title) (void)plat::CopyRefusing(title, kTitleBuffer, file.strTitle);
     return 1;
 }
 
@@ -36,6 +37,6 @@ int CKW53iniRegOesPGMFILES::GetValueFromFileNo(int fileNo, char* title) const {
     const CKW53iniDefinition* def = Def();
     const CKW53iniDefinition::FileDef* file = def ? def->FindFile(fileNo) : nullptr;
     if (file == nullptr) return 0;
-    if (title) kw53ini::CopyToBuffer(file->strTitle, title, kTitleBuffer);
+    if (title) (void)plat::CopyRefusing(title, kTitleBuffer, file->strTitle);
     return 1;
 }

@@ -163,8 +163,8 @@ std::size_t ReaderLineLimit() {
 // Drops the lines that ParseIniText refuses, walking them as libinih does:
 // a refused line changes nothing for the lines after it (libinih goes on
 // after it with the same section and key), so dropping it keeps the
-// meaning of every other line. False when the result is still refused.
-bool DropRefusedLines(std::string* pText, const char* pszPath, std::string* pError) {
+// meaning of every other line. Refused when the result is still refused.
+plat::Status DropRefusedLines(std::string* pText, const char* pszPath) {
     const std::size_t nLimit = ReaderLineLimit();
     std::string kept;
     bool bAfterKey = false;
@@ -178,9 +178,9 @@ bool DropRefusedLines(std::string* pText, const char* pszPath, std::string* pErr
         kept += line;
     }
     std::vector<IniEntry> entries;
-    if (!ParseIniText(kept, pszPath, &entries, pError)) return false;
+    if (plat::Status s = ParseIniText(kept, pszPath, &entries); !s) return s;
     *pText = std::move(kept);
-    return true;
+    return {};
 }
 
 }  // namespace
@@ -189,17 +189,15 @@ DWORD ReadIniFile(const char* pszPath, std::string* pText) {
     return plat::ReadWholeFile(pszPath, pText, kMaxIniFileSize);
 }
 
-bool ParseIniText(const std::string& text, const char* pszPath, std::vector<IniEntry>* pEntries,
-                  std::string* pError) {
+plat::Status ParseIniText(const std::string& text, const char* pszPath, std::vector<IniEntry>* pEntries) {
     // libinih would read such a line only up to the zero and drop the rest
     // unseen.
     const std::size_t nZero = text.find('\0');
     if (nZero != std::string::npos) {
         const auto zero = text.begin() + static_cast<std::ptrdiff_t>(nZero);
         const int nLine = 1 + static_cast<int>(std::count(text.begin(), zero, '\n'));
-        *pError = Located(pszPath, nLine, "holds a zero byte");
         pEntries->clear();
-        return false;
+        return plat::Status::Failed(Located(pszPath, nLine, "holds a zero byte"));
     }
     ParseState state;
     state.feed.pText = &text;
@@ -208,19 +206,18 @@ bool ParseIniText(const std::string& text, const char* pszPath, std::vector<IniE
     const int nResult = ini_parse_stream(FeedLine, &state.feed, OnEntry, &state);
     // A cut line also makes libinih see garbage; the cut is the real fault.
     if (state.feed.nTooLongLine != 0 && (nResult <= 0 || state.feed.nTooLongLine <= nResult)) {
-        *pError = Located(pszPath, state.feed.nTooLongLine,
-                          "line longer than " + std::to_string(state.feed.nLimit) + " bytes");
-        return false;
+        return plat::Status::Failed(Located(pszPath, state.feed.nTooLongLine,
+                                            "line longer than " + std::to_string(state.feed.nLimit) + " bytes"));
     }
     if (nResult > 0) {
-        *pError = Located(pszPath, nResult, "neither a section header, a comment nor a 'key = value' line");
-        return false;
+        return plat::Status::Failed(
+            Located(pszPath, nResult, "neither a section header, a comment nor a 'key = value' line"));
     }
     if (nResult < 0) {
-        *pError = std::string(pszPath) + ": the INI reader failed (" + std::to_string(nResult) + ")";
-        return false;
+        return plat::Status::Failed(std::string(pszPath) + ": the INI reader failed (" + std::to_string(nResult) +
+                                    ")");
     }
-    return true;
+    return {};
 }
 
 bool FindIniValue(const std::vector<IniEntry>& entries, const char* pszSection, const char* pszKey,
@@ -236,21 +233,21 @@ bool FindIniValue(const std::vector<IniEntry>& entries, const char* pszSection, 
     return false;
 }
 
-bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszKey, const std::string& strEncoded,
-                   std::string* pError, plat::Durability durability) {
+plat::Status WriteIniValue(const char* pszPath, const char* pszSection, const char* pszKey,
+                           const std::string& strEncoded, plat::Durability durability) {
     std::string text;
     const DWORD dwRead = ReadIniFile(pszPath, &text);
     if (dwRead != ERROR_SUCCESS && dwRead != ERROR_FILE_NOT_FOUND) {
-        *pError = std::string(pszPath) + ": cannot read it to change it: " + plat::DescribeError(dwRead);
-        return false;
+        return plat::Status::Failed(std::string(pszPath) + ": cannot read it to change it: " +
+                                    plat::DescribeError(dwRead));
     }
     // Appending to a file the reader refuses would report a value stored
     // that no read gives back.
     std::vector<IniEntry> entries;
-    std::string parseError;
-    if (!ParseIniText(text, pszPath, &entries, &parseError) && !DropRefusedLines(&text, pszPath, &parseError)) {
-        *pError = parseError + "; it cannot be repaired and is unchanged";
-        return false;
+    if (!ParseIniText(text, pszPath, &entries)) {
+        if (plat::Status s = DropRefusedLines(&text, pszPath); !s) {
+            return plat::Status::Failed(s.GetWhy() + "; it cannot be repaired and is unchanged");
+        }
     }
     std::vector<std::string> lines = SplitLines(text);
     // New lines follow the file's own line ends; a new file gets CR LF.
@@ -371,24 +368,22 @@ bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszK
     // from, is never written, whatever line of it the walk above misjudged
     // (a line end added to a last line as long as the reader takes is one).
     std::string readBack;
-    std::string verifyError;
-    if (!ParseIniText(result, pszPath, &entries, &verifyError)) {
-        *pError = std::string(pszPath) + ": the change would leave a file its reader refuses (" + verifyError +
-                  "); it is unchanged";
-        return false;
+    if (plat::Status s = ParseIniText(result, pszPath, &entries); !s) {
+        return plat::Status::Failed(std::string(pszPath) + ": the change would leave a file its reader refuses (" +
+                                    s.GetWhy() + "); it is unchanged");
     }
     if (!FindIniValue(entries, pszSection, pszKey, &readBack) || readBack != strEncoded) {
-        *pError = std::string(pszPath) + ": the change would not read back as the value written; it is unchanged";
-        return false;
+        return plat::Status::Failed(std::string(pszPath) +
+                                    ": the change would not read back as the value written; it is unchanged");
     }
     const DWORD dwWrite = durability == plat::Durability::kWorkFile
                               ? plat::WriteWorkFile(pszPath, result.data(), result.size())
                               : plat::AtomicWriteFile(pszPath, result.data(), result.size());
     if (dwWrite != ERROR_SUCCESS) {
-        *pError = std::string(pszPath) + ": cannot write it: " + plat::DescribeError(dwWrite) + "; it is unchanged";
-        return false;
+        return plat::Status::Failed(std::string(pszPath) + ": cannot write it: " + plat::DescribeError(dwWrite) +
+                                    "; it is unchanged");
     }
-    return true;
+    return {};
 }
 
 }  // namespace kw53ini

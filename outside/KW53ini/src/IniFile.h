@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/atomicfile.h"
+#include "platform/status.h"
 #include "platform/winerror.h"
 #include "platform/wintypes.h"
 
@@ -30,11 +31,10 @@ constexpr std::size_t kMaxIniFileSize = 4u << 20;
 // one above kMaxIniFileSize); plat::DescribeError tells it to a user.
 DWORD ReadIniFile(const char* pszPath, std::string* pText);
 
-// Parses text with libinih. False with "<path>:<line>: <what>" for the first
-// line that is neither a comment, a section header nor a "key = value" line,
-// or that is longer than libinih takes (it would cut it).
-bool ParseIniText(const std::string& text, const char* pszPath, std::vector<IniEntry>* pEntries,
-                  std::string* pError);
+// Parses text with libinih. Refused with "<path>:<line>: <what>" for the
+// first line that is neither a comment, a section header nor a "key = value"
+// line, or that is longer than libinih takes (it would cut it).
+plat::Status ParseIniText(const std::string& text, const char* pszPath, std::vector<IniEntry>* pEntries);
 
 // The value of key in section (names compared without regard to case) with
 // its continuation pieces appended; the first such key counts. False when it
@@ -68,11 +68,11 @@ constexpr std::size_t kMaxPieceLength = 120;
 // without a line end that a line end would make longer than the reader
 // takes), nothing is written.
 //
-// False with a message when the old file cannot be read, cannot be
+// Refused with a message when the old file cannot be read, cannot be
 // repaired, the new text would not read back or cannot be written (the old
 // file is then whole). A work file (plat::Durability::kWorkFile) is
 // replaced without a flush to disk.
-bool WriteIniValue(const char* pszPath, const char* pszSection, const char* pszKey, const std::string& strEncoded,
-                   std::string* pError, plat::Durability durability = plat::Durability::kKept);
+plat::Status WriteIniValue(const char* pszPath, const char* pszSection, const char* pszKey,
+                           const std::string& strEncoded, plat::Durability durability = plat::Durability::kKept);
 
 }  // namespace kw53ini

@@ -125,14 +125,4 @@ bool ParseInteger(std::string_view text, long long nMin, long long nMax, long lo
     return true;
 }
 
-bool CopyToBuffer(const std::string& text, char* pszOut, std::size_t nSize) {
-    if (pszOut == nullptr || nSize == 0) return false;
-    if (text.size() >= nSize || text.find('\0') != std::string::npos) {
-        pszOut[0] = '\0';
-        return false;
-    }
-    std::memcpy(pszOut, text.c_str(), text.size() + 1);
-    return true;
-}
-
 }  // namespace kw53ini

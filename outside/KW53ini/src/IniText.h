@@ -34,8 +34,4 @@ std::vector<std::string> SplitTrimmed(std::string_view text, char sep);
 // allowed); false when it is not one or lies outside [nMin, nMax].
 bool ParseInteger(std::string_view text, long long nMin, long long nMax, long long* pOut);
 
-// Copies text into a caller buffer of nSize bytes, always zero-terminated.
-// False (and an empty buffer) when it does not fit whole.
-bool CopyToBuffer(const std::string& text, char* pszOut, std::size_t nSize);
-
 }  // namespace kw53ini

@@ -2,11 +2,14 @@
 // temporary data root that holds it.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <string_view>
 
 #include "KW53rdl/CBasePath.h"
 #include "files/tempdir.h"
+#include "kw53test/TinyRoot.h"
 
 namespace kw53ini_test {
 
@@ -60,12 +63,14 @@ inline constexpr const char kTinyDefinition[] =
 
 // A data root whose register model TINY (and order-entry model TINY) has the
 // definition above; the data root is set for the process while it lives.
+// The readers need no store database, so the root has none.
 class TinyDataRoot {
 public:
     TinyDataRoot() {
-        m_dir.Write(RegDefinitionName(), kTinyDefinition);
-        m_dir.Write("MODELS/OES/TINY/TINY.ini", kTinyDefinition);
-        CBasePath::SetDataRoot(m_dir.Path().c_str());
+        kw53test::TinyRootPlan plan;
+        plan.bDatabase = false;
+        plan.files = {{RegDefinitionName(), kTinyDefinition}, {"MODELS/OES/TINY/TINY.ini", kTinyDefinition}};
+        EXPECT_EQ(kw53test::MakeTinyRoot(m_dir.Path(), plan), "");
     }
     ~TinyDataRoot() { CBasePath::SetDataRoot(nullptr); }
 

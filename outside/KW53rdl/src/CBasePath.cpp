@@ -44,7 +44,7 @@ std::string Root() {
 }
 
 int RootPath(char* pszPath, const char* pszRelative) {
-    return kw53rdl::CopyPathText(pszPath, Root() + "/" + pszRelative);
+    return kw53rdl::PutPath(pszPath, Root() + "/" + pszRelative);
 }
 
 }  // namespace
@@ -61,12 +61,12 @@ int CBasePath::GetEcrDatasPath(char* pszPath) { return RootPath(pszPath, "ECRDAT
 int CBasePath::CreateStoreNoDirName(int nStoreNo, char* pszName) {
     char szName[32];
     std::snprintf(szName, sizeof szName, "STORE%04d", nStoreNo);
-    return kw53rdl::CopyPathText(pszName, szName);
+    return kw53rdl::PutPath(pszName, szName);
 }
 
-int CBasePath::CreateModelNoDirName(char* pszName) { return kw53rdl::CopyPathText(pszName, "REG"); }
+int CBasePath::CreateModelNoDirName(char* pszName) { return kw53rdl::PutPath(pszName, "REG"); }
 
-int CBasePath::CreateOesModelNoDirName(char* pszName) { return kw53rdl::CopyPathText(pszName, "OES"); }
+int CBasePath::CreateOesModelNoDirName(char* pszName) { return kw53rdl::PutPath(pszName, "OES"); }
 
 int CBasePath::GetRegisterPath(char* pszPath) { return RootPath(pszPath, "MODELS/REG"); }
 

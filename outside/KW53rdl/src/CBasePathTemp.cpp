@@ -15,8 +15,7 @@ int CBasePath::GetTempFileNameA(char* pszPath, const char* pszPrefix) {
     // Windows takes at most three characters of the prefix.
     char szPrefix[4] = "";
     if (pszPrefix) {
-        std::strncpy(szPrefix, pszPrefix, 3);
-        szPrefix[3] = '\0';
+        (void)plat::CopyCutting(szPrefix, pszPrefix);
         // A prefix never leads out of the temporary folder.
         for (char& ch : szPrefix) {
             if (ch == '/' || ch == '\\') ch = '_';
@@ -25,21 +24,22 @@ int CBasePath::GetTempFileNameA(char* pszPath, const char* pszPrefix) {
     char szName[MAX_PATH + 1] = "";
     if (::GetTempFileNameA(szFolder, szPrefix, 0, szName) == 0) return 0;
     szName[MAX_PATH] = '\0';
-    return kw53rdl::CopyPathText(pszPath, szName);
+    return kw53rdl::PutPath(pszPath, szName);
+}
+
+plat::Status CBasePath::MakeWorkPath(char* pszPath) {
+    if (pszPath == nullptr) return plat::Status::Failed("no buffer for the work folder's path");
+    pszPath[0] = '\0';
+    std::string strWork;
+    if (plat::Status s = plat::MakeWorkTempDir("root", GetDataRoot().GetString(), &strWork); !s) return s;
+    if (kw53rdl::PutPath(pszPath, strWork) != 1) {
+        return plat::Status::Failed("the work folder " + strWork + " is too long a path");
+    }
+    return {};
 }
 
 int CBasePath::GetWorkPath(char* pszPath, CString* pWhy) {
-    if (pszPath == nullptr) return 0;
-    pszPath[0] = '\0';
-    std::string strWork;
-    std::string strWhy;
-    if (plat::GetWorkTempDir("root", GetDataRoot().GetString(), &strWork, &strWhy) != ERROR_SUCCESS) {
-        if (pWhy) *pWhy = strWhy.c_str();
-        return 0;
-    }
-    if (kw53rdl::CopyPathText(pszPath, strWork) != 1) {
-        if (pWhy) *pWhy = ("the work folder " + strWork + " is too long a path").c_str();
-        return 0;
-    }
-    return 1;
+    const plat::Status s = MakeWorkPath(pszPath);
+    if (!s && pWhy && pszPath) *pWhy = s.GetWhyText();
+    return s ? 1 : 0;
 }

@@ -23,5 +23,5 @@ int CKW53iniReg::GetDbIniFilePath(char* pszPath) const {
     const int nRoot = m_bOes ? CBasePath::GetOesPath(szRoot) : CBasePath::GetRegisterPath(szRoot);
     if (nRoot != 1) return 0;
     const std::string strModel = m_strModelName.str();
-    return kw53rdl::CopyPathText(pszPath, std::string(szRoot) + "/" + strModel + "/" + strModel + ".ini");
+    return kw53rdl::PutPath(pszPath, std::string(szRoot) + "/" + strModel + "/" + strModel + ".ini");
 }

@@ -62,9 +62,8 @@ void Overlay(const LangTextMap& own, const char* pszFile, LangTextMap* pTexts, s
 // when the file cannot be used; *pTexts is then unchanged.
 bool LoadOver(const char* pszPath, LangTextMap* pTexts, std::vector<std::string>* pWarnings) {
     LangTextMap own;
-    CString strError;
-    if (!kw53rdl::ReadLanguageFile(pszPath, &own, &strError)) {
-        pWarnings->push_back(std::string(strError.GetString()) + " The English texts are shown.");
+    if (plat::Status s = kw53rdl::ReadLanguageFile(pszPath, &own); !s) {
+        pWarnings->push_back(s.GetWhy() + " The English texts are shown.");
         return false;
     }
     Overlay(own, pszPath, pTexts, pWarnings);

@@ -43,35 +43,33 @@ std::string TextOf(const xmlNode* pNode) {
 
 namespace kw53rdl {
 
-bool ReadLanguageFile(const char* pszPath, LangTextMap* pTexts, CString* pstrError) {
+plat::Status ReadLanguageFile(const char* pszPath, LangTextMap* pTexts) {
+    CString strError;
     std::string bytes;
     const DWORD dwErr = plat::ReadWholeFile(pszPath, &bytes, kMaxLangFileSize);
     if (dwErr == ERROR_FILE_TOO_LARGE) {
-        pstrError->Format("The language file %s is too large.", pszPath);
-        return false;
+        strError.Format("The language file %s is too large.", pszPath);
+        return plat::Status::Failed(strError);
     }
     if (dwErr != ERROR_SUCCESS) {
         const bool bOpen = dwErr == ERROR_FILE_NOT_FOUND || dwErr == ERROR_PATH_NOT_FOUND ||
                            dwErr == ERROR_ACCESS_DENIED || dwErr == ERROR_BAD_FILE_TYPE ||
                            dwErr == ERROR_SHARING_VIOLATION;
-        pstrError->Format("The language file %s could not be %s: %s.", pszPath, bOpen ? "opened" : "read",
-                          plat::DescribeError(dwErr).c_str());
-        return false;
+        strError.Format("The language file %s could not be %s: %s.", pszPath, bOpen ? "opened" : "read",
+                        plat::DescribeError(dwErr).c_str());
+        return plat::Status::Failed(strError);
     }
-    return ParseLanguageXml(bytes.data(), bytes.size(), pszPath, pTexts, pstrError);
+    return ParseLanguageXml(bytes.data(), bytes.size(), pszPath, pTexts);
 }
 
-bool ParseLanguageXml(const char* pData, std::size_t nSize, const char* pszXmlPath, LangTextMap* pTexts,
-                      CString* pstrError) {
+plat::Status ParseLanguageXml(const char* pData, std::size_t nSize, const char* pszXmlPath, LangTextMap* pTexts) {
+    CString strError;
     if (nSize > kMaxLangFileSize) {
-        pstrError->Format("The language file %s is too large.", pszXmlPath);
-        return false;
+        strError.Format("The language file %s is too large.", pszXmlPath);
+        return plat::Status::Failed(strError);
     }
     xmlParserCtxtPtr pCtxt = xmlNewParserCtxt();
-    if (pCtxt == nullptr) {
-        *pstrError = "Out of memory reading the language file.";
-        return false;
-    }
+    if (pCtxt == nullptr) return plat::Status::Failed("Out of memory reading the language file.");
     // No network, no DTD loading, no entity substitution; errors are ours
     // to report, not libxml2's to print.
     const int nOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
@@ -81,15 +79,15 @@ bool ParseLanguageXml(const char* pData, std::size_t nSize, const char* pszXmlPa
         const xmlError* pError = xmlCtxtGetLastError(pCtxt);
         CString strMessage = pError && pError->message ? pError->message : "not well-formed";
         strMessage.TrimRight();
-        pstrError->Format("The language file %s is not valid XML (line %d: %s).", pszXmlPath,
+        strError.Format("The language file %s is not valid XML (line %d: %s).", pszXmlPath,
                           pError ? pError->line : 0, strMessage.GetString());
     }
     const xmlNode* pRoot = bOk ? xmlDocGetRootElement(pDoc) : nullptr;
     if (bOk && pDoc->intSubset != nullptr) {
-        pstrError->Format("The language file %s declares a document type, which language files may not.", pszXmlPath);
+        strError.Format("The language file %s declares a document type, which language files may not.", pszXmlPath);
         bOk = false;
     } else if (bOk && (pRoot == nullptr || !IsElement(pRoot, "texts"))) {
-        pstrError->Format("The language file %s has no <texts> element at its root.", pszXmlPath);
+        strError.Format("The language file %s has no <texts> element at its root.", pszXmlPath);
         bOk = false;
     }
     LangTextMap texts;
@@ -100,7 +98,7 @@ bool ParseLanguageXml(const char* pData, std::size_t nSize, const char* pszXmlPa
             if (!IsElement(pText, "text")) continue;
             const std::string strKey = Attribute(pText, "key");
             if (strSection.empty() || strKey.empty()) {
-                pstrError->Format("The language file %s has a text without section name or key (line %ld).",
+                strError.Format("The language file %s has a text without section name or key (line %ld).",
                                   pszXmlPath, static_cast<long>(xmlGetLineNo(pText)));
                 bOk = false;
                 break;
@@ -110,21 +108,18 @@ bool ParseLanguageXml(const char* pData, std::size_t nSize, const char* pszXmlPa
     }
     xmlFreeDoc(pDoc);
     xmlFreeParserCtxt(pCtxt);
-    if (bOk) {
-        pstrError->Empty();
-        *pTexts = std::move(texts);
-    }
-    return bOk;
+    if (!bOk) return plat::Status::Failed(strError);
+    *pTexts = std::move(texts);
+    return {};
 }
 
 const LangTextMap& BuiltInEnglish() {
     static const LangTextMap texts = [] {
         LangTextMap parsed;
-        CString strError;
         // A build whose en.xml does not parse fails its tests; at run time it
         // leaves the data root's files as the only texts.
-        ParseLanguageXml(reinterpret_cast<const char*>(kEnglishXml), kEnglishXmlSize, "en.xml (built in)", &parsed,
-                         &strError);
+        (void)ParseLanguageXml(reinterpret_cast<const char*>(kEnglishXml), kEnglishXmlSize, "en.xml (built in)",
+                               &parsed);
         return parsed;
     }();
     return texts;

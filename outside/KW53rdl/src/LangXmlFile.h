@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 namespace kw53rdl {
 
@@ -17,13 +18,13 @@ typedef std::map<std::pair<std::string, std::string>, std::string> LangTextMap;
 // Language files are small; a bigger file is not one.
 constexpr std::size_t kMaxLangFileSize = 8u * 1024u * 1024u;
 
-// Reads the language file at pszPath. False with a message naming the file
-// (and, for bad XML, the line) when it cannot be read or is no language file.
-bool ReadLanguageFile(const char* pszPath, LangTextMap* pTexts, CString* pstrError);
+// Reads the language file at pszPath. Refused with a message naming the
+// file (and, for bad XML, the line) when it cannot be read or is no language
+// file; *pTexts is then unchanged.
+plat::Status ReadLanguageFile(const char* pszPath, LangTextMap* pTexts);
 
 // Parses the bytes of a language file; pszName names it in messages.
-bool ParseLanguageXml(const char* pData, std::size_t nSize, const char* pszName, LangTextMap* pTexts,
-                      CString* pstrError);
+plat::Status ParseLanguageXml(const char* pData, std::size_t nSize, const char* pszName, LangTextMap* pTexts);
 
 // The English texts of data/lang/en.xml as the library was built with them,
 // parsed on first use. They are there whatever the data root holds.

@@ -5,21 +5,14 @@
 #include <string_view>
 
 #include "KW53rdl/CBasePath.h"
+#include "platform/boundedcopy.h"
 
 namespace kw53rdl {
 
-// Copies sv into a KW53_PATH_BUFFER buffer. A text that does not fit is not
-// truncated (a cut path names another file): the buffer gets an empty text
-// and the result is 0.
-inline int CopyPathText(char* pszOut, std::string_view sv) {
-    if (pszOut == nullptr) return 0;
-    if (sv.size() >= static_cast<std::size_t>(KW53_PATH_BUFFER)) {
-        pszOut[0] = '\0';
-        return 0;
-    }
-    std::memcpy(pszOut, sv.data(), sv.size());
-    pszOut[sv.size()] = '\0';
-    return 1;
+// Puts sv into a KW53_PATH_BUFFER buffer with the family's 1/0 result; a
+// path that does not fit is refused (an empty text and 0), never cut.
+inline int PutPath(char* pszOut, std::string_view sv) {
+    return plat::CopyRefusing(pszOut, KW53_PATH_BUFFER, sv) ? 1 : 0;
 }
 
 // Length of a text in a buffer of nSize bytes that may lack its zero.

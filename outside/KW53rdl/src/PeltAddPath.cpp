@@ -35,9 +35,9 @@ int PeltAddPath(char* pszPath, const char* pszPart) {
         if (strResult.back() != '/') strResult += '/';
         strResult += strPart.substr(nSkip);
     }
+    // A result that does not fit leaves the caller's path as it was.
     if (strResult.size() >= static_cast<std::size_t>(KW53_PATH_BUFFER)) return 0;
-    std::memcpy(pszPath, strResult.c_str(), strResult.size() + 1);
-    return 1;
+    return kw53rdl::PutPath(pszPath, strResult);
 }
 
 int PeltGetKW53EcrDatasPath(char* pszFolder) { return CBasePath::GetEcrDatasPath(pszFolder); }

@@ -17,10 +17,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <string>
 #include <string_view>
 
-#include "platform/cstring.h"
 
 namespace plat {
 
@@ -52,24 +50,12 @@ inline bool CopyRefusing(char* pszTo, std::size_t nSize, std::string_view svFrom
 inline bool CopyRefusing(char* pszTo, std::size_t nSize, const char* pszFrom) noexcept {
     return detail::PutBounded(pszTo, nSize, detail::SourceFor(pszFrom, nSize), false);
 }
-inline bool CopyRefusing(char* pszTo, std::size_t nSize, const std::string& strFrom) noexcept {
-    return CopyRefusing(pszTo, nSize, std::string_view(strFrom));
-}
-inline bool CopyRefusing(char* pszTo, std::size_t nSize, const CString& strFrom) noexcept {
-    return CopyRefusing(pszTo, nSize, std::string_view(strFrom.str()));
-}
 
 inline bool CopyCutting(char* pszTo, std::size_t nSize, std::string_view svFrom) noexcept {
     return detail::PutBounded(pszTo, nSize, svFrom, true);
 }
 inline bool CopyCutting(char* pszTo, std::size_t nSize, const char* pszFrom) noexcept {
     return detail::PutBounded(pszTo, nSize, detail::SourceFor(pszFrom, nSize), true);
-}
-inline bool CopyCutting(char* pszTo, std::size_t nSize, const std::string& strFrom) noexcept {
-    return CopyCutting(pszTo, nSize, std::string_view(strFrom));
-}
-inline bool CopyCutting(char* pszTo, std::size_t nSize, const CString& strFrom) noexcept {
-    return CopyCutting(pszTo, nSize, std::string_view(strFrom.str()));
 }
 
 // The same into an array, its size taken from its type.

@@ -16,6 +16,7 @@
 
 #include "platform/cstring.h"
 #include "platform/export.h"
+#include "platform/status.h"
 #include "platform/wintypes.h"
 
 class CDialog;
@@ -73,15 +74,24 @@ public:
 
     size_t GetCount() const { return m_steps.size(); }
     CString Describe(size_t i) const;
-    // Queues step i's input; FALSE with strProblem when the step cannot act.
-    BOOL RunStep(size_t i, CDialog& dlg, CString& strProblem) const;
+    // Queues step i's input; refused, with why, when the step cannot act
+    // (or there is no step i).
+    Status Perform(size_t i, CDialog& dlg) const;
+    // The same with FALSE and the why in strProblem, for the callers that
+    // take it so.
+    BOOL RunStep(size_t i, CDialog& dlg, CString& strProblem) const {
+        if (i >= m_steps.size()) return FALSE;
+        const Status s = Perform(i, dlg);
+        if (!s) strProblem = s.GetWhyText();
+        return s ? TRUE : FALSE;
+    }
 
 private:
     struct Step {
         CString strName;
-        std::function<BOOL(CDialog&, CString&)> fn;
+        std::function<Status(CDialog&)> fn;
     };
-    DialogSteps& Add(const CString& strName, std::function<BOOL(CDialog&, CString&)> fn);
+    DialogSteps& Add(const CString& strName, std::function<Status(CDialog&)> fn);
     std::vector<Step> m_steps;
 };
 

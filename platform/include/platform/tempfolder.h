@@ -24,8 +24,9 @@
 // operation should not also hit the folder they live in); only the base,
 // SpecialDir::Temp, is asked of the current file system.
 //
-// Every function returns ERROR_SUCCESS or a Win32 error; *pWhy (when given)
-// then says why in words, with the path. A folder that is a link, not a
+// Every function returns done or why not in words, with the path; the Win32
+// error (when *pdwError is given) is ERROR_SUCCESS or what the Windows-named
+// callers set as their last error. A folder that is a link, not a
 // folder, owned by another account or open to other accounts is refused
 // with ERROR_ACCESS_DENIED, never used or changed. Safe from several
 // threads.
@@ -34,26 +35,54 @@
 #include <string>
 
 #include "platform/export.h"
+#include "platform/status.h"
+#include "platform/winerror.h"
 #include "platform/wintypes.h"
 
 namespace plat {
 
 // <temp>/kw53-<uid>, made (mode 0700) when missing, checked when there.
-PLATFORM_API DWORD GetUserTempDir(std::string* pPath, std::string* pWhy = nullptr);
+PLATFORM_API Status MakeUserTempDir(std::string* pPath, DWORD* pdwError = nullptr);
 
 // The process's own folder, without a trailing separator; made with its
 // lock at the first call (per base: a change of $TMPDIR gives a folder in
 // the new base), made again if it was removed meanwhile.
-PLATFORM_API DWORD GetProcessTempDir(std::string* pPath, std::string* pWhy = nullptr);
+PLATFORM_API Status MakeProcessTempDir(std::string* pPath, DWORD* pdwError = nullptr);
 
 // A folder of pszFolder's own in the user's temporary folder:
 // "<kind>-<16 hex digits>", the digits a hash of pszFolder's canonical path
 // (links resolved, when it exists), so every spelling of one folder gives
 // the same work folder and two folders never share one. Made (mode 0700)
 // when missing; it stays. The process's own folder is made first, as by
-// GetProcessTempDir, so that what ended processes left goes. pszKind names what the folder is for (letters,
-// digits, '_'; at most 16 characters).
-PLATFORM_API DWORD GetWorkTempDir(const char* pszKind, const char* pszFolder, std::string* pPath,
-                                  std::string* pWhy = nullptr);
+// MakeProcessTempDir, so that what ended processes left goes. pszKind names
+// what the folder is for (letters, digits, '_'; at most 16 characters).
+PLATFORM_API Status MakeWorkTempDir(const char* pszKind, const char* pszFolder, std::string* pPath,
+                                    DWORD* pdwError = nullptr);
+
+// The same as a Win32 error with the why beside it, for the callers
+// (fuzz targets, fixtures of other libraries' tests) that still take it so.
+namespace detail {
+inline DWORD ErrorOf(const Status& s, DWORD dwErr, std::string* pWhy) {
+    if (s) return ERROR_SUCCESS;
+    if (pWhy) *pWhy = s.GetWhy();
+    return dwErr;
+}
+}  // namespace detail
+inline DWORD GetUserTempDir(std::string* pPath, std::string* pWhy = nullptr) {
+    DWORD dwErr = ERROR_SUCCESS;
+    const Status s = MakeUserTempDir(pPath, &dwErr);
+    return detail::ErrorOf(s, dwErr, pWhy);
+}
+inline DWORD GetProcessTempDir(std::string* pPath, std::string* pWhy = nullptr) {
+    DWORD dwErr = ERROR_SUCCESS;
+    const Status s = MakeProcessTempDir(pPath, &dwErr);
+    return detail::ErrorOf(s, dwErr, pWhy);
+}
+inline DWORD GetWorkTempDir(const char* pszKind, const char* pszFolder, std::string* pPath,
+                            std::string* pWhy = nullptr) {
+    DWORD dwErr = ERROR_SUCCESS;
+    const Status s = MakeWorkTempDir(pszKind, pszFolder, pPath, &dwErr);
+    return detail::ErrorOf(s, dwErr, pWhy);
+}
 
 }  // namespace plat

@@ -81,7 +81,7 @@ PLATFORM_API BOOL RemoveDirectoryA(LPCSTR lpPathName);
 // needed including the zero.
 //
 // The temporary folder with a trailing '/': the process's own folder in the
-// user's private one (plat::GetProcessTempDir, tempfolder.h), made at the
+// user's private one (plat::MakeProcessTempDir, tempfolder.h), made at the
 // first call. 0 and the last error when it cannot be made or the user's
 // folder is not private (ERROR_ACCESS_DENIED).
 PLATFORM_API DWORD GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "fsdetail.h"
+#include "platform/boundedcopy.h"
 #include "platform/cfile.h"
 #include "platform/filesystem.h"
 #include "platform/winfile.h"
@@ -186,11 +187,6 @@ void FillTimes(const plat::FileStat& st, CFileStatus& rStatus) {
     rStatus.m_attribute = AttributeOf(st);
 }
 
-void CopyName(const char* pszName, CFileStatus& rStatus) {
-    std::size_t n = strnlen(pszName, MAX_PATH - 1);
-    std::memcpy(rStatus.m_szFullName, pszName, n);
-    rStatus.m_szFullName[n] = 0;
-}
 
 }  // namespace
 
@@ -201,7 +197,7 @@ BOOL CFile::GetStatus(CFileStatus& rStatus) const {
         return FALSE;
     }
     FillTimes(st, rStatus);
-    CopyName(m_strFileName, rStatus);
+    (void)plat::CopyRefusing(rStatus.m_szFullName, m_strFileName);
     return TRUE;
 }
 
@@ -213,7 +209,7 @@ BOOL CFile::GetStatus(LPCSTR lpszFileName, CFileStatus& rStatus) {
         rStatus.m_szFullName[0] = 0;
         return FALSE;
     }
-    CopyName(szFull, rStatus);
+    (void)plat::CopyRefusing(rStatus.m_szFullName, szFull);
     plat::FileStat st;
     if (plat::CurrentFileSystem().Stat(lpszFileName, &st) != ERROR_SUCCESS) return FALSE;
     FillTimes(st, rStatus);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/boundedcopy.h"
 #include "platform/winerror.h"
 
 namespace {
@@ -109,10 +110,8 @@ ScopedLibraryRedirect::~ScopedLibraryRedirect() {
 
 void SharedLibraryFileName(LPCSTR lpLibFileName, LPSTR lpBuffer, DWORD nSize) {
     if (!lpBuffer || nSize == 0) return;
-    std::string strFile = lpLibFileName ? FileNameFor(lpLibFileName) : std::string();
-    std::size_t n = std::min<std::size_t>(strFile.size(), nSize - 1);
-    std::memcpy(lpBuffer, strFile.data(), n);
-    lpBuffer[n] = 0;
+    const std::string strFile = lpLibFileName ? FileNameFor(lpLibFileName) : std::string();
+    (void)plat::CopyCutting(lpBuffer, nSize, strFile);
 }
 }  // namespace plat
 

@@ -52,21 +52,23 @@ std::vector<ProcessDir>& Dirs() {
     return *s_pDirs;
 }
 
-void SetWhy(std::string* pWhy, const std::string& strWhy) {
-    if (pWhy) *pWhy = strWhy;
+// A failure with the Win32 error that the Windows-named callers set as
+// their last error.
+Status Failure(DWORD* pdwErr, DWORD dwErr, const std::string& strWhy) {
+    *pdwErr = dwErr;
+    return Status::Failed(strWhy);
 }
 
-DWORD SystemFailure(std::string* pWhy, const std::string& strWhat, int nErr) {
-    SetWhy(pWhy, strWhat + ": " + std::strerror(nErr));
-    if (nErr == ENOENT || nErr == ENOTDIR) return ERROR_PATH_NOT_FOUND;
-    return detail::ErrnoToWin32(nErr, true);
+Status SystemFailure(DWORD* pdwErr, const std::string& strWhat, int nErr) {
+    const DWORD dwErr = (nErr == ENOENT || nErr == ENOTDIR) ? ERROR_PATH_NOT_FOUND : detail::ErrnoToWin32(nErr, true);
+    return Failure(pdwErr, dwErr, strWhat + ": " + std::strerror(nErr));
 }
 
 // A folder that only this account can enter, and really a folder: what is
 // there was found with lstat, so a link counts as what it is.
-DWORD CheckPrivate(const std::string& strPath, std::string* pWhy) {
+Status CheckPrivate(const std::string& strPath, DWORD* pdwErr) {
     struct stat st;
-    if (lstat(strPath.c_str(), &st) != 0) return SystemFailure(pWhy, "cannot check " + strPath, errno);
+    if (lstat(strPath.c_str(), &st) != 0) return SystemFailure(pdwErr, "cannot check " + strPath, errno);
     char szWhy[96] = "";
     if (S_ISLNK(st.st_mode)) {
         std::snprintf(szWhy, sizeof szWhy, "is a link, not a folder");
@@ -78,28 +80,25 @@ DWORD CheckPrivate(const std::string& strPath, std::string* pWhy) {
         std::snprintf(szWhy, sizeof szWhy, "is open to other accounts (mode %04o)",
                       static_cast<unsigned>(st.st_mode & 07777));
     } else {
-        return ERROR_SUCCESS;
+        return {};
     }
-    SetWhy(pWhy, "the temporary folder " + strPath + " " + szWhy + "; kw53 uses only a folder of this account's own");
-    return ERROR_ACCESS_DENIED;
+    return Failure(pdwErr, ERROR_ACCESS_DENIED,
+                   "the temporary folder " + strPath + " " + szWhy + "; kw53 uses only a folder of this account's own");
 }
 
-DWORD MakePrivateDir(const std::string& strPath, std::string* pWhy) {
+Status MakePrivateDir(const std::string& strPath, DWORD* pdwErr) {
     if (mkdir(strPath.c_str(), 0700) == 0) {
         // A umask may have taken the owner's own rights away.
         (void)chmod(strPath.c_str(), 0700);
     } else if (errno != EEXIST) {
-        return SystemFailure(pWhy, "cannot make the temporary folder " + strPath, errno);
+        return SystemFailure(pdwErr, "cannot make the temporary folder " + strPath, errno);
     }
-    return CheckPrivate(strPath, pWhy);
+    return CheckPrivate(strPath, pdwErr);
 }
 
-DWORD TempBase(std::string* pBase, std::string* pWhy) {
-    DWORD dwErr = CurrentFileSystem().GetSpecialDir(SpecialDir::Temp, pBase);
-    if (dwErr != ERROR_SUCCESS) {
-        SetWhy(pWhy, "the temporary folder cannot be told");
-        return dwErr;
-    }
+Status TempBase(std::string* pBase, DWORD* pdwErr) {
+    const DWORD dwErr = CurrentFileSystem().GetSpecialDir(SpecialDir::Temp, pBase);
+    if (dwErr != ERROR_SUCCESS) return Failure(pdwErr, dwErr, "the temporary folder cannot be told");
     if (pBase->empty()) *pBase = ".";
     if ((*pBase)[0] != '/') {
         // A relative $TMPDIR is taken from where the process stood when it
@@ -113,15 +112,15 @@ DWORD TempBase(std::string* pBase, std::string* pWhy) {
             std::vector<char> buf(PATH_MAX + 1);
             const DWORD n = GetFullPathNameA(pBase->c_str(), static_cast<DWORD>(buf.size()), buf.data(), nullptr);
             if (n == 0 || n >= buf.size()) {
-                SetWhy(pWhy, "the temporary folder " + *pBase + " cannot be found from the current folder");
-                return ERROR_PATH_NOT_FOUND;
+                return Failure(pdwErr, ERROR_PATH_NOT_FOUND,
+                               "the temporary folder " + *pBase + " cannot be found from the current folder");
             }
             it = s_pResolved->emplace(*pBase, std::string(buf.data(), n)).first;
         }
         *pBase = it->second;
     }
     while (pBase->size() > 1 && pBase->back() == '/') pBase->pop_back();
-    return ERROR_SUCCESS;
+    return {};
 }
 
 std::string UserDirIn(const std::string& strBase) {
@@ -283,13 +282,13 @@ void RemoveEmptyFoldersAtExit() {
 // Makes p<pid> (or p<pid>-<n> when a folder of that name stays: one that
 // could not be removed, or a process of the same number in another pid
 // namespace) and takes its lock.
-DWORD MakeOwnFolder(const std::string& strUserDir, ProcessDir* pDir, std::string* pWhy) {
+Status MakeOwnFolder(const std::string& strUserDir, ProcessDir* pDir, DWORD* pdwErr) {
     const std::string strStem = strUserDir + "/p" + std::to_string(static_cast<long>(getpid()));
     for (int nTry = 0; nTry < 10; ++nTry) {
         const std::string strPath = nTry == 0 ? strStem : strStem + "-" + std::to_string(nTry);
         if (mkdir(strPath.c_str(), 0700) != 0) {
             if (errno == EEXIST) continue;
-            return SystemFailure(pWhy, "cannot make the temporary folder " + strPath, errno);
+            return SystemFailure(pdwErr, "cannot make the temporary folder " + strPath, errno);
         }
         (void)chmod(strPath.c_str(), 0700);
         const std::string strLock = strPath + "/" + kLockName;
@@ -297,7 +296,7 @@ DWORD MakeOwnFolder(const std::string& strUserDir, ProcessDir* pDir, std::string
         if (fd < 0) {
             const int nErr = errno;
             (void)rmdir(strPath.c_str());
-            return SystemFailure(pWhy, "cannot make the lock " + strLock, nErr);
+            return SystemFailure(pdwErr, "cannot make the lock " + strLock, nErr);
         }
         // A file system without flock leaves the process number in the
         // name as the only sign of life, which the sweep then reads.
@@ -307,11 +306,10 @@ DWORD MakeOwnFolder(const std::string& strUserDir, ProcessDir* pDir, std::string
         pDir->strPath = strPath;
         pDir->fdLock = fd;
         pDir->nPid = getpid();
-        return ERROR_SUCCESS;
+        return {};
     }
-    SetWhy(pWhy, "cannot make a temporary folder of this process's own in " + strUserDir +
-                     ": the names " + strStem + "... are taken");
-    return ERROR_ALREADY_EXISTS;
+    return Failure(pdwErr, ERROR_ALREADY_EXISTS, "cannot make a temporary folder of this process's own in " +
+                                                     strUserDir + ": the names " + strStem + "... are taken");
 }
 
 bool StillThere(const ProcessDir& dir) {
@@ -385,76 +383,79 @@ bool ValidKind(const char* pszKind) {
 
 }  // namespace
 
-DWORD GetUserTempDir(std::string* pPath, std::string* pWhy) {
-    if (!pPath) return ERROR_INVALID_PARAMETER;
+Status MakeUserTempDir(std::string* pPath, DWORD* pdwError) {
+    DWORD dwIgnored = ERROR_SUCCESS;
+    DWORD* const pdwErr = pdwError ? pdwError : &dwIgnored;
+    *pdwErr = ERROR_SUCCESS;
+    if (!pPath) return Failure(pdwErr, ERROR_INVALID_PARAMETER, "no place for the temporary folder's path");
     std::string strBase;
-    DWORD dwErr = TempBase(&strBase, pWhy);
-    if (dwErr != ERROR_SUCCESS) return dwErr;
+    if (Status s = TempBase(&strBase, pdwErr); !s) return s;
     const std::string strUser = UserDirIn(strBase);
-    dwErr = MakePrivateDir(strUser, pWhy);
-    if (dwErr == ERROR_SUCCESS) *pPath = strUser;
-    return dwErr;
+    Status s = MakePrivateDir(strUser, pdwErr);
+    if (s) *pPath = strUser;
+    return s;
 }
 
-DWORD GetProcessTempDir(std::string* pPath, std::string* pWhy) {
-    if (!pPath) return ERROR_INVALID_PARAMETER;
+Status MakeProcessTempDir(std::string* pPath, DWORD* pdwError) {
+    DWORD dwIgnored = ERROR_SUCCESS;
+    DWORD* const pdwErr = pdwError ? pdwError : &dwIgnored;
+    *pdwErr = ERROR_SUCCESS;
+    if (!pPath) return Failure(pdwErr, ERROR_INVALID_PARAMETER, "no place for the temporary folder's path");
     std::string strBase;
-    DWORD dwErr = TempBase(&strBase, pWhy);
-    if (dwErr != ERROR_SUCCESS) return dwErr;
+    if (Status s = TempBase(&strBase, pdwErr); !s) return s;
 
     std::vector<std::string> notices;
+    Status status;
     {
         std::lock_guard<std::mutex> lock(DirsMutex());
         std::vector<ProcessDir>& dirs = Dirs();
         for (const ProcessDir& dir : dirs) {
             if (dir.strBase == strBase && dir.nPid == getpid() && StillThere(dir)) {
                 *pPath = dir.strPath;
-                return ERROR_SUCCESS;
+                return {};
             }
         }
         ForgetStale(&dirs);
 
-        std::string strWhy;
         const std::string strUser = UserDirIn(strBase);
-        dwErr = MakePrivateDir(strUser, &strWhy);
+        status = MakePrivateDir(strUser, pdwErr);
         ProcessDir made;
-        if (dwErr == ERROR_SUCCESS) {
+        if (status) {
             SweepEnded(strUser, &notices);
-            dwErr = MakeOwnFolder(strUser, &made, &strWhy);
+            status = MakeOwnFolder(strUser, &made, pdwErr);
         }
-        if (dwErr == ERROR_SUCCESS) {
+        if (status) {
             static const bool s_bAtExit = std::atexit(RemoveEmptyFoldersAtExit) == 0;
             (void)s_bAtExit;
             made.strBase = strBase;
             dirs.push_back(made);
             *pPath = made.strPath;
-        } else {
-            SetWhy(pWhy, strWhy);
-            if (dwErr == ERROR_ACCESS_DENIED) TellRefusalOnce(strWhy, &notices);
+        } else if (*pdwErr == ERROR_ACCESS_DENIED) {
+            TellRefusalOnce(status.GetWhy(), &notices);
         }
     }
     // Told outside the lock: a driver may well ask for a temporary file.
     TellAll(notices);
-    return dwErr;
+    return status;
 }
 
-DWORD GetWorkTempDir(const char* pszKind, const char* pszFolder, std::string* pPath, std::string* pWhy) {
+Status MakeWorkTempDir(const char* pszKind, const char* pszFolder, std::string* pPath, DWORD* pdwError) {
+    DWORD dwIgnored = ERROR_SUCCESS;
+    DWORD* const pdwErr = pdwError ? pdwError : &dwIgnored;
+    *pdwErr = ERROR_SUCCESS;
     if (!pPath || !pszFolder || !*pszFolder || !ValidKind(pszKind)) {
-        SetWhy(pWhy, "no folder to make a work folder for");
-        return ERROR_INVALID_PARAMETER;
+        return Failure(pdwErr, ERROR_INVALID_PARAMETER, "no folder to make a work folder for");
     }
     // The process's own folder first: whoever works in the user's folder
     // takes away what ended processes left there.
     std::string strProcess;
-    DWORD dwErr = GetProcessTempDir(&strProcess, pWhy);
-    if (dwErr != ERROR_SUCCESS) return dwErr;
+    if (Status s = MakeProcessTempDir(&strProcess, pdwErr); !s) return s;
     std::string strUser;
-    dwErr = GetUserTempDir(&strUser, pWhy);
-    if (dwErr != ERROR_SUCCESS) return dwErr;
+    if (Status s = MakeUserTempDir(&strUser, pdwErr); !s) return s;
     const std::string strWork = strUser + "/" + HashName(pszKind, CanonicalFolder(pszFolder));
-    dwErr = MakePrivateDir(strWork, pWhy);
-    if (dwErr == ERROR_SUCCESS) *pPath = strWork;
-    return dwErr;
+    Status s = MakePrivateDir(strWork, pdwErr);
+    if (s) *pPath = strWork;
+    return s;
 }
 
 }  // namespace plat

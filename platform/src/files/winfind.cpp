@@ -7,6 +7,7 @@
 
 #include "fsdetail.h"
 #include "handles.h"
+#include "platform/boundedcopy.h"
 #include "platform/filesystem.h"
 #include "platform/winfile.h"
 
@@ -77,7 +78,7 @@ void FillFindData(const std::string& strName, const plat::FileStat& st, WIN32_FI
     pData->ftLastWriteTime = plat::detail::UnixNsToFileTime(st.nMtimeNs);
     pData->nFileSizeHigh = static_cast<DWORD>(st.nSize >> 32);
     pData->nFileSizeLow = static_cast<DWORD>(st.nSize & 0xffffffffu);
-    std::memcpy(pData->cFileName, strName.c_str(), std::min<std::size_t>(strName.size(), MAX_PATH - 1));
+    (void)plat::CopyRefusing(pData->cFileName, strName);
 }
 
 }  // namespace

@@ -30,8 +30,8 @@ DWORD CopyOut(const std::string& str, DWORD nBufferLength, LPSTR lpBuffer) {
 // files there.
 DWORD GetTempPathA(DWORD nBufferLength, LPSTR lpBuffer) {
     std::string strTemp;
-    DWORD dwErr = plat::GetProcessTempDir(&strTemp);
-    if (dwErr != ERROR_SUCCESS) {
+    DWORD dwErr = ERROR_SUCCESS;
+    if (!plat::MakeProcessTempDir(&strTemp, &dwErr)) {
         SetLastError(dwErr);
         return 0;
     }

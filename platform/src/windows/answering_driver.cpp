@@ -196,9 +196,8 @@ BOOL AnsweringDriver::OnModalIdle(CDialog& dlg) {
         return FALSE;
     }
     size_t i = it->nNext++;
-    CString strProblem;
-    if (!it->steps.RunStep(i, dlg, strProblem)) {
-        Print(DescribeDialog(dlg) + ": cannot " + it->steps.Describe(i) + ": " + strProblem + "; cancelled");
+    if (const Status s = it->steps.Perform(i, dlg); !s) {
+        Print(DescribeDialog(dlg) + ": cannot " + it->steps.Describe(i) + ": " + s.GetWhyText() + "; cancelled");
         return FALSE;
     }
     return TRUE;

@@ -182,7 +182,7 @@ LRESULT OnGetLbText(Combo& c, WPARAM wParam, LPARAM lParam) {
     int i = IndexOf(wParam);
     if (!Valid(c.d, i) || !lParam) return CB_ERR;
     const CString& s = c.d->items[static_cast<std::size_t>(i)].strText;
-    return CopyText(s, reinterpret_cast<LPSTR>(lParam), s.GetLength() + 1);
+    return CopyWindowText(s, reinterpret_cast<LPSTR>(lParam), s.GetLength() + 1);
 }
 
 LRESULT OnGetLbTextLen(Combo& c, WPARAM wParam) {

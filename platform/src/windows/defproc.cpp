@@ -143,7 +143,7 @@ LRESULT DefWindowProcA(HWND hWnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
         case WM_SETTEXT:
             return OnSetText(w, lParam);
         case WM_GETTEXT:
-            return CopyText(w->strText, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
+            return CopyWindowText(w->strText, reinterpret_cast<LPSTR>(lParam), static_cast<int>(wParam));
         case WM_GETTEXTLENGTH:
             return w->strText.GetLength();
         case WM_SETFONT:

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/boundedcopy.h"
 #include "platform/modulestate.h"
 #include "platform/window.h"
 #include "wndimpl.h"
@@ -222,7 +223,7 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HWND hWndParent, LPARAM l
         lf.lfHeight = -MulDiv(t.wPointSize, 96, 72);
         lf.lfWeight = FW_NORMAL;
         lf.lfCharSet = DEFAULT_CHARSET;
-        std::strncpy(lf.lfFaceName, t.pszFontName ? t.pszFontName : "MS Shell Dlg", LF_FACESIZE - 1);
+        (void)plat::CopyCutting(lf.lfFaceName, t.pszFontName ? t.pszFontName : "MS Shell Dlg");
         d->hOwnedFont = ::CreateFontIndirectA(&lf);
         ::SendMessageA(hDlg, WM_SETFONT, reinterpret_cast<WPARAM>(d->hOwnedFont), FALSE);
     }

@@ -1,6 +1,7 @@
 // Dialog steps: what a user does, turned into input.
 
 #include <cstring>
+#include <string>
 
 #include "platform/dialog.h"
 #include "platform/dialogsteps.h"
@@ -60,7 +61,7 @@ CString ControlRef::Describe() const {
     return s;
 }
 
-DialogSteps& DialogSteps::Add(const CString& strName, std::function<BOOL(CDialog&, CString&)> fn) {
+DialogSteps& DialogSteps::Add(const CString& strName, std::function<Status(CDialog&)> fn) {
     m_steps.push_back(Step{strName, std::move(fn)});
     return *this;
 }
@@ -69,82 +70,80 @@ CString DialogSteps::Describe(size_t i) const {
     return i < m_steps.size() ? m_steps[i].strName : CString();
 }
 
-BOOL DialogSteps::RunStep(size_t i, CDialog& dlg, CString& strProblem) const {
-    if (i >= m_steps.size()) return FALSE;
-    return m_steps[i].fn(dlg, strProblem);
+Status DialogSteps::Perform(size_t i, CDialog& dlg) const {
+    if (i >= m_steps.size()) return Status::Failed("there is no such step");
+    return m_steps[i].fn(dlg);
 }
 
 // Resolves ctl into h, or reports that the dialog has no such control.
-#define KW53_RESOLVE(ctl, h)                                  \
-    HWND h = (ctl).Resolve(dlg);                              \
-    if (!h) {                                                 \
-        strProblem = "there is no control " + (ctl).Describe(); \
-        return FALSE;                                         \
+#define KW53_RESOLVE(ctl, h)                                              \
+    HWND h = (ctl).Resolve(dlg);                                          \
+    if (!h) {                                                             \
+        return Status::Failed("there is no control " + (ctl).Describe()); \
     }
 
 DialogSteps& DialogSteps::Click(ControlRef ctl) {
-    return Add("click " + ctl.Describe(), [ctl](CDialog& dlg, CString& strProblem) {
+    return Add("click " + ctl.Describe(), [ctl](CDialog& dlg) -> Status {
         KW53_RESOLVE(ctl, h);
         QueueClick(h);
-        return TRUE;
+        return {};
     });
 }
 
 DialogSteps& DialogSteps::DoubleClick(ControlRef ctl) {
-    return Add("double-click " + ctl.Describe(), [ctl](CDialog& dlg, CString& strProblem) {
+    return Add("double-click " + ctl.Describe(), [ctl](CDialog& dlg) -> Status {
         KW53_RESOLVE(ctl, h);
         RECT rc;
         ::GetClientRect(h, &rc);
         QueueDoubleClick(h, Centre(rc));
-        return TRUE;
+        return {};
     });
 }
 
 DialogSteps& DialogSteps::Type(ControlRef ctl, const char* pszText) {
     CString strText = pszText ? pszText : "";
     return Add("type " + Quoted(strText) + " into " + ctl.Describe(),
-               [ctl, strText](CDialog& dlg, CString& strProblem) {
+               [ctl, strText](CDialog& dlg) -> Status {
                    KW53_RESOLVE(ctl, h);
                    QueueClick(h);
                    QueueKey('A', KeyControl);
                    QueueText(strText, h);
-                   return TRUE;
+                   return {};
                });
 }
 
 DialogSteps& DialogSteps::TypeKeys(const char* pszText) {
     CString strText = pszText ? pszText : "";
-    return Add("type " + Quoted(strText), [strText](CDialog& /*dlg*/, CString& /*strProblem*/) {
+    return Add("type " + Quoted(strText), [strText](CDialog& /*dlg*/) -> Status {
         QueueText(strText);
-        return TRUE;
+        return {};
     });
 }
 
 DialogSteps& DialogSteps::PressKey(UINT nVirtKey, UINT fModifiers) {
     CString strName;
     strName.Format("press key 0x%02X", nVirtKey);
-    return Add(strName, [nVirtKey, fModifiers](CDialog& /*dlg*/, CString& /*strProblem*/) {
+    return Add(strName, [nVirtKey, fModifiers](CDialog& /*dlg*/) -> Status {
         QueueKey(nVirtKey, fModifiers);
-        return TRUE;
+        return {};
     });
 }
 
 DialogSteps& DialogSteps::Focus(ControlRef ctl) {
-    return Add("focus " + ctl.Describe(), [ctl](CDialog& dlg, CString& strProblem) {
+    return Add("focus " + ctl.Describe(), [ctl](CDialog& dlg) -> Status {
         KW53_RESOLVE(ctl, h);
         // The request goes to the dialog the control belongs to, which may be
         // a child page.
         ::PostMessageA(::GetParent(h), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(h), TRUE);
-        return TRUE;
+        return {};
     });
 }
 
 namespace {
 
-BOOL ItemPoint(HWND h, int nItem, POINT& pt, CString& strProblem) {
+Status ItemPoint(HWND h, int nItem, POINT& pt) {
     if (!IsClass(h, "SysListView32")) {
-        strProblem = "the control is not a list view";
-        return FALSE;
+        return Status::Failed("the control is not a list view");
     }
     int nCount = static_cast<int>(::SendMessageA(h, LVM_GETITEMCOUNT, 0, 0));
     RECT rcClient;
@@ -153,21 +152,20 @@ BOOL ItemPoint(HWND h, int nItem, POINT& pt, CString& strProblem) {
         // The empty area below the last item.
         if (nCount == 0) {
             pt = Centre(rcClient);
-            return TRUE;
+            return {};
         }
         ::SendMessageA(h, LVM_ENSUREVISIBLE, static_cast<WPARAM>(nCount - 1), FALSE);
         RECT rc{LVIR_BOUNDS, 0, 0, 0};
         ::SendMessageA(h, LVM_GETITEMRECT, static_cast<WPARAM>(nCount - 1), reinterpret_cast<LPARAM>(&rc));
         pt = POINT{(rcClient.left + rcClient.right) / 2, rc.bottom + 2};
         if (pt.y >= rcClient.bottom) {
-            strProblem = "the list has no empty area below its items";
-            return FALSE;
+            return Status::Failed("the list has no empty area below its items");
         }
-        return TRUE;
+        return {};
     }
     if (nItem < 0 || nItem >= nCount) {
-        strProblem.Format("the list has no item %d (it has %d)", nItem, nCount);
-        return FALSE;
+        return Status::Failed("the list has no item " + std::to_string(nItem) + " (it has " + std::to_string(nCount) +
+                              ")");
     }
     // The user scrolls the item into view and clicks its label, or the row
     // when the label has no width.
@@ -179,7 +177,7 @@ BOOL ItemPoint(HWND h, int nItem, POINT& pt, CString& strProblem) {
         ::SendMessageA(h, LVM_GETITEMRECT, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(&rc));
     }
     pt = Centre(rc);
-    return TRUE;
+    return {};
 }
 
 }  // namespace
@@ -187,95 +185,90 @@ BOOL ItemPoint(HWND h, int nItem, POINT& pt, CString& strProblem) {
 DialogSteps& DialogSteps::SelectItem(ControlRef list, int nItem) {
     CString strName;
     strName.Format("select item %d of %s", nItem, list.Describe().GetString());
-    return Add(strName, [list, nItem](CDialog& dlg, CString& strProblem) {
+    return Add(strName, [list, nItem](CDialog& dlg) -> Status {
         KW53_RESOLVE(list, h);
         POINT pt;
-        if (!ItemPoint(h, nItem, pt, strProblem)) return FALSE;
+        if (Status s = ItemPoint(h, nItem, pt); !s) return s;
         QueueClick(h, pt);
-        return TRUE;
+        return {};
     });
 }
 
 DialogSteps& DialogSteps::DoubleClickItem(ControlRef list, int nItem) {
     CString strName;
     strName.Format("double-click item %d of %s", nItem, list.Describe().GetString());
-    return Add(strName, [list, nItem](CDialog& dlg, CString& strProblem) {
+    return Add(strName, [list, nItem](CDialog& dlg) -> Status {
         KW53_RESOLVE(list, h);
         POINT pt;
-        if (!ItemPoint(h, nItem, pt, strProblem)) return FALSE;
+        if (Status s = ItemPoint(h, nItem, pt); !s) return s;
         QueueDoubleClick(h, pt);
-        return TRUE;
+        return {};
     });
 }
 
 DialogSteps& DialogSteps::PickComboItem(ControlRef combo, int nIndex) {
     CString strName;
     strName.Format("pick entry %d of %s", nIndex, combo.Describe().GetString());
-    return Add(strName, [combo, nIndex](CDialog& dlg, CString& strProblem) {
+    return Add(strName, [combo, nIndex](CDialog& dlg) -> Status {
         KW53_RESOLVE(combo, h);
         if (!IsClass(h, "ComboBox")) {
-            strProblem = "the control is not a combo box";
-            return FALSE;
+            return Status::Failed("the control is not a combo box");
         }
         int nCount = static_cast<int>(::SendMessageA(h, CB_GETCOUNT, 0, 0));
         if (nIndex < 0 || nIndex >= nCount) {
-            strProblem.Format("the combo box has no entry %d (it has %d)", nIndex, nCount);
-            return FALSE;
+            return Status::Failed("the combo box has no entry " + std::to_string(nIndex) + " (it has " +
+                                  std::to_string(nCount) + ")");
         }
         RECT rc;
         ::GetClientRect(h, &rc);
         int nItemHeight = static_cast<int>(::SendMessageA(h, CB_GETITEMHEIGHT, 0, 0));
         QueueClick(h, Centre(rc));
         QueueClick(h, POINT{rc.right / 2, rc.bottom + nIndex * nItemHeight + nItemHeight / 2});
-        return TRUE;
+        return {};
     });
 }
 
 DialogSteps& DialogSteps::PickTab(ControlRef tab, int nIndex) {
     CString strName;
     strName.Format("pick tab %d of %s", nIndex, tab.Describe().GetString());
-    return Add(strName, [tab, nIndex](CDialog& dlg, CString& strProblem) {
+    return Add(strName, [tab, nIndex](CDialog& dlg) -> Status {
         KW53_RESOLVE(tab, h);
         if (!IsClass(h, "SysTabControl32")) {
-            strProblem = "the control is not a tab control";
-            return FALSE;
+            return Status::Failed("the control is not a tab control");
         }
         RECT rc;
         if (!::SendMessageA(h, TCM_GETITEMRECT, static_cast<WPARAM>(nIndex), reinterpret_cast<LPARAM>(&rc))) {
-            strProblem.Format("the tab control has no tab %d", nIndex);
-            return FALSE;
+            return Status::Failed("the tab control has no tab " + std::to_string(nIndex));
         }
         QueueClick(h, Centre(rc));
-        return TRUE;
+        return {};
     });
 }
 
 DialogSteps& DialogSteps::CloseBox() {
-    return Add("close box", [](CDialog& dlg, CString& strProblem) {
+    return Add("close box", [](CDialog& dlg) -> Status {
         if (!(dlg.GetStyle() & WS_SYSMENU)) {
-            strProblem = "the dialog has no close box";
-            return FALSE;
+            return Status::Failed("the dialog has no close box");
         }
         QueueSysCommand(dlg.m_hWnd, SC_CLOSE);
-        return TRUE;
+        return {};
     });
 }
 
 DialogSteps& DialogSteps::Minimize() {
-    return Add("minimise box", [](CDialog& dlg, CString& strProblem) {
+    return Add("minimise box", [](CDialog& dlg) -> Status {
         if (!(dlg.GetStyle() & WS_MINIMIZEBOX)) {
-            strProblem = "the dialog has no minimise box";
-            return FALSE;
+            return Status::Failed("the dialog has no minimise box");
         }
         QueueSysCommand(dlg.m_hWnd, SC_MINIMIZE);
-        return TRUE;
+        return {};
     });
 }
 
 DialogSteps& DialogSteps::Run(std::function<void(CDialog&)> fn, const char* pszName) {
-    return Add(pszName ? pszName : "run", [fn](CDialog& dlg, CString& /*strProblem*/) {
+    return Add(pszName ? pszName : "run", [fn](CDialog& dlg) -> Status {
         fn(dlg);
-        return TRUE;
+        return {};
     });
 }
 

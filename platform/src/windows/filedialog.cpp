@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/boundedcopy.h"
 #include "platform/filedialog.h"
 #include "platform/filesystem.h"
 #include "platform/uidriver.h"
@@ -45,9 +46,7 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
     m_strDefExt = lpszDefExt ? lpszDefExt : "";
     // An initial name that does not fit is left out rather than cut: a cut
     // name offered as the answer would name another file.
-    if (lpszFileName && std::strlen(lpszFileName) < sizeof m_szFileName) {
-        std::memcpy(m_szFileName, lpszFileName, std::strlen(lpszFileName) + 1);
-    }
+    (void)plat::CopyRefusing(m_szFileName, lpszFileName);
     if (lpszFilter) {
         // The framework's '|' separators become the '\0' separators of the
         // common dialog, with the list ended by two zeros.
@@ -98,14 +97,16 @@ INT_PTR CFileDialog::DoModal() {
         // As the common dialog does when its buffer is too small, a path that
         // does not fit ends the dialog without an answer; it is never cut.
         if (static_cast<DWORD>(strPath.GetLength()) >= m_ofn.nMaxFile) return IDCANCEL;
-        plat::detail::CopyText(strPath, m_ofn.lpstrFile, static_cast<int>(m_ofn.nMaxFile));
+        (void)plat::CopyRefusing(m_ofn.lpstrFile, m_ofn.nMaxFile, strPath);
         CString strStored = m_ofn.lpstrFile;
         int nName = LastSeparator(strStored) + 1;
         int nDot = strStored.Mid(nName).ReverseFind('.');
         m_ofn.nFileOffset = static_cast<WORD>(nName);
         m_ofn.nFileExtension = static_cast<WORD>(nDot < 0 ? 0 : nName + nDot + 1);
+        // A name longer than the title's buffer leaves the title empty: a cut
+        // one would name another file (the path above stays whole).
         if (m_ofn.lpstrFileTitle && m_ofn.nMaxFileTitle > 0) {
-            plat::detail::CopyText(strStored.Mid(nName), m_ofn.lpstrFileTitle, static_cast<int>(m_ofn.nMaxFileTitle));
+            (void)plat::CopyRefusing(m_ofn.lpstrFileTitle, m_ofn.nMaxFileTitle, strStored.Mid(nName));
         }
     }
     if (answer.nFilterIndex > 0) m_ofn.nFilterIndex = static_cast<DWORD>(answer.nFilterIndex);

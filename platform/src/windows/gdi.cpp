@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "platform/boundedcopy.h"
 #include "platform/dc.h"
 #include "platform/gdiobject.h"
 #include "platform/paintlog.h"
@@ -83,7 +84,7 @@ LOGFONT MakeLogFont(LONG lfHeight, const char* pszFace, LONG lfWeight = FW_NORMA
     lf.lfHeight = lfHeight;
     lf.lfWeight = lfWeight;
     lf.lfCharSet = DEFAULT_CHARSET;
-    std::strncpy(lf.lfFaceName, pszFace, LF_FACESIZE - 1);
+    (void)plat::CopyCutting(lf.lfFaceName, pszFace);
     return lf;
 }
 

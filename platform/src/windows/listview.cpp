@@ -256,7 +256,7 @@ LRESULT OnGetColumn(List& l, WPARAM wParam, LPARAM lParam) {
     const ListColumn& c = l.d->columns[static_cast<std::size_t>(i)];
     if (col->mask & LVCF_FMT) col->fmt = c.fmt;
     if (col->mask & LVCF_WIDTH) col->cx = c.cx;
-    if (col->mask & LVCF_TEXT) CopyText(c.strText, col->pszText, col->cchTextMax);
+    if (col->mask & LVCF_TEXT) CopyWindowText(c.strText, col->pszText, col->cchTextMax);
     if (col->mask & LVCF_SUBITEM) col->iSubItem = i;
     return TRUE;
 }
@@ -365,10 +365,10 @@ LRESULT OnGetItemText(List& l, WPARAM wParam, LPARAM lParam) {
     int i = IndexOf(wParam);
     if (!item) return 0;
     if (!Valid(l.d, i) || item->iSubItem < 0) {
-        CopyText(CString(), item->pszText, item->cchTextMax);
+        CopyWindowText(CString(), item->pszText, item->cchTextMax);
         return 0;
     }
-    return CopyText(TextOf(l.d->items[static_cast<std::size_t>(i)], item->iSubItem), item->pszText,
+    return CopyWindowText(TextOf(l.d->items[static_cast<std::size_t>(i)], item->iSubItem), item->pszText,
                     item->cchTextMax);
 }
 
@@ -376,7 +376,7 @@ LRESULT OnGetItem(List& l, LPARAM lParam) {
     auto* item = reinterpret_cast<LVITEM*>(lParam);
     if (!item || !Valid(l.d, item->iItem)) return FALSE;
     ListItem& li = l.d->items[static_cast<std::size_t>(item->iItem)];
-    if (item->mask & LVIF_TEXT) CopyText(TextOf(li, item->iSubItem), item->pszText, item->cchTextMax);
+    if (item->mask & LVIF_TEXT) CopyWindowText(TextOf(li, item->iSubItem), item->pszText, item->cchTextMax);
     if (item->mask & LVIF_STATE) item->state = li.state & item->stateMask;
     if (item->mask & LVIF_PARAM) item->lParam = li.lParam;
     return TRUE;

@@ -180,7 +180,7 @@ LRESULT OnGetItem(Tabs& t, WPARAM wParam, LPARAM lParam) {
     int i = IndexOf(wParam);
     if (!p || !Valid(t.d, i)) return FALSE;
     const TabItem& item = t.d->items[static_cast<std::size_t>(i)];
-    if (p->mask & TCIF_TEXT) CopyText(item.strText, p->pszText, p->cchTextMax);
+    if (p->mask & TCIF_TEXT) CopyWindowText(item.strText, p->pszText, p->cchTextMax);
     if (p->mask & TCIF_PARAM) p->lParam = item.lParam;
     if (p->mask & TCIF_IMAGE) p->iImage = item.iImage;
     if (p->mask & TCIF_STATE) p->dwState = item.dwState & p->dwStateMask;

@@ -134,7 +134,7 @@ BOOL IsChild(HWND hWndParent, HWND hWnd) {
 int GetClassNameA(HWND hWnd, LPSTR lpClassName, int nMaxCount) {
     Wnd* w = Find(hWnd);
     if (!w) return 0;
-    return CopyText(w->pClass->pszName, lpClassName, nMaxCount);
+    return CopyWindowText(w->pClass->pszName, lpClassName, nMaxCount);
 }
 
 BOOL SetWindowTextA(HWND hWnd, LPCSTR lpString) {

@@ -176,8 +176,8 @@ private:
 void ReportUnimplementedMessage(const char* pszClass, UINT message);
 void ReportUnimplementedStyles(const char* pszClass, DWORD dwStyle, DWORD dwBits, DWORD dwTypeMask, DWORD dwTypes);
 
-// Bounded copy of text into a caller buffer of nMax characters; the number
-// copied (without the terminator).
-int CopyText(const CString& str, LPSTR pszBuf, int nMax);
+// The text messages' copy into a caller's buffer of nMax characters: cut to
+// fit, as Windows does; the number copied (without the terminator).
+int CopyWindowText(const CString& str, LPSTR pszBuf, int nMax);
 
 }  // namespace plat::detail

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/boundedcopy.h"
 #include "platform/window.h"
 #include "wndimpl.h"
 
@@ -58,12 +59,10 @@ void EmptyGraveyard() {
     dead.clear();
 }
 
-int CopyText(const CString& str, LPSTR pszBuf, int nMax) {
+int CopyWindowText(const CString& str, LPSTR pszBuf, int nMax) {
     if (!pszBuf || nMax <= 0) return 0;
-    int n = std::min(str.GetLength(), nMax - 1);
-    std::memcpy(pszBuf, str.GetString(), static_cast<std::size_t>(n));
-    pszBuf[n] = '\0';
-    return n;
+    (void)plat::CopyCutting(pszBuf, static_cast<std::size_t>(nMax), str);
+    return static_cast<int>(strnlen(pszBuf, static_cast<std::size_t>(nMax)));
 }
 
 RECT NonClientInsets(DWORD dwStyle, DWORD dwExStyle) {

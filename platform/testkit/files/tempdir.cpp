@@ -84,15 +84,17 @@ std::vector<std::string> TempDir::ListOf(const std::string& strDir) {
 
 std::string ProcessTempDir() {
     std::string strPath;
-    std::string strWhy;
-    if (GetProcessTempDir(&strPath, &strWhy) != 0) ADD_FAILURE() << "no temporary folder of the process: " << strWhy;
+    if (const Status s = MakeProcessTempDir(&strPath); !s) {
+        ADD_FAILURE() << "no temporary folder of the process: " << s.GetWhy();
+    }
     return strPath;
 }
 
 std::string UserTempDir() {
     std::string strPath;
-    std::string strWhy;
-    if (GetUserTempDir(&strPath, &strWhy) != 0) ADD_FAILURE() << "no temporary folder of the user: " << strWhy;
+    if (const Status s = MakeUserTempDir(&strPath); !s) {
+        ADD_FAILURE() << "no temporary folder of the user: " << s.GetWhy();
+    }
     return strPath;
 }
 

@@ -185,11 +185,10 @@ BOOL ScriptedDriver::OnModalIdle(CDialog& dlg) {
         return FALSE;
     }
     size_t i = it->nNext++;
-    CString strProblem;
-    if (!steps.RunStep(i, dlg, strProblem)) {
+    if (const Status status = steps.Perform(i, dlg); !status) {
         CString s;
         s.Format("%s: step %u (%s): %s; the dialog was closed with IDCANCEL", DescribeDialog(dlg).GetString(),
-                 static_cast<unsigned>(i + 1), steps.Describe(i).GetString(), strProblem.GetString());
+                 static_cast<unsigned>(i + 1), steps.Describe(i).GetString(), status.GetWhy().c_str());
         Fail(s);
         return FALSE;
     }

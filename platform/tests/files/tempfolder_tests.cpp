@@ -163,10 +163,13 @@ TEST_F(TempFolders, AUserFolderThatIsNotPrivateIsRefusedAndLeftAlone) {
         char sz[MAX_PATH + 1] = {};
         EXPECT_EQ(GetTempPathA(sizeof sz, sz), 0u);
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-        std::string strPath, strWhy;
-        EXPECT_EQ(plat::GetProcessTempDir(&strPath, &strWhy), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-        EXPECT_EQ(strWhy, "the temporary folder " + strUser + " " + c.pszWhy +
-                              "; kw53 uses only a folder of this account's own");
+        std::string strPath;
+        DWORD dwErr = ERROR_SUCCESS;
+        const plat::Status status = plat::MakeProcessTempDir(&strPath, &dwErr);
+        EXPECT_EQ(dwErr, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        EXPECT_EQ(status.GetWhy(), "the temporary folder " + strUser + " " + c.pszWhy +
+                                       "; kw53 uses only a folder of this account's own");
+        std::string strWhy;
         EXPECT_EQ(plat::GetWorkTempDir("root", base.Path().c_str(), &strPath, &strWhy),
                   static_cast<DWORD>(ERROR_ACCESS_DENIED));
         EXPECT_EQ(base.List(), before);

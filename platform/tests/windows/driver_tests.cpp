@@ -304,6 +304,14 @@ TEST(AnsweringDriver, APathThatDoesNotFitTheBufferIsNoAnswerAndNeverCut) {
     CFileDialog edge(FALSE, "CSV", nullptr, 0x806, "CSV File (*.CSV)|*.CSV||");
     EXPECT_EQ(edge.DoModal(), IDCANCEL);
     EXPECT_EQ(edge.GetPathName(), "");
+    // A name longer than the title's buffer: the path is the answer, the
+    // title stays empty rather than naming another file.
+    const std::string strName = std::string(80, 'n') + ".CSV";
+    driver.SetFileDialogPath(("/e/" + strName).c_str());
+    CFileDialog named(FALSE, "CSV", nullptr, 0x806, "CSV File (*.CSV)|*.CSV||");
+    EXPECT_EQ(named.DoModal(), IDOK);
+    EXPECT_EQ(named.GetPathName(), ("/e/" + strName).c_str());
+    EXPECT_STREQ(named.m_ofn.lpstrFileTitle, "");
 }
 
 struct PathCase {

@@ -47,7 +47,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
+#include "KW53txt/CKW53txtPgmFileRW.h"
 #include "KW53txt/KW53txtExport.h"
 #include "platform/cstring.h"
 
@@ -85,6 +87,12 @@ public:
     int ImportExecute();
     int GetDetailResult() const;
 
+    // Our addition: the destination as the caller has just read it (its
+    // ReadPgmFile gave 1), so that the merge does not read it once more.
+    // Taken only when it is of the destination's path; a copy of this
+    // object reads the destination itself.
+    void UseDestinationRead(std::shared_ptr<CKW53txtPgmFileRW> pDestination);
+
     // Our addition: why the last operation failed, in words for the user
     // (which file, which line, what was wrong, what the system said); empty
     // after a success or a cancel.
@@ -106,6 +114,7 @@ private:
     // Why the constructor kept a path or the model name empty; empty when
     // everything fitted.
     CString m_strRefused;
+    std::shared_ptr<CKW53txtPgmFileRW> m_pDestinationRead;
 
     int SelectRange(int& range);
     int IsRangeAllOnly();
@@ -123,6 +132,9 @@ private:
     void EndGuard() const;
     // Reads a file for a merge; false with the reason noted.
     bool ReadForMerge(CKW53txtPgmFileRW& file);
+    // The destination for a merge, read (or as the caller read it); null
+    // with the reason noted.
+    std::shared_ptr<CKW53txtPgmFileRW> ReadDestination(const char* dst);
     // Every base field inside the record lines of both files at the columns
     // the merge uses; false with detail 2 and the field named.
     bool CheckBaseColumns(const CKW53txtPgmFileRW& src, const CKW53txtPgmFileRW& dst, bool bPacked);

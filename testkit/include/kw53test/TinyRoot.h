@@ -1,11 +1,12 @@
 // A tiny data root for a test or a fuzz harness: a store database with the
-// few models and stores the test asks for, their definition files, and any
-// other files it names (program files, a definition kept elsewhere). The
-// one way the test programs build such a root; each says what it needs and
-// writes nothing more.
+// few models (tiny or sample ones) and stores the test asks for, their
+// definition files, MAINTE folders filled with their models' defaults, and
+// any other files it names (program files, a definition kept elsewhere).
+// The one way the test programs build such a root; each says what it needs
+// and writes nothing more.
 //
 // Free of any test framework, so the fuzz harnesses use it too: every
-// function gives an empty text on success, else what failed. It works on
+// builder gives an empty text on success, else what failed. It works on
 // the data root in force (CBasePath::SetDataRoot) once MakeTinyRoot has set
 // it; the temporary folder ($TMPDIR) stays the caller's to choose.
 #pragma once
@@ -31,6 +32,11 @@ struct TinyModel {
     std::string strDefinition;
 };
 
+// A register model with no definition file of its own (set bOes for the
+// order-entry side); its machine is pszMachine in every name.
+TinyModel TinyRegModel(const char* pszName, int nModelNo, const char* pszMachine, unsigned char byMachineId,
+                       bool bArabic = false);
+
 // The small register and order-entry models most tests share: TINY-REG
 // (number 11, machine TINYR, ID 1) and TINY-OES (number 21, TINYO, ID 2).
 TinyModel TinyReg(std::string strDefinition = {});
@@ -44,6 +50,12 @@ struct TinyStore {
     int nOesModelNo = 0;
 };
 
+// One side of a store.
+struct TinySide {
+    int nStoreNo = 0;
+    bool bOes = false;
+};
+
 // What a tiny root holds.
 struct TinyRootPlan {
     std::vector<const SampleModel*> samples;  // sample models installed besides (with the sample machines)
@@ -52,6 +64,13 @@ struct TinyRootPlan {
     int nActiveStore = 0;  // the active store; 0 chooses none
     // Further files by their path below the root, with their bytes.
     std::vector<std::pair<std::string, std::string>> files;
+    // Sides whose MAINTE folder starts with every file of their model's
+    // DEFAULT folder, as a store set up from its model's defaults has it
+    // (a register side with its LOGO folder beside).
+    std::vector<TinySide> defaults;
+    // False: a root of files alone, with no store database (nor samples,
+    // models or stores, which live in it).
+    bool bDatabase = true;
 };
 
 // Makes strRoot (and its parents) the data root in force and builds the
@@ -60,16 +79,21 @@ std::string MakeTinyRoot(const std::string& strRoot, const TinyRootPlan& plan);
 
 // Builds the plan in the data root in force: its database (when missing),
 // the sample models, the models with their definition files, the files,
-// the stores and the active store, in that order. Stops at the first step
-// that fails; makes no folder the plan does not need.
+// the stores, the active store and the defaults, in that order. Stops at
+// the first step that fails; makes no folder the plan does not need.
 std::string BuildTinyRoot(const TinyRootPlan& plan);
 
 // <root>/MODELS/<side>/<name> and its definition file, in the data root in
 // force.
 std::string TinyModelFolder(const TinyModel& model);
 std::string TinyDefinitionFile(const TinyModel& model);
-// <root>/ECRDATA/STORE<nnnn>/<REG|OES> of the data root in force.
+// <root>/ECRDATA/STORE<nnnn>/<REG|OES> and its MAINTE folder, of the data
+// root in force.
 std::string SideFolder(int nStoreNo, bool bOes);
+std::string MainteFolder(int nStoreNo, bool bOes = false);
+// The work folder of the data root in force (made when missing); empty
+// when there is none to be had.
+std::string WorkFolder();
 // FILE<nnn>P.TXT, the name of a program file.
 std::string PgmFileName(int nFileNo);
 

@@ -17,6 +17,7 @@
 
 #include "KW53ini/KW53iniExport.h"
 #include "platform/atomicfile.h"
+#include "platform/status.h"
 #include "platform/wintypes.h"
 
 class KW53INI_API CKW53iniDefinition {
@@ -117,7 +118,7 @@ public:
     static constexpr int kDataIntegrationFileNo = 92;
 
 private:
-    bool LoadFile(const char* pszPath);
+    plat::Status LoadFile(const char* pszPath);
     bool StoreAutoPgmFolder(const char* pszFolder, plat::Durability durability);
     bool Fail(const std::string& strError);
     void Clear();

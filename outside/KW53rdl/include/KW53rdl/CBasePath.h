@@ -29,6 +29,7 @@
 
 #include "KW53rdl/KW53rdlExport.h"
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 // Size of the path buffers at every interface of the family: 260 characters
 // and the terminating zero.
@@ -62,11 +63,14 @@ public:
     static int GetTempFileNameA(char* pszPath, const char* pszPrefix);
 
     // The data root's own work folder in the user's private temporary
-    // folder (plat::GetWorkTempDir: "root-<16 hex>", one per data root
+    // folder (plat::MakeWorkTempDir: "root-<16 hex>", one per data root
     // however its path is spelled), for work files of fixed names and the
     // lock that guards them: two data roots never meet there, two jobs on
-    // one data root do. Made when missing. 1, or 0 and an empty path when it
-    // cannot be made or does not fit; *pWhy (when given) then says why.
+    // one data root do. Made when missing. Done, or an empty path and why
+    // when it cannot be made or does not fit.
+    static plat::Status MakeWorkPath(char* pszPath);
+    // The same with the family's 1/0 result and the why in *pWhy, for the
+    // callers that take it so.
     static int GetWorkPath(char* pszPath, CString* pWhy = nullptr);
 
     // Our own additions for the rest of the layout above.
