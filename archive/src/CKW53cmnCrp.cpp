@@ -121,12 +121,8 @@ int CKW53cmnCrp::LoadStorePaths(char* pszDefFilePath, char* pszMaintePath) {
 }
 
 int CKW53cmnCrp::LockStore(CStoreLock& lock, const char* pszMaintePath) {
-    char szSide[kPathSize] = {};
-    if (!plat::CopyRefusing(szSide, pszMaintePath)) return Fail(CString("the path is too long: ") + pszMaintePath);
-    PathRemoveFileSpecA(szSide);
-    CString strWhy = lock.Take(m_nStoreNo, szSide);
-    if (strWhy.IsEmpty()) strWhy = CMainteSwap(pszMaintePath).Prepare();
-    return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+    const plat::Status s = lock.LockMainte(m_nStoreNo, pszMaintePath);
+    return s ? 1 : Fail(s.GetWhyText());
 }
 
 int CKW53cmnCrp::SetCrpFilePath(const CString& path) {

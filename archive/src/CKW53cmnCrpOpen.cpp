@@ -242,14 +242,13 @@ int CKW53cmnCrp::CrpFileToEcrDatas(int /*reserved*/, const char* /*indentName*/)
 plat::Status CKW53cmnCrp::StageAndSwap(const char* pszDefFilePath, const char* pszMaintePath) {
     CMainteSwap swap(pszMaintePath);
     if (plat::Status s = StageCrpFile(swap, pszDefFilePath); !s) return s;
-    if (const CString strWhy = swap.CheckReplaceable(); !strWhy.IsEmpty()) return plat::Status::Failed(strWhy);
+    if (plat::Status s = swap.CheckCanReplace(); !s) return s;
     if (plat::Status s = AskWhereRecordsAreLost(pszMaintePath, swap.GetStagingPath()); !s) return s;
-    if (const CString strWhy = swap.KeepOtherFiles(); !strWhy.IsEmpty()) return plat::Status::Failed(strWhy);
+    if (plat::Status s = swap.KeepOthers(); !s) return s;
     if (plat::Status s = CheckPacksAgain(pszDefFilePath, swap.GetStagingPath()); !s) {
         return s.Prefix(std::string("the data of ") + m_szCrpFilePath + " do not pack again: ");
     }
-    if (const CString strWhy = swap.CommitStaging(); !strWhy.IsEmpty()) return plat::Status::Failed(strWhy);
-    return {};
+    return swap.Commit();
 }
 
 int CKW53cmnCrp::OpenCrpFileFromVarnholm(CString path) {
@@ -287,8 +286,8 @@ int CKW53cmnCrp::OpenForVarnholm(const CString& path) {
         s = StageCrpFile(swap, szDef);
         if (s) s = AskWhereRecordsAreLost(szMainte, swap.GetStagingPath());
         if (!s) return Fail(s.GetWhyText());
-        const CString strWhy = swap.CommitStaging(strBackup.c_str());
-        return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+        s = swap.Commit(strBackup.c_str());
+        return s ? 1 : Fail(s.GetWhyText());
     });
 }
 
@@ -309,8 +308,8 @@ int CKW53cmnCrp::CloseCrpFileFromVarnholm() {
             return Fail(strWhy);
         }
         CMainteSwap swap(szMainte);
-        const CString strWhy = swap.PutInPlace(strBackup.c_str());
-        return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+        const plat::Status s = swap.MoveInPlace(strBackup.c_str());
+        return s ? 1 : Fail(s.GetWhyText());
     });
 }
 
@@ -344,7 +343,7 @@ plat::Status CKW53cmnCrp::CheckMachineId(const Machine_Information& machine) {
 }
 
 plat::Status CKW53cmnCrp::StageCrpFile(CMainteSwap& swap, const char* pszDefFilePath) {
-    if (const CString strWhy = swap.BeginStaging(); !strWhy.IsEmpty()) return plat::Status::Failed(strWhy);
+    if (plat::Status s = swap.StartStaging(); !s) return s;
     CKW53crpArchive archive(pszDefFilePath, swap.GetStagingPath(), 0);
     if (archive.UnPackCrpFile(m_szCrpFilePath) == 1) return {};
     m_bUnmatchMachineType = archive.IsUnmatchMachineType();

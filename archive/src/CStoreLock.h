@@ -44,11 +44,10 @@ public:
     // object themselves). Done, or why not.
     plat::Status LockTemp();
 
-    // The same with the why as a text, empty on success, for the callers
-    // that take it so.
-    CString Take(int nStoreNo, const char* pszSideFolder, bool bWithTemp = true) {
-        return Lock(nStoreNo, pszSideFolder, bWithTemp).GetWhyText();
-    }
+    // Lock for the side whose MAINTE folder is pszMainte, then finishes or
+    // undoes a MAINTE swap that a stopped process left half done: what every
+    // operation that reads or replaces MAINTE takes first.
+    plat::Status LockMainte(int nStoreNo, const char* pszMainte);
 
     static constexpr const char* kFileName = "KW53.LCK";
     static constexpr const char* kTempFileName = "KW53crp.LCK";
