@@ -217,12 +217,14 @@ int CKW53cmnCrp::OpenCrpFile(CString path, int* /*pReserved*/) {
         Machine_Information machine;
         char szDef[kPathSize] = {};
         char szMainte[kPathSize] = {};
-        if (!SetCrpFilePath(path) || !LoadActiveStore() || !LoadMachine(&machine) || !LoadStorePaths(szDef, szMainte)) {
-            return 0;
-        }
         CStoreLock lock;
-        if (!LockStore(lock, szMainte)) return 0;
-        plat::Status s = CheckIsCrpFile();
+        plat::Status s = SetCrpFilePath(path);
+        if (s) s = LoadActiveStore();
+        if (s) s = LoadMachine(&machine);
+        if (s) s = LoadStorePaths(szDef, szMainte);
+        if (s) s = LockStore(lock, szMainte);
+        if (!s) return Fail(s.GetWhyText());
+        s = CheckIsCrpFile();
         if (s) s = CheckMachineId(machine);
         if (!s) return Fail(s.GetWhyText());
         return CrpFileToEcrDatas(0, machine.indentName.GetString());
@@ -234,8 +236,8 @@ int CKW53cmnCrp::OpenCrpFile(CString path, int* /*pReserved*/) {
 int CKW53cmnCrp::CrpFileToEcrDatas(int /*reserved*/, const char* /*indentName*/) {
     char szDef[kPathSize] = {};
     char szMainte[kPathSize] = {};
-    if (!LoadStorePaths(szDef, szMainte)) return 0;
-    const plat::Status s = StageAndSwap(szDef, szMainte);
+    plat::Status s = LoadStorePaths(szDef, szMainte);
+    if (s) s = StageAndSwap(szDef, szMainte);
     return s ? 1 : Fail(s.GetWhyText());
 }
 
@@ -266,11 +268,13 @@ int CKW53cmnCrp::OpenForVarnholm(const CString& path) {
         Machine_Information machine;
         char szDef[kPathSize] = {};
         char szMainte[kPathSize] = {};
-        if (!SetCrpFilePath(path) || !LoadActiveStore() || !LoadMachine(&machine) || !LoadStorePaths(szDef, szMainte)) {
-            return 0;
-        }
         CStoreLock lock;
-        if (!LockStore(lock, szMainte)) return 0;
+        plat::Status s = SetCrpFilePath(path);
+        if (s) s = LoadActiveStore();
+        if (s) s = LoadMachine(&machine);
+        if (s) s = LoadStorePaths(szDef, szMainte);
+        if (s) s = LockStore(lock, szMainte);
+        if (!s) return Fail(s.GetWhyText());
         // A backup holds the store's real data: a second open must not touch it.
         const std::string strBackup = BackupPathOf(szMainte);
         if (PathFileExistsA(strBackup.c_str())) {
@@ -279,7 +283,7 @@ int CKW53cmnCrp::OpenForVarnholm(const CString& path) {
                           strBackup.c_str());
             return Fail(strWhy);
         }
-        plat::Status s = CheckIsCrpFile();
+        s = CheckIsCrpFile();
         if (s) s = CheckMachineId(machine);
         if (!s) return Fail(s.GetWhyText());
         CMainteSwap swap(szMainte);
@@ -297,9 +301,11 @@ int CKW53cmnCrp::CloseCrpFileFromVarnholm() {
         // The close needs no definition file and no machine: nothing may stand
         // between the store and its own data.
         char szMainte[kPathSize] = {};
-        if (!LoadActiveStore() || !LoadStorePaths(nullptr, szMainte)) return 0;
         CStoreLock lock;
-        if (!LockStore(lock, szMainte)) return 0;
+        plat::Status s = LoadActiveStore();
+        if (s) s = LoadStorePaths(nullptr, szMainte);
+        if (s) s = LockStore(lock, szMainte);
+        if (!s) return Fail(s.GetWhyText());
         const std::string strBackup = BackupPathOf(szMainte);
         if (!PathIsDirectoryA(strBackup.c_str())) {
             CString strWhy;
@@ -308,7 +314,7 @@ int CKW53cmnCrp::CloseCrpFileFromVarnholm() {
             return Fail(strWhy);
         }
         CMainteSwap swap(szMainte);
-        const plat::Status s = swap.MoveInPlace(strBackup.c_str());
+        s = swap.MoveInPlace(strBackup.c_str());
         return s ? 1 : Fail(s.GetWhyText());
     });
 }

@@ -34,7 +34,9 @@ void CStoreLock::Drop() {
 
 plat::Status CStoreLock::LockMainte(int nStoreNo, const char* pszMainte) {
     char szSide[MAX_PATH + 1] = {};
-    if (!plat::CopyRefusing(szSide, pszMainte)) return plat::Status::Failed(CString("the path is too long: ") + pszMainte);
+    if (!plat::CopyRefusing(szSide, pszMainte)) {
+        return plat::Status::Failed(CString("the path is too long: ") + pszMainte);
+    }
     PathRemoveFileSpecA(szSide);
     if (plat::Status s = Lock(nStoreNo, szSide); !s) return s;
     return CMainteSwap(pszMainte).Recover();
