@@ -17,7 +17,7 @@ namespace {
 void TempFilePath(char* path, const char* name) {
     path[0] = '\0';
     char folder[KW53_PATH_BUFFER] = {};
-    if (CBasePath::GetWorkPath(folder) != 1) return;
+    if (!CBasePath::MakeWorkPath(folder)) return;
     if (!PeltAddPath(folder, name)) return;
     plat::CopyRefusing(path, CKW53crpArchive::kPathSize, folder);
 }

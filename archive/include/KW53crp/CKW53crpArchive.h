@@ -3,7 +3,7 @@
 //
 // Every archive operation is a chain of conversions whose intermediate
 // files have fixed names in the data root's work folder
-// (CBasePath::GetWorkPath, in the user's temporary folder): "PgmFile.txt"
+// (CBasePath::MakeWorkPath, in the user's temporary folder): "PgmFile.txt"
 // (the pack text) and "PgmFile.bin" (the binary form). The public pack and
 // unpack operations hand the pack text from step to step in memory, and
 // the pack keeps its binary data there until they are the CRP file: a
