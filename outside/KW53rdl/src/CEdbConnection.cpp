@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <random>
 #include <string>
+#include <vector>
 
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/CEdbTransaction.h"
@@ -67,15 +70,76 @@ std::string NewDatabaseName(const std::string& strPath) {
     return strNew.size() < static_cast<std::size_t>(KW53_PATH_BUFFER) ? strNew : std::string();
 }
 
+// The same file as when it was opened: not replaced, not written meanwhile.
+bool SameFile(const plat::FileStat& a, const plat::FileStat& b) {
+    return a.nSize == b.nSize && a.nMtimeNs == b.nMtimeNs && a.nCtimeNs == b.nCtimeNs;
+}
+
+// Connections this thread closed, kept for its next open of the same file:
+// one command looks the store and its model up two dozen times, and every
+// new connection opens the file again and reads and parses its schema. A
+// kept one holds no lock. It is taken again only by the process that opened
+// it (a forked child makes its own) and only while the file is unchanged;
+// anything else opens anew, as before.
+class CKeptConnections {
+public:
+    ~CKeptConnections() {
+        for (const KEPT& kept : m_kept) {
+            if (kept.nPid == ::getpid()) sqlite3_close_v2(kept.pDb);
+        }
+    }
+
+    sqlite3* Take(const std::string& strPath, int nFlags, const plat::FileStat& st) {
+        for (std::size_t i = 0; i < m_kept.size(); ++i) {
+            const KEPT kept = m_kept[i];
+            if (kept.strPath != strPath || kept.nFlags != nFlags) continue;
+            m_kept.erase(m_kept.begin() + static_cast<std::ptrdiff_t>(i));
+            if (kept.nPid != ::getpid()) return nullptr;
+            if (SameFile(kept.st, st)) return kept.pDb;
+            sqlite3_close_v2(kept.pDb);
+            return nullptr;
+        }
+        return nullptr;
+    }
+
+    void Keep(const std::string& strPath, int nFlags, const plat::FileStat& st, sqlite3* pDb) {
+        if (m_kept.size() >= kMaxKept) {
+            if (m_kept.front().nPid == ::getpid()) sqlite3_close_v2(m_kept.front().pDb);
+            m_kept.erase(m_kept.begin());
+        }
+        m_kept.push_back(KEPT{strPath, nFlags, st, pDb, ::getpid()});
+    }
+
+private:
+    struct KEPT {
+        std::string strPath;
+        int nFlags = 0;
+        plat::FileStat st;
+        sqlite3* pDb = nullptr;
+        pid_t nPid = 0;
+    };
+    // A read-only and a writable connection of a root or two.
+    static constexpr std::size_t kMaxKept = 4;
+    std::vector<KEPT> m_kept;
+};
+
+thread_local CKeptConnections t_kept;
+
 }  // namespace
 
 CEdbConnection::~CEdbConnection() { Close(); }
 
 void CEdbConnection::Close() {
-    if (m_pDb) {
-        sqlite3_close_v2(m_pDb);
-        m_pDb = nullptr;
-    }
+    if (!m_pDb) return;
+    // Kept only when idle and unchanged through it: a write moves the file's
+    // times, which the next open could not tell from another writer's.
+    const bool bKeep = m_nKeepFlags != 0 && sqlite3_get_autocommit(m_pDb) != 0 &&
+                       sqlite3_next_stmt(m_pDb, nullptr) == nullptr &&
+                       sqlite3_total_changes64(m_pDb) == m_nChangesAtOpen;
+    if (bKeep) t_kept.Keep(m_strPath, m_nKeepFlags, m_stOpened, m_pDb);
+    else sqlite3_close_v2(m_pDb);
+    m_pDb = nullptr;
+    m_nKeepFlags = 0;
 }
 
 bool CEdbConnection::Open(OpenMode mode) {
@@ -104,11 +168,11 @@ bool CEdbConnection::OpenPath(const char* pszPath, OpenMode mode) {
         if (!CreateNew()) return false;
         // Made now, or by another process meanwhile: open what is there.
         const bool bCreated = m_bCreated;
-        if (!OpenExisting(ReadWrite)) return false;
+        if (!OpenExisting(ReadWrite, nullptr)) return false;
         m_bCreated = bCreated;
         return true;
     }
-    return OpenExisting(mode == Create ? ReadWrite : mode);
+    return OpenExisting(mode == Create ? ReadWrite : mode, dwStat == ERROR_SUCCESS ? &st : nullptr);
 }
 
 CString CEdbConnection::NotAStoreDatabase() const {
@@ -155,14 +219,24 @@ bool CEdbConnection::ReadSchemaVersion(int* pnVersion) {
     return true;
 }
 
-bool CEdbConnection::OpenExisting(OpenMode mode) {
-    if (!OpenSqlite(m_strPath.c_str(), mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE)) return false;
+bool CEdbConnection::OpenExisting(OpenMode mode, const plat::FileStat* pStat) {
+    const int nFlags = mode == ReadOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+    m_pDb = pStat ? t_kept.Take(m_strPath, nFlags, *pStat) : nullptr;
+    if (!m_pDb && !OpenSqlite(m_strPath.c_str(), nFlags)) return false;
     int nVersion = 0;
     if (!ReadSchemaVersion(&nVersion)) {
         Close();
         return false;
     }
-    if (nVersion == KW53_EDB_SCHEMA_VERSION) return true;
+    if (nVersion == KW53_EDB_SCHEMA_VERSION) {
+        // Only a connection to a store database as found is kept.
+        if (pStat) {
+            m_nKeepFlags = nFlags;
+            m_stOpened = *pStat;
+            m_nChangesAtOpen = sqlite3_total_changes64(m_pDb);
+        }
+        return true;
+    }
     // Version 0 is an SQLite database that is not ours.
     if (nVersion == 0) {
         m_strError = NotAStoreDatabase();

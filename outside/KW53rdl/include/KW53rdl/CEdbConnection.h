@@ -30,6 +30,7 @@
 
 #include "KW53rdl/KW53rdlExport.h"
 #include "platform/cstring.h"
+#include "platform/filesystem.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -78,7 +79,9 @@ public:
 private:
     CString NotAStoreDatabase() const;
     bool OpenSqlite(const char* pszPath, int nFlags);
-    bool OpenExisting(OpenMode mode);
+    // pStat: the file as OpenPath found it; a connection opened with it
+    // may be kept for the thread's next open of the same file.
+    bool OpenExisting(OpenMode mode, const plat::FileStat* pStat);
     bool ReadSchemaVersion(int* pnVersion);
     // Builds a database with its schema beside m_strPath and renames it into
     // place; true also when another process put one there meanwhile.
@@ -86,6 +89,12 @@ private:
     bool LaySchema();
 
     sqlite3* m_pDb = nullptr;
+    // Set when Close may keep the connection for the next open (see
+    // CEdbConnection.cpp): the file it was opened on, its flags, and the
+    // rows changed through it so far.
+    int m_nKeepFlags = 0;
+    plat::FileStat m_stOpened;
+    std::int64_t m_nChangesAtOpen = 0;
     bool m_bCreated = false;
     std::string m_strPath;
     CString m_strError;
