@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "KW53rdl/CEdbConnection.h"
@@ -200,6 +201,44 @@ TEST_F(StoreStateTest, SchemaVersionIsChecked) {
 
     WriteFile("junk.db", "this is not a database, only some text that is long enough to be looked at");
     EXPECT_FALSE(db.OpenPath(Path("junk.db").c_str(), CEdbConnection::Create));
+}
+
+// The connection a lookup leaves behind for the next one must never stand
+// for a file that was replaced or removed since.
+TEST_F(StoreStateTest, EveryOpenMeetsTheDatabaseAsItIsNow) {
+    CUserNo user;
+    ASSERT_EQ(user.SetActiveStoreNo(2), 1);
+    int nStoreNo = 0;
+    ASSERT_EQ(CUserNo().GetActiveStoreNo(&nStoreNo), 1);
+    ASSERT_EQ(nStoreNo, 2);
+
+    // Another database renamed over it, its active store 1.
+    std::string strPath;
+    {
+        CEdbConnection db;
+        ASSERT_TRUE(db.Open(CEdbConnection::ReadOnly));
+        strPath = db.GetPath();
+    }
+    {
+        CEdbConnection other;
+        ASSERT_TRUE(other.OpenPath((strPath + ".other").c_str(), CEdbConnection::Create));
+        ASSERT_TRUE(other.Exec("INSERT INTO model VALUES (1, 101, 'DEMO-REG', 'KW-REG100', 'RM100', 0, 'Register', "
+                               "'R100', 7, 65, 0, 0); INSERT INTO store VALUES (1, 'Other', 1, 101, 0, NULL);"
+                               "INSERT INTO setting (key, value) VALUES ('active_store_no', 1)"));
+    }
+    std::filesystem::rename(strPath + ".other", strPath);
+    ASSERT_EQ(CUserNo().GetActiveStoreNo(&nStoreNo), 1);
+    EXPECT_EQ(nStoreNo, 1);
+
+    // Text in its place, then nothing.
+    WriteFile("kw53.db", "this is not a database, only some text that is long enough to be looked at");
+    CEdbConnection db;
+    EXPECT_FALSE(db.Open(CEdbConnection::ReadOnly));
+    EXPECT_EQ(std::string(db.GetErrorText()), strPath + " is not a store database.");
+    std::filesystem::remove(strPath);
+    EXPECT_FALSE(db.Open(CEdbConnection::ReadOnly));
+    EXPECT_NE(std::string(db.GetErrorText()).find("could not be opened"), std::string::npos)
+        << db.GetErrorText().GetString();
 }
 
 }  // namespace
