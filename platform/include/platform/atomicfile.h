@@ -32,7 +32,11 @@ namespace plat {
 // place, so no reader ever meets half of it, but neither it nor its folder
 // is flushed. A crash loses it together with the operation that needed it,
 // and a flush would only wait for a disk write of bytes about to go.
-enum class Durability { kKept, kWorkFile };
+// A staged file is one of a set written into one folder before the set is
+// put in use: it is flushed before its rename like a kept file, but its
+// folder is not; the writer of the set flushes the folder once, after the
+// last of them (FileSystem::SyncDir), and before anything relies on them.
+enum class Durability { kKept, kWorkFile, kStaged };
 
 // Writes the whole of pData to pszPath atomically. ERROR_SUCCESS or the
 // error of the step that failed; on failure no temporary file is left. A
@@ -64,7 +68,8 @@ PLATFORM_API DWORD WriteWorkFile(const char* pszPath, const void* pData, std::si
 //
 // An AtomicFile that is destroyed or Discard()ed before a successful Commit
 // removes its temporary file. Made with Durability::kWorkFile, Commit
-// renames without flushing the file or its folder. Not copyable.
+// renames without flushing the file or its folder; with kStaged it flushes
+// the file but not its folder. Not copyable.
 class PLATFORM_API AtomicFile {
 public:
     explicit AtomicFile(const char* pszTarget, Durability durability = Durability::kKept);

@@ -35,7 +35,7 @@ DWORD AtomicFile::Write(const void* pData, std::size_t nSize) {
 DWORD AtomicFile::Commit() {
     if (m_strTemp.empty()) return ERROR_INVALID_HANDLE;
     FileSystem& fs = CurrentFileSystem();
-    const bool bKept = m_durability == Durability::kKept;
+    const bool bKept = m_durability != Durability::kWorkFile;
     DWORD dwErr = m_dwWriteError;
     if (bKept && m_id == kNoFile && dwErr == ERROR_SUCCESS) {
         // Written by the caller: reopen to force it to stable storage.
@@ -54,7 +54,8 @@ DWORD AtomicFile::Commit() {
     }
     m_strTemp.clear();
     m_bCommitted = true;
-    if (!bKept) return ERROR_SUCCESS;
+    // A staged file's folder is flushed once by the writer of its set.
+    if (m_durability != Durability::kKept) return ERROR_SUCCESS;
     // Without this the rename may be lost in a power cut, and the old
     // target come back. The new target stands either way; a failure only
     // tells the caller it may not last.

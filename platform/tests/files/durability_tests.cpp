@@ -214,6 +214,31 @@ TEST(WorkFiles, AreRenamedIntoPlaceWithoutAFlush) {
     EXPECT_EQ(dir.List(), std::vector<std::string>{"w.txt"});
 }
 
+// A staged file is flushed before its rename, but its folder is left for
+// the writer of the set to flush once.
+TEST(StagedFiles, AreFlushedButNotTheirFolder) {
+    TempDir dir;
+    plat::FaultyFileSystem fs;
+    plat::ScopedFileSystem use(&fs);
+    for (const char* pszName : {"a.txt", "b.txt"}) {
+        plat::AtomicFile file(dir.File(pszName).c_str(), plat::Durability::kStaged);
+        ASSERT_EQ(file.Begin(), static_cast<DWORD>(ERROR_SUCCESS));
+        ASSERT_EQ(file.Write("abc", 3), static_cast<DWORD>(ERROR_SUCCESS));
+        ASSERT_EQ(file.Commit(), static_cast<DWORD>(ERROR_SUCCESS));
+    }
+    EXPECT_EQ(dir.Read("a.txt"), "abc");
+    EXPECT_EQ(dir.Read("b.txt"), "abc");
+    EXPECT_EQ(fs.Count(plat::Op::Flush), 2u);
+    EXPECT_EQ(fs.Count(plat::Op::SyncDir), 0u);
+    fs.FailNth(plat::Op::Flush, 1, ERROR_DISK_FULL);
+    plat::AtomicFile file(dir.File("a.txt").c_str(), plat::Durability::kStaged);
+    ASSERT_EQ(file.Begin(), static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_EQ(file.Write("xyz", 3), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(file.Commit(), static_cast<DWORD>(ERROR_DISK_FULL));
+    EXPECT_EQ(dir.Read("a.txt"), "abc");
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"a.txt", "b.txt"}));
+}
+
 // --- Temporary files of ended writers -----------------------------------------
 
 // A process that has ended (and been reaped): its number is free.
