@@ -59,6 +59,12 @@ plat::Status ReadLanguageFile(const char* pszPath, LangTextMap* pTexts) {
                         plat::DescribeError(dwErr).c_str());
         return plat::Status::Failed(strError);
     }
+    // The data root's en.xml is most often the very copy built in, already
+    // parsed once at start: its texts are those.
+    if (bytes.size() == kEnglishXmlSize && std::memcmp(bytes.data(), kEnglishXml, kEnglishXmlSize) == 0) {
+        *pTexts = BuiltInEnglish();
+        return {};
+    }
     return ParseLanguageXml(bytes.data(), bytes.size(), pszPath, pTexts);
 }
 
