@@ -79,15 +79,26 @@ std::string InputProblem(const char* pszWhat, const std::string& strPath, DWORD 
 // Whether a request's flags make its output a work file.
 bool IsWorkOutput(int nFlags) { return (nFlags & CNV_WORK_OUTPUT) != 0; }
 
+// The log's place for a request: beside the output when its flags say so,
+// whatever the definition's working folder is.
+std::string RequestLogPath(int nFlags, const std::string& strDefFile, const std::string& strOutput) {
+    return LogPath((nFlags & CNV_LOG_BESIDE_OUTPUT) != 0 ? std::string() : strDefFile, strOutput);
+}
+
 // Ends a call: the closing line, the log file, the result. The log of a
 // failed call is what its caller keeps to show, so only a successful call's
-// log of a work request is a work file.
+// log of a work request is a work file, and a successful call of a request
+// for problems only writes none (nor is there a last log to delete).
 int Finish(CCnvLog& log, const char* pszCall, const std::string& strLogPath, const std::string& strDone,
-           bool bWorkOutput = false) {
+           int nFlags = 0) {
     const int nResult = log.GetResult();
+    if (nResult == CNV_OK && (nFlags & CNV_LOG_PROBLEMS_ONLY) != 0) {
+        g_strLastLog.clear();
+        return nResult;
+    }
     log.Note(std::string(pszCall) + ": result " + std::to_string(nResult) +
              (nResult == CNV_OK ? " (" + strDone + ")" : std::string()));
-    if (log.Write(strLogPath, bWorkOutput && nResult == CNV_OK)) g_strLastLog = strLogPath;
+    if (log.Write(strLogPath, IsWorkOutput(nFlags) && nResult == CNV_OK)) g_strLastLog = strLogPath;
     return nResult;
 }
 
@@ -114,7 +125,7 @@ int TextToData(const CNVTEXTTODATA& request, CCnvLog& log, std::string& strLogPa
     std::string strDef, strPack, strBin;
     CheckPaths(log, {{request.szDefFile, &strDef}, {request.szPackFile, &strPack}, {request.szBinFile, &strBin}},
                {"definition", "pack text", "binary"});
-    strLogPath = LogPath(strDef, strBin.empty() ? strPack : strBin);
+    strLogPath = RequestLogPath(request.nFlags, strDef, strBin.empty() ? strPack : strBin);
     if (log.HasProblems()) return Finish(log, "Cnv_TextToData", strLogPath, {});
 
     CCnvModel model;
@@ -155,16 +166,21 @@ int TextToData(const CNVTEXTTODATA& request, CCnvLog& log, std::string& strLogPa
     return Finish(log, "Cnv_TextToData", strLogPath,
                   std::to_string(pack.files.size()) + " files, " + std::to_string(nRecords) + " records, machine " +
                       model.GetMachine().strIndentName,
-                  bWork);
+                  request.nFlags);
 }
 
-// Reads and checks a binary file; the pack is complete when the log has no problem.
-// The bytes are let go before the pack text is made from the records.
+// Reads and checks a binary file, or the binary data in *pBinary (taken,
+// and bounded as the file would be); the pack is complete when the log has
+// no problem. The bytes are let go before the pack text is made from the
+// records.
 void ReadCheckedBinary(const std::string& strDef, const std::string& strBin, CCnvModel& model, CnvPack& pack,
-                       CCnvLog& log) {
+                       CCnvLog& log, std::string* pBinary = nullptr) {
     if (!model.Load(strDef.c_str(), log)) return;
     std::string bytes;
-    const DWORD dwRead = ReadInput(strBin, bytes);
+    DWORD dwRead = ERROR_SUCCESS;
+    if (!pBinary) dwRead = ReadInput(strBin, bytes);
+    else if (pBinary->size() > kMaxInputBytes) dwRead = ERROR_FILE_TOO_LARGE;
+    else bytes.swap(*pBinary);
     if (dwRead != ERROR_SUCCESS) {
         log.Problem(CNV_ERR_BIN_MISSING, InputProblem("binary file", strBin, dwRead));
         return;
@@ -172,18 +188,19 @@ void ReadCheckedBinary(const std::string& strDef, const std::string& strBin, CCn
     ReadBinary(bytes, FileNameOf(strBin), model, pack, log);
 }
 
-// The binary file converted into pack text: into the pack text file, or
-// into *pText when it is given.
-int DataToText(const CNVDATATOTEXT& request, CCnvLog& log, std::string& strLogPath, std::string* pText = nullptr) {
+// The binary file (or the binary data in *pBinary) converted into pack
+// text: into the pack text file, or into *pText when it is given.
+int DataToText(const CNVDATATOTEXT& request, CCnvLog& log, std::string& strLogPath, std::string* pText = nullptr,
+               std::string* pBinary = nullptr) {
     std::string strDef, strBin, strPack;
     CheckPaths(log, {{request.szDefFile, &strDef}, {request.szBinFile, &strBin}, {request.szPackFile, &strPack}},
                {"definition", "binary", "pack text"});
-    strLogPath = LogPath(strDef, strPack.empty() ? strBin : strPack);
+    strLogPath = RequestLogPath(request.nFlags, strDef, strPack.empty() ? strBin : strPack);
     if (log.HasProblems()) return Finish(log, "Cnv_DataToText", strLogPath, {});
 
     CCnvModel model;
     CnvPack pack;
-    ReadCheckedBinary(strDef, strBin, model, pack, log);
+    ReadCheckedBinary(strDef, strBin, model, pack, log, pBinary);
     if (log.HasProblems()) return Finish(log, "Cnv_DataToText", strLogPath, {});
     const bool bWork = IsWorkOutput(request.nFlags);
     if (pText) {
@@ -195,7 +212,8 @@ int DataToText(const CNVDATATOTEXT& request, CCnvLog& log, std::string& strLogPa
             pText->append(pBytes, nCount);
             return true;
         });
-        return Finish(log, "Cnv_DataToText", strLogPath, std::to_string(pack.files.size()) + " files", bWork);
+        return Finish(log, "Cnv_DataToText", strLogPath, std::to_string(pack.files.size()) + " files",
+                      request.nFlags);
     }
     // Written a block at a time as it is made, and only complete: a
     // failure leaves no partial file, and an old one as it was.
@@ -208,7 +226,8 @@ int DataToText(const CNVDATATOTEXT& request, CCnvLog& log, std::string& strLogPa
         log.Problem(CNV_ERR_OUTPUT, "cannot write the pack text file " + CCnvLog::Quote(strPack, 260));
         return Finish(log, "Cnv_DataToText", strLogPath, {});
     }
-    return Finish(log, "Cnv_DataToText", strLogPath, std::to_string(pack.files.size()) + " files", bWork);
+    return Finish(log, "Cnv_DataToText", strLogPath, std::to_string(pack.files.size()) + " files",
+                  request.nFlags);
 }
 
 // Every entry point: serialised, and nothing thrown gets out.
@@ -340,4 +359,11 @@ int Cnv_DataToTextInMemory(CNVDATATOTEXT request, std::string* pText) {
     if (!pText) return CNV_ERR_REQUEST;
     return Guarded("Cnv_DataToText",
                    [&](CCnvLog& log, std::string& strLogPath) { return DataToText(request, log, strLogPath, pText); });
+}
+
+int Cnv_BinaryToTextInMemory(CNVDATATOTEXT request, std::string* pBinary, std::string* pText) {
+    if (!pBinary || !pText) return CNV_ERR_REQUEST;
+    return Guarded("Cnv_DataToText", [&](CCnvLog& log, std::string& strLogPath) {
+        return DataToText(request, log, strLogPath, pText, pBinary);
+    });
 }

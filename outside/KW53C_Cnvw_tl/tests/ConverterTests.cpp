@@ -402,5 +402,49 @@ TEST_F(ConverterTest, LogGoesToTheAutoPgmFolderOfTheDefinitionAndTheDeleteRemove
     EXPECT_NE(Read("work/ECR.LOG").find("PgmFile.txt(1)"), std::string::npos);
 }
 
+// The archive's in-memory chain: binary data in and out of memory, and a
+// log only for a problem, beside the output named, not in the definition's
+// working folder.
+TEST_F(ConverterTest, InMemoryCallsLogOnlyProblemsBesideTheOutputAndTakeBinaryData) {
+    std::filesystem::create_directory(Path("work"));
+    {
+        CKW53iniOesCF cf(DefFile(kDemoReg).c_str(), 1);
+        ASSERT_EQ(cf.SetPath_FOLDER_AUTOPGM(Path("work").c_str()), 1);
+    }
+    const std::string pack = PackOfModel(kDemoReg);
+    CNVTEXTTODATA toData{};
+    toData.nFlags = CNV_WORK_OUTPUT | CNV_LOG_BESIDE_OUTPUT | CNV_LOG_PROBLEMS_ONLY;
+    std::strcpy(toData.szDefFile, DefFile(kDemoReg).c_str());
+    std::strcpy(toData.szPackFile, Path("PgmFile.txt").c_str());
+    std::strcpy(toData.szBinFile, Path("PgmFile.bin").c_str());
+    std::string text = pack;
+    std::string binary;
+    ASSERT_EQ(Cnv_TextToDataInMemory(toData, &text, &binary), CNV_OK);
+    char szLog[300] = {};
+    EXPECT_EQ(Cnv_GetLogFilePath(szLog, sizeof szLog), 0);
+    EXPECT_EQ(m_root.List("work"), std::vector<std::string>{});
+    EXPECT_FALSE(Exists("ECR.LOG"));
+
+    CNVDATATOTEXT toText{};
+    toText.nFlags = toData.nFlags;
+    toText.nMode = 5;
+    std::strcpy(toText.szDefFile, DefFile(kDemoReg).c_str());
+    std::strcpy(toText.szBinFile, Path("PgmFile.bin").c_str());
+    std::strcpy(toText.szPackFile, Path("PgmFile.txt").c_str());
+    std::string back;
+    ASSERT_EQ(Cnv_BinaryToTextInMemory(toText, &binary, &back), CNV_OK);
+    EXPECT_EQ(back, pack);
+    EXPECT_TRUE(binary.empty());
+    EXPECT_FALSE(Exists("PgmFile.bin"));
+    EXPECT_FALSE(Exists("PgmFile.txt"));
+
+    std::string junk = "junk\r\n";
+    EXPECT_EQ(Cnv_TextToDataInMemory(toData, &junk, &binary), CNV_ERR_PACK_HEADER);
+    EXPECT_NE(Read("ECR.LOG").find("PgmFile.txt(1)"), std::string::npos);
+    EXPECT_EQ(m_root.List("work"), std::vector<std::string>{});
+    std::string cut = "HEAD";
+    EXPECT_EQ(Cnv_BinaryToTextInMemory(toText, &cut, &back), CNV_ERR_BIN_TRUNCATED);
+}
+
 }  // namespace
 }  // namespace cnvtest

@@ -24,6 +24,12 @@
 #include "KW53C_Cnvw_tl/KW53C_Cnvw_tlExport.h"
 
 #define CNV_WORK_OUTPUT 1
+// With CNV_LOG_BESIDE_OUTPUT the log goes to the folder of the output file
+// the request names, whatever the definition's working folder is; with
+// CNV_LOG_PROBLEMS_ONLY a call that succeeds writes no log at all (for a
+// caller that would delete it at once), and Cnv_DeleteLogFile has none.
+#define CNV_LOG_BESIDE_OUTPUT 4
+#define CNV_LOG_PROBLEMS_ONLY 8
 
 extern "C" {
 
@@ -69,3 +75,7 @@ KW53C_CNVW_TL_API int Cnv_TextToDataInMemory(CNVTEXTTODATA request, std::string*
 // Cnv_DataToTextInMemory reads the binary file as Cnv_DataToText does and
 // gives the pack text in *pText, writing no pack text file.
 KW53C_CNVW_TL_API int Cnv_DataToTextInMemory(CNVDATATOTEXT request, std::string* pText);
+// Cnv_BinaryToTextInMemory does the same with the binary data taken from
+// *pBinary (emptied) instead of the binary file, which the request still
+// names for the log.
+KW53C_CNVW_TL_API int Cnv_BinaryToTextInMemory(CNVDATATOTEXT request, std::string* pBinary, std::string* pText);
