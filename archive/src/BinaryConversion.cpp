@@ -81,6 +81,23 @@ private:
     char m_szPath[kRequestField];
 };
 
+// In memory the converter reads the model's own definition and puts a log,
+// only of a failed call, beside the binary file the request names: no copy
+// of the definition is needed to point it there.
+int ConverterFlags(bool bInMemory) {
+    return bInMemory ? CNV_WORK_OUTPUT | CNV_LOG_BESIDE_BINARY | CNV_LOG_PROBLEMS_ONLY : CNV_WORK_OUTPUT;
+}
+
+plat::Status MakeDefinitionFor(bool bInMemory, CConverterDefinition& definition, const char* defFile,
+                               const char* copyPath, const char* binFile) {
+    if (bInMemory) return {};
+    return definition.Make(defFile, copyPath, binFile);
+}
+
+const char* DefinitionFor(bool bInMemory, const CConverterDefinition& definition, const char* defFile) {
+    return bInMemory ? defFile : definition.GetPath();
+}
+
 // The first problem the converter's log names, with the log's place, for a
 // failed call: "FILE012(line 7): ... [9025] (log: /x/ECR.LOG)".
 CString ConverterProblem(const char* pszWhat, int nResult) {
@@ -144,10 +161,10 @@ plat::Status CKW53crpArchive::ConvertPackTextToBinary(const char* binFile, EBina
     if (out == EBinaryOut::kFile) DeleteFileA(pszBin);
 
     CConverterDefinition definition;
-    if (plat::Status s = definition.Make(m_szDefFilePath, szDefCopy, pszBin); !s) return s;
+    if (plat::Status s = MakeDefinitionFor(m_bInMemory, definition, m_szDefFilePath, szDefCopy, pszBin); !s) return s;
     CNVTEXTTODATA request{};
-    request.nFlags = CNV_WORK_OUTPUT;
-    PutRequestPath(request.szDefFile, definition.GetPath());
+    request.nFlags = ConverterFlags(m_bInMemory);
+    PutRequestPath(request.szDefFile, DefinitionFor(m_bInMemory, definition, m_szDefFilePath));
     PutRequestPath(request.szPackFile, m_szPackFilePath);
     PutRequestPath(request.szBinFile, pszBin);
     UseDefinitionAsProfile(m_szDefFilePath);
@@ -181,15 +198,19 @@ plat::Status CKW53crpArchive::ConvertBinaryFileToPackTextFile() {
     DeleteFileA(m_szPackFilePath);
 
     CConverterDefinition definition;
-    if (plat::Status s = definition.Make(m_szDefFilePath, szDefCopy, m_szBinFilePath); !s) return s;
+    if (plat::Status s = MakeDefinitionFor(m_bInMemory, definition, m_szDefFilePath, szDefCopy, m_szBinFilePath); !s) return s;
     CNVDATATOTEXT request{};
-    request.nFlags = CNV_WORK_OUTPUT;
+    request.nFlags = ConverterFlags(m_bInMemory);
     request.nMode = 5;
-    PutRequestPath(request.szDefFile, definition.GetPath());
+    PutRequestPath(request.szDefFile, DefinitionFor(m_bInMemory, definition, m_szDefFilePath));
     PutRequestPath(request.szBinFile, m_szBinFilePath);
     PutRequestPath(request.szPackFile, m_szPackFilePath);
     UseDefinitionAsProfile(m_szDefFilePath);
-    const int result = m_bInMemory ? Cnv_DataToTextInMemory(request, &m_strPackText) : Cnv_DataToText(request, 0);
+    int result = 0;
+    if (!m_bInMemory) result = Cnv_DataToText(request, 0);
+    else if (!m_bBinaryHeld) result = Cnv_DataToTextInMemory(request, &m_strPackText);
+    else result = Cnv_BinaryToTextInMemory(request, &m_strBinary, &m_strPackText);
+    m_bBinaryHeld = false;
     m_nLastConverterResult = result;
     if (result == kOtherMachine) {
         m_bUnmatchMachineType = 1;

@@ -2,6 +2,7 @@
 // data. A CRP file is the converter's binary data copied as it is: nothing
 // here reads it except the machine ID byte.
 #include <cstring>
+#include <string>
 
 #include "ArchiveErrors.h"
 #include "CrpFileCheck.h"
@@ -67,6 +68,34 @@ plat::Status CopyInto(const char* pszPath, plat::AtomicFile& out, ULONGLONG nLim
             }
             nLimit -= n;
         }
+    } catch (CFileException* e) {
+        const CString strWhy = kw53crp::StepFailed(CString("cannot read ") + pszPath, e);
+        e->Delete();
+        return plat::Status::Failed(strWhy);
+    }
+    return {};
+}
+
+// The file at pszPath (opened exclusively) whole into *pOut, read as
+// CopyInto reads it.
+plat::Status ReadInto(const char* pszPath, std::string* pOut) {
+    CFile source;
+    CFileException error;
+    if (!source.Open(pszPath, CFile::modeRead | CFile::shareExclusive, &error)) {
+        return plat::Status::Failed(kw53crp::StepFailed(CString("cannot read ") + pszPath, &error));
+    }
+    plat::CFileGuard guard(source);
+    try {
+        const ULONGLONG nLength = source.GetLength();
+        if (nLength > kMaxCrpFile) {
+            return plat::Status::Failed(CString(pszPath) +
+                                        " is not a CRP file: it is larger than 256 MiB, more than any register's "
+                                        "program data");
+        }
+        pOut->resize(static_cast<std::size_t>(nLength));
+        const UINT nGot = ReadFully(source, reinterpret_cast<unsigned char*>(pOut->data()), static_cast<UINT>(nLength));
+        // A file that shrank meanwhile gives what it holds, as a copy would.
+        pOut->resize(nGot);
     } catch (CFileException* e) {
         const CString strWhy = kw53crp::StepFailed(CString("cannot read ") + pszPath, e);
         e->Delete();
@@ -218,6 +247,13 @@ plat::Status CKW53crpArchive::ConvertBinaryFileToCrpFile(const char* /*code*/, i
 plat::Status CKW53crpArchive::ConvertCrpFileToBinaryFile() {
     CreateBinaryFilePath(m_szBinFilePath);
     if (m_szBinFilePath[0] == '\0') return plat::Status::Failed("the temporary folder cannot be told");
+    // In memory the converter takes the bytes as they are read; the binary
+    // file's path then only names them in its log.
+    if (m_bInMemory) {
+        plat::Status s = ReadInto(m_szCrpFilePath, &m_strBinary);
+        m_bBinaryHeld = s.IsOk();
+        return s;
+    }
     plat::AtomicFile bin(m_szBinFilePath, plat::Durability::kWorkFile);
     plat::Status s = BeginFile(bin);
     if (s) s = CopyInto(m_szCrpFilePath, bin);

@@ -210,8 +210,9 @@ TEST_F(BinaryConversion, TheModelsDefinitionFileIsNeverChanged) {
             return nResult;
         },
         check);
-    EXPECT_GT(nPackPoints, 0);
-    EXPECT_GT(nUnpackPoints, 0);
+    // The converter reads the model's definition itself: nothing writes one.
+    EXPECT_EQ(nPackPoints, 0);
+    EXPECT_EQ(nUnpackPoints, 0);
     // The converter still writes its log beside the binary file.
     m_root.Write("out/Broken.bin", "KW53PGM broken");
     CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);

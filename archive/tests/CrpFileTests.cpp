@@ -285,12 +285,14 @@ TEST_F(CrpFile, FileErrorsGiveZeroAndLeaveNoPartialFile) {
     const std::string good = PackDefaults(kReg);
     WritePgm("FILE003P.TXT", "kept");
     {
-        // Copying the CRP file into the intermediate binary file fails.
+        // Reading the CRP file for the converter fails.
         plat::FaultyFileSystem fs;
         plat::ScopedFileSystem use(&fs);
-        fs.FailNth(plat::Op::Write, 1, ERROR_DISK_FULL, "PgmFile.bin");
+        fs.FailAll(plat::Op::Read, ERROR_READ_FAULT, good.c_str());
         CKW53crpArchive archive(Def(kReg).c_str(), PgmFolder().c_str(), 0);
         EXPECT_EQ(archive.UnPackCrpFile(good.c_str()), 0);
+        EXPECT_NE(std::string(archive.GetErrorText()).find("cannot read " + good), std::string::npos)
+            << archive.GetErrorText().GetString();
     }
     EXPECT_EQ(PgmNames(), std::vector<std::string>{"FILE003P.TXT"});
     EXPECT_EQ(ReadPgm("FILE003P.TXT"), "kept");

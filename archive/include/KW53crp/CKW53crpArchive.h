@@ -231,6 +231,8 @@ private:
     bool m_bInMemory = false;
     std::string m_strPackText;
     std::string m_strBinary;
+    // m_strBinary holds the CRP file's bytes for the unpack's converter call.
+    bool m_bBinaryHeld = false;
     // For the length of one public operation: the steps called on their
     // own work on the files, and what the chain held goes with it.
     class CInMemory {
@@ -240,6 +242,7 @@ private:
         CInMemory& operator=(const CInMemory&) = delete;
         ~CInMemory() {
             m_archive.m_bInMemory = false;
+            m_archive.m_bBinaryHeld = false;
             std::string().swap(m_archive.m_strPackText);
             std::string().swap(m_archive.m_strBinary);
         }

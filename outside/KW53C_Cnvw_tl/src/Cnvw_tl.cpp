@@ -79,10 +79,12 @@ std::string InputProblem(const char* pszWhat, const std::string& strPath, DWORD 
 // Whether a request's flags make its output a work file.
 bool IsWorkOutput(int nFlags) { return (nFlags & CNV_WORK_OUTPUT) != 0; }
 
-// The log's place for a request: beside the output when its flags say so,
-// whatever the definition's working folder is.
-std::string RequestLogPath(int nFlags, const std::string& strDefFile, const std::string& strOutput) {
-    return LogPath((nFlags & CNV_LOG_BESIDE_OUTPUT) != 0 ? std::string() : strDefFile, strOutput);
+// The log's place for a request: beside the binary file it names when its
+// flags say so, whatever the definition's working folder is.
+std::string RequestLogPath(int nFlags, const std::string& strDefFile, const std::string& strBin,
+                           const std::string& strOutput) {
+    if ((nFlags & CNV_LOG_BESIDE_BINARY) == 0) return LogPath(strDefFile, strOutput);
+    return LogPath(std::string(), strBin.empty() ? strOutput : strBin);
 }
 
 // Ends a call: the closing line, the log file, the result. The log of a
@@ -93,6 +95,9 @@ int Finish(CCnvLog& log, const char* pszCall, const std::string& strLogPath, con
            int nFlags = 0) {
     const int nResult = log.GetResult();
     if (nResult == CNV_OK && (nFlags & CNV_LOG_PROBLEMS_ONLY) != 0) {
+        // As a call that logs and has its log deleted would: no log, also
+        // none an earlier failed call left at this place.
+        DeleteFileA(strLogPath.c_str());
         g_strLastLog.clear();
         return nResult;
     }
@@ -125,7 +130,7 @@ int TextToData(const CNVTEXTTODATA& request, CCnvLog& log, std::string& strLogPa
     std::string strDef, strPack, strBin;
     CheckPaths(log, {{request.szDefFile, &strDef}, {request.szPackFile, &strPack}, {request.szBinFile, &strBin}},
                {"definition", "pack text", "binary"});
-    strLogPath = RequestLogPath(request.nFlags, strDef, strBin.empty() ? strPack : strBin);
+    strLogPath = RequestLogPath(request.nFlags, strDef, strBin, strBin.empty() ? strPack : strBin);
     if (log.HasProblems()) return Finish(log, "Cnv_TextToData", strLogPath, {});
 
     CCnvModel model;
@@ -195,7 +200,7 @@ int DataToText(const CNVDATATOTEXT& request, CCnvLog& log, std::string& strLogPa
     std::string strDef, strBin, strPack;
     CheckPaths(log, {{request.szDefFile, &strDef}, {request.szBinFile, &strBin}, {request.szPackFile, &strPack}},
                {"definition", "binary", "pack text"});
-    strLogPath = RequestLogPath(request.nFlags, strDef, strPack.empty() ? strBin : strPack);
+    strLogPath = RequestLogPath(request.nFlags, strDef, strBin, strPack.empty() ? strBin : strPack);
     if (log.HasProblems()) return Finish(log, "Cnv_DataToText", strLogPath, {});
 
     CCnvModel model;

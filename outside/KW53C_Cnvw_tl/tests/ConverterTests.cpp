@@ -403,9 +403,9 @@ TEST_F(ConverterTest, LogGoesToTheAutoPgmFolderOfTheDefinitionAndTheDeleteRemove
 }
 
 // The archive's in-memory chain: binary data in and out of memory, and a
-// log only for a problem, beside the output named, not in the definition's
-// working folder.
-TEST_F(ConverterTest, InMemoryCallsLogOnlyProblemsBesideTheOutputAndTakeBinaryData) {
+// log only for a problem, beside the binary file named, not in the
+// definition's working folder.
+TEST_F(ConverterTest, InMemoryCallsLogOnlyProblemsBesideTheBinaryAndTakeBinaryData) {
     std::filesystem::create_directory(Path("work"));
     {
         CKW53iniOesCF cf(DefFile(kDemoReg).c_str(), 1);
@@ -413,7 +413,7 @@ TEST_F(ConverterTest, InMemoryCallsLogOnlyProblemsBesideTheOutputAndTakeBinaryDa
     }
     const std::string pack = PackOfModel(kDemoReg);
     CNVTEXTTODATA toData{};
-    toData.nFlags = CNV_WORK_OUTPUT | CNV_LOG_BESIDE_OUTPUT | CNV_LOG_PROBLEMS_ONLY;
+    toData.nFlags = CNV_WORK_OUTPUT | CNV_LOG_BESIDE_BINARY | CNV_LOG_PROBLEMS_ONLY;
     std::strcpy(toData.szDefFile, DefFile(kDemoReg).c_str());
     std::strcpy(toData.szPackFile, Path("PgmFile.txt").c_str());
     std::strcpy(toData.szBinFile, Path("PgmFile.bin").c_str());
@@ -430,7 +430,7 @@ TEST_F(ConverterTest, InMemoryCallsLogOnlyProblemsBesideTheOutputAndTakeBinaryDa
     toText.nMode = 5;
     std::strcpy(toText.szDefFile, DefFile(kDemoReg).c_str());
     std::strcpy(toText.szBinFile, Path("PgmFile.bin").c_str());
-    std::strcpy(toText.szPackFile, Path("PgmFile.txt").c_str());
+    std::strcpy(toText.szPackFile, Path("work/PgmFile.txt").c_str());
     std::string back;
     ASSERT_EQ(Cnv_BinaryToTextInMemory(toText, &binary, &back), CNV_OK);
     EXPECT_EQ(back, pack);
@@ -442,8 +442,16 @@ TEST_F(ConverterTest, InMemoryCallsLogOnlyProblemsBesideTheOutputAndTakeBinaryDa
     EXPECT_EQ(Cnv_TextToDataInMemory(toData, &junk, &binary), CNV_ERR_PACK_HEADER);
     EXPECT_NE(Read("ECR.LOG").find("PgmFile.txt(1)"), std::string::npos);
     EXPECT_EQ(m_root.List("work"), std::vector<std::string>{});
+    std::filesystem::remove(Path("ECR.LOG"));
     std::string cut = "HEAD";
     EXPECT_EQ(Cnv_BinaryToTextInMemory(toText, &cut, &back), CNV_ERR_BIN_TRUNCATED);
+    EXPECT_TRUE(Exists("ECR.LOG"));
+    // A call that succeeds leaves no log at its place, not even an old one.
+    binary = MakeBinary(kDemoReg);
+    std::filesystem::remove(Path("work/ECR.LOG"));  // the file call's own
+    ASSERT_EQ(Cnv_BinaryToTextInMemory(toText, &binary, &back), CNV_OK);
+    EXPECT_FALSE(Exists("ECR.LOG"));
+    EXPECT_EQ(m_root.List("work"), std::vector<std::string>{});
 }
 
 }  // namespace

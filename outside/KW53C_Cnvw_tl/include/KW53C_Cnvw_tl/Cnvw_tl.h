@@ -24,11 +24,12 @@
 #include "KW53C_Cnvw_tl/KW53C_Cnvw_tlExport.h"
 
 #define CNV_WORK_OUTPUT 1
-// With CNV_LOG_BESIDE_OUTPUT the log goes to the folder of the output file
+// With CNV_LOG_BESIDE_BINARY the log goes to the folder of the binary file
 // the request names, whatever the definition's working folder is; with
-// CNV_LOG_PROBLEMS_ONLY a call that succeeds writes no log at all (for a
-// caller that would delete it at once), and Cnv_DeleteLogFile has none.
-#define CNV_LOG_BESIDE_OUTPUT 4
+// CNV_LOG_PROBLEMS_ONLY a call that succeeds writes no log (for a caller
+// that would delete it at once) and removes one left at its place, and
+// Cnv_DeleteLogFile then has none.
+#define CNV_LOG_BESIDE_BINARY 4
 #define CNV_LOG_PROBLEMS_ONLY 8
 
 extern "C" {
