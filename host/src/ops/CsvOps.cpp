@@ -1,7 +1,7 @@
 #include "ops/CsvOps.h"
 
-#include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "FileReasons.h"
@@ -52,68 +52,11 @@ ErrorList TakeErrorList(const OpSession& session, CErrDataInfo& errors) {
     return list;
 }
 
-// A file read alongside another, a piece at a time, to tell whether the two
-// hold the same bytes without holding either.
-class CSideBySide {
-public:
-    explicit CSideBySide(const std::string& path) : m_fs(plat::CurrentFileSystem()) {
-        plat::FileStat st;
-        m_bOpen = m_fs.Stat(path.c_str(), &st) == ERROR_SUCCESS && !st.bDirectory && !st.bOther &&
-                  m_fs.Open(path.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, &m_id, nullptr) ==
-                      ERROR_SUCCESS;
-        m_bSame = m_bOpen;
-    }
-    CSideBySide(const CSideBySide&) = delete;
-    CSideBySide& operator=(const CSideBySide&) = delete;
-    ~CSideBySide() {
-        if (m_bOpen) m_fs.Close(m_id);
-    }
-
-    // The next bytes of the file are piece.
-    void Match(std::string_view piece) {
-        m_bSame = m_bSame && ReadFull(piece.size()) == piece.size() &&
-                  std::memcmp(m_buffer.data(), piece.data(), piece.size()) == 0;
-    }
-    // Every byte matched, and the file has no more.
-    bool SameToTheEnd() { return m_bSame && ReadFull(1) == 0; }
-
-private:
-    std::size_t ReadFull(std::size_t nCount) {
-        if (m_buffer.size() < nCount) m_buffer.resize(nCount);
-        std::size_t nHave = 0;
-        while (nHave < nCount) {
-            std::size_t nRead = 0;
-            if (m_fs.Read(m_id, m_buffer.data() + nHave, nCount - nHave, &nRead) != ERROR_SUCCESS) return 0;
-            if (nRead == 0) break;
-            nHave += nRead;
-        }
-        return nHave;
-    }
-
-    plat::FileSystem& m_fs;
-    plat::FileId m_id = plat::kNoFile;
-    bool m_bOpen = false;
-    bool m_bSame = false;
-    std::vector<char> m_buffer;
-};
-
-// Whether csv is a copy of source, each read once, side by side, with the
-// record count of source from the same read; false (and nothing else
-// known) when it cannot be told so.
-bool ScanCopy(const std::string& source, const std::string& csv, RecordCount* pCount, long long* pBytes) {
-    CSideBySide copy(csv);
-    CPgmFileScan scan;
-    long long nBytes = 0;
-    const plat::Status read = ReadRegularFileInChunks(source, [&](std::string_view piece) {
-        copy.Match(piece);
-        scan.Take(piece);
-        nBytes += static_cast<long long>(piece.size());
-    });
-    if (!read || !copy.SameToTheEnd()) return false;
-    scan.Finish();
-    *pCount = scan.GetRecordCount();
-    *pBytes = nBytes;
-    return true;
+// The size of a regular file at path; -1 when it has none.
+long long SizeOnDisk(const std::string& path) {
+    plat::FileStat st;
+    if (plat::CurrentFileSystem().Stat(path.c_str(), &st) != ERROR_SUCCESS || st.bDirectory || st.bOther) return -1;
+    return static_cast<long long>(st.nSize);
 }
 
 struct ImportRun {
@@ -163,6 +106,10 @@ CsvExportResult ExportCsv(const OpSession& session, const CsvExportRequest& requ
     AnswerFileList(session, target, "export", pList);
     if (session.m_pUser) session.m_pUser->AnswerFileDialogAs(request.strFile, std::string(), pFile);
     CKW53csvExport exporter(target.nFileNo, target.bOes ? 1 : 0);
+    // The copy's bytes are scanned on their way, so neither file is read
+    // again to count and check it.
+    CPgmFileScan scan;
+    exporter.SetCopyWatcher([&scan](std::string_view piece) { scan.Take(piece); });
     const int exported = exporter.ExportExecute();
     const int fileNo = exporter.GetFileNo();
     result.strName = NameOf(fileNo);
@@ -174,7 +121,11 @@ CsvExportResult ExportCsv(const OpSession& session, const CsvExportRequest& requ
     // The library's word is checked on disk: the CSV file is the program file.
     const std::string source = MaintePath(side, fileNo);
     const std::string& csv = pFile->strPath;
-    if (!csv.empty() && ScanCopy(source, csv, &result.records, &result.nBytes)) {
+    const long long nCopied = exporter.GetCopiedBytes();
+    if (!csv.empty() && nCopied >= 0 && SizeOnDisk(csv) == nCopied && SizeOnDisk(source) == nCopied) {
+        scan.Finish();
+        result.records = scan.GetRecordCount();
+        result.nBytes = nCopied;
         result.strCsv = csv;
         result.strNextFolder = RememberedExportFolder(side);
         return result;
