@@ -99,6 +99,7 @@ int CKW53cmnCsv::ImportExecute() {
     // No exception leaves the operation: a failed allocation is a failure.
     return kw53frame::Guarded(m_strError, [&] {
         m_strError.Empty();
+        m_digests = TARGET_DIGESTS();
         return Run();
     });
 }
@@ -147,6 +148,7 @@ int CKW53cmnCsv::Run() {
     const int nResult = import.ImportExecute();
     m_nFileNo = import.GetFileNo();
     m_strError = import.GetErrorText();
+    m_digests = import.TakeTargetDigests();
     return nResult;
 }
 

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "CFileListDlg.h"
 #include "CsvImportLayout.h"
@@ -159,6 +161,7 @@ const CString& CKW53csvImport::GetErrorText() const { return m_strError; }
 int CKW53csvImport::ImportExecute() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     m_strError.Empty();
+    m_digests = TARGET_DIGESTS();
     bool bStopped = false;
     const int nResult = kw53frame::Guarded([&] { return Run(); }, [&](kw53frame::EStop stop) {
         bStopped = true;
@@ -166,6 +169,11 @@ int CKW53csvImport::ImportExecute() {
             stop == kw53frame::EStop::NoMemory ? "not enough memory" : "an unexpected error stopped the import";
         return 0;
     });
+    // What was written and then undone is not the file's.
+    if (nResult != 1) {
+        m_digests.after = PGMFILE_DIGEST();
+        m_digests.bWritten = false;
+    }
     if (!bStopped) return nResult;
     // The guards of Run have put back and removed what it had made. The
     // error list only misses the line when even that cannot be added.
@@ -185,11 +193,13 @@ int CKW53csvImport::Run() {
     const int isDataFile = IsDataFile();
     if (isDataFile < 0) return 0;
     CCsvImportLayout layout;
-    if (const plat::Status status =
-            layout.Load(m_nFileNo, m_nStoreNo, m_Model.szModelName, m_bOes, isDataFile, m_szMaintePath);
-        !status) {
-        return Fail(kReadDataErr, status.GetWhyText());
+    const plat::Status loaded =
+        layout.Load(m_nFileNo, m_nStoreNo, m_Model.szModelName, m_bOes, isDataFile, m_szMaintePath);
+    if (std::optional<PGMFILE_DIGEST> read = layout.TakeTargetDigest()) {
+        m_digests.before = std::move(*read);
+        m_digests.bRead = true;
     }
+    if (!loaded) return Fail(kReadDataErr, loaded.GetWhyText());
     CCsvImportTempFile converted("SEC");
     if (const plat::Status status = converted.Make(); !status) return Fail(kReadDataErr, status.GetWhyText());
     // A conversion that failed has been shown: the raw CSV file is never
@@ -208,8 +218,11 @@ int CKW53csvImport::Run() {
     }
     CBackupGuard backup(import);
     import.UseDestinationRead(layout.TakeTarget());
+    if (m_digests.bRead) import.UseDestinationDigest(std::move(m_digests.before));
     const CString strBackup = CString(m_szMaintePath) + ".BAK";
-    if (!import.ImportExecute()) {
+    const int nMerged = import.ImportExecute();
+    m_digests = import.TakeTargetDigests();
+    if (!nMerged) {
         if (import.GetDetailResult() == CKW53txtImport::IMPORT_CANCELLED) {
             // Nothing was written: the backup equals the file, either way out.
             if (backup.Discard() || backup.Restore()) return 0;

@@ -104,6 +104,7 @@ int CKW53txtDbImport::ImportExecute() {
     return kw53frame::Guarded(
         [&]() -> int {
             m_strError.Empty();
+            m_digests = TARGET_DIGESTS();
             if (!m_strRefused.IsEmpty()) {
                 m_strError = m_strRefused;
                 return 0;
@@ -193,8 +194,13 @@ int CKW53txtDbImport::MergeWithBackup(const char* pszModelName, int bDataFile, c
         m_strError = import.GetErrorText();
         return 0;
     }
-    if (import.ImportExecute() == 1) {
+    const int nMerged = import.ImportExecute();
+    m_digests = import.TakeTargetDigests();
+    if (nMerged == 1) {
         if (import.ImportDeleteBkup() == 1) return 1;
+        // Undone below: what the merge wrote is not the file's.
+        m_digests.after = PGMFILE_DIGEST();
+        m_digests.bWritten = false;
         // A backup left beside the file would be taken for its last state:
         // the merge is undone instead, which removes the backup with it.
         const CString strDelete = import.GetErrorText();

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "CRangeDlg.h"
 #include "ImportText.h"
@@ -16,6 +18,7 @@
 #include "platform/intent.h"
 #include "platform/modulestate.h"
 #include "platform/uidriver.h"
+#include "platform/wholefile.h"
 #include "platform/winerror.h"
 #include "platform/winfile.h"
 
@@ -83,16 +86,34 @@ CKW53txtImport& CKW53txtImport::operator=(const CKW53txtImport& other) {
         [&] {
             m_strError = other.m_strError;
             m_strRefused = other.m_strRefused;
+            m_digests = other.m_digests;
         },
         [&](kw53frame::EStop) {
             m_strError.Empty();
             m_strRefused = kw53txt::NoMemoryText();
+            m_digests = TARGET_DIGESTS();
         });
     return *this;
 }
 
 void CKW53txtImport::UseDestinationRead(std::shared_ptr<CKW53txtPgmFileRW> pDestination) {
     m_pDestinationRead = std::move(pDestination);
+}
+
+void CKW53txtImport::UseDestinationDigest(PGMFILE_DIGEST digest) {
+    m_digests.before = std::move(digest);
+    m_digests.bRead = true;
+}
+
+void CKW53txtImport::NoteRead(std::string_view bytes) {
+    if (m_digests.bRead) return;
+    m_digests.before = CPgmFileDigester::Of(bytes);
+    m_digests.bRead = true;
+}
+
+void CKW53txtImport::NoteWritten(std::string_view bytes) {
+    m_digests.after = CPgmFileDigester::Of(bytes);
+    m_digests.bWritten = true;
 }
 
 CKW53txtImport::~CKW53txtImport() {
@@ -243,6 +264,8 @@ int CKW53txtImport::ImportExecute() {
         [&] {
             m_strError.Empty();
             m_nDetailResult = IMPORT_FAILED;
+            // What an earlier run read is no longer the destination.
+            if (m_digests.bWritten) m_digests = TARGET_DIGESTS();
             // A refused name would only fail after the user answered.
             if (!m_strRefused.IsEmpty()) {
                 Fail(IMPORT_FAILED, m_strRefused);
@@ -291,8 +314,16 @@ int CKW53txtImport::ImportFile(int range, const char* src, const char* dst) {
                                             source.m_pBuffer + source.m_nDataOffset);
         }
         if (!records) return Fail(IMPORT_LAYOUT, CString(src) + ": " + records.GetWhyText() + ".");
+        // What is replaced is digested as it was (when it can be read).
+        if (!m_digests.bRead) {
+            std::string strBefore;
+            if (plat::ReadWholeFile(dst, &strBefore) == ERROR_SUCCESS) NoteRead(strBefore);
+        }
         // The platform's copy writes beside the destination and renames.
-        if (CopyFileA(src, dst, FALSE)) return 1;
+        if (CopyFileA(src, dst, FALSE)) {
+            NoteWritten(std::string_view(source.m_pBuffer, source.m_nFileSize));
+            return 1;
+        }
         CString strWhy;
         strWhy.Format("Cannot copy %s over %s: %s.", src, dst, kw53txt::SystemText(GetLastError()).GetString());
         return Fail(IMPORT_FAILED, strWhy);

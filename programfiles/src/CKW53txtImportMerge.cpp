@@ -7,7 +7,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ImportText.h"
@@ -77,13 +79,22 @@ bool CKW53txtImport::ReadForMerge(CKW53txtPgmFileRW& file) {
 
 std::shared_ptr<CKW53txtPgmFileRW> CKW53txtImport::ReadDestination(const char* dst) {
     std::shared_ptr<CKW53txtPgmFileRW> pTarget = std::move(m_pDestinationRead);
-    if (pTarget && std::strcmp(pTarget->m_szPath, dst) == 0) return pTarget;
-    pTarget = std::make_shared<CKW53txtPgmFileRW>(dst);
-    return ReadForMerge(*pTarget) ? pTarget : nullptr;
+    if (!pTarget || std::strcmp(pTarget->m_szPath, dst) != 0) {
+        pTarget = std::make_shared<CKW53txtPgmFileRW>(dst);
+        if (!ReadForMerge(*pTarget)) return nullptr;
+    }
+    NoteRead(std::string_view(pTarget->m_pBuffer, pTarget->m_nFileSize));
+    return pTarget;
+}
+
+int CKW53txtImport::Written(const CKW53txtPgmFileRW& target) {
+    NoteWritten(std::string_view(target.m_pBuffer, target.m_nFileSize));
+    return 1;
 }
 
 int CKW53txtImport::ReadAllRange(const char* src, const char* dst) {
-    CKW53txtPgmFileRW source(src);
+    std::optional<CKW53txtPgmFileRW> pSource(std::in_place, src);
+    CKW53txtPgmFileRW& source = *pSource;
     if (!ReadForMerge(source)) return 0;
     const std::shared_ptr<CKW53txtPgmFileRW> pTarget = ReadDestination(dst);
     if (!pTarget) return 0;
@@ -120,14 +131,17 @@ int CKW53txtImport::ReadAllRange(const char* src, const char* dst) {
                                 : target.m_nRecordLength * std::min(source.m_nRecordCount, target.m_nRecordCount);
     nAmount = std::min({nAmount, nSourceData, nTargetData});
     std::memcpy(target.m_pBuffer + target.m_nDataOffset, source.m_pBuffer + source.m_nDataOffset, nAmount);
+    // Its memory is the digest's.
+    pSource.reset();
 
-    if (target.WritePgmFile() == 1) return 1;
+    if (target.WritePgmFile() == 1) return Written(target);
     strWhy.Format("Cannot write %s: %s.", dst, kw53txt::SystemText(GetLastError()).GetString());
     return Fail(IMPORT_FAILED, strWhy);
 }
 
 int CKW53txtImport::ReadBaseRange(const char* src, const char* dst) {
-    CKW53txtPgmFileRW source(src);
+    std::optional<CKW53txtPgmFileRW> pSource(std::in_place, src);
+    CKW53txtPgmFileRW& source = *pSource;
     if (!ReadForMerge(source)) return 0;
     const std::shared_ptr<CKW53txtPgmFileRW> pTarget = ReadDestination(dst);
     if (!pTarget) return 0;
@@ -188,8 +202,9 @@ int CKW53txtImport::ReadBaseRange(const char* src, const char* dst) {
             nColumn += field.nLength + 3;
         }
     }
+    pSource.reset();
 
-    if (target.WritePgmFile() == 1) return 1;
+    if (target.WritePgmFile() == 1) return Written(target);
     strWhy.Format("Cannot write %s: %s.", dst, kw53txt::SystemText(GetLastError()).GetString());
     return Fail(IMPORT_FAILED, strWhy);
 }

@@ -14,11 +14,13 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "KW53brc/CKW53edbModel.h"
 #include "KW53brc/MODEL_EDB.h"
 #include "KW53brc/STORE_EDB.h"
 #include "KW53crp/KW53crpExport.h"
+#include "KW53txt/PgmFileDigest.h"
 #include "platform/cstring.h"
 
 class CErrDataInfo;
@@ -40,6 +42,10 @@ public:
     void SetErrDataInfo(CErrDataInfo* errors) { m_pErrors = errors; }
     const CString& GetErrorText() const { return m_strError; }
     int GetFileNo() const { return m_nFileNo; }
+    // Our addition: the import's digests of the program file (what it read
+    // before changing it, what it left there after a 1); the object holds
+    // them no longer.
+    TARGET_DIGESTS TakeTargetDigests() { return std::move(m_digests); }
 
 private:
     std::int32_t m_nActiveStoreNo;
@@ -52,6 +58,7 @@ private:
     char m_szPath[261];
     CErrDataInfo* m_pErrors = nullptr;
     CString m_strError;
+    TARGET_DIGESTS m_digests;
     // The path given did not fit m_szPath: refused, never cut.
     bool m_bPathTooLong = false;
 

@@ -43,9 +43,11 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "KW53brc/MODEL_EDB.h"
 #include "KW53csv/KW53csvExport.h"
+#include "KW53txt/PgmFileDigest.h"
 #include "platform/cstring.h"
 #include "platform/status.h"
 
@@ -78,6 +80,11 @@ public:
     // Our addition: why the last ImportExecute gave 0; empty for a cancel.
     const CString& GetErrorText() const;
     int GetFileNo() const { return m_nFileNo; }
+    // Our addition: what the last ImportExecute read of the program file
+    // before it changed anything, and (after a 1) what it left there, so a
+    // caller tells the records that changed without reading the file; the
+    // object holds them no longer.
+    TARGET_DIGESTS TakeTargetDigests() { return std::move(m_digests); }
 
 private:
     std::int32_t m_nFileNo;
@@ -90,6 +97,7 @@ private:
     CErrDataInfo* m_pErrors = nullptr;
     CString m_strError;
     PFN_ARCHIVEERROR m_pfnArchiveError = nullptr;
+    TARGET_DIGESTS m_digests;
 
     int SelectSourceFile(char* path);
     // Also checks every record against layout; on a failure the file at

@@ -63,6 +63,7 @@ struct ImportRun {
     int nResult = 0;
     int nFileNo = -1;
     CString strWhy;
+    TARGET_DIGESTS digests;  // of the program file, as the import read and wrote it
 };
 
 // The import with or without the archive check, with the error list.
@@ -77,6 +78,7 @@ ImportRun RunImport(const OpSession& session, const StoreSide& side, const FileT
         run.nResult = bridge.ImportExecute();
         run.nFileNo = bridge.GetFileNo();
         run.strWhy = bridge.GetErrorText();
+        run.digests = bridge.TakeTargetDigests();
     } else {
         // The bridge holds the store's lock itself; the plain import does
         // not, so a CRP open of the store cannot swap MAINTE under it.
@@ -88,6 +90,7 @@ ImportRun RunImport(const OpSession& session, const StoreSide& side, const FileT
         run.nResult = importer.ImportExecute();
         run.nFileNo = importer.GetFileNo();
         run.strWhy = importer.GetErrorText();
+        run.digests = importer.TakeTargetDigests();
     }
     return run;
 }
@@ -156,7 +159,6 @@ CsvImportResult ImportCsv(const OpSession& session, const CsvImportRequest& requ
     result.strSide = side.Name();
 
     const int known = target.Known();
-    const FileDigest before = known > 0 ? DigestFile(MaintePath(side, known)) : FileDigest();
     auto pList = std::make_shared<DialogNote>();
     auto pRange = std::make_shared<DialogNote>();
     auto pFile = std::make_shared<DialogNote>();
@@ -166,7 +168,7 @@ CsvImportResult ImportCsv(const OpSession& session, const CsvImportRequest& requ
         session.m_pUser->AnswerFileDialogAs(request.strFile, known > 0 ? PgmFileName(known).substr(0, 8) : "", pFile);
     }
     CErrDataInfo errors;
-    const ImportRun run = RunImport(session, side, target, request.bCheck, errors);
+    ImportRun run = RunImport(session, side, target, request.bCheck, errors);
     result.errors = TakeErrorList(session, errors);
 
     const std::string& name = result.strName = NameOf(run.nFileNo);
@@ -177,21 +179,23 @@ CsvImportResult ImportCsv(const OpSession& session, const CsvImportRequest& requ
         std::string state;
         if (run.nFileNo > 0) {
             const std::string path = MaintePath(side, run.nFileNo);
-            state = "; " + DescribeStateAfterFailure(name, run.nFileNo == known ? before : FileDigest(),
-                                                     DigestFile(path));
+            state = "; " + DescribeStateAfterFailure(name, run.digests, DigestFile(path));
             if (FileSize(path + ".BAK") >= 0) state += "; its backup " + name + ".BAK was left behind";
         }
         result.Fail(side.Name() + ": " + csv + ": not imported into " + name + ": " +
                     WhyNotDone(session, run.strWhy, target, *pList, *pFile, *pRange) + state);
         return result;
     }
-    const FileDigest after = DigestFile(MaintePath(side, run.nFileNo));
+    // What the import wrote is what the file holds; only an import that
+    // says nothing of it has the file read back.
+    const FileDigest after =
+        run.digests.bWritten ? std::move(run.digests.after) : DigestFile(MaintePath(side, run.nFileNo));
     if (!after.bExists) {
         result.Fail(side.Name() + ": " + csv + ": the import into " + name +
                     " reported success, but the file cannot be read back");
         return result;
     }
-    result.changes = CompareRecords(run.nFileNo == known ? before : after, after);
+    result.changes = CompareRecords(run.digests.bRead ? run.digests.before : after, after);
     return result;
 }
 

@@ -17,8 +17,10 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "KW53txt/KW53txtExport.h"
+#include "KW53txt/PgmFileDigest.h"
 #include "platform/cstring.h"
 
 class CKW53iniRegOesFILEINF;
@@ -36,6 +38,10 @@ public:
     // Our addition: why the last ImportExecute failed; empty after a
     // success or a cancel.
     const CString& GetErrorText() const;
+    // Our addition: what the last ImportExecute read of the destination
+    // before the merge changed it, and (after a 1) what the merge left
+    // there; the object holds them no longer.
+    TARGET_DIGESTS TakeTargetDigests() { return std::move(m_digests); }
 
 private:
     std::int32_t m_bOes;
@@ -46,6 +52,7 @@ private:
     CString m_strError;
     // Why the constructor could not set the destination; empty when it did.
     CString m_strRefused;
+    TARGET_DIGESTS m_digests;
 
     int SelectSourceFile(char* srcPath);
 

@@ -48,9 +48,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
+#include <utility>
 
 #include "KW53txt/CKW53txtPgmFileRW.h"
 #include "KW53txt/KW53txtExport.h"
+#include "KW53txt/PgmFileDigest.h"
 #include "platform/cstring.h"
 
 class CKW53txtPgmFileRW;
@@ -92,6 +95,15 @@ public:
     // Taken only when it is of the destination's path; a copy of this
     // object reads the destination itself.
     void UseDestinationRead(std::shared_ptr<CKW53txtPgmFileRW> pDestination);
+    // Our addition: the digest of the destination as the caller read it
+    // before the import, taken as GetTargetDigests' before so that the
+    // destination is neither digested nor (for a data file) read again.
+    void UseDestinationDigest(PGMFILE_DIGEST digest);
+    // Our addition: what ImportExecute read of the destination before it
+    // changed anything (or the digest given for it), and what it wrote
+    // there; after a failure only what it read. The object holds them no
+    // longer.
+    TARGET_DIGESTS TakeTargetDigests() { return std::move(m_digests); }
 
     // Our addition: why the last operation failed, in words for the user
     // (which file, which line, what was wrong, what the system said); empty
@@ -115,6 +127,7 @@ private:
     // everything fitted.
     CString m_strRefused;
     std::shared_ptr<CKW53txtPgmFileRW> m_pDestinationRead;
+    TARGET_DIGESTS m_digests;
 
     int SelectRange(int& range);
     int IsRangeAllOnly();
@@ -130,6 +143,11 @@ private:
     bool GetBackupPath(char* pszBackup);
     // Ends the intent record of the backup (the backup is gone).
     void EndGuard() const;
+    // The destination's bytes as first read, unless a digest was given.
+    void NoteRead(std::string_view bytes);
+    void NoteWritten(std::string_view bytes);
+    // Notes what WritePgmFile of target wrote; 1.
+    int Written(const CKW53txtPgmFileRW& target);
     // Reads a file for a merge; false with the reason noted.
     bool ReadForMerge(CKW53txtPgmFileRW& file);
     // The destination for a merge, read (or as the caller read it); null
