@@ -291,13 +291,15 @@ private:
 
 }  // namespace
 
-int CKW53csvImport::ConvertCsvFile(CString csvPath, CString outPath, CCsvImportLayout& layout) {
+plat::Status CKW53csvImport::ConvertCsvFile(CString csvPath, CString outPath, CCsvImportLayout& layout,
+                                            const char** ppszKey) {
     CConversionFault fault;
     {
         CCsvConversion conversion(csvPath, outPath, layout, m_pErrors);
-        if (conversion.Run(&fault) == 1) return 1;
+        if (conversion.Run(&fault) == 1) return {};
     }
     // The writer has gone without a commit: outPath holds nothing of the
     // CSV file, and its owner removes it.
-    return FailConversion(fault.pszKey, fault.strWhy);
+    *ppszKey = fault.pszKey;
+    return plat::Status::Failed(fault.strWhy);
 }

@@ -99,20 +99,24 @@ private:
     PFN_ARCHIVEERROR m_pfnArchiveError = nullptr;
     TARGET_DIGESTS m_digests;
 
-    int SelectSourceFile(char* path);
-    // Also checks every record against layout; on a failure the file at
-    // outPath is left for its owner to remove.
-    int ConvertCsvFile(CString csvPath, CString outPath, CCsvImportLayout& layout);
+    // The CSV file the user picks into a 261-byte buffer; empty for a cancel.
+    plat::Status SelectSourceFile(char* path);
+    // Also checks every record against layout; on a failure *ppszKey is
+    // the message's key, and the file at outPath is left for its owner to
+    // remove.
+    plat::Status ConvertCsvFile(CString csvPath, CString outPath, CCsvImportLayout& layout, const char** ppszKey);
 
-    // The steps of ImportExecute; each shows its own failure.
+    // The order of the steps of ImportExecute; it shows each failure once.
     int Run();
-    int LoadStoreModel();
-    int PickFileNo();
-    int CheckImportable();
-    int BuildMaintePath();
-    int CheckSourceFile(const char* pszCsv);
-    // 1 or 0; -1 (shown) when the file definitions cannot be read.
-    int IsDataFile();
+    plat::Status LoadStoreModel();
+    // False for a cancel.
+    bool PickFileNo();
+    // On a failure *ppszKey is the message's key.
+    plat::Status CheckImportable(const char** ppszKey);
+    plat::Status BuildMaintePath();
+    plat::Status CheckSourceFile(const char* pszCsv);
+    // Whether the file is a data file of the model, into *pbDataFile.
+    plat::Status IsDataFile(int* pbDataFile);
     plat::Status CheckBinary();
     // Why the merge of the converted records failed, in terms of the CSV file.
     CString MergeFailure(const CKW53txtImport& import, const CCsvImportLayout& layout, const char* pszCsv,
