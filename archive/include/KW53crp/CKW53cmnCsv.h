@@ -22,6 +22,7 @@
 #include "KW53crp/KW53crpExport.h"
 #include "KW53txt/PgmFileDigest.h"
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 class CErrDataInfo;
 
@@ -63,9 +64,9 @@ private:
     bool m_bPathTooLong = false;
 
     void LookUpActiveStore();
-    // The import's store and its record; 0 with the reason in m_strError.
-    int LookUpImportStore(int* pnStoreNo, STORE_EDB* pStore);
-    // 1 when no path was named or it is the store's MAINTE file of m_nFileNo.
-    int CheckNamedPath(int nStoreNo);
+    // The import's store and its record.
+    plat::Status FindImportStore(int* pnStoreNo, STORE_EDB* pStore) const;
+    // Done when no path was named or it is the store's MAINTE file of m_nFileNo.
+    plat::Status CheckNamedPath(int nStoreNo) const;
     int Run();
 };
