@@ -119,11 +119,14 @@ public:
         if (m_reader.Open(m_strCsv) < 0) return pFault->Set(kCannotOpen, ReaderFault());
         // The converted records are a work file: the text import reads them
         // and the import removes them before it ends.
-        if (!m_writer.Open(m_strOut, plat::Durability::kWorkFile)) return WriteFault(pFault);
+        if (const plat::Status s = m_writer.Open(m_strOut, plat::Durability::kWorkFile); !s) {
+            return WriteFault(s, pFault);
+        }
         const std::string& strPreamble = m_layout.GetPreamble();
-        if (!strPreamble.empty() &&
-            !m_writer.WriteBytes(strPreamble.data(), static_cast<unsigned long>(strPreamble.size()))) {
-            return WriteFault(pFault);
+        if (!strPreamble.empty()) {
+            const plat::Status s =
+                m_writer.WriteBytes(strPreamble.data(), static_cast<unsigned long>(strPreamble.size()));
+            if (!s) return WriteFault(s, pFault);
         }
         for (;;) {
             const int nRead = m_reader.ReadRecord(nullptr, nullptr);
@@ -140,11 +143,13 @@ public:
         // What follows the last record is carried as the program file
         // carries it.
         for (const CPendingRow& row : m_rest) {
-            if (m_kinds.empty() && !m_writer.WriteRecord(row.fields)) return WriteFault(pFault);
+            if (!m_kinds.empty()) break;
+            if (const plat::Status s = m_writer.WriteRecord(row.fields); !s) return WriteFault(s, pFault);
         }
-        if (m_kinds.empty() && !m_strEofMark.empty() &&
-            !m_writer.WriteBytes(m_strEofMark.data(), static_cast<unsigned long>(m_strEofMark.size()))) {
-            return WriteFault(pFault);
+        if (m_kinds.empty() && !m_strEofMark.empty()) {
+            const plat::Status s =
+                m_writer.WriteBytes(m_strEofMark.data(), static_cast<unsigned long>(m_strEofMark.size()));
+            if (!s) return WriteFault(s, pFault);
         }
         if (!m_kinds.empty()) return RefusedFault(pFault);
         if (m_nRecords == 0) {
@@ -154,7 +159,7 @@ public:
             if (m_nPreamble == 0) strWhy = m_strCsv + " holds no record";
             return pFault->Set(kEmpty, strWhy);
         }
-        if (!m_writer.Commit()) return WriteFault(pFault);
+        if (const plat::Status s = m_writer.Commit(); !s) return WriteFault(s, pFault);
         return 1;
     }
 
@@ -216,7 +221,8 @@ private:
         }
         m_layout.NoteLine(nLine);
         // After a refused record nothing is written: the file is not merged.
-        if (m_kinds.empty() && !m_writer.WriteRecord(fields)) return WriteFault(pFault);
+        if (!m_kinds.empty()) return 1;
+        if (const plat::Status s = m_writer.WriteRecord(fields); !s) return WriteFault(s, pFault);
         return 1;
     }
 
@@ -266,10 +272,9 @@ private:
         return pFault->Set(kLayout, strWhy);
     }
 
-    int WriteFault(CConversionFault* pFault) {
-        CString strWhy = CString("the converted records cannot be written to ") + m_strOut;
-        if (!m_writer.GetErrorText().IsEmpty()) strWhy += CString(": ") + DetailOf(m_writer.GetErrorText());
-        return pFault->Set(kReadDataErr, strWhy);
+    int WriteFault(const plat::Status& written, CConversionFault* pFault) {
+        return pFault->Set(kReadDataErr, CString("the converted records cannot be written to ") + m_strOut + ": " +
+                                             DetailOf(written.GetWhyText()));
     }
 
     CString m_strCsv;

@@ -298,9 +298,11 @@ TEST_P(RowFormTest, WritesTheRowOfAProgramFile) {
     CStringArray fields;
     for (const char* psz : GetParam().fields) fields.Add(psz);
     CTextFileWriter writer;
-    ASSERT_EQ(writer.Open(m_dir.File("out.txt").c_str()), 1) << writer.GetErrorText().GetString();
-    EXPECT_EQ(writer.WriteRecord(fields), 1);
-    EXPECT_EQ(writer.Commit(), 1) << writer.GetErrorText().GetString();
+    const plat::Status opened = writer.Open(m_dir.File("out.txt").c_str());
+    ASSERT_TRUE(opened) << opened.GetWhy();
+    EXPECT_TRUE(writer.WriteRecord(fields));
+    const plat::Status committed = writer.Commit();
+    EXPECT_TRUE(committed) << committed.GetWhy();
     EXPECT_EQ(m_dir.Read("out.txt"), GetParam().strRow);
 }
 
@@ -322,10 +324,10 @@ TEST_F(CsvTextTest, TheFileReachesItsPathOnlyOnCommit) {
     fields.Add("A");
     {
         CTextFileWriter writer;
-        ASSERT_EQ(writer.Open(m_dir.File("out.txt").c_str()), 1);
-        EXPECT_EQ(writer.WriteBytes("\"C\",\"n:P0004:\"\r\n", 16), 1);
-        EXPECT_EQ(writer.WriteBytes(std::string("z\0z", 3).data(), 3), 1);
-        EXPECT_EQ(writer.WriteRecord(fields), 1);
+        ASSERT_TRUE(writer.Open(m_dir.File("out.txt").c_str()));
+        EXPECT_TRUE(writer.WriteBytes("\"C\",\"n:P0004:\"\r\n", 16));
+        EXPECT_TRUE(writer.WriteBytes(std::string("z\0z", 3).data(), 3));
+        EXPECT_TRUE(writer.WriteRecord(fields));
         EXPECT_EQ(m_dir.Read("out.txt"), "old\r\n");
         // Closed without Commit: abandoned, nothing left beside the file.
     }
@@ -333,14 +335,14 @@ TEST_F(CsvTextTest, TheFileReachesItsPathOnlyOnCommit) {
     EXPECT_EQ(Names(m_dir.Path()), std::vector<std::string>{"out.txt"});
 
     CTextFileWriter writer;
-    ASSERT_EQ(writer.Open(m_dir.File("out.txt").c_str()), 1);
-    EXPECT_EQ(writer.WriteBytes("\"C\",\"n:P0004:\"\r\n", 16), 1);
-    EXPECT_EQ(writer.WriteBytes(std::string("z\0z", 3).data(), 3), 1);
-    EXPECT_EQ(writer.WriteRecord(fields), 1);
-    EXPECT_EQ(writer.Commit(), 1);
+    ASSERT_TRUE(writer.Open(m_dir.File("out.txt").c_str()));
+    EXPECT_TRUE(writer.WriteBytes("\"C\",\"n:P0004:\"\r\n", 16));
+    EXPECT_TRUE(writer.WriteBytes(std::string("z\0z", 3).data(), 3));
+    EXPECT_TRUE(writer.WriteRecord(fields));
+    EXPECT_TRUE(writer.Commit());
     EXPECT_EQ(m_dir.Read("out.txt"), std::string("\"C\",\"n:P0004:\"\r\nz\0z0001,\"A\"\r\n", 29));
-    EXPECT_EQ(writer.WriteRecord(fields), 0) << "a committed file takes no more";
-    EXPECT_EQ(writer.Commit(), 0);
+    EXPECT_FALSE(writer.WriteRecord(fields)) << "a committed file takes no more";
+    EXPECT_FALSE(writer.Commit());
     writer.Close();
     writer.Close();
     EXPECT_EQ(Names(m_dir.Path()), std::vector<std::string>{"out.txt"});
@@ -349,15 +351,14 @@ TEST_F(CsvTextTest, TheFileReachesItsPathOnlyOnCommit) {
 TEST_F(CsvTextTest, WritingWithoutAFileFails) {
     CTextFileWriter writer;
     CStringArray fields;
-    EXPECT_EQ(writer.WriteRecord(fields), 0);
-    EXPECT_EQ(writer.WriteBytes("x", 1), 0);
-    EXPECT_EQ(writer.Commit(), 0);
-    EXPECT_FALSE(writer.GetErrorText().IsEmpty());
-    EXPECT_EQ(writer.Open(m_dir.File("no/such/folder/out.txt").c_str()), 0);
-    EXPECT_EQ(writer.GetErrorText().Find(LoadUiText("CRDS_ERR_CANNOTOPEN")), 0);
+    EXPECT_FALSE(writer.WriteRecord(fields));
+    EXPECT_FALSE(writer.WriteBytes("x", 1));
+    EXPECT_FALSE(writer.Commit().GetWhy().empty());
+    const plat::Status opened = writer.Open(m_dir.File("no/such/folder/out.txt").c_str());
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(opened.GetWhyText().Find(LoadUiText("CRDS_ERR_CANNOTOPEN")), 0);
     const std::string strWhy = "no/such/folder/out.txt: " + plat::DescribeError(ERROR_PATH_NOT_FOUND);
-    EXPECT_NE(writer.GetErrorText().Find(strWhy.c_str()), -1)
-        << writer.GetErrorText().GetString();
+    EXPECT_NE(opened.GetWhy().find(strWhy), std::string::npos) << opened.GetWhy();
 }
 
 struct WRITE_FAULT {
@@ -379,18 +380,17 @@ TEST_P(WriterFaultTest, AFailedStepLeavesTheOldFileAndNoTemporaryOne) {
     plat::ScopedFileSystem use(&faulty);
     faulty.FailNth(c.op, 1, c.dwError);
     CTextFileWriter writer;
-    int nOpened = writer.Open(m_dir.File("out.txt").c_str());
-    int nWritten = nOpened;
-    for (int i = 0; i < 200 && nWritten == 1; ++i) nWritten = writer.WriteRecord(fields);
-    const int nCommitted = nWritten == 1 ? writer.Commit() : 0;
-    EXPECT_EQ(nCommitted, 0);
-    const std::string strError = writer.GetErrorText().GetString();
+    const plat::Status opened = writer.Open(m_dir.File("out.txt").c_str());
+    plat::Status written = opened;
+    for (int i = 0; i < 200 && written; ++i) written = writer.WriteRecord(fields);
+    const plat::Status committed = written ? writer.Commit() : written;
+    EXPECT_FALSE(committed);
+    const std::string strError = committed.GetWhy();
     EXPECT_NE(strError.find(m_dir.File("out.txt")), std::string::npos) << strError;
     EXPECT_NE(strError.find(plat::DescribeError(c.dwError)), std::string::npos) << strError;
-    if (nOpened == 1) {
-        EXPECT_EQ(writer.WriteRecord(fields), 0) << "after a failure every write fails";
-        EXPECT_EQ(writer.Commit(), 0);
-        EXPECT_EQ(writer.GetErrorText().GetString(), strError) << "the first failure is what is told";
+    if (opened) {
+        EXPECT_EQ(writer.WriteRecord(fields).GetWhy(), strError) << "after a failure every write fails";
+        EXPECT_EQ(writer.Commit().GetWhy(), strError) << "the first failure is what is told";
     }
     writer.Close();
     EXPECT_EQ(m_dir.Read("out.txt"), "old\r\n");
