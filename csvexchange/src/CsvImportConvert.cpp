@@ -116,7 +116,7 @@ public:
         : m_strCsv(strCsv), m_strOut(strOut), m_layout(layout), m_pErrors(pErrors) {}
 
     int Run(CConversionFault* pFault) {
-        if (m_reader.Open(m_strCsv) < 0) return pFault->Set(kCannotOpen, ReaderFault());
+        if (const plat::Status s = m_reader.Open(m_strCsv); !s) return pFault->Set(kCannotOpen, ReaderFault(s));
         // The converted records are a work file: the text import reads them
         // and the import removes them before it ends.
         if (const plat::Status s = m_writer.Open(m_strOut, plat::Durability::kWorkFile); !s) {
@@ -129,13 +129,14 @@ public:
             if (!s) return WriteFault(s, pFault);
         }
         for (;;) {
-            const int nRead = m_reader.ReadRecord(nullptr, nullptr);
-            if (nRead == 0) break;
-            if (nRead != 1 && !EndsWithEofMark()) return pFault->Set(kFormat, ReaderFault());
-            if (nRead != 1) break;
+            bool bRecord = false;
+            const plat::Status read = m_reader.ReadRecord(&bRecord);
+            if (read && !bRecord) break;
+            if (!read && !EndsWithEofMark()) return pFault->Set(kFormat, ReaderFault(read));
+            if (!read) break;
             CStringArray fields;
-            if (!m_reader.SplitRecord(fields)) {
-                return pFault->Set(kReadDataErr, ReaderFault());
+            if (const plat::Status split = m_reader.SplitRecord(fields); !split) {
+                return pFault->Set(kReadDataErr, ReaderFault(split));
             }
             if (!TakeRow(fields, m_reader.GetRecordLine(), pFault)) return 0;
         }
@@ -170,8 +171,8 @@ private:
     };
 
     // What the reader said, naming the CSV file once.
-    CString ReaderFault() const {
-        const CString strDetail = DetailOf(m_reader.GetErrorText());
+    CString ReaderFault(const plat::Status& fault) const {
+        const CString strDetail = DetailOf(fault.GetWhyText());
         return strDetail.Find(m_strCsv) >= 0 ? strDetail : m_strCsv + ": " + strDetail;
     }
 
