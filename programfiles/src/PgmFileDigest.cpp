@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cstring>
 #include <functional>
 #include <utility>
 
@@ -61,6 +62,18 @@ void CPgmFileDigester::EndLine(std::string_view line) {
 
 PGMFILE_DIGEST CPgmFileDigester::Of(std::string_view bytes) {
     CPgmFileDigester digester;
+    // Room for every line at once: grown step by step, the digests of a
+    // large file would take fresh memory (which the kernel first clears)
+    // of several times their size.
+    std::size_t nLines = 1;
+    const char* p = bytes.data();
+    const char* const pEnd = p + bytes.size();
+    while (p != pEnd && (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(pEnd - p))))) {
+        ++nLines;
+        ++p;
+    }
+    digester.m_digest.records.reserve(nLines);
+    digester.m_digest.numbers.reserve(nLines);
     digester.Take(bytes);
     return digester.Finish();
 }
