@@ -72,7 +72,7 @@ public:
     // the import's temporary files go), its lock aside.
     static std::vector<std::string> TempLeftovers() {
         std::string strProcess;
-        KW53_FUZZ_CHECK(plat::GetProcessTempDir(&strProcess) == 0);
+        KW53_FUZZ_CHECK(plat::MakeProcessTempDir(&strProcess).IsOk());
         std::vector<std::string> names = List(strProcess);
         names.erase(std::remove(names.begin(), names.end(), "PROCESS.LCK"), names.end());
         return names;

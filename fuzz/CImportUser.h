@@ -51,8 +51,7 @@ public:
     }
     BOOL OnModalIdle(CDialog& dlg) override {
         if (dlg.GetTemplateID() != kRangeDialog) return FALSE;
-        CString strProblem;
-        if (m_nNext >= m_steps.GetCount() || !m_steps.RunStep(m_nNext++, dlg, strProblem)) {
+        if (m_nNext >= m_steps.GetCount() || !m_steps.Perform(m_nNext++, dlg)) {
             ++m_nStuck;
             return FALSE;
         }

@@ -12,6 +12,7 @@
 #include "frame/Guarded.h"
 #include "frame/LibraryFrame.h"
 #include "platform/atomicfile.h"
+#include "platform/boundedcopy.h"
 #include "platform/loadlib.h"
 #include "platform/shellpath.h"
 #include "platform/wholefile.h"
@@ -31,8 +32,8 @@ using PFN_InitZLINKW = int (*)(const char*, int);
 // fit is refused rather than cut: a cut path names another file.
 bool FitsRequest(const char* path) { return path && strnlen(path, kRequestField) < kRequestField; }
 
-// Copies a path that FitsRequest into a zeroed request field.
-void PutRequestPath(char* field, const char* path) { std::memcpy(field, path, std::strlen(path)); }
+// Copies a path that FitsRequest into a request field.
+void PutRequestPath(char* field, const char* path) { plat::CopyRefusing(field, kRequestField, path); }
 
 // The converter writes its log into the working folder (AUTOPGM) of the
 // definition it is given, and the log of a call belongs beside the binary
@@ -50,25 +51,29 @@ public:
     }
 
     // Makes the copy of defFile at copyPath with its working folder set to
-    // the folder of binFile. Empty on success, else why not.
-    CString Make(const char* defFile, const char* copyPath, const char* binFile) {
+    // the folder of binFile.
+    plat::Status Make(const char* defFile, const char* copyPath, const char* binFile) {
         std::string text;
         DWORD dwErr = plat::ReadWholeFile(defFile, &text);
-        if (dwErr != ERROR_SUCCESS) return kw53crp::StepFailed(CString("cannot read the definition file ") + defFile, dwErr);
+        if (dwErr != ERROR_SUCCESS) {
+            return plat::Status::Failed(
+                kw53crp::StepFailed(CString("cannot read the definition file ") + defFile, dwErr));
+        }
         dwErr = plat::WriteWorkFile(copyPath, text.data(), text.size());
         if (dwErr != ERROR_SUCCESS) {
-            return kw53crp::StepFailed(CString("cannot write the converter's copy of the definition file ") + copyPath,
-                                       dwErr);
+            return plat::Status::Failed(kw53crp::StepFailed(
+                CString("cannot write the converter's copy of the definition file ") + copyPath, dwErr));
         }
-        std::memcpy(m_szPath, copyPath, std::strlen(copyPath) + 1);
+        plat::CopyRefusing(m_szPath, copyPath);
         char folder[CKW53crpArchive::kPathSize] = {};
-        std::memcpy(folder, binFile, strnlen(binFile, sizeof folder - 1));
+        plat::CopyRefusing(folder, binFile);
         PathRemoveFileSpecA(folder);
         CKW53iniOesCF cf(m_szPath, 1);
         if (!cf.SetPath_FOLDER_AUTOPGM(folder, plat::Durability::kWorkFile)) {
-            return CString("cannot set the converter's working folder in ") + m_szPath + ": " + cf.GetErrorText();
+            return plat::Status::Failed(CString("cannot set the converter's working folder in ") + m_szPath + ": " +
+                                        cf.GetErrorText());
         }
-        return CString();
+        return {};
     }
     const char* GetPath() const { return m_szPath; }
 
@@ -113,55 +118,70 @@ int& CKW53crpArchive::ConverterBusy() {
     return s_bConverterBusy;
 }
 
-int CKW53crpArchive::ConvertPackTextFileToBinaryFile(const char* binFile) {
+plat::Status CKW53crpArchive::ConvertPackTextFileToBinaryFile(const char* binFile) {
+    return ConvertPackTextToBinary(binFile, m_bInMemory && !binFile ? EBinaryOut::kMemory : EBinaryOut::kFile);
+}
+
+plat::Status CKW53crpArchive::ConvertPackTextToBinary(const char* binFile, EBinaryOut out) {
+    if (plat::Status s = PathsTaken(); !s) return s;
+    // A check names a binary file only for the converter's log beside it:
+    // the object does not take it as its own.
+    char szCheckBin[kPathSize] = {};
+    char* const pszBin = out == EBinaryOut::kNone ? szCheckBin : m_szBinFilePath;
     if (binFile) {
-        if (!FitsRequest(binFile)) return Fail(CString("the binary file's path is too long for the converter: ") + binFile);
-        std::memcpy(m_szBinFilePath, binFile, std::strlen(binFile) + 1);
+        if (!FitsRequest(binFile)) return plat::Status::Failed(CString("the binary file's path is too long for the converter: ") + binFile);
+        plat::CopyRefusing(pszBin, kPathSize, binFile);
     } else {
-        CreateBinaryFilePath(m_szBinFilePath);
+        CreateBinaryFilePath(pszBin);
     }
     char szDefCopy[kPathSize] = {};
     CreateDefinitionCopyPath(szDefCopy);
-    if (m_szBinFilePath[0] == '\0' || szDefCopy[0] == '\0') return Fail("the temporary folder cannot be told");
-    if (!FitsRequest(m_szBinFilePath) || !FitsRequest(m_szDefFilePath) || !FitsRequest(m_szPackFilePath) ||
+    if (pszBin[0] == '\0' || szDefCopy[0] == '\0') return plat::Status::Failed("the temporary folder cannot be told");
+    if (!FitsRequest(pszBin) || !FitsRequest(m_szDefFilePath) || !FitsRequest(m_szPackFilePath) ||
         !FitsRequest(szDefCopy)) {
-        return Fail("a path is too long for the converter");
+        return plat::Status::Failed("a path is too long for the converter");
     }
-    DeleteFileA(m_szBinFilePath);
+    if (out == EBinaryOut::kFile) DeleteFileA(pszBin);
 
     CConverterDefinition definition;
-    const CString strWhy = definition.Make(m_szDefFilePath, szDefCopy, m_szBinFilePath);
-    if (!strWhy.IsEmpty()) return Fail(strWhy);
+    if (plat::Status s = definition.Make(m_szDefFilePath, szDefCopy, pszBin); !s) return s;
     CNVTEXTTODATA request{};
     request.nFlags = CNV_WORK_OUTPUT;
     PutRequestPath(request.szDefFile, definition.GetPath());
     PutRequestPath(request.szPackFile, m_szPackFilePath);
-    PutRequestPath(request.szBinFile, m_szBinFilePath);
+    PutRequestPath(request.szBinFile, pszBin);
     UseDefinitionAsProfile(m_szDefFilePath);
-    const int result = Cnv_TextToData(request);
+    int result = 0;
+    if (!m_bInMemory) {
+        result = Cnv_TextToData(request);
+    } else {
+        if (out == EBinaryOut::kFile) request.nFlags |= CNV_WRITE_BINARY;
+        m_strBinary.clear();
+        result = Cnv_TextToDataInMemory(request, &m_strPackText, out == EBinaryOut::kMemory ? &m_strBinary : nullptr);
+    }
     m_nLastConverterResult = result;
-    if (result != 0) return Fail(ConverterProblem("turn the pack text into binary data", result));
+    if (result != 0) return plat::Status::Failed(ConverterProblem("turn the pack text into binary data", result));
     Cnv_DeleteLogFile();
-    return 1;
+    return {};
 }
 
-int CKW53crpArchive::ConvertBinaryFileToPackTextFile() {
+plat::Status CKW53crpArchive::ConvertBinaryFileToPackTextFile() {
+    if (plat::Status s = PathsTaken(); !s) return s;
     CreateTextPackFilePath(m_szPackFilePath);
     m_bUnmatchMachineType = 0;
     char szDefCopy[kPathSize] = {};
     CreateDefinitionCopyPath(szDefCopy);
     if (m_szPackFilePath[0] == '\0' || m_szBinFilePath[0] == '\0' || szDefCopy[0] == '\0') {
-        return Fail("the temporary folder cannot be told");
+        return plat::Status::Failed("the temporary folder cannot be told");
     }
     if (!FitsRequest(m_szPackFilePath) || !FitsRequest(m_szBinFilePath) || !FitsRequest(m_szDefFilePath) ||
         !FitsRequest(szDefCopy)) {
-        return Fail("a path is too long for the converter");
+        return plat::Status::Failed("a path is too long for the converter");
     }
     DeleteFileA(m_szPackFilePath);
 
     CConverterDefinition definition;
-    const CString strWhy = definition.Make(m_szDefFilePath, szDefCopy, m_szBinFilePath);
-    if (!strWhy.IsEmpty()) return Fail(strWhy);
+    if (plat::Status s = definition.Make(m_szDefFilePath, szDefCopy, m_szBinFilePath); !s) return s;
     CNVDATATOTEXT request{};
     request.nFlags = CNV_WORK_OUTPUT;
     request.nMode = 5;
@@ -169,16 +189,16 @@ int CKW53crpArchive::ConvertBinaryFileToPackTextFile() {
     PutRequestPath(request.szBinFile, m_szBinFilePath);
     PutRequestPath(request.szPackFile, m_szPackFilePath);
     UseDefinitionAsProfile(m_szDefFilePath);
-    const int result = Cnv_DataToText(request, 0);
+    const int result = m_bInMemory ? Cnv_DataToTextInMemory(request, &m_strPackText) : Cnv_DataToText(request, 0);
     m_nLastConverterResult = result;
     if (result == kOtherMachine) {
         m_bUnmatchMachineType = 1;
-        return Fail(CString(m_szBinFilePath) + " holds the data of another machine type than the model of " +
+        return plat::Status::Failed(CString(m_szBinFilePath) + " holds the data of another machine type than the model of " +
                     m_szDefFilePath);
     }
-    if (result != 0) return Fail(ConverterProblem("read the binary data", result));
+    if (result != 0) return plat::Status::Failed(ConverterProblem("read the binary data", result));
     Cnv_DeleteLogFile();
-    return 1;
+    return {};
 }
 
 int CKW53crpArchive::PackBinFile(const char* binFile, const char* /*text*/, int fileNo) {
@@ -190,11 +210,12 @@ int CKW53crpArchive::PackBinFile(const char* binFile, const char* /*text*/, int 
             if (binFile && !FitsRequest(binFile)) {
                 return Fail(CString("the binary file's path is too long for the converter: ") + binFile);
             }
-            if (ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0) != 1) return 0;
-            const int result = ConvertPackTextFileToBinaryFile(binFile);
+            const CInMemory inMemory(*this);
+            plat::Status s = ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0);
+            if (s) s = ConvertPackTextFileToBinaryFile(binFile);
             // The binary file is the caller's: the destructor must leave it.
             m_szBinFilePath[0] = '\0';
-            return result;
+            return s ? 1 : Fail(s.GetWhyText());
         },
         // The first reason stays: what threw after it only stopped the rest.
         // The binary file is the caller's also then: the destructor leaves it.
@@ -213,14 +234,15 @@ int CKW53crpArchive::UnPackBinFile(const char* binFile, int fileNo) {
                 return Fail(CString("the binary file's path is too long for the converter: ") +
                             (binFile ? binFile : ""));
             }
-            std::memcpy(m_szBinFilePath, binFile, std::strlen(binFile) + 1);
-            const int converted = ConvertBinaryFileToPackTextFile();
+            plat::CopyRefusing(m_szBinFilePath, binFile);
+            const CInMemory inMemory(*this);
+            const plat::Status converted = ConvertBinaryFileToPackTextFile();
             m_szBinFilePath[0] = '\0';
-            if (converted != 1) return 0;
+            if (!converted) return Fail(converted.GetWhyText());
 
-            const int result = ConvertPackTextFileToPgmFile();
-            if (result == 1 && (fileNo == 4 || fileNo == -1)) return ConvertFILE004InitValue();
-            return result;
+            if (const plat::Status s = ConvertPackTextFileToPgmFile(); !s) return Fail(s.GetWhyText());
+            if (fileNo == 4 || fileNo == -1) return ConvertFILE004InitValue();
+            return 1;
         },
         // The first reason stays: what threw after it only stopped the rest.
         // The binary file is the caller's also then: the destructor leaves it.
@@ -228,6 +250,19 @@ int CKW53crpArchive::UnPackBinFile(const char* binFile, int fileNo) {
             m_szBinFilePath[0] = '\0';
             return Fail(kw53frame::StopWords(stop));
         });
+}
+
+int CKW53crpArchive::CheckPack(int fileNo) {
+    return kw53frame::Guarded(
+        [&]() -> int {
+            ClearError();
+            const CInMemory inMemory(*this);
+            plat::Status s = ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0);
+            if (s) s = ConvertPackTextToBinary(nullptr, EBinaryOut::kNone);
+            return s ? 1 : Fail(s.GetWhyText());
+        },
+        // The first reason stays: what threw after it only stopped the rest.
+        [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });
 }
 
 int CKW53crpArchive::ConvertFILE004InitValue() { return 1; }

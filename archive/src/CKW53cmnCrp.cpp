@@ -11,18 +11,11 @@
 #include "KW53rdl/CMdlInfo.h"
 #include "KW53rdl/CUserNo.h"
 #include "KW53txt/CKW53txtPgmFile.h"
+#include "platform/boundedcopy.h"
 #include "platform/shellpath.h"
 #include "platform/winfile.h"
 
 namespace {
-
-// Copies a text into a fixed buffer, cut to fit and always terminated; for
-// the model data texts, which the record defines as cut.
-void CopyText(char* dst, std::size_t size, const char* src) {
-    const std::size_t n = src ? strnlen(src, size - 1) : 0;
-    if (n) std::memcpy(dst, src, n);
-    dst[n] = '\0';
-}
 
 CString StoreText(int nStoreNo) {
     CString str;
@@ -54,8 +47,9 @@ int CKW53cmnCrp::GetCrpModelDataFromRmCode(const char* rmCode, CRPMODELDATA* out
     if (out) {
         std::memset(out, 0, sizeof *out);
         out->modelNo = info.modelNo;
-        CopyText(out->indentName, sizeof out->indentName, info.indentName.GetString());
-        CopyText(out->mcnCode, sizeof out->mcnCode, info.mcnCode.GetString());
+        // The record defines its texts as cut to their fields.
+        plat::CopyCutting(out->indentName, info.indentName);
+        plat::CopyCutting(out->mcnCode, info.mcnCode);
         out->mcnValue = info.mcnValue;
         out->idCode = info.idCode;
     }
@@ -64,7 +58,7 @@ int CKW53cmnCrp::GetCrpModelDataFromRmCode(const char* rmCode, CRPMODELDATA* out
 
 int CKW53cmnCrp::IsUnmatchMachineType() { return m_bUnmatchMachineType; }
 
-int CKW53cmnCrp::LoadActiveStore() {
+plat::Status CKW53cmnCrp::LoadActiveStore() {
     // Nothing of an earlier operation may stand in for a lookup that fails.
     m_nStoreNo = 0;
     std::memset(&m_Store, 0, sizeof m_Store);
@@ -74,77 +68,76 @@ int CKW53cmnCrp::LoadActiveStore() {
     int nStoreNo = 0;
     if (!user.GetActiveStoreNo(&nStoreNo) || nStoreNo < 1) {
         const CString strWhy = user.GetErrorText();
-        return Fail(CString("no store is active") + (strWhy.IsEmpty() ? CString() : ": " + strWhy));
+        return plat::Status::Failed(CString("no store is active") + (strWhy.IsEmpty() ? CString() : ": " + strWhy));
     }
     int nUserStoreNo = 0;
     if (!user.GetActiveUser(nullptr, &nUserStoreNo, nullptr) || nUserStoreNo != nStoreNo) {
         CString strWhy;
         strWhy.Format("the active user's store (%d) is not the active store (%d)", nUserStoreNo, nStoreNo);
-        return Fail(strWhy);
+        return plat::Status::Failed(strWhy);
     }
     CKW53edbStore store;
-    if (store.GetStoreFromStoreNo(nStoreNo, &m_Store) != 1) return Fail(store.GetErrorText());
+    if (store.GetStoreFromStoreNo(nStoreNo, &m_Store) != 1) return plat::Status::Failed(store.GetErrorText());
     if (m_ModelDb.GetModelFromModelNo(m_Store.nRegModelNo, &m_Model) != 1) {
         CString strWhy;
         strWhy.Format("store %d: its register model %d cannot be found", nStoreNo, m_Store.nRegModelNo);
         if (m_ModelDb.HasDatabaseError()) strWhy += ": " + m_ModelDb.GetErrorText();
-        return Fail(strWhy);
+        return plat::Status::Failed(strWhy);
     }
     m_nStoreNo = nStoreNo;
-    return 1;
+    return {};
 }
 
-int CKW53cmnCrp::LoadMachine(Machine_Information* pMachine) {
+plat::Status CKW53cmnCrp::LoadMachine(Machine_Information* pMachine) {
     CMdlInfo mdlInfo;
-    if (mdlInfo.GetMcnInfoForModelNo(1, m_Store.nRegModelNo, pMachine)) return 1;
+    if (mdlInfo.GetMcnInfoForModelNo(1, m_Store.nRegModelNo, pMachine)) return {};
     CString strWhy;
     strWhy.Format("%s: no machine information for its register model %s (%d)", StoreText(m_nStoreNo).GetString(),
                   m_Model.szModelName, m_Store.nRegModelNo);
     if (mdlInfo.HasDatabaseError()) strWhy += ": " + mdlInfo.GetErrorText();
-    return Fail(strWhy);
+    return plat::Status::Failed(strWhy);
 }
 
-int CKW53cmnCrp::LoadDefinitionPath(char* pszDefFilePath) {
+plat::Status CKW53cmnCrp::LoadDefinitionPath(char* pszDefFilePath) {
     pszDefFilePath[0] = '\0';
     if (CKW53iniReg(m_Model.szModelName, m_nStoreNo, 0).GetDbIniFilePath(pszDefFilePath) != 1) {
-        return Fail(StoreText(m_nStoreNo) + ": no definition file can be named for its model " + m_Model.szModelName);
+        return plat::Status::Failed(StoreText(m_nStoreNo) + ": no definition file can be named for its model " +
+                                    m_Model.szModelName);
     }
     const DWORD dwAttr = GetFileAttributesA(pszDefFilePath);
     if (dwAttr == INVALID_FILE_ATTRIBUTES || (dwAttr & FILE_ATTRIBUTE_DIRECTORY) != 0) {
-        return Fail(StoreText(m_nStoreNo) + ": the definition file " + pszDefFilePath + " of its model " +
-                    m_Model.szModelName + " does not exist");
+        return plat::Status::Failed(StoreText(m_nStoreNo) + ": the definition file " + pszDefFilePath +
+                                    " of its model " + m_Model.szModelName + " does not exist");
     }
-    return 1;
+    return {};
 }
 
-int CKW53cmnCrp::LoadStorePaths(char* pszDefFilePath, char* pszMaintePath) {
+plat::Status CKW53cmnCrp::LoadStorePaths(char* pszDefFilePath, char* pszMaintePath) {
     pszMaintePath[0] = '\0';
-    if (pszDefFilePath && !LoadDefinitionPath(pszDefFilePath)) return 0;
-    if (CKW53txtPgmFile(m_nStoreNo).GetMaintePath(pszMaintePath, 0) != 1 || pszMaintePath[0] == '\0') {
-        return Fail(StoreText(m_nStoreNo) + ": its MAINTE folder cannot be named (is the data root's path too long?)");
+    if (pszDefFilePath) {
+        if (plat::Status s = LoadDefinitionPath(pszDefFilePath); !s) return s;
     }
-    return 1;
+    if (CKW53txtPgmFile(m_nStoreNo).GetMaintePath(pszMaintePath, 0) != 1 || pszMaintePath[0] == '\0') {
+        return plat::Status::Failed(StoreText(m_nStoreNo) +
+                                    ": its MAINTE folder cannot be named (is the data root's path too long?)");
+    }
+    return {};
 }
 
-int CKW53cmnCrp::LockStore(CStoreLock& lock, const char* pszMaintePath) {
-    char szSide[kPathSize] = {};
-    CopyText(szSide, sizeof szSide, pszMaintePath);
-    PathRemoveFileSpecA(szSide);
-    CString strWhy = lock.Take(m_nStoreNo, szSide);
-    if (strWhy.IsEmpty()) strWhy = CMainteSwap(pszMaintePath).Prepare();
-    return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+plat::Status CKW53cmnCrp::LockStore(CStoreLock& lock, const char* pszMaintePath) {
+    return lock.LockMainte(m_nStoreNo, pszMaintePath);
 }
 
-int CKW53cmnCrp::SetCrpFilePath(const CString& path) {
+plat::Status CKW53cmnCrp::SetCrpFilePath(const CString& path) {
     std::memset(m_szCrpFilePath, 0, sizeof m_szCrpFilePath);
     if (path.GetLength() >= kPathSize) {
         CString strWhy;
         strWhy.Format("the CRP file's path is longer than %d characters: %s", kPathSize - 1, path.GetString());
-        return Fail(strWhy);
+        return plat::Status::Failed(strWhy);
     }
-    if (path.IsEmpty()) return Fail("no CRP file was named");
-    std::memcpy(m_szCrpFilePath, path.GetString(), static_cast<std::size_t>(path.GetLength()));
-    return 1;
+    if (path.IsEmpty()) return plat::Status::Failed("no CRP file was named");
+    plat::CopyRefusing(m_szCrpFilePath, path);
+    return {};
 }
 
 CString CKW53cmnCrp::GetErrorText() const { return m_strLastError; }

@@ -332,11 +332,14 @@ int CKW53cmnCrp::ReadLogoFile(CString sourceFolder) {
         char szDefFile[kPathSize] = {};
         char szMainte[kPathSize] = {};
         CStoreLock lock;
-        if (!LoadActiveStore() || !LoadStorePaths(szDefFile, szMainte) || !LockStore(lock, szMainte)) return 0;
+        plat::Status s = LoadActiveStore();
+        if (s) s = LoadStorePaths(szDefFile, szMainte);
+        if (s) s = LockStore(lock, szMainte);
+        if (!s) return Fail(s.GetWhyText());
         CKW53txtPgmFile side(m_nStoreNo);
         char szLogo[kPathSize] = {};
         std::vector<std::string> names;
-        plat::Status s = FindLogoFolder(side, szLogo);
+        s = FindLogoFolder(side, szLogo);
         if (s) s = ReadLogoNames(side, m_Model.szModelName, &names);
         if (!s) return Fail(s.GetWhyText());
 
@@ -371,11 +374,14 @@ int CKW53cmnCrp::SaveLogoFile(CString targetFolder, int withThermalPop) {
         char szDefFile[kPathSize] = {};
         char szMainte[kPathSize] = {};
         CStoreLock lock;
-        if (!LoadActiveStore() || !LoadStorePaths(szDefFile, szMainte) || !LockStore(lock, szMainte)) return 0;
+        plat::Status s = LoadActiveStore();
+        if (s) s = LoadStorePaths(szDefFile, szMainte);
+        if (s) s = LockStore(lock, szMainte);
+        if (!s) return Fail(s.GetWhyText());
         CKW53txtPgmFile side(m_nStoreNo);
         char szLogo[kPathSize] = {};
         std::vector<std::string> names;
-        plat::Status s = FindLogoFolder(side, szLogo);
+        s = FindLogoFolder(side, szLogo);
         if (s) s = ReadLogoNames(side, m_Model.szModelName, &names);
         if (!s) return Fail(s.GetWhyText());
         if (targetFolder.IsEmpty()) return Fail(PathTooLong(targetFolder, std::string()));

@@ -48,20 +48,12 @@ std::string BackupPathOf(const char* pszMainte) {
     return (nSep == std::string::npos ? std::string() : strMainte.substr(0, nSep + 1)) + kBackupName;
 }
 
-// Packs the program files of pszFolder once more into a temporary file of
-// its own, which goes again on every path. Empty when they pack. The
-// check's binary data are what a CRP file of them would hold; they are
-// written as a work file, never flushed, since they go at once.
-CString CheckPacksAgain(const char* pszDefFile, const char* pszFolder) {
-    char szCheck[KW53_PATH_BUFFER] = {};
-    if (CBasePath::GetTempFileNameA(szCheck, "CHK") != 1) return "no temporary file can be made for the check";
+// Packs the program files of pszFolder once more, in memory: an open
+// never installs files that could not be saved again.
+plat::Status CheckPacksAgain(const char* pszDefFile, const char* pszFolder) {
     CKW53crpArchive archive(pszDefFile, pszFolder, 0);
-    const int bPacked = archive.PackBinFile(szCheck, "", -1);
-    if (!DeleteFileA(szCheck) && ::GetLastError() != ERROR_FILE_NOT_FOUND) {
-        plat::Notify(CString("the check file ") + szCheck + " cannot be removed and stays: " +
-                     plat::DescribeError(::GetLastError()).c_str());
-    }
-    return bPacked == 1 ? CString() : archive.GetErrorText();
+    if (archive.CheckPack(-1) == 1) return {};
+    return plat::Status::Failed(archive.GetErrorText());
 }
 
 // The record lines of a program file (those that begin with a digit, as a
@@ -225,11 +217,16 @@ int CKW53cmnCrp::OpenCrpFile(CString path, int* /*pReserved*/) {
         Machine_Information machine;
         char szDef[kPathSize] = {};
         char szMainte[kPathSize] = {};
-        if (!SetCrpFilePath(path) || !LoadActiveStore() || !LoadMachine(&machine) || !LoadStorePaths(szDef, szMainte)) {
-            return 0;
-        }
         CStoreLock lock;
-        if (!LockStore(lock, szMainte) || !CheckIsCrpFile() || !CheckMachineId(machine)) return 0;
+        plat::Status s = SetCrpFilePath(path);
+        if (s) s = LoadActiveStore();
+        if (s) s = LoadMachine(&machine);
+        if (s) s = LoadStorePaths(szDef, szMainte);
+        if (s) s = LockStore(lock, szMainte);
+        if (!s) return Fail(s.GetWhyText());
+        s = CheckIsCrpFile();
+        if (s) s = CheckMachineId(machine);
+        if (!s) return Fail(s.GetWhyText());
         return CrpFileToEcrDatas(0, machine.indentName.GetString());
     });
 }
@@ -239,18 +236,21 @@ int CKW53cmnCrp::OpenCrpFile(CString path, int* /*pReserved*/) {
 int CKW53cmnCrp::CrpFileToEcrDatas(int /*reserved*/, const char* /*indentName*/) {
     char szDef[kPathSize] = {};
     char szMainte[kPathSize] = {};
-    if (!LoadStorePaths(szDef, szMainte)) return 0;
-    CMainteSwap swap(szMainte);
-    if (!StageCrpFile(swap, szDef)) return 0;
-    CString strWhy = swap.CheckReplaceable();
-    if (!strWhy.IsEmpty()) return Fail(strWhy);
-    if (!AskWhereRecordsAreLost(szMainte, swap.GetStagingPath())) return 0;
-    strWhy = swap.KeepOtherFiles();
-    if (!strWhy.IsEmpty()) return Fail(strWhy);
-    strWhy = CheckPacksAgain(szDef, swap.GetStagingPath());
-    if (!strWhy.IsEmpty()) return Fail(CString("the data of ") + m_szCrpFilePath + " do not pack again: " + strWhy);
-    strWhy = swap.CommitStaging();
-    return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+    plat::Status s = LoadStorePaths(szDef, szMainte);
+    if (s) s = StageAndSwap(szDef, szMainte);
+    return s ? 1 : Fail(s.GetWhyText());
+}
+
+plat::Status CKW53cmnCrp::StageAndSwap(const char* pszDefFilePath, const char* pszMaintePath) {
+    CMainteSwap swap(pszMaintePath);
+    if (plat::Status s = StageCrpFile(swap, pszDefFilePath); !s) return s;
+    if (plat::Status s = swap.CheckCanReplace(); !s) return s;
+    if (plat::Status s = AskWhereRecordsAreLost(pszMaintePath, swap.GetStagingPath()); !s) return s;
+    if (plat::Status s = swap.KeepOthers(); !s) return s;
+    if (plat::Status s = CheckPacksAgain(pszDefFilePath, swap.GetStagingPath()); !s) {
+        return s.Prefix(std::string("the data of ") + m_szCrpFilePath + " do not pack again: ");
+    }
+    return swap.Commit();
 }
 
 int CKW53cmnCrp::OpenCrpFileFromVarnholm(CString path) {
@@ -268,11 +268,13 @@ int CKW53cmnCrp::OpenForVarnholm(const CString& path) {
         Machine_Information machine;
         char szDef[kPathSize] = {};
         char szMainte[kPathSize] = {};
-        if (!SetCrpFilePath(path) || !LoadActiveStore() || !LoadMachine(&machine) || !LoadStorePaths(szDef, szMainte)) {
-            return 0;
-        }
         CStoreLock lock;
-        if (!LockStore(lock, szMainte)) return 0;
+        plat::Status s = SetCrpFilePath(path);
+        if (s) s = LoadActiveStore();
+        if (s) s = LoadMachine(&machine);
+        if (s) s = LoadStorePaths(szDef, szMainte);
+        if (s) s = LockStore(lock, szMainte);
+        if (!s) return Fail(s.GetWhyText());
         // A backup holds the store's real data: a second open must not touch it.
         const std::string strBackup = BackupPathOf(szMainte);
         if (PathFileExistsA(strBackup.c_str())) {
@@ -281,12 +283,15 @@ int CKW53cmnCrp::OpenForVarnholm(const CString& path) {
                           strBackup.c_str());
             return Fail(strWhy);
         }
-        if (!CheckIsCrpFile() || !CheckMachineId(machine)) return 0;
+        s = CheckIsCrpFile();
+        if (s) s = CheckMachineId(machine);
+        if (!s) return Fail(s.GetWhyText());
         CMainteSwap swap(szMainte);
-        if (!StageCrpFile(swap, szDef)) return 0;
-        if (!AskWhereRecordsAreLost(szMainte, swap.GetStagingPath())) return 0;
-        const CString strWhy = swap.CommitStaging(strBackup.c_str());
-        return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+        s = StageCrpFile(swap, szDef);
+        if (s) s = AskWhereRecordsAreLost(szMainte, swap.GetStagingPath());
+        if (!s) return Fail(s.GetWhyText());
+        s = swap.Commit(strBackup.c_str());
+        return s ? 1 : Fail(s.GetWhyText());
     });
 }
 
@@ -296,9 +301,11 @@ int CKW53cmnCrp::CloseCrpFileFromVarnholm() {
         // The close needs no definition file and no machine: nothing may stand
         // between the store and its own data.
         char szMainte[kPathSize] = {};
-        if (!LoadActiveStore() || !LoadStorePaths(nullptr, szMainte)) return 0;
         CStoreLock lock;
-        if (!LockStore(lock, szMainte)) return 0;
+        plat::Status s = LoadActiveStore();
+        if (s) s = LoadStorePaths(nullptr, szMainte);
+        if (s) s = LockStore(lock, szMainte);
+        if (!s) return Fail(s.GetWhyText());
         const std::string strBackup = BackupPathOf(szMainte);
         if (!PathIsDirectoryA(strBackup.c_str())) {
             CString strWhy;
@@ -307,44 +314,44 @@ int CKW53cmnCrp::CloseCrpFileFromVarnholm() {
             return Fail(strWhy);
         }
         CMainteSwap swap(szMainte);
-        const CString strWhy = swap.PutInPlace(strBackup.c_str());
-        return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+        s = swap.MoveInPlace(strBackup.c_str());
+        return s ? 1 : Fail(s.GetWhyText());
     });
 }
 
-int CKW53cmnCrp::CheckIsCrpFile() {
+plat::Status CKW53cmnCrp::CheckIsCrpFile() {
     const CString strWhy = kw53crp::WhyNoCrpFile(m_szCrpFilePath);
-    return strWhy.IsEmpty() ? 1 : Fail(strWhy + "; nothing is opened");
+    if (strWhy.IsEmpty()) return {};
+    return plat::Status::Failed(strWhy + "; nothing is opened");
 }
 
-int CKW53cmnCrp::AskWhereRecordsAreLost(const char* pszMainte, const char* pszStaging) {
+plat::Status CKW53cmnCrp::AskWhereRecordsAreLost(const char* pszMainte, const char* pszStaging) {
     const std::vector<std::string> lost = RecordsLost(pszMainte, pszStaging);
-    if (lost.empty()) return 1;
+    if (lost.empty()) return {};
     const CString strText = FillText("CRDS_MSG_C_LOSERECORDS", {m_szCrpFilePath, Joined(lost, "\n")});
-    if (CmnClsMessageBox(nullptr, strText, LoadUiText("CRDS_OPEN_TITLE"), kQuestionNoFirst) == kIdYes) return 1;
-    return Fail(CString("the open would lose records (") + Joined(lost, "; ").c_str() +
-                "), and the answer to the question was No; nothing is opened");
+    if (CmnClsMessageBox(nullptr, strText, LoadUiText("CRDS_OPEN_TITLE"), kQuestionNoFirst) == kIdYes) return {};
+    return plat::Status::Failed("the open would lose records (" + Joined(lost, "; ") +
+                                "), and the answer to the question was No; nothing is opened");
 }
 
-int CKW53cmnCrp::CheckMachineId(const Machine_Information& machine) {
+plat::Status CKW53cmnCrp::CheckMachineId(const Machine_Information& machine) {
     CKW53crpArchive probe("", "", 0);
     unsigned char byMachineId = 0;
     if (probe.GetNextMacID(m_szCrpFilePath, &byMachineId) != 1) {
-        return Fail(CString("cannot open ") + m_szCrpFilePath + ": " + probe.GetErrorText());
+        return plat::Status::Failed(CString("cannot open ") + m_szCrpFilePath + ": " + probe.GetErrorText());
     }
-    if (byMachineId == machine.idCode) return 1;
+    if (byMachineId == machine.idCode) return {};
     m_bUnmatchMachineType = 1;
     CString strWhy;
     strWhy.Format("%s holds the data of another machine type (machine ID %u; store %d's model %s has %u)",
                   m_szCrpFilePath, byMachineId, m_nStoreNo, m_Model.szModelName, machine.idCode);
-    return Fail(strWhy);
+    return plat::Status::Failed(strWhy);
 }
 
-int CKW53cmnCrp::StageCrpFile(CMainteSwap& swap, const char* pszDefFilePath) {
-    const CString strWhy = swap.BeginStaging();
-    if (!strWhy.IsEmpty()) return Fail(strWhy);
+plat::Status CKW53cmnCrp::StageCrpFile(CMainteSwap& swap, const char* pszDefFilePath) {
+    if (plat::Status s = swap.StartStaging(); !s) return s;
     CKW53crpArchive archive(pszDefFilePath, swap.GetStagingPath(), 0);
-    if (archive.UnPackCrpFile(m_szCrpFilePath) == 1) return 1;
+    if (archive.UnPackCrpFile(m_szCrpFilePath) == 1) return {};
     m_bUnmatchMachineType = archive.IsUnmatchMachineType();
-    return Fail(CString("cannot open ") + m_szCrpFilePath + ": " + archive.GetErrorText());
+    return plat::Status::Failed(CString("cannot open ") + m_szCrpFilePath + ": " + archive.GetErrorText());
 }

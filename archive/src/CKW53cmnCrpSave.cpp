@@ -84,13 +84,17 @@ int CKW53cmnCrp::SaveCrpFile(CString path) {
         // The store comes first: without one there is nothing to ask a file for.
         char szDef[kPathSize] = {};
         char szMainte[kPathSize] = {};
-        if (!LoadActiveStore() || !LoadStorePaths(szDef, szMainte)) return 0;
+        plat::Status s = LoadActiveStore();
+        if (s) s = LoadStorePaths(szDef, szMainte);
+        if (!s) return Fail(s.GetWhyText());
         if (path.IsEmpty()) {
             path = AskCrpFilePath();
             if (path.IsEmpty()) return Fail("the save was cancelled");
         }
         CStoreLock lock;
-        if (!SetCrpFilePath(path) || !LockStore(lock, szMainte)) return 0;
+        s = SetCrpFilePath(path);
+        if (s) s = LockStore(lock, szMainte);
+        if (!s) return Fail(s.GetWhyText());
         CKW53crpArchive archive(szDef, szMainte, 0);
         archive.SetMdlCode(kMdlCode);
         if (archive.PackCrpFile(m_szCrpFilePath, m_Model.szModelName, -1) == 1) return 1;

@@ -6,6 +6,7 @@
 #include "CStoreLock.h"
 #include "KW53crp/CKW53crpArchive.h"
 #include "KW53txt/CKW53txtPgmFile.h"
+#include "platform/boundedcopy.h"
 #include "platform/shellpath.h"
 
 CKW53cmnCrz::CKW53cmnCrz() : m_nStoreNo(0), m_Store{}, m_Model{} { m_ModelDb.InitMemberVariable(); }
@@ -30,23 +31,22 @@ int CKW53cmnCrz::SaveCrzFile(const char* crzFile, int firstRecord, int lastRecor
         }
         char szDefFile[CKW53crpArchive::kPathSize] = {};
         char szMainte[CKW53crpArchive::kPathSize] = {};
-        if (!kw53crp::LookUpActiveStore(&m_nStoreNo, &m_Store, &m_strLastError) ||
-            !kw53crp::LookUpModel(m_ModelDb, m_Store, 0, &m_Model, &m_strLastError) ||
-            !kw53crp::LookUpDefinitionFile(m_Model, m_nStoreNo, 0, szDefFile, &m_strLastError)) {
-            return 0;
+        plat::Status s = kw53crp::FindActiveStore(&m_nStoreNo, &m_Store);
+        if (s) s = kw53crp::FindModel(m_ModelDb, m_Store, 0, &m_Model);
+        if (s) s = kw53crp::FindDefinitionFile(m_Model, m_nStoreNo, 0, szDefFile);
+        if (s) {
+            CKW53txtPgmFile side(m_nStoreNo);
+            s = kw53crp::FindMainteFolder(side, szMainte);
         }
-        CKW53txtPgmFile side(m_nStoreNo);
-        if (!kw53crp::LookUpMainteFolder(side, szMainte, &m_strLastError)) return 0;
+        CStoreLock lock;
         // The store's lock, as for every archive operation of the store: an open
         // that swaps MAINTE meanwhile would leave a pack of two sets. A swap that
         // a stopped process left half done is finished first.
-        char szSide[CKW53crpArchive::kPathSize] = {};
-        kw53crp::CopyPath(szSide, szMainte);
-        PathRemoveFileSpecA(szSide);
-        CStoreLock lock;
-        m_strLastError = lock.Take(m_nStoreNo, szSide);
-        if (m_strLastError.IsEmpty()) m_strLastError = CMainteSwap(szMainte).Prepare();
-        if (!m_strLastError.IsEmpty()) return 0;
+        if (s) s = lock.LockMainte(m_nStoreNo, szMainte);
+        if (!s) {
+            m_strLastError = s.GetWhyText();
+            return 0;
+        }
 
         CKW53crpArchive archive(szDefFile, szMainte, 0);
         if (archive.PackCrzFile(crzFile, m_Model.szModelName, firstRecord, lastRecord) != 1) {

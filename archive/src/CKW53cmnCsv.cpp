@@ -133,13 +133,11 @@ int CKW53cmnCsv::Run() {
     // operation of the store: an open that swaps MAINTE meanwhile would
     // have the import write into a folder that goes. A swap that a stopped
     // process left half done is finished first.
-    char szSide[CKW53crpArchive::kPathSize] = {};
-    kw53crp::CopyPath(szSide, szMainte);
-    PathRemoveFileSpecA(szSide);
     CStoreLock lock;
-    m_strError = lock.Take(nStoreNo, szSide);
-    if (m_strError.IsEmpty()) m_strError = CMainteSwap(szMainte).Prepare();
-    if (!m_strError.IsEmpty()) return 0;
+    if (plat::Status s = lock.LockMainte(nStoreNo, szMainte); !s) {
+        m_strError = s.GetWhyText();
+        return 0;
+    }
 
     CKW53crpArchive archive(szDefFile, szMainte, m_bOes);
     CKW53csvImport import(m_nFileNo, nStoreNo, m_szPath, m_bOes);

@@ -1,23 +1,14 @@
 #include "KW53crp/CKW53crpArchive.h"
 
 #include <cstring>
+#include <utility>
 
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/PeltPath.h"
+#include "platform/boundedcopy.h"
 #include "platform/winfile.h"
 
 namespace {
-
-// A bounded copy that always terminates; a null source gives an empty text.
-void CopyPath(char* dst, const char* src) {
-    if (!src) {
-        dst[0] = '\0';
-        return;
-    }
-    const std::size_t n = strnlen(src, CKW53crpArchive::kPathSize - 1);
-    std::memcpy(dst, src, n);
-    dst[n] = '\0';
-}
 
 // The data root's work folder joined with name; empty when the folder
 // cannot be made or the result would not fit, so no file is made somewhere
@@ -26,9 +17,9 @@ void CopyPath(char* dst, const char* src) {
 void TempFilePath(char* path, const char* name) {
     path[0] = '\0';
     char folder[KW53_PATH_BUFFER] = {};
-    if (CBasePath::GetWorkPath(folder) != 1) return;
+    if (!CBasePath::MakeWorkPath(folder)) return;
     if (!PeltAddPath(folder, name)) return;
-    CopyPath(path, folder);
+    plat::CopyRefusing(path, CKW53crpArchive::kPathSize, folder);
 }
 
 }  // namespace
@@ -44,8 +35,13 @@ CKW53crpArchive::CKW53crpArchive(const char* defFilePath, const char* pgmFolder,
       m_nKind(kind),
       m_pszMdlCode(nullptr),
       m_bUnmatchMachineType(0) {
-    CopyPath(m_szDefFilePath, defFilePath);
-    CopyPath(m_szPgmFolder, pgmFolder);
+    // A path that does not fit is refused rather than cut: a cut folder
+    // names another folder, and the steps would restore into it.
+    for (auto [pszTo, pszFrom] : {std::pair{m_szDefFilePath, defFilePath}, std::pair{m_szPgmFolder, pgmFolder}}) {
+        if (!plat::CopyRefusing(pszTo, kPathSize, pszFrom) && m_strPathRefused.IsEmpty()) {
+            m_strPathRefused = CString("the path is too long: ") + pszFrom;
+        }
+    }
 }
 
 // Everything is cleared, not only the code pointer: the destructor of an
@@ -71,6 +67,10 @@ CKW53crpArchive::~CKW53crpArchive() {
 }
 
 CString CKW53crpArchive::GetErrorText() const { return m_strLastError; }
+
+plat::Status CKW53crpArchive::PathsTaken() const {
+    return m_strPathRefused.IsEmpty() ? plat::Status() : plat::Status::Failed(m_strPathRefused);
+}
 
 int CKW53crpArchive::Fail(const CString& strWhy) {
     if (m_strLastError.IsEmpty()) m_strLastError = strWhy;

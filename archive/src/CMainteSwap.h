@@ -67,15 +67,6 @@ public:
     // removed. Refused as StartStaging is.
     plat::Status MoveInPlace(const char* pszFrom);
 
-    // The same steps with the why as a text, empty on success, for the
-    // callers that take it so.
-    CString Prepare() { return Recover().GetWhyText(); }
-    CString BeginStaging() { return StartStaging().GetWhyText(); }
-    CString CheckReplaceable() const { return CheckCanReplace().GetWhyText(); }
-    CString KeepOtherFiles() { return KeepOthers().GetWhyText(); }
-    CString CommitStaging(const char* pszKeepAs = nullptr) { return Commit(pszKeepAs).GetWhyText(); }
-    CString PutInPlace(const char* pszFrom) { return MoveInPlace(pszFrom).GetWhyText(); }
-
     // Longest MAINTE path an object takes.
     static int MaxMainteLength();
 

@@ -3,9 +3,12 @@
 #include <string>
 
 #include "ArchiveErrors.h"
+#include "CMainteSwap.h"
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/PeltPath.h"
 #include "StoreRecovery.h"
+#include "platform/boundedcopy.h"
+#include "platform/shellpath.h"
 #include "platform/winerror.h"
 #include "platform/winfile.h"
 
@@ -27,6 +30,16 @@ void CStoreLock::Drop() {
     if (m_hStore != INVALID_HANDLE_VALUE) CloseHandle(m_hStore);
     m_hTemp = INVALID_HANDLE_VALUE;
     m_hStore = INVALID_HANDLE_VALUE;
+}
+
+plat::Status CStoreLock::LockMainte(int nStoreNo, const char* pszMainte) {
+    char szSide[MAX_PATH + 1] = {};
+    if (!plat::CopyRefusing(szSide, pszMainte)) {
+        return plat::Status::Failed(CString("the path is too long: ") + pszMainte);
+    }
+    PathRemoveFileSpecA(szSide);
+    if (plat::Status s = Lock(nStoreNo, szSide); !s) return s;
+    return CMainteSwap(pszMainte).Recover();
 }
 
 plat::Status CStoreLock::Lock(int nStoreNo, const char* pszSideFolder, bool bWithTemp) {

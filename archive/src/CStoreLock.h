@@ -4,7 +4,7 @@
 // The store's lock is the file KW53.LCK in its side folder (the folder that
 // holds MAINTE), held open with no sharing for the length of an operation.
 // The archive's intermediate files have fixed names in the data root's work
-// folder (PgmFile.txt, PgmFile.bin, PgmFile.ini; CBasePath::GetWorkPath, in
+// folder (PgmFile.txt, PgmFile.bin, PgmFile.ini; CBasePath::MakeWorkPath, in
 // the user's private temporary folder), so two operations on two stores of
 // one data root would still mix their data there: the lock also holds
 // KW53crp.LCK in that folder. Callers may rely on: while one CStoreLock
@@ -44,11 +44,10 @@ public:
     // object themselves). Done, or why not.
     plat::Status LockTemp();
 
-    // The same with the why as a text, empty on success, for the callers
-    // that take it so.
-    CString Take(int nStoreNo, const char* pszSideFolder, bool bWithTemp = true) {
-        return Lock(nStoreNo, pszSideFolder, bWithTemp).GetWhyText();
-    }
+    // Lock for the side whose MAINTE folder is pszMainte, then finishes or
+    // undoes a MAINTE swap that a stopped process left half done: what every
+    // operation that reads or replaces MAINTE takes first.
+    plat::Status LockMainte(int nStoreNo, const char* pszMainte);
 
     static constexpr const char* kFileName = "KW53.LCK";
     static constexpr const char* kTempFileName = "KW53crp.LCK";

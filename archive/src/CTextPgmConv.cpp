@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <charconv>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
 
 #include "ArchiveErrors.h"
 #include "KW53ini/Record_Information.h"
 #include "platform/atomicfile.h"
+#include "platform/blockwrite.h"
+#include "platform/boundedcopy.h"
 #include "platform/loadlib.h"
 #include "platform/shellpath.h"
 #include "platform/wholefile.h"
@@ -36,12 +41,9 @@ CString StripQuotes(const CString& path) {
     return stripped;
 }
 
-// A zero-terminated copy of at most kCopyBack characters of src into dst.
-void CopyBack(char* dst, const char* src) {
-    const std::size_t n = strnlen(src, kCopyBack);
-    std::memmove(dst, src, n);
-    dst[n] = '\0';
-}
+// A zero-terminated copy of what the other work buffer holds: the
+// library's texts end inside it, and one that did not is cut to it.
+void CopyBack(char* dst, const char* src) { plat::CopyCutting(dst, kCopyBack + 1, src); }
 
 // Where the first zero byte of an image lies: "record 7" for a record line
 // (one that starts with its number), else "line 3", then the column.
@@ -119,28 +121,48 @@ void CTextPgmConv::StartConvProc(CString srcPath, CString dstPath) {
     m_strDstPath = StripQuotes(dstPath);
 }
 
-int CTextPgmConv::ConvCommFile(Record_Information* definition) {
-    m_strLastError.Empty();
+plat::Status CTextPgmConv::CanConvert(const Record_Information* definition) {
     if (!(m_dwConvFlags & kArabicBit)) {
-        return Fail(m_strLibraryError.IsEmpty() ? CString("the Arabic conversion is switched off") : m_strLibraryError);
+        return plat::Status::Failed(m_strLibraryError.IsEmpty() ? CString("the Arabic conversion is switched off") : m_strLibraryError);
     }
-    if (!definition) return Fail(ProgramFileName() + ": no file definition");
-    char* data = nullptr;
-    int size = 0;
-    int result = 0;
-    if (!GetTxtPgmFileData(m_strSrcPath, &data, &size)) {
-        // GetTxtPgmFileData said why.
-    } else if (const void* zero = std::memchr(data, 0, static_cast<std::size_t>(size))) {
+    if (!definition) return plat::Status::Failed(ProgramFileName() + ": no file definition");
+    return {};
+}
+
+plat::Status CTextPgmConv::ConvImage(Record_Information* definition, char* data, int size) {
+    if (const void* zero = std::memchr(data, 0, static_cast<std::size_t>(size))) {
         // The conversion works on zero-terminated texts: past a zero byte
         // nothing would be converted, yet the file would pass as done.
-        Fail(ProgramFileName() + " " + ZeroBytePlace(data, size, static_cast<int>(static_cast<const char*>(zero) - data)));
-    } else if (!GetConvFldInfo(definition, data, size)) {
-        Fail(ProgramFileName() + ": its records cannot be located");
-    } else if (ConvData(definition, data)) {
-        result = WriteTarget(data, size);
+        return plat::Status::Failed(ProgramFileName() + " " +
+                    ZeroBytePlace(data, size, static_cast<int>(static_cast<const char*>(zero) - data)));
     }
-    delete[] data;
-    return result;
+    if (!GetConvFldInfo(definition, data, size)) return plat::Status::Failed(ProgramFileName() + ": its records cannot be located");
+    return ConvRecords(definition, data);
+}
+
+int CTextPgmConv::ConvCommFile(Record_Information* definition) {
+    m_strLastError.Empty();
+    plat::Status s = CanConvert(definition);
+    // The image is the text read, its zero the one behind every string.
+    std::string image;
+    if (s) {
+        if (const DWORD dwErr = plat::ReadWholeFile(m_strSrcPath, &image, kMaxFileSize); dwErr != ERROR_SUCCESS) {
+            s = plat::Status::Failed(
+                kw53crp::StepFailed("cannot read " + CString(PathFindFileNameA(m_strSrcPath)), dwErr));
+        }
+    }
+    const int size = static_cast<int>(image.size());
+    if (s) s = ConvImage(definition, image.data(), size);
+    if (s) s = WriteTarget(image.data(), size);
+    return s ? 1 : Fail(s.GetWhyText());
+}
+
+int CTextPgmConv::ConvCommImage(Record_Information* definition, char* data, int size) {
+    m_strLastError.Empty();
+    plat::Status s = CanConvert(definition);
+    if (s && (!data || size < 0)) s = plat::Status::Failed(ProgramFileName() + ": no image to convert");
+    if (s) s = ConvImage(definition, data, size);
+    return s ? 1 : Fail(s.GetWhyText());
 }
 
 void CTextPgmConv::EndConvProc() {
@@ -175,17 +197,20 @@ int CTextPgmConv::GetTxtPgmFileData(CString path, char** data, int* size) {
 
 int CTextPgmConv::SetTxtPgmFileData(CString path, char* data, int size) {
     if (!data || size < 0) return 0;
-    const DWORD dwErr = plat::AtomicWriteFile(path, data, static_cast<std::size_t>(size));
-    if (dwErr == ERROR_SUCCESS) return 1;
-    return Fail(kw53crp::StepFailed("cannot write " + CString(PathFindFileNameA(path)), dwErr));
+    const plat::Status s = WriteImage(path, data, size, plat::Durability::kKept);
+    return s ? 1 : Fail(s.GetWhyText());
 }
 
-int CTextPgmConv::WriteTarget(char* data, int size) {
-    if (m_nDirection != 0) return SetTxtPgmFileData(m_strDstPath, data, size);
+plat::Status CTextPgmConv::WriteImage(const CString& path, const char* data, int size, plat::Durability durability) {
+    const DWORD dwErr = plat::WriteWholeInBlocks(path, data, static_cast<std::size_t>(size), durability);
+    if (dwErr == ERROR_SUCCESS) return {};
+    return plat::Status::Failed(kw53crp::StepFailed("cannot write " + CString(PathFindFileNameA(path)), dwErr));
+}
+
+plat::Status CTextPgmConv::WriteTarget(char* data, int size) {
     // Packing, the target is the intermediate copy that EndConvProc removes.
-    const DWORD dwErr = plat::WriteWorkFile(m_strDstPath, data, static_cast<std::size_t>(size));
-    if (dwErr == ERROR_SUCCESS) return 1;
-    return Fail(kw53crp::StepFailed("cannot write " + CString(PathFindFileNameA(m_strDstPath)), dwErr));
+    return WriteImage(m_strDstPath, data, size,
+                      m_nDirection != 0 ? plat::Durability::kKept : plat::Durability::kWorkFile);
 }
 
 int CTextPgmConv::GetConvFldInfo(Record_Information* definition, char* text, int size) {
@@ -233,18 +258,39 @@ int CTextPgmConv::GetConvFldInfo(Record_Information* definition, char* text, int
     }
 }
 
+// The converted bytes of every field text an image has given so far: a
+// conversion depends on the text and its width alone (the direction and
+// the reverse-space flag stay for the image), and a program file repeats
+// its texts (blank fields, the same names in many records). Bounded, so
+// that an image of distinct texts does not grow it without end.
+struct CTextPgmConv::SConverted {
+    struct Hash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    static constexpr std::size_t kMaxTexts = 65536;
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> texts;
+};
+
 int CTextPgmConv::ConvData(Record_Information* definition, char* text) {
     if (!definition || !text) return 0;
-    if (!m_pfnConvert || !m_pfnFormat) return Fail("the Arabic code-page library is not loaded");
+    const plat::Status s = ConvRecords(definition, text);
+    return s ? 1 : Fail(s.GetWhyText());
+}
+
+plat::Status CTextPgmConv::ConvRecords(Record_Information* definition, char* text) {
+    if (!definition || !text) return plat::Status::Failed("no file definition or no image to convert");
+    if (!m_pfnConvert || !m_pfnFormat) return plat::Status::Failed("the Arabic code-page library is not loaded");
     // The image is zero-terminated; records are only taken where they lie
     // wholly inside it, whatever the definition record still holds.
     const long long imageSize = static_cast<long long>(std::strlen(text));
-    if (definition->recordLength <= 0 || definition->dataOffset < 0) return 1;
+    if (definition->recordLength <= 0 || definition->dataOffset < 0) return {};
     // The two work buffers, zeroed once for the image: every text the
     // library gives back is zero-terminated, and what a field leaves in
     // them is never read by the next.
     char a[kWorkBufferSize] = {};
     char b[kWorkBufferSize] = {};
+    SConverted converted;
     for (int r = 0; r < definition->recordCount; ++r) {
         const long long start = definition->dataOffset + static_cast<long long>(r) * definition->recordLength;
         // Counts left from another file name records beyond this image.
@@ -253,64 +299,84 @@ int CTextPgmConv::ConvData(Record_Information* definition, char* text) {
         if (start + definition->recordLength > imageSize) {
             CString strWhy;
             strWhy.Format("record %d is cut short", r + 1);
-            return Fail(ProgramFileName() + " " + strWhy);
+            return plat::Status::Failed(ProgramFileName() + " " + strWhy);
         }
-        if (!ConvRecord(definition, record, a, b)) return 0;
+        if (plat::Status s = ConvRecord(definition, record, a, b, &converted); !s) return s;
     }
-    return 1;
+    return {};
 }
 
-int CTextPgmConv::ConvRecord(Record_Information* definition, char* record, char* a, char* b) {
+plat::Status CTextPgmConv::ConvRecord(Record_Information* definition, char* record, char* a, char* b,
+                                       SConverted* pConverted) {
     for (INT_PTR i = 0; i < definition->fields.GetSize(); ++i) {
         const Field_Information& field = definition->fields[i];
         if (field.kind != 1) continue;
         const int width = field.byteWidth;
         if (width <= 0 || field.offset < 0 || field.offset + width > definition->recordLength) continue;
-        const int nField = static_cast<int>(i) + 1;
-        if (width >= kWorkBufferSize - 2) {
-            CString strWhy;
-            strWhy.Format("a character field of %d bytes is too wide to convert", width);
-            return Fail(Where(record, definition->recordNoWidth, nField) + strWhy);
-        }
-        std::memcpy(a, record + field.offset, static_cast<std::size_t>(width));
-        a[width] = '\0';
-        if (m_nDirection != 0) {
-            b[0] = '\0';
-            if (const int code = m_pfnFormat(a, b, kFormatMode)) {
-                return Fail(Where(record, definition->recordNoWidth, nField) + Refusal(a, code, true));
+        char* const pField = record + field.offset;
+        const std::size_t nWidth = static_cast<std::size_t>(width);
+        if (pConverted) {
+            const auto it = pConverted->texts.find(std::string_view(pField, nWidth));
+            if (it != pConverted->texts.end()) {
+                std::memcpy(pField, it->second.data(), nWidth);
+                continue;
             }
-            CopyBack(a, b);
         }
-        b[0] = '\0';
-        int length = 0;
-        if (const int code = m_pfnConvert(a, b, &length)) {
-            return Fail(Where(record, definition->recordNoWidth, nField) + Refusal(a, code, false));
-        }
-        length = std::clamp(length, 0, kWorkBufferSize - 1);
-        if (length > width) AdjustArabic(reinterpret_cast<unsigned char*>(b), width, &length);
-        if (m_nDirection == 0) {
-            a[0] = '\0';
-            if (const int code = m_pfnFormat(b, a, kFormatMode)) {
-                return Fail(Where(record, definition->recordNoWidth, nField) + Refusal(b, code, true));
-            }
-            CopyBack(b, a);
-        }
-        // Never more than the text holds: a zero byte must not reach
-        // the record line.
-        const int text = static_cast<int>(strnlen(b, kWorkBufferSize));
-        const int copy = std::min({length, width, text});
-        // Only blanks may be cut: a lam-alef ligature of a full field comes
-        // back from the register as two letters, and cutting the second
-        // would lose it without a word.
-        if (!OnlyBlanks(b + copy, text - copy)) {
-            CString strWhy;
-            strWhy.Format("its text takes %d bytes once converted and the field holds %d", text, width);
-            return Fail(Where(record, definition->recordNoWidth, nField) + strWhy);
-        }
-        std::memset(record + field.offset, ' ', static_cast<std::size_t>(width));
-        std::memcpy(record + field.offset, b, static_cast<std::size_t>(copy));
+        std::string strText;
+        if (pConverted && pConverted->texts.size() < SConverted::kMaxTexts) strText.assign(pField, nWidth);
+        if (plat::Status s = ConvField(definition, record, static_cast<int>(i), a, b); !s) return s;
+        if (!strText.empty()) pConverted->texts.emplace(std::move(strText), std::string(pField, nWidth));
     }
-    return 1;
+    return {};
+}
+
+plat::Status CTextPgmConv::ConvField(Record_Information* definition, char* record, int nIndex, char* a, char* b) {
+    const Field_Information& field = definition->fields[nIndex];
+    const int width = field.byteWidth;
+    const int nField = nIndex + 1;
+    if (width >= kWorkBufferSize - 2) {
+        CString strWhy;
+        strWhy.Format("a character field of %d bytes is too wide to convert", width);
+        return plat::Status::Failed(Where(record, definition->recordNoWidth, nField) + strWhy);
+    }
+    std::memcpy(a, record + field.offset, static_cast<std::size_t>(width));
+    a[width] = '\0';
+    if (m_nDirection != 0) {
+        b[0] = '\0';
+        if (const int code = m_pfnFormat(a, b, kFormatMode)) {
+            return plat::Status::Failed(Where(record, definition->recordNoWidth, nField) + Refusal(a, code, true));
+        }
+        CopyBack(a, b);
+    }
+    b[0] = '\0';
+    int length = 0;
+    if (const int code = m_pfnConvert(a, b, &length)) {
+        return plat::Status::Failed(Where(record, definition->recordNoWidth, nField) + Refusal(a, code, false));
+    }
+    length = std::clamp(length, 0, kWorkBufferSize - 1);
+    if (length > width) AdjustArabic(reinterpret_cast<unsigned char*>(b), width, &length);
+    if (m_nDirection == 0) {
+        a[0] = '\0';
+        if (const int code = m_pfnFormat(b, a, kFormatMode)) {
+            return plat::Status::Failed(Where(record, definition->recordNoWidth, nField) + Refusal(b, code, true));
+        }
+        CopyBack(b, a);
+    }
+    // Never more than the text holds: a zero byte must not reach
+    // the record line.
+    const int text = static_cast<int>(strnlen(b, kWorkBufferSize));
+    const int copy = std::min({length, width, text});
+    // Only blanks may be cut: a lam-alef ligature of a full field comes
+    // back from the register as two letters, and cutting the second
+    // would lose it without a word.
+    if (!OnlyBlanks(b + copy, text - copy)) {
+        CString strWhy;
+        strWhy.Format("its text takes %d bytes once converted and the field holds %d", text, width);
+        return plat::Status::Failed(Where(record, definition->recordNoWidth, nField) + strWhy);
+    }
+    std::memset(record + field.offset, ' ', static_cast<std::size_t>(width));
+    std::memcpy(record + field.offset, b, static_cast<std::size_t>(copy));
+    return {};
 }
 
 int CTextPgmConv::Fail(const CString& strWhy) {

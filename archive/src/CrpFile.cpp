@@ -11,6 +11,8 @@
 #include "KW53rdl/PeltPath.h"
 #include "frame/Guarded.h"
 #include "platform/atomicfile.h"
+#include "platform/blockwrite.h"
+#include "platform/boundedcopy.h"
 #include "platform/cfile.h"
 #include "platform/scoped.h"
 #include "platform/shellpath.h"
@@ -28,13 +30,6 @@ constexpr UINT kMacIdPosition = 123;
 // The converter reads no larger binary data.
 constexpr ULONGLONG kMaxCrpFile = 256ull * 1024 * 1024;
 
-// Copies a text into a fixed buffer, cut to fit and always terminated.
-void CopyText(char* dst, std::size_t size, const char* src) {
-    const std::size_t n = src ? strnlen(src, size - 1) : 0;
-    if (n) std::memcpy(dst, src, n);
-    dst[n] = '\0';
-}
-
 // A path that does not fit is refused rather than cut: a cut path names
 // another file.
 bool FitsPath(const char* path) { return path && strnlen(path, CKW53crpArchive::kPathSize) < CKW53crpArchive::kPathSize; }
@@ -51,12 +46,12 @@ UINT ReadFully(CFile& file, unsigned char* buf, UINT count) {
 }
 
 // Adds up to nLimit bytes of the file at pszPath (opened exclusively) to
-// out, in blocks. Empty on success, else why not.
-CString CopyInto(const char* pszPath, plat::AtomicFile& out, ULONGLONG nLimit = ~0ull) {
+// out, in blocks.
+plat::Status CopyInto(const char* pszPath, plat::AtomicFile& out, ULONGLONG nLimit = ~0ull) {
     CFile source;
     CFileException error;
     if (!source.Open(pszPath, CFile::modeRead | CFile::shareExclusive, &error)) {
-        return kw53crp::StepFailed(CString("cannot read ") + pszPath, &error);
+        return plat::Status::Failed(kw53crp::StepFailed(CString("cannot read ") + pszPath, &error));
     }
     plat::CFileGuard guard(source);
     // Aligned: the system copies into memory aligned as its pages fastest.
@@ -66,29 +61,32 @@ CString CopyInto(const char* pszPath, plat::AtomicFile& out, ULONGLONG nLimit = 
             const UINT n = source.Read(buf, nLimit < kBlock ? static_cast<UINT>(nLimit) : kBlock);
             if (n == 0) break;
             const DWORD dwErr = out.Write(buf, n);
-            if (dwErr != ERROR_SUCCESS) return kw53crp::StepFailed(CString("cannot write ") + out.GetTargetPath().c_str(), dwErr);
+            if (dwErr != ERROR_SUCCESS) {
+                return plat::Status::Failed(
+                    kw53crp::StepFailed(CString("cannot write ") + out.GetTargetPath().c_str(), dwErr));
+            }
             nLimit -= n;
         }
     } catch (CFileException* e) {
         const CString strWhy = kw53crp::StepFailed(CString("cannot read ") + pszPath, e);
         e->Delete();
-        return strWhy;
+        return plat::Status::Failed(strWhy);
     }
-    return CString();
+    return {};
 }
 
-// Writes out's file in one step; empty on success.
-CString CommitFile(plat::AtomicFile& out) {
+// Writes out's file in one step.
+plat::Status CommitFile(plat::AtomicFile& out) {
     const DWORD dwErr = out.Commit();
-    if (dwErr == ERROR_SUCCESS) return CString();
-    return kw53crp::StepFailed(CString("cannot write ") + out.GetTargetPath().c_str(), dwErr);
+    if (dwErr == ERROR_SUCCESS) return {};
+    return plat::Status::Failed(kw53crp::StepFailed(CString("cannot write ") + out.GetTargetPath().c_str(), dwErr));
 }
 
-// Begins out's temporary file; empty on success.
-CString BeginFile(plat::AtomicFile& out) {
+// Begins out's temporary file.
+plat::Status BeginFile(plat::AtomicFile& out) {
     const DWORD dwErr = out.Begin();
-    if (dwErr == ERROR_SUCCESS) return CString();
-    return kw53crp::StepFailed(CString("cannot write ") + out.GetTargetPath().c_str(), dwErr);
+    if (dwErr == ERROR_SUCCESS) return {};
+    return plat::Status::Failed(kw53crp::StepFailed(CString("cannot write ") + out.GetTargetPath().c_str(), dwErr));
 }
 
 CString TooLong(const char* pszPath) { return CString("the path is too long: ") + (pszPath ? pszPath : ""); }
@@ -139,13 +137,15 @@ int CKW53crpArchive::PackCrpFile(const char* crpFile, const char* indentName, in
         [&]() -> int {
             ClearError();
             if (!FitsPath(crpFile)) return Fail(TooLong(crpFile));
-            CopyText(m_szCrpFilePath, sizeof m_szCrpFilePath, crpFile);
+            plat::CopyRefusing(m_szCrpFilePath, crpFile);
+            const CInMemory inMemory(*this);
             CRPMODELDATA model{};
             // Kept for the model code; packing does not depend on it.
             GetCrpModelDataFromIndentName(indentName, &model);
-            if (ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0) != 1) return 0;
-            if (ConvertPackTextFileToBinaryFile(nullptr) != 1) return 0;
-            return ConvertBinaryFileToCrpFile(model.mcnCode, fileNo);
+            plat::Status s = ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0);
+            if (s) s = ConvertPackTextFileToBinaryFile(nullptr);
+            if (s) s = ConvertBinaryFileToCrpFile(model.mcnCode, fileNo);
+            return s ? 1 : Fail(s.GetWhyText());
         },
         // The first reason stays: what threw after it only stopped the rest.
         [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });
@@ -156,12 +156,14 @@ int CKW53crpArchive::PackCrzFile(const char* crzFile, const char* indentName, in
         [&]() -> int {
             ClearError();
             if (!FitsPath(crzFile)) return Fail(TooLong(crzFile));
-            CopyText(m_szCrpFilePath, sizeof m_szCrpFilePath, crzFile);
+            plat::CopyRefusing(m_szCrpFilePath, crzFile);
+            const CInMemory inMemory(*this);
             CRPMODELDATA model{};
             GetOes92ModelDataFromIndentName(indentName, &model);
-            if (ConvertPgmFileToPackTextFile(4, firstRecord, lastRecord, 1) != 1) return 0;
-            if (ConvertPackTextFileToBinaryFile(nullptr) != 1) return 0;
-            return ConvertBinaryFileToCrpFile(model.mcnCode, -1);
+            plat::Status s = ConvertPgmFileToPackTextFile(4, firstRecord, lastRecord, 1);
+            if (s) s = ConvertPackTextFileToBinaryFile(nullptr);
+            if (s) s = ConvertBinaryFileToCrpFile(model.mcnCode, -1);
+            return s ? 1 : Fail(s.GetWhyText());
         },
         // The first reason stays: what threw after it only stopped the rest.
         [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });
@@ -172,44 +174,55 @@ int CKW53crpArchive::UnPackCrpFile(const char* crpFile) {
         [&]() -> int {
             ClearError();
             if (!FitsPath(crpFile)) return Fail(TooLong(crpFile));
-            CopyText(m_szCrpFilePath, sizeof m_szCrpFilePath, crpFile);
+            plat::CopyRefusing(m_szCrpFilePath, crpFile);
             // What is no CRP file at all is refused before it is copied: a huge
             // one would take long to copy only to be turned down.
             const CString strNoCrp = kw53crp::WhyNoCrpFile(crpFile);
             if (!strNoCrp.IsEmpty()) return Fail(strNoCrp);
-            if (ConvertCrpFileToBinaryFile() != 1) return 0;
-            if (ConvertBinaryFileToPackTextFile() != 1) return 0;
-            return ConvertPackTextFileToPgmFile();
+            const CInMemory inMemory(*this);
+            plat::Status s = ConvertCrpFileToBinaryFile();
+            if (s) s = ConvertBinaryFileToPackTextFile();
+            if (s) s = ConvertPackTextFileToPgmFile();
+            return s ? 1 : Fail(s.GetWhyText());
         },
         // The first reason stays: what threw after it only stopped the rest.
         [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });
 }
 
-int CKW53crpArchive::ConvertBinaryFileToCrpFile(const char* /*code*/, int /*fileNo*/) {
-    if (m_szBinFilePath[0] == '\0' || m_szCrpFilePath[0] == '\0') return Fail("no binary data or no CRP file to copy");
+plat::Status CKW53crpArchive::ConvertBinaryFileToCrpFile(const char* /*code*/, int /*fileNo*/) {
+    const bool bHeld = m_bInMemory && !m_strBinary.empty();
+    if ((!bHeld && m_szBinFilePath[0] == '\0') || m_szCrpFilePath[0] == '\0') {
+        return plat::Status::Failed("no binary data or no CRP file to copy");
+    }
     char folder[kPathSize] = {};
-    CopyText(folder, sizeof folder, m_szCrpFilePath);
+    plat::CopyRefusing(folder, m_szCrpFilePath);
     // A bare file name lives in the current folder, which is there already.
     if (PathRemoveFileSpecA(folder) && folder[0] != '\0' && PeltMakeDirectoryEx(folder) != 1) {
-        return Fail(CString("cannot make the folder ") + folder);
+        return plat::Status::Failed(CString("cannot make the folder ") + folder);
     }
     // The copy goes to a temporary file beside the old CRP file and is then
     // renamed over it, so a failed copy leaves the old file whole and no
     // partial one. The old file is therefore not deleted first.
-    if (!CopyFileA(m_szBinFilePath, m_szCrpFilePath, FALSE)) {
-        return Fail(kw53crp::StepFailed(CString("cannot write ") + m_szCrpFilePath, ::GetLastError()));
+    if (bHeld) {
+        const DWORD dwErr = plat::WriteWholeInBlocks(m_szCrpFilePath, m_strBinary.data(), m_strBinary.size());
+        std::string().swap(m_strBinary);
+        if (dwErr == ERROR_SUCCESS) return {};
+        return plat::Status::Failed(kw53crp::StepFailed(CString("cannot write ") + m_szCrpFilePath, dwErr));
     }
-    return 1;
+    if (!CopyFileA(m_szBinFilePath, m_szCrpFilePath, FALSE)) {
+        return plat::Status::Failed(kw53crp::StepFailed(CString("cannot write ") + m_szCrpFilePath, ::GetLastError()));
+    }
+    return {};
 }
 
-int CKW53crpArchive::ConvertCrpFileToBinaryFile() {
+plat::Status CKW53crpArchive::ConvertCrpFileToBinaryFile() {
     CreateBinaryFilePath(m_szBinFilePath);
-    if (m_szBinFilePath[0] == '\0') return Fail("the temporary folder cannot be told");
+    if (m_szBinFilePath[0] == '\0') return plat::Status::Failed("the temporary folder cannot be told");
     plat::AtomicFile bin(m_szBinFilePath, plat::Durability::kWorkFile);
-    CString strWhy = BeginFile(bin);
-    if (strWhy.IsEmpty()) strWhy = CopyInto(m_szCrpFilePath, bin);
-    if (strWhy.IsEmpty()) strWhy = CommitFile(bin);
-    return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+    plat::Status s = BeginFile(bin);
+    if (s) s = CopyInto(m_szCrpFilePath, bin);
+    if (s) s = CommitFile(bin);
+    return s;
 }
 
 int CKW53crpArchive::AppendFile(const char* targetFile, const char* sourceFile) {
@@ -225,11 +238,11 @@ int CKW53crpArchive::AppendFile(const char* targetFile, const char* sourceFile) 
             // The old bytes and then the source go into a new file that replaces
             // the target in one step: a failure leaves the target as it was.
             plat::AtomicFile target(targetFile);
-            CString strWhy = BeginFile(target);
-            if (strWhy.IsEmpty()) strWhy = CopyInto(targetFile, target);
-            if (strWhy.IsEmpty()) strWhy = CopyInto(sourceFile, target);
-            if (strWhy.IsEmpty()) strWhy = CommitFile(target);
-            return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+            plat::Status s = BeginFile(target);
+            if (s) s = CopyInto(targetFile, target);
+            if (s) s = CopyInto(sourceFile, target);
+            if (s) s = CommitFile(target);
+            return s ? 1 : Fail(s.GetWhyText());
         },
         // The first reason stays: what threw after it only stopped the rest.
         [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });
@@ -241,10 +254,10 @@ int CKW53crpArchive::DivFileFromTop(const char* sourceFile, unsigned int length,
             ClearError();
             if (!sourceFile || !targetFile) return Fail("no file given to divide");
             plat::AtomicFile target(targetFile);
-            CString strWhy = BeginFile(target);
-            if (strWhy.IsEmpty()) strWhy = CopyInto(sourceFile, target, length);
-            if (strWhy.IsEmpty()) strWhy = CommitFile(target);
-            return strWhy.IsEmpty() ? 1 : Fail(strWhy);
+            plat::Status s = BeginFile(target);
+            if (s) s = CopyInto(sourceFile, target, length);
+            if (s) s = CommitFile(target);
+            return s ? 1 : Fail(s.GetWhyText());
         },
         // The first reason stays: what threw after it only stopped the rest.
         [&](kw53frame::EStop stop) { return Fail(kw53frame::StopWords(stop)); });
@@ -323,8 +336,8 @@ void CKW53crpArchive::CnvMcnInfoToModelDt(Machine_Information* in, CRPMODELDATA*
     if (!in || !out) return;
     std::memset(out, 0, sizeof *out);
     out->modelNo = in->modelNo;
-    CopyText(out->indentName, sizeof out->indentName, in->indentName.GetString());
-    CopyText(out->mcnCode, sizeof out->mcnCode, in->mcnCode.GetString());
+    plat::CopyCutting(out->indentName, in->indentName);
+    plat::CopyCutting(out->mcnCode, in->mcnCode);
     out->mcnValue = in->mcnValue;
     out->idCode = in->idCode;
 }

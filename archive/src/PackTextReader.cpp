@@ -14,6 +14,8 @@
 #include "TextPgmFileConvertInformation.h"
 #include "frame/Guarded.h"
 #include "platform/atomicfile.h"
+#include "platform/blockwrite.h"
+#include "platform/boundedcopy.h"
 #include "platform/cfile.h"
 #include "platform/shellpath.h"
 #include "platform/uidriver.h"
@@ -51,10 +53,7 @@ bool ParseFileLine(const CString& fileLine, char* szName, std::size_t nameSize, 
 // m_szPgmFolder joined with a name; an empty text when it does not fit.
 CString FolderFile(const char* folder, const char* name) {
     char path[CKW53crpArchive::kPathSize] = {};
-    const std::size_t n = strnlen(folder, CKW53crpArchive::kPathSize - 1);
-    std::memcpy(path, folder, n);
-    path[n] = '\0';
-    if (!PeltAddPath(path, name)) return CString();
+    if (!plat::CopyRefusing(path, folder) || !PeltAddPath(path, name)) return CString();
     return CString(path);
 }
 
@@ -66,7 +65,7 @@ void AddLine(std::string& bytes, const CString& line) {
 // Begins a restored program file with its three opening lines: the C line
 // rebuilt from the file number, the header line and the file line. Its
 // record lines are the pack's lines that follow.
-void BeginFile(CRestoredPgmFile& output, const CPackTextLines& pack, const CString& path, int fileNo,
+void BeginFile(CRestoredPgmFile& output, CPackTextLines& pack, const CString& path, int fileNo,
                const CString& headerLine, const CString& fileLine) {
     char cLine[32] = {};
     std::snprintf(cLine, sizeof cLine, "\"C\",\"n:P0%03d:\"", fileNo);
@@ -75,7 +74,7 @@ void BeginFile(CRestoredPgmFile& output, const CPackTextLines& pack, const CStri
     AddLine(output.head, cLine);
     AddLine(output.head, headerLine);
     AddLine(output.head, fileLine);
-    output.pText = &pack.GetText();
+    output.pText = &pack.GetTextToConvert();
     output.nRecordsBegin = output.nRecordsEnd = pack.GetLineEnd();
     ++output.nBegun;
     output.strName = PathFindFileNameA(path);
@@ -104,35 +103,15 @@ CString AtLine(const CPackTextLines& pack, const char* pszWhat) {
 
 CString FileNameOf(const CString& path) { return CString(PathFindFileNameA(path)); }
 
-// The converted intermediate copy of a restored file lives in the temporary
-// folder, never beside the program files: one that could not be removed
-// would otherwise go into the store with them. Empty when the folder cannot
-// be told or the path does not fit.
-CString IntermediatePath(const char* pszName) {
-    char path[CKW53crpArchive::kPathSize] = {};
-    const DWORD n = GetTempPathA(sizeof path, path);
-    if (n == 0 || n >= sizeof path || !PeltAddPath(path, pszName)) return CString();
-    return CString(path);
-}
-
-// Removes the intermediate copy if the conversion left it; says it when it
-// stays.
-void RemoveIntermediate(const CString& path) {
-    if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES || DeleteFileA(path)) return;
-    plat::Notify(CString("the intermediate copy ") + path + " cannot be removed and stays: " +
-                 plat::DescribeError(::GetLastError()).c_str());
-}
-
 // A restored file in one step: its opening lines, then its record lines
-// straight from the pack text. The intermediate copy that a conversion
-// reads is a work file; a program file is kept.
-DWORD WriteRestoredFile(const CString& path, const CRestoredPgmFile& output,
-                        plat::Durability durability = plat::Durability::kKept) {
-    plat::AtomicFile file(path, durability);
+// straight from the pack text.
+DWORD WriteRestoredFile(const CString& path, const CRestoredPgmFile& output) {
+    plat::AtomicFile file(path);
     DWORD dwErr = file.Begin();
     if (dwErr == ERROR_SUCCESS) dwErr = file.Write(output.head.data(), output.head.size());
     if (dwErr == ERROR_SUCCESS && output.pText && output.nRecordsEnd > output.nRecordsBegin) {
-        dwErr = file.Write(output.pText->data() + output.nRecordsBegin, output.nRecordsEnd - output.nRecordsBegin);
+        dwErr = plat::WriteInBlocks(file, output.pText->data() + output.nRecordsBegin,
+                                    output.nRecordsEnd - output.nRecordsBegin);
     }
     if (dwErr == ERROR_SUCCESS) dwErr = file.Commit();
     return dwErr;
@@ -189,22 +168,32 @@ long long CPackTextLines::CountRecordLinesAhead() const {
     return n;
 }
 
-int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
+plat::Status CKW53crpArchive::ConvertPackTextFileToPgmFile() {
+    if (plat::Status s = PathsTaken(); !s) return s;
     std::string text;
     // Read exclusively: a pack text that another program writes is not taken.
-    const DWORD dwErr = plat::ReadWholeFile(m_szPackFilePath, &text, kMaxPackText, 0);
+    // One held in memory is bounded as the file is.
+    DWORD dwErr = ERROR_SUCCESS;
+    if (!m_bInMemory) {
+        dwErr = plat::ReadWholeFile(m_szPackFilePath, &text, kMaxPackText, 0);
+    } else if (m_strPackText.size() > kMaxPackText) {
+        dwErr = ERROR_FILE_TOO_LARGE;
+    } else {
+        text.swap(m_strPackText);
+    }
     if (dwErr != ERROR_SUCCESS) {
-        return Fail(kw53crp::StepFailed(CString("cannot read the pack text file ") + m_szPackFilePath, dwErr));
+        return plat::Status::Failed(kw53crp::StepFailed(CString("cannot read the pack text file ") + m_szPackFilePath, dwErr));
     }
     CPackTextLines pack;
     // A cut pack is refused before any program file is touched.
     if (!pack.Split(std::move(text))) {
-        return Fail(CString("the pack text file ") + m_szPackFilePath + " ends inside a line");
+        return plat::Status::Failed(CString("the pack text file ") + m_szPackFilePath + " ends inside a line");
     }
     CString line;
-    if (!pack.Next(line)) return Fail(CString("the pack text file ") + m_szPackFilePath + " is empty");
+    if (!pack.Next(line)) return plat::Status::Failed(CString("the pack text file ") + m_szPackFilePath + " is empty");
 
-    int result = 1;
+    // The first reason stays: what failed after it only stopped the rest.
+    plat::Status result;
     CTextPgmConv conv;
     kw53frame::Guarded(
         [&] {
@@ -225,7 +214,7 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
             int nFilesDone = 0;
             std::size_t nStart = 0;
             std::size_t nLength = 0;
-            while (result == 1 && pack.NextInPlace(&nStart, &nLength)) {
+            while (result.IsOk() && pack.NextInPlace(&nStart, &nLength)) {
                 const std::string_view view(pack.GetText().data() + nStart, nLength);
                 const bool bUpperHeader = view.starts_with("\"H\",");
                 const bool bLowerHeader = view.starts_with("\"h\",");
@@ -235,14 +224,14 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
                 if (!bUpperHeader && !bLowerHeader && !(bLowerCase && view.starts_with("\"f\",")) &&
                     !output.strPath.IsEmpty()) {
                     if (!AddRecordLine(output, pack)) {
-                        result = Fail(AtLine(pack, "a record line out of its file's place"));
+                        result = plat::Status::Failed(AtLine(pack, "a record line out of its file's place"));
                     }
                     continue;
                 }
                 line = CString(view);
                 const int nBegunBefore = output.nBegun;
                 const CString strNameBefore = output.strName;
-                int handled = 0;
+                plat::Status handled;
                 if (bUpperHeader) {
                     bLowerCase = false;
                     handled = ConvertPackTextFileToPgmFile_OldType(pack, output, line, &info);
@@ -255,7 +244,7 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
                 } else {
                     handled = ConvertPackTextFileToPgmFile_OldType(pack, output, line, &info);
                 }
-                if (!handled) result = 0;
+                if (!handled) result = handled;
                 // A handler that began a file finished the one before it.
                 if (handled && output.nBegun != nBegunBefore) {
                     if (nBegunBefore > 0) CArchiveProgress::Report("unpack", strNameBefore, ++nFilesDone, nFiles);
@@ -265,17 +254,19 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile() {
             // The last file is written when the pack is done; after a failure
             // it is incomplete and its program file keeps what it held.
             const bool bAny = !output.strPath.IsEmpty();
-            if (result == 1 && !FinishRestoredFile(output, &info)) result = 0;
-            if (result == 1 && bAny) CArchiveProgress::Report("unpack", output.strName, ++nFilesDone, nFiles);
+            if (result) result = FinishRestoredFile(output, &info);
+            if (result && bAny) CArchiveProgress::Report("unpack", output.strName, ++nFilesDone, nFiles);
         },
-        [&](kw53frame::EStop) { result = Fail("the pack text cannot be restored"); });
+        [&](kw53frame::EStop) {
+            if (result) result = plat::Status::Failed("the pack text cannot be restored");
+        });
 
     conv.ExitConvProc();
     return result;
 }
 
-int CKW53crpArchive::FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_Convert_Information* info) {
-    if (output.strPath.IsEmpty()) return 1;
+plat::Status CKW53crpArchive::FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_Convert_Information* info) {
+    if (output.strPath.IsEmpty()) return {};
     if (output.nRecordsTotal > kRecordsPerReport && output.nRecords % kRecordsPerReport != 0) {
         CArchiveProgress::Report("unpack", output.strName, output.nRecords, output.nRecordsTotal);
     }
@@ -286,68 +277,78 @@ int CKW53crpArchive::FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_C
 
     if (!bConvert) {
         const DWORD dwErr = WriteRestoredFile(path, output);
-        if (dwErr == ERROR_SUCCESS) return 1;
-        return Fail(kw53crp::StepFailed("cannot write " + FileNameOf(path), dwErr));
+        if (dwErr == ERROR_SUCCESS) return {};
+        return plat::Status::Failed(kw53crp::StepFailed("cannot write " + FileNameOf(path), dwErr));
     }
-    // The register's data go to the intermediate copy, which is converted
-    // into the program file (replacing it in one step) and then removed,
-    // also when the conversion fails: the old program file then stays.
-    const DWORD dwErr = WriteRestoredFile(info->strTempPath, output, plat::Durability::kWorkFile);
-    if (dwErr != ERROR_SUCCESS) return Fail(kw53crp::StepFailed("cannot write " + FileNameOf(info->strTempPath), dwErr));
-    info->pConv->StartConvProc(info->strTempPath, info->strPgmPath);
-    const int converted = info->pConv->ConvCommFile(&info->recInfo);
-    info->pConv->EndConvProc();
-    RemoveIntermediate(info->strTempPath);
-    return converted ? 1 : Fail(info->pConv->GetErrorText());
+    // The register's records are converted where they stand in the pack
+    // text (the opening lines hold no record) and the file is then written
+    // as an unconverted one is: when the conversion fails the old program
+    // file stays. The conversion reads up to a zero, so for its length the
+    // byte behind the records stands in for one.
+    info->pConv->StartConvProc(CString(), info->strPgmPath);
+    if (output.pText && output.nRecordsEnd > output.nRecordsBegin) {
+        char* const pRecords = output.pText->data() + output.nRecordsBegin;
+        const std::size_t nRecords = output.nRecordsEnd - output.nRecordsBegin;
+        const char chBehind = pRecords[nRecords];
+        pRecords[nRecords] = '\0';
+        const int converted = info->pConv->ConvCommImage(&info->recInfo, pRecords, static_cast<int>(nRecords));
+        pRecords[nRecords] = chBehind;
+        if (!converted) return plat::Status::Failed(info->pConv->GetErrorText());
+    }
+    const DWORD dwErr = WriteRestoredFile(path, output);
+    if (dwErr == ERROR_SUCCESS) return {};
+    return plat::Status::Failed(kw53crp::StepFailed("cannot write " + FileNameOf(path), dwErr));
 }
 
-int CKW53crpArchive::ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, CRestoredPgmFile& output,
+plat::Status CKW53crpArchive::ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, CRestoredPgmFile& output,
                                                           CString& line, _TextPgmFile_Convert_Information* info) {
     if (!std::string_view(line.GetString()).starts_with("\"H\",")) {
         // A line with no file to go to (before the first header line) is refused.
-        if (output.strPath.IsEmpty()) return Fail(AtLine(pack, "a line before the first header line"));
-        return AddRecordLine(output, pack) ? 1 : Fail(AtLine(pack, "a record line out of its file's place"));
+        if (output.strPath.IsEmpty()) return plat::Status::Failed(AtLine(pack, "a line before the first header line"));
+        if (AddRecordLine(output, pack)) return {};
+        return plat::Status::Failed(AtLine(pack, "a record line out of its file's place"));
     }
 
     // A converted lower-case file may come before this one.
-    if (!FinishRestoredFile(output, info)) return 0;
+    if (plat::Status s = FinishRestoredFile(output, info); !s) return s;
 
     CString fileLine;
-    if (!pack.Next(fileLine)) return Fail(AtLine(pack, "a header line without its file line"));
+    if (!pack.Next(fileLine)) return plat::Status::Failed(AtLine(pack, "a header line without its file line"));
     char szName[32] = {};
     int fileNo = 0;
     if (fileLine == "\"F\"" || !ParseFileLine(fileLine, szName, sizeof szName, &fileNo)) {
-        return Fail(AtLine(pack, "the file line names no program file FILEnnn"));
+        return plat::Status::Failed(AtLine(pack, "the file line names no program file FILEnnn"));
     }
     const CString path = FolderFile(m_szPgmFolder, szName);
-    if (path.IsEmpty()) return Fail(CString("the path is too long in ") + m_szPgmFolder);
+    if (path.IsEmpty()) return plat::Status::Failed(CString("the path is too long in ") + m_szPgmFolder);
     BeginFile(output, pack, path, fileNo, line, fileLine);
-    return 1;
+    return {};
 }
 
-int CKW53crpArchive::ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, CRestoredPgmFile& output,
+plat::Status CKW53crpArchive::ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, CRestoredPgmFile& output,
                                                           CString& line, CString& headerLine, int& newFileFlag,
                                                           _TextPgmFile_Convert_Information* info) {
     const std::string_view view(line.GetString());
     if (!view.starts_with("\"h\",") && !view.starts_with("\"f\",")) {
-        if (output.strPath.IsEmpty()) return Fail(AtLine(pack, "a line before the first header line"));
-        return AddRecordLine(output, pack) ? 1 : Fail(AtLine(pack, "a record line out of its file's place"));
+        if (output.strPath.IsEmpty()) return plat::Status::Failed(AtLine(pack, "a line before the first header line"));
+        if (AddRecordLine(output, pack)) return {};
+        return plat::Status::Failed(AtLine(pack, "a record line out of its file's place"));
     }
 
-    if (!FinishRestoredFile(output, info)) return 0;
+    if (plat::Status s = FinishRestoredFile(output, info); !s) return s;
 
     CString fileLine;
     if (newFileFlag == 1) {
         newFileFlag = 0;
         headerLine = line;
-        if (!pack.Next(fileLine)) return Fail(AtLine(pack, "a header line without its file line"));
+        if (!pack.Next(fileLine)) return plat::Status::Failed(AtLine(pack, "a header line without its file line"));
     } else {
         fileLine = line;
     }
     char szName[32] = {};
     int fileNo = 0;
     if (fileLine == "\"f\"" || !ParseFileLine(fileLine, szName, sizeof szName, &fileNo)) {
-        return Fail(AtLine(pack, "the file line names no program file FILEnnn"));
+        return plat::Status::Failed(AtLine(pack, "the file line names no program file FILEnnn"));
     }
 
     // The record counters are found again in each file; none may be
@@ -362,14 +363,8 @@ int CKW53crpArchive::ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, 
     }
 
     const CString path = FolderFile(m_szPgmFolder, szName);
-    if (path.IsEmpty()) return Fail(CString("the path is too long in ") + m_szPgmFolder);
+    if (path.IsEmpty()) return plat::Status::Failed(CString("the path is too long in ") + m_szPgmFolder);
     info->strPgmPath = path;
-    if (info->bConvert) {
-        char szTempName[32] = {};
-        std::snprintf(szTempName, sizeof szTempName, "S_FILE%03dP.TXT", fileNo);
-        info->strTempPath = IntermediatePath(szTempName);
-        if (info->strTempPath.IsEmpty()) return Fail("the temporary folder cannot be told, or its path is too long");
-    }
     BeginFile(output, pack, path, fileNo, headerLine, fileLine);
-    return 1;
+    return {};
 }

@@ -21,7 +21,6 @@ struct _TextPgmFile_Convert_Information {
     CKW53iniOesFILEINF* pFileInf = nullptr; // definitions of the model's files
     Record_Information recInfo;             // definition of the current file
     int bConvert = 0;                       // the current file is converted when it is done
-    CString strTempPath;                    // the current file's intermediate copy
     CString strPgmPath;                     // the current file's program file
 };
 
@@ -41,6 +40,9 @@ public:
     // The number of the line Next gave last, counted from 1.
     int GetLineNo() const { return static_cast<int>(m_nNext); }
     const std::string& GetText() const { return m_text; }
+    // The text for a converted file's records, which are converted where
+    // they stand once their file is complete (the lines behind Next's).
+    std::string& GetTextToConvert() { return m_text; }
     // Where the line Next gave last starts, and where it ends with its CR LF.
     std::size_t GetLineStart() const { return m_nNext < 2 ? 0 : m_lineEnds[m_nNext - 2]; }
     std::size_t GetLineEnd() const { return m_nNext < 1 ? 0 : m_lineEnds[m_nNext - 1]; }
@@ -65,7 +67,7 @@ private:
 struct CRestoredPgmFile {
     CString strPath;  // empty while no file is begun
     std::string head;
-    const std::string* pText = nullptr;  // the pack text the records stay in
+    std::string* pText = nullptr;  // the pack text the records stay in
     std::size_t nRecordsBegin = 0;
     std::size_t nRecordsEnd = 0;
     // For the progress reports: the program file's name, its records so

@@ -29,11 +29,11 @@ TEST_F(ArchiveObject, ConstructionKeepsThePathsAndClearsTheRest) {
     const CRPMODELDATA zero{};
     EXPECT_EQ(std::memcmp(archive.GetCrpModelData(), &zero, sizeof zero), 0);
 
-    // A path longer than the buffer is cut, never overrun.
+    // A path longer than the buffer is refused, never cut nor overrun.
     const std::string longPath(400, 'x');
-    CKW53crpArchive cut(longPath.c_str(), nullptr, 0);
-    EXPECT_EQ(Access::DefPath(cut), longPath.substr(0, 260));
-    EXPECT_EQ(Access::PgmFolder(cut), "");
+    CKW53crpArchive refused(longPath.c_str(), nullptr, 0);
+    EXPECT_EQ(Access::DefPath(refused), "");
+    EXPECT_EQ(Access::PgmFolder(refused), "");
 }
 
 TEST_F(ArchiveObject, CopyAndAssignmentCopyEveryMember) {

@@ -10,13 +10,26 @@
 
 class CKW53crpArchiveTestAccess {
 public:
+    // The step's result as a public operation gives it: 1, or 0 with its
+    // reason in GetErrorText.
     static int Pack(CKW53crpArchive& a, int fileNo, int first = -1, int last = -1, int rangeMode = 0) {
-        return a.ConvertPgmFileToPackTextFile(fileNo, first, last, rangeMode);
+        const plat::Status s = a.ConvertPgmFileToPackTextFile(fileNo, first, last, rangeMode);
+        return s ? 1 : a.Fail(s.GetWhyText());
+    }
+    // As Pack, the pack text made in memory as the public operations make
+    // it, into *pText.
+    static int PackInMemory(CKW53crpArchive& a, std::string* pText, int fileNo, int first = -1, int last = -1,
+                            int rangeMode = 0) {
+        const CKW53crpArchive::CInMemory inMemory(a);
+        const int result = Pack(a, fileNo, first, last, rangeMode);
+        *pText = a.m_strPackText;
+        return result;
     }
     // Restores from the fixed pack text file.
     static int Unpack(CKW53crpArchive& a) {
         a.CreateTextPackFilePath(a.m_szPackFilePath);
-        return a.ConvertPackTextFileToPgmFile();
+        const plat::Status s = a.ConvertPackTextFileToPgmFile();
+        return s ? 1 : a.Fail(s.GetWhyText());
     }
     static std::string TextPackPath(CKW53crpArchive& a) {
         char path[CKW53crpArchive::kPathSize] = {};

@@ -116,6 +116,50 @@ TEST_F(CrpFile, OnlyTheCrpFileAndTheRestoredProgramFilesAreFlushed) {
     EXPECT_EQ(faulty.Count(plat::Op::SyncDir), DefaultNames(kReg).size());
 }
 
+// The pack text and a pack's binary data go from step to step in memory:
+// no write of them can fail a pack or an unpack.
+TEST_F(CrpFile, PackTextAndPackedDataNeedNoFile) {
+    StoreDefaults(kReg);
+    fs::create_directories(m_root.File("out"));
+    const std::string crp = m_root.File("out/Store.crp");
+    plat::FaultyFileSystem faulty;
+    plat::ScopedFileSystem use(&faulty);
+    faulty.FailAll(plat::Op::Open, ERROR_DISK_FULL, "PgmFile.txt");
+    faulty.FailAll(plat::Op::Write, ERROR_DISK_FULL, "PgmFile.txt");
+    faulty.FailAll(plat::Op::Write, ERROR_DISK_FULL, "PgmFile.bin");
+    CKW53crpArchive packer(Def(kReg).c_str(), PgmFolder().c_str(), 0);
+    ASSERT_EQ(packer.PackCrpFile(crp.c_str(), "KW-R100", -1), 1) << packer.GetErrorText().GetString();
+    ASSERT_EQ(packer.CheckPack(-1), 1) << packer.GetErrorText().GetString();
+    const std::string strPacked = m_root.Read("out/Store.crp");
+    ClearPgmFolder();
+    // The unpack copies the CRP file once as it stands, and no more.
+    faulty.ClearFaults();
+    faulty.FailAll(plat::Op::Open, ERROR_DISK_FULL, "PgmFile.txt");
+    faulty.FailAll(plat::Op::Write, ERROR_DISK_FULL, "PgmFile.txt");
+    CKW53crpArchive unpacker(Def(kReg).c_str(), PgmFolder().c_str(), 0);
+    ASSERT_EQ(unpacker.UnPackCrpFile(crp.c_str()), 1) << unpacker.GetErrorText().GetString();
+    EXPECT_EQ(PgmNames(), DefaultNames(kReg));
+    EXPECT_EQ(m_root.Read("out/Store.crp"), strPacked);
+}
+
+// A program folder whose path does not fit the object is refused, not cut
+// to the path of another folder that the unpack would then fill.
+TEST_F(CrpFile, AFolderPathTooLongIsRefusedNotCut) {
+    const std::string crp = PackDefaults(kReg);
+    const std::string base = m_root.File("out/");
+    const std::string cut = base + std::string(CKW53crpArchive::kPathSize - 1 - base.size(), 'a');
+    fs::create_directories(cut);
+    const std::string folder = cut + "/b";
+    fs::create_directories(folder);
+    CKW53crpArchive archive(Def(kReg).c_str(), folder.c_str(), 0);
+    EXPECT_EQ(archive.UnPackCrpFile(crp.c_str()), 0);
+    EXPECT_NE(archive.GetErrorText().Find("the path is too long"), -1) << archive.GetErrorText().GetString();
+    EXPECT_EQ(plat::test::TempDir::ListOf(cut), std::vector<std::string>{"b"});
+    EXPECT_TRUE(plat::test::TempDir::ListOf(folder).empty());
+    EXPECT_EQ(archive.PackCrpFile(m_root.File("out/Long.crp").c_str(), "KW-R100", -1), 0);
+    EXPECT_NE(archive.GetErrorText().Find("the path is too long"), -1) << archive.GetErrorText().GetString();
+}
+
 TEST_F(CrpFile, SingleFilePackCarriesOnlyThatFile) {
     StoreDefaults(kReg);
     const std::string crp = m_root.File("out/One.crp");
@@ -236,7 +280,7 @@ TEST_F(CrpFile, FileErrorsGiveZeroAndLeaveNoPartialFile) {
             EXPECT_NE(strError.find(crp), std::string::npos) << strError;
             EXPECT_NE(strError.find("disk full"), std::string::npos) << strError;
         });
-    EXPECT_GE(nCopyPoints, 4);
+    EXPECT_GE(nCopyPoints, 3);
 
     const std::string good = PackDefaults(kReg);
     WritePgm("FILE003P.TXT", "kept");

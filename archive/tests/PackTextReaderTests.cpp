@@ -229,20 +229,17 @@ TEST_F(PackTextReader, FailureAfterAConvertedFileStillRestoresIt) {
 TEST_F(PackTextReader, WriteErrorInAConvertedFileKeepsTheOldProgramFile) {
     UseConversion(true);
     const std::string old4 = ProgramFile(4, true, {"old"});
-    for (const char* target : {"S_FILE004P.TXT", "/FILE004P.TXT"}) {
-        SCOPED_TRACE(target);
-        WritePgm("FILE004P.TXT", old4);
-        WritePackText(kHeader92 + Tail(ProgramFile(4, true, {"new1", "new2", "new3"})));
-        plat::FaultyFileSystem fs;
-        plat::ScopedFileSystem use(&fs);
-        fs.FailNth(plat::Op::Write, 1, ERROR_DISK_FULL, target);
-        CKW53crpArchive archive(DefFile().c_str(), PgmFolder().c_str(), 0);
-        EXPECT_EQ(Access::Unpack(archive), 0);
-        EXPECT_EQ(fs.Failures(plat::Op::Write), 1u);
-        EXPECT_EQ(archive.GetErrorText(), CString("cannot write ") + (target[0] == '/' ? target + 1 : target) + ": disk full");
-        EXPECT_EQ(ReadPgm("FILE004P.TXT"), old4);
-        EXPECT_EQ(PgmNames(), std::vector<std::string>{"FILE004P.TXT"});
-    }
+    WritePgm("FILE004P.TXT", old4);
+    WritePackText(kHeader92 + Tail(ProgramFile(4, true, {"new1", "new2", "new3"})));
+    plat::FaultyFileSystem fs;
+    plat::ScopedFileSystem use(&fs);
+    fs.FailNth(plat::Op::Write, 1, ERROR_DISK_FULL, "/FILE004P.TXT");
+    CKW53crpArchive archive(DefFile().c_str(), PgmFolder().c_str(), 0);
+    EXPECT_EQ(Access::Unpack(archive), 0);
+    EXPECT_EQ(fs.Failures(plat::Op::Write), 1u);
+    EXPECT_EQ(archive.GetErrorText(), CString("cannot write FILE004P.TXT: disk full"));
+    EXPECT_EQ(ReadPgm("FILE004P.TXT"), old4);
+    EXPECT_EQ(PgmNames(), std::vector<std::string>{"FILE004P.TXT"});
 }
 
 TEST_F(PackTextReader, ConvertedFileWithoutRecordsConvertsNothing) {

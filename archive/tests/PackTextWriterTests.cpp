@@ -65,6 +65,9 @@ TEST_P(PackTextWriterShapes, PackOfFile3) {
     CKW53crpArchive archive = Archive();
     EXPECT_EQ(Access::Pack(archive, 3), c.result);
     EXPECT_EQ(PackText(), std::string("\"C\",\"n:P0003:\"\r\n") + c.packed);
+    std::string inMemory;
+    EXPECT_EQ(Access::PackInMemory(archive, &inMemory, 3), c.result);
+    EXPECT_EQ(inMemory, std::string("\"C\",\"n:P0003:\"\r\n") + c.packed);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -102,6 +105,9 @@ TEST_P(PackTextWriterRange, LimitsOnlyTheTargetFile) {
     std::string file4 = "\"H\",\"ARCH\",\"V1\"\r\n\"F\",\"FILE004\",\"T4\"\r\n";
     for (int no : c.records) file4 += Record(4, no, values[no - 1]);
     EXPECT_EQ(PackText(), kHeader92 + Tail(m_file3) + Tail(m_file12) + file4);
+    std::string inMemory;
+    ASSERT_EQ(Access::PackInMemory(archive, &inMemory, 4, c.first, c.last, 1), 1);
+    EXPECT_EQ(inMemory, kHeader92 + Tail(m_file3) + Tail(m_file12) + file4);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PackTextWriterRange,

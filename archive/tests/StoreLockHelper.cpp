@@ -12,10 +12,10 @@ int main(int argc, char** argv) {
     if (argc < 2) return 2;
     if (argc >= 3) CBasePath::SetDataRoot(argv[2]);
     CStoreLock lock;
-    const CString strWhy = lock.Take(1, argv[1]);
-    std::printf("%s\n", strWhy.IsEmpty() ? "locked" : strWhy.GetString());
+    const plat::Status s = lock.Lock(1, argv[1]);
+    std::printf("%s\n", s ? "locked" : s.GetWhy().c_str());
     std::fflush(stdout);
     while (std::getchar() != EOF) {
     }
-    return strWhy.IsEmpty() ? 0 : 1;
+    return s ? 0 : 1;
 }

@@ -118,6 +118,21 @@ std::string OneFieldRecord(int no, const std::string& value) {
     return std::string(number) + ",\"" + value + "\"\r\n";
 }
 
+// A text met before in the file is converted as it was then, without the
+// library: only the texts it has not seen go to it.
+TEST_F(TextPgmConv, ARepeatedTextGoesToTheLibraryOnceAndGivesTheSameBytes) {
+    Record_Information def = OneField(10);
+    std::string src = kPreamble;
+    std::string expected = kPreamble;
+    for (int no = 1; no <= 6; ++no) {
+        src += OneFieldRecord(no, no % 2 ? "  AB      " : "  CD      ");
+        expected += OneFieldRecord(no, no % 2 ? "AB      !!" : "CD      !!");
+    }
+    ASSERT_EQ(Convert(src, 0, 1, def), 1);
+    EXPECT_EQ(m_dir.Read("dst.txt"), expected);
+    EXPECT_EQ(m_inputCount(), 2);
+}
+
 struct FitCase {
     const char* name;
     int mode;

@@ -30,7 +30,8 @@ if(KW53_BUILD_TESTS)
     LINKS KW53crp KW53csv KW53txt KW53brc KW53rdl KW53ini KW53CmnCls platform platform_testkit kw53_tiny_root)
   add_dependencies(KW53crp_store_tests ZLINKW)
   # Holds a store's lock from a second process.
-  add_executable(KW53crp_lockhelper tests/StoreLockHelper.cpp src/CStoreLock.cpp src/StoreRecovery.cpp src/ArchiveErrors.cpp)
+  add_executable(KW53crp_lockhelper tests/StoreLockHelper.cpp src/CStoreLock.cpp src/CMainteSwap.cpp src/StoreRecovery.cpp
+                                    src/ArchiveErrors.cpp)
   target_include_directories(KW53crp_lockhelper PRIVATE src)
   target_link_libraries(KW53crp_lockhelper PRIVATE KW53rdl platform)
   find_package(ZLIB REQUIRED)

@@ -9,6 +9,7 @@
 
 #include "HostContext.h"
 #include "HostStore.h"
+#include "platform/status.h"
 
 namespace kw53host {
 
@@ -24,8 +25,8 @@ std::string WhyNotActiveStore(int nStoreNo);
 using FolderFiles = std::map<std::string, std::string>;
 
 // The regular files named FILEnnnP.TXT in folder; an empty map when there
-// is no folder. False with *pWhy when one cannot be read.
-bool ReadProgramFiles(const std::string& folder, FolderFiles* pFiles, std::string* pWhy);
+// is no folder. Failed when one cannot be read.
+plat::Status ReadProgramFiles(const std::string& folder, FolderFiles* pFiles);
 
 // How many records a program file holds, counted by the program file
 // reader; a file whose records do not start at number 1 (file 4 of a CRZ
@@ -38,12 +39,32 @@ struct RecordCount {
 };
 RecordCount CountRecords(const std::string& path, const std::string& bytes);
 
+// A program file as one streamed read of it saw it: its size and a digest
+// of its bytes, to tell whether it changed, and its records as CountRecords
+// counts them. The read goes through one small buffer: a whole copy of
+// every file of MAINTE is fresh memory the size of the store.
+struct PgmFileDigest {
+    unsigned long long nBytes = 0;
+    unsigned long long nHash[2] = {};
+    RecordCount count;
+    bool SameBytes(const PgmFileDigest& other) const {
+        return nBytes == other.nBytes && nHash[0] == other.nHash[0] && nHash[1] == other.nHash[1];
+    }
+};
+using FolderDigests = std::map<std::string, PgmFileDigest>;
+
+// As ReadProgramFiles, each file read once as it streams by into its digest.
+plat::Status ReadProgramFileDigests(const std::string& folder, FolderDigests* pFiles);
+
+// The digest of bytes held whole, the same as a streamed read of them gives.
+PgmFileDigest DigestOf(const std::string& bytes);
+
 // "no records", "1 record", "12 records", "10 records (5 to 14)".
 std::string DescribeRecords(const RecordCount& count);
 
 // The program file numbers of the side's archive list, in packing order;
-// false with *pWhy when the definition cannot be read.
-bool ArchiveFileList(const ops::OpSession& session, const StoreSide& side, std::vector<int>* pFiles, std::string* pWhy);
+// failed when the definition cannot be read.
+plat::Status ArchiveFileList(const ops::OpSession& session, const StoreSide& side, std::vector<int>* pFiles);
 
 // The side's folder last ("MAINTE", "LOGO"), found without creating it;
 // empty when it cannot be made (FindStoreSide has refused such a side).

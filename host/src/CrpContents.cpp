@@ -71,9 +71,9 @@ private:
     std::string m_strWhy;
 };
 
-// The machine of the ID byte and its model, registers first. False with
-// *pWhy when the store database knows neither.
-bool FindMachine(const ops::OpSession& session, CrpContents* pContents, std::string* pWhy) {
+// The machine of the ID byte and its model, registers first; failed when the
+// store database knows neither.
+plat::Status FindMachine(const ops::OpSession& session, CrpContents* pContents) {
     CMdlInfo info;
     if (info.GetMcnInfoForIDCode(kRegisterFamily, pContents->byMachineId, &pContents->machine)) {
         pContents->bOes = false;
@@ -81,10 +81,10 @@ bool FindMachine(const ops::OpSession& session, CrpContents* pContents, std::str
                info.GetMcnInfoForIDCode(kOesFamily, pContents->byMachineId, &pContents->machine)) {
         pContents->bOes = true;
     } else {
-        *pWhy = info.HasDatabaseError() ? LibText(session, info.GetErrorText().GetString())
+        return plat::Status::Failed(info.HasDatabaseError()
+                                        ? LibText(session, info.GetErrorText().GetString())
                                         : "machine ID " + std::to_string(pContents->byMachineId) +
-                                              " is no machine of the store database: not a CRP file of a known model";
-        return false;
+                                              " is no machine of the store database: not a CRP file of a known model");
     }
     pContents->bMachineKnown = true;
     CKW53edbModel regModels;
@@ -92,29 +92,26 @@ bool FindMachine(const ops::OpSession& session, CrpContents* pContents, std::str
     CKW53edbModelBase& models = pContents->bOes ? static_cast<CKW53edbModelBase&>(oesModels) : regModels;
     models.InitMemberVariable();
     if (!models.GetModelFromModelNo(pContents->machine.modelNo, &pContents->model)) {
-        *pWhy = "machine " + std::string(pContents->machine.indentName.GetString()) + " has model number " +
-                std::to_string(pContents->machine.modelNo) + ", which is not in the store database";
-        return false;
+        return plat::Status::Failed("machine " + std::string(pContents->machine.indentName.GetString()) +
+                                    " has model number " + std::to_string(pContents->machine.modelNo) +
+                                    ", which is not in the store database");
     }
-    return true;
+    return {};
 }
 
 // Restores the file into folder with an archive object on the model's
 // definition file, and notes the checksum verdict of the converter.
-bool Restore(const ops::OpSession& session, const std::string& path, const std::string& folder, CrpContents* pContents,
-             std::string* pWhy) {
+plat::Status Restore(const ops::OpSession& session, const std::string& path, const std::string& folder,
+                     CrpContents* pContents) {
     char defFile[KW53_PATH_BUFFER] = {};
     if (CKW53iniReg(pContents->model.szModelName, 0, pContents->bOes ? 1 : 0).GetDbIniFilePath(defFile) != 1) {
-        *pWhy = std::string("model ") + pContents->model.szModelName + " has no definition file path";
-        return false;
+        return plat::Status::Failed(std::string("model ") + pContents->model.szModelName +
+                                    " has no definition file path");
     }
     // The archive's intermediate files are shared with every other archive
     // operation: a save running meanwhile must not get this file's data.
     CKW53crpWorkLock lock;
-    if (const CString busy = lock.Take(); !busy.IsEmpty()) {
-        *pWhy = LibText(session, busy.GetString());
-        return false;
-    }
+    if (const CString busy = lock.Take(); !busy.IsEmpty()) return plat::Status::Failed(LibText(session, busy.GetString()));
     CKW53crpArchive archive(defFile, folder.c_str(), 0);
     int result = 0;
     {
@@ -123,54 +120,46 @@ bool Restore(const ops::OpSession& session, const std::string& path, const std::
     }
     if (result == 1) {
         pContents->checksum = CrpContents::Checksum::Good;
-        return true;
+        return {};
     }
     const std::string report = LibText(session, archive.GetErrorText().GetString());
     const int converter = archive.GetLastConverterResult();
     pContents->checksum = converter == kChecksumMismatch ? CrpContents::Checksum::Bad
                           : converter <= 0 || IsBeforeChecksum(converter) ? CrpContents::Checksum::NotChecked
                                                                           : CrpContents::Checksum::Good;
-    *pWhy = report.empty() ? "the archive cannot restore its program files" : report;
-    return false;
+    return plat::Status::Failed(report.empty() ? "the archive cannot restore its program files" : report);
 }
 
 }  // namespace
 
-bool ReadCrpContents(const ops::OpSession& session, const std::string& path, CrpContents* pContents, std::string* pWhy,
-                     FolderFiles* pRestored) {
+plat::Status ReadCrpContents(const ops::OpSession& session, const std::string& path, CrpContents* pContents,
+                             FolderFiles* pRestored) {
     // Opened, not read: a file of gigabytes is refused by the archive's
     // own look at its header, not read whole first.
-    if (std::string why = WhyCrpFileUnreadable(path); !why.empty()) {
-        *pWhy = why;
-        return false;
-    }
+    if (std::string why = WhyCrpFileUnreadable(path); !why.empty()) return plat::Status::Failed(why);
     if (const CString why = CKW53crpArchive::CheckCrpFileHeader(path.c_str()); !why.IsEmpty()) {
         // The failure line names the path already.
-        *pWhy = why.GetString();
-        if (pWhy->starts_with(path + " ")) pWhy->erase(0, path.size() + 1);
-        return false;
+        std::string text = why.GetString();
+        if (text.starts_with(path + " ")) text.erase(0, path.size() + 1);
+        return plat::Status::Failed(text);
     }
     CKW53crpArchive probe;
     if (!probe.GetNextMacID(path.c_str(), &pContents->byMachineId)) {
-        *pWhy = "too short to be a CRP file: it ends before its machine ID (byte 380)";
-        return false;
+        return plat::Status::Failed("too short to be a CRP file: it ends before its machine ID (byte 380)");
     }
-    if (!FindMachine(session, pContents, pWhy)) return false;
+    if (plat::Status s = FindMachine(session, pContents); !s) return s;
 
     PrivateFolder folder;
-    if (folder.Path().empty()) {
-        *pWhy = folder.Why();
-        return false;
-    }
-    if (!Restore(session, path, folder.Path(), pContents, pWhy)) return false;
+    if (folder.Path().empty()) return plat::Status::Failed(folder.Why());
+    if (plat::Status s = Restore(session, path, folder.Path(), pContents); !s) return s;
     FolderFiles files;
-    if (!ReadProgramFiles(folder.Path(), &files, pWhy)) return false;
+    if (plat::Status s = ReadProgramFiles(folder.Path(), &files); !s) return s;
     for (const auto& [name, bytes] : files) {
         pContents->files.emplace_back(name, CountRecords(folder.Path() + "/" + name, bytes));
     }
     if (pRestored) pRestored->swap(files);
     pContents->bRestored = true;
-    return true;
+    return {};
 }
 
 const char* DescribeChecksum(CrpContents::Checksum checksum) {

@@ -33,14 +33,14 @@ struct CrpContents {
     std::vector<std::pair<std::string, RecordCount>> files;  // by name
 };
 
-// Reads what path holds into *pContents. False with *pWhy when it cannot be
-// told whole: the file cannot be read, it is too short to carry a machine
+// Reads what path holds into *pContents. Failed when it cannot be told
+// whole: the file cannot be read, it is too short to carry a machine
 // ID, the machine or its model is unknown, or the restore failed (then
 // pContents->checksum says whether the checksum was found wrong, and the
 // machine members are filled).
 // With pRestored, the restored program files come back with their bytes.
-bool ReadCrpContents(const ops::OpSession& session, const std::string& path, CrpContents* pContents, std::string* pWhy,
-                     FolderFiles* pRestored = nullptr);
+plat::Status ReadCrpContents(const ops::OpSession& session, const std::string& path, CrpContents* pContents,
+                             FolderFiles* pRestored = nullptr);
 
 // "good", "does not match", "not checked".
 const char* DescribeChecksum(CrpContents::Checksum checksum);

@@ -25,8 +25,8 @@ protected:
     // The data root's work folder in the user's temporary folder.
     std::string WorkDir() const {
         std::string strWork;
-        std::string strWhy;
-        EXPECT_EQ(plat::GetWorkTempDir("root", Root().c_str(), &strWork, &strWhy), 0u) << strWhy;
+        const plat::Status s = plat::MakeWorkTempDir("root", Root().c_str(), &strWork);
+        EXPECT_TRUE(s) << s.GetWhy();
         return strWork;
     }
 

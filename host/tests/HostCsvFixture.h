@@ -37,8 +37,8 @@ protected:
     std::vector<std::string> TempLeftovers(bool bArchiveFiles = false) const {
         std::vector<std::string> left;
         std::string strWork;
-        std::string strWhy;
-        EXPECT_EQ(plat::GetWorkTempDir("root", Root().c_str(), &strWork, &strWhy), 0u) << strWhy;
+        const plat::Status s = plat::MakeWorkTempDir("root", Root().c_str(), &strWork);
+        EXPECT_TRUE(s) << s.GetWhy();
         const std::string strProcess = plat::test::ProcessTempDir();
         std::vector<std::pair<std::string, std::string>> files;
         for (const std::string& strDir : {strProcess, strWork}) {

@@ -4,6 +4,7 @@ kw53_add_test(kw53_host_tests
     tests/HostCsvExportTests.cpp tests/HostMergeTests.cpp tests/HostCsvExchangeTests.cpp
     tests/HostRecordChangesTests.cpp tests/HostCsvEncodingTests.cpp tests/HostQuestionTests.cpp
     tests/HostMessageTests.cpp tests/HostIntentTests.cpp tests/HostOperationTests.cpp
+    tests/HostRecordCountTests.cpp
   LINKS kw53host platform_testkit)
 
 # Each command ended at every write, rename and remove in a child process.

@@ -202,7 +202,7 @@ std::string MainteFolder(int nStoreNo, bool bOes) { return SideFolder(nStoreNo, 
 
 std::string WorkFolder() {
     char szWork[KW53_PATH_BUFFER] = {};
-    return CBasePath::GetWorkPath(szWork) == 1 ? szWork : "";
+    return CBasePath::MakeWorkPath(szWork) ? szWork : "";
 }
 
 std::string PgmFileName(int nFileNo) {

@@ -43,6 +43,7 @@
 #include "KW53crp/CRPMODELDATA.h"
 #include "KW53crp/KW53crpExport.h"
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 class CKW53cmnCrpTestAccess;
 class CMainteSwap;
@@ -98,40 +99,42 @@ private:
 
     // Common set-up of every operation, each step checked: m_nStoreNo from
     // the active store (at least 1, and the active user's store must be the
-    // same), m_Store and m_Model from the database. 0 with the reason noted.
-    int LoadActiveStore();
+    // same), m_Store and m_Model from the database.
+    plat::Status LoadActiveStore();
     // The machine information of the store's register model.
-    int LoadMachine(Machine_Information* pMachine);
+    plat::Status LoadMachine(Machine_Information* pMachine);
     // The model's definition file (which must exist; not looked for when
     // pszDefFilePath is null) and the store's MAINTE folder into buffers of
     // kPathSize bytes; MAINTE is not created.
-    int LoadStorePaths(char* pszDefFilePath, char* pszMaintePath);
-    int LoadDefinitionPath(char* pszDefFilePath);
+    plat::Status LoadStorePaths(char* pszDefFilePath, char* pszMaintePath);
+    plat::Status LoadDefinitionPath(char* pszDefFilePath);
     // Takes the store's lock (in the folder that holds pszMaintePath) and
     // finishes an interrupted swap of its MAINTE folder.
-    int LockStore(CStoreLock& lock, const char* pszMaintePath);
+    plat::Status LockStore(CStoreLock& lock, const char* pszMaintePath);
     // m_szCrpFilePath = path, refused (and emptied) when it does not fit.
-    int SetCrpFilePath(const CString& path);
+    plat::Status SetCrpFilePath(const CString& path);
     // Refuses a CRP file whose machine ID is not the model's machine's, and
     // sets m_bUnmatchMachineType then.
-    int CheckMachineId(const Machine_Information& machine);
+    plat::Status CheckMachineId(const Machine_Information& machine);
     // Refuses m_szCrpFilePath at once when its header and size are not
     // those of a CRP file, before any judgement of its machine type.
-    int CheckIsCrpFile();
+    plat::Status CheckIsCrpFile();
     // Where a program file of pszMainte would lose records to the one of
     // the same name in pszStaging (a record number it has that the staged
     // file lacks, as a CRZ file's range does), asks the user (Yes and No,
-    // No the default); 1 to go on, 0 with the reason after No.
-    int AskWhereRecordsAreLost(const char* pszMainte, const char* pszStaging);
+    // No the default); done to go on, failed with the reason after No.
+    plat::Status AskWhereRecordsAreLost(const char* pszMainte, const char* pszStaging);
     // OpenCrpFileFromVarnholm without its care of the mismatch flag.
     int OpenForVarnholm(const CString& path);
     // Unpacks m_szCrpFilePath into the staging folder of swap.
-    int StageCrpFile(CMainteSwap& swap, const char* pszDefFilePath);
+    plat::Status StageCrpFile(CMainteSwap& swap, const char* pszDefFilePath);
+    // The open's steps from the staging on, under the store's lock.
+    plat::Status StageAndSwap(const char* pszDefFilePath, const char* pszMaintePath);
 
     // Starts the error report of a public operation.
     void ClearError();
-    // Notes why the operation fails, unless a step below it already said,
-    // and gives 0.
+    // Notes why the operation fails, unless it was told already, and gives
+    // 0: where a public operation turns a failed step into its result.
     int Fail(const CString& strWhy);
 
     int m_nStoreNo;

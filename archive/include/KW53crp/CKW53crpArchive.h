@@ -1,11 +1,16 @@
 // CKW53crpArchive: the work object that moves the program files of one
 // folder (normally a store's MAINTE folder) into an archive and back.
 //
-// Every archive operation is a chain of file conversions through fixed
-// intermediate files in the data root's work folder (CBasePath::GetWorkPath,
-// in the user's temporary folder): "PgmFile.txt" (the
-// pack text) and "PgmFile.bin" (the binary form). The object remembers both
-// and deletes them when it goes, so callers never clean up after it. For the
+// Every archive operation is a chain of conversions whose intermediate
+// files have fixed names in the data root's work folder
+// (CBasePath::MakeWorkPath, in the user's temporary folder): "PgmFile.txt"
+// (the pack text) and "PgmFile.bin" (the binary form). The public pack and
+// unpack operations hand the pack text from step to step in memory, and
+// the pack keeps its binary data there until they are the CRP file: a
+// step's output that the next one reads at once needs no file. The names
+// still stand in the converter's log and messages. The object remembers
+// the files it made and deletes them when it goes, so callers never clean
+// up after it. For the
 // length of each converter call the converter gets "PgmFile.ini", a private
 // copy of the definition file pointed at the binary file's folder (where its
 // log goes); the model's definition file itself is only read. Because the
@@ -33,10 +38,13 @@
 // programs define (archive/tests/ArchiveTestAccess.h).
 #pragma once
 
+#include <string>
+
 #include "KW53crp/CRPMODELDATA.h"
 #include "KW53crp/KW53crpExport.h"
 #include "KW53csv/CKW53csvArchiveBase.h"
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 class CKW53crpArchiveTestAccess;
 class CPackTextLines;
@@ -96,6 +104,11 @@ public:
     // CRZ file: as PackCrpFile with the archive list, file 4 limited to
     // records firstRecord..lastRecord.
     int PackCrzFile(const char* crzFile, const char* indentName, int firstRecord, int lastRecord);
+    // Our addition for an open's check: packs the program files as
+    // PackBinFile does (file fileNo, or the archive list for a negative
+    // fileNo), in memory only. 1 when they pack into binary data; nothing
+    // is written but the converter's log of a failure.
+    int CheckPack(int fileNo);
 
     // Appends sourceFile to the existing targetFile. 0 when the target is
     // missing, the source cannot be opened or a write fails. The longer file
@@ -145,11 +158,12 @@ public:
 private:
     friend class CKW53crpArchiveTestAccess;
 
-    // The intermediate binary file to m_szCrpFilePath (folder made, then
-    // copied over an old file in one step); the arguments have no effect.
-    int ConvertBinaryFileToCrpFile(const char* code, int fileNo);
+    // The binary data (held in memory, or the intermediate binary file) to
+    // m_szCrpFilePath (folder made, then written over an old file in one
+    // step); the arguments have no effect.
+    plat::Status ConvertBinaryFileToCrpFile(const char* code, int fileNo);
     // m_szCrpFilePath to the intermediate binary file, byte for byte.
-    int ConvertCrpFileToBinaryFile();
+    plat::Status ConvertCrpFileToBinaryFile();
     // No division record types exist: always 0.
     unsigned char GetIDCodeType(const char* file);
     // Register (family 1) or order-entry (family 0) machine by
@@ -159,17 +173,23 @@ private:
     // Zero-fills out, then copies the members it carries (texts cut).
     void CnvMcnInfoToModelDt(Machine_Information* in, CRPMODELDATA* out);
 
-    // Writes the pack text file from the program files of m_szPgmFolder.
+    // Makes the pack text (in memory, or the pack text file) from the
+    // program files of m_szPgmFolder.
     // rangeMode not 1: fileNo > 0 packs that file, fileNo < 0 the archive
     // list. rangeMode 1 and fileNo >= 0: the archive list, with file fileNo
     // limited to records firstRecord..lastRecord.
-    int ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, int lastRecord, int rangeMode);
+    plat::Status ConvertPgmFileToPackTextFile(int fileNo, int firstRecord, int lastRecord, int rangeMode);
     // Pack text file to binary: into binFile, or the intermediate binary
-    // file when null. Any file at that path is deleted first.
-    int ConvertPackTextFileToBinaryFile(const char* binFile);
-    // Binary file m_szBinFilePath to the intermediate pack text file; sets
-    // m_bUnmatchMachineType.
-    int ConvertBinaryFileToPackTextFile();
+    // file when null. Any file at that path is deleted first. With the pack
+    // text in memory and no binFile, the binary data stay in memory.
+    plat::Status ConvertPackTextFileToBinaryFile(const char* binFile);
+    // The same with the binary data going to binFile (or the intermediate
+    // binary file), into m_strBinary, or nowhere (a check).
+    enum class EBinaryOut { kFile, kMemory, kNone };
+    plat::Status ConvertPackTextToBinary(const char* binFile, EBinaryOut out);
+    // Binary file m_szBinFilePath to the pack text (in memory, or the
+    // intermediate pack text file); sets m_bUnmatchMachineType.
+    plat::Status ConvertBinaryFileToPackTextFile();
     // The pack text file and the binary file in the data root's work folder,
     // into buffers of kPathSize bytes; empty when the folder cannot be made.
     void CreateTextPackFilePath(char* path);
@@ -182,18 +202,18 @@ private:
     // replacing files of the same names, each in one step: after a failure
     // every program file holds its old bytes or its complete new ones, and
     // no intermediate copy is left.
-    int ConvertPackTextFileToPgmFile();
+    plat::Status ConvertPackTextFileToPgmFile();
     // One line of the upper-case layout.
-    int ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, CRestoredPgmFile& output, CString& line,
-                                             _TextPgmFile_Convert_Information* info);
+    plat::Status ConvertPackTextFileToPgmFile_OldType(CPackTextLines& pack, CRestoredPgmFile& output, CString& line,
+                                                      _TextPgmFile_Convert_Information* info);
     // One line of the lower-case layout.
-    int ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, CRestoredPgmFile& output, CString& line,
-                                             CString& headerLine, int& newFileFlag,
-                                             _TextPgmFile_Convert_Information* info);
+    plat::Status ConvertPackTextFileToPgmFile_NewType(CPackTextLines& pack, CRestoredPgmFile& output, CString& line,
+                                                      CString& headerLine, int& newFileFlag,
+                                                      _TextPgmFile_Convert_Information* info);
     // Writes the complete file of output in one step (through its converted
     // intermediate copy, which goes again, when it takes conversion) and
-    // empties output. 1 also when no file was begun.
-    int FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_Convert_Information* info);
+    // empties output. Done also when no file was begun.
+    plat::Status FinishRestoredFile(CRestoredPgmFile& output, _TextPgmFile_Convert_Information* info);
 
     char m_szCrpFilePath[kPathSize];
     char m_szDefFilePath[kPathSize];
@@ -206,12 +226,39 @@ private:
     int m_bUnmatchMachineType;
     CString m_strLastError;
     int m_nLastConverterResult = -1;
+    // Set by the public operations: the pack text goes from step to step in
+    // m_strPackText, and a pack's binary data stay in m_strBinary.
+    bool m_bInMemory = false;
+    std::string m_strPackText;
+    std::string m_strBinary;
+    // For the length of one public operation: the steps called on their
+    // own work on the files, and what the chain held goes with it.
+    class CInMemory {
+    public:
+        explicit CInMemory(CKW53crpArchive& archive) : m_archive(archive) { m_archive.m_bInMemory = true; }
+        CInMemory(const CInMemory&) = delete;
+        CInMemory& operator=(const CInMemory&) = delete;
+        ~CInMemory() {
+            m_archive.m_bInMemory = false;
+            std::string().swap(m_archive.m_strPackText);
+            std::string().swap(m_archive.m_strBinary);
+        }
+
+    private:
+        CKW53crpArchive& m_archive;
+    };
 
     // Starts the error report of a public operation.
     void ClearError() {
         m_strLastError.Empty();
         m_nLastConverterResult = -1;
     }
+    // Why the object took an empty path for one it was given (one too long
+    // for its buffer); empty when it took both.
+    CString m_strPathRefused;
+    // Failed when the object refused a path it was made with: no step may
+    // work on an empty one in its place.
+    plat::Status PathsTaken() const;
     // Notes why the operation fails, unless a step below it already said
     // (the innermost reason is the most precise), and gives 0.
     int Fail(const CString& strWhy);

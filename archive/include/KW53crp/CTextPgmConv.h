@@ -24,8 +24,10 @@
 #pragma once
 
 #include "KW53crp/KW53crpExport.h"
+#include "platform/atomicfile.h"
 #include "platform/cobject.h"
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 struct Record_Information;
 
@@ -49,6 +51,11 @@ public:
     // 1 when the source was converted into the target; 0 when conversion is
     // off, a file cannot be read or written, or the library fails.
     int ConvCommFile(Record_Information* definition);
+    // Our addition: converts the size bytes at data (a whole program file,
+    // zero-terminated at data[size]) in place as ConvCommFile converts the
+    // source file, and writes nothing: for an archive that holds the file
+    // in memory. StartConvProc names the file for the reports.
+    int ConvCommImage(Record_Information* definition, char* data, int size);
     void EndConvProc();
     void ExitConvProc();
 
@@ -80,13 +87,27 @@ public:
 
 private:
     void AdjustArabic(unsigned char* text, int width, int* length);
+    // Whether a file can be converted at all.
+    plat::Status CanConvert(const Record_Information* definition);
+    // The conversion of an image in place, as both forms make it.
+    plat::Status ConvImage(Record_Information* definition, char* data, int size);
     // The converted fields of one record through the two work buffers a and
-    // b (kWorkBufferSize bytes each); 0 with the reason noted.
-    int ConvRecord(Record_Information* definition, char* record, char* a, char* b);
+    // b (kWorkBufferSize bytes each); failed with the reason. A field text
+    // met before in the image takes the bytes it gave then from
+    // pConverted (when given), which keeps what each new text gives.
+    struct SConverted;
+    plat::Status ConvRecord(Record_Information* definition, char* record, char* a, char* b,
+                            SConverted* pConverted = nullptr);
+    // One character field of a record, converted in place.
+    plat::Status ConvField(Record_Information* definition, char* record, int nIndex, char* a, char* b);
+    // ConvData's work: every record of the image.
+    plat::Status ConvRecords(Record_Information* definition, char* text);
     // The converted image to the target: as SetTxtPgmFileData when
     // unpacking; when packing the target is an intermediate copy, written
     // as a work file (not flushed).
-    int WriteTarget(char* data, int size);
+    plat::Status WriteTarget(char* data, int size);
+    // size bytes of data as the file at path, in one step.
+    plat::Status WriteImage(const CString& path, const char* data, int size, plat::Durability durability);
     // Notes why the file fails, for GetErrorText, and gives 0.
     int Fail(const CString& strWhy);
     // "FILE012P.TXT record 7 field 2: " for a failure in that field.

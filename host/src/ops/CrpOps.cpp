@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <map>
 
 #include "FileReasons.h"
@@ -40,11 +41,12 @@ bool FindRegisterSide(const OpSession& session, int nStoreNo, StoreSide* pSide, 
 // What the side's store needs before a save: the archive list and the
 // MAINTE files it names.
 bool ReadSaveSource(const OpSession& session, const StoreSide& side, std::string* pMainte, std::vector<int>* pList,
-                    FolderFiles* pFiles, OpResult* pResult) {
-    std::string why;
+                    FolderDigests* pFiles, OpResult* pResult) {
     *pMainte = SideFolder(side, "MAINTE");
-    if (!ArchiveFileList(session, side, pList, &why) || !ReadProgramFiles(*pMainte, pFiles, &why)) {
-        pResult->Fail(side.Name() + ": " + why + "; nothing saved");
+    plat::Status s = ArchiveFileList(session, side, pList);
+    if (s) s = ReadProgramFileDigests(*pMainte, pFiles);
+    if (!s) {
+        pResult->Fail(side.Name() + ": " + s.GetWhy() + "; nothing saved");
         return false;
     }
     return true;
@@ -52,14 +54,14 @@ bool ReadSaveSource(const OpSession& session, const StoreSide& side, std::string
 
 // The files of the archive list as MAINTE holds them; file 4 of a CRZ file
 // limited to records first..last (first 0: no range).
-std::vector<SavedFile> SavedFiles(const std::string& mainte, const std::vector<int>& list, const FolderFiles& files,
-                                  int first = 0, int last = 0) {
+std::vector<SavedFile> SavedFiles(const std::vector<int>& list, const FolderDigests& files, int first = 0,
+                                  int last = 0) {
     std::vector<SavedFile> saved;
     for (int fileNo : list) {
         const std::string name = PgmFileName(fileNo);
         auto it = files.find(name);
         if (it == files.end()) continue;  // the pack would have failed without it
-        SavedFile file{name, CountRecords(mainte + "/" + name, it->second), -1};
+        SavedFile file{name, it->second.count, -1};
         if (first > 0 && fileNo == kPluFile && file.count.strWhy.empty()) {
             RecordCount& count = file.count;
             file.nAllRecords = count.nRecords;
@@ -105,14 +107,14 @@ std::string AnotherMachine(const StoreSide& side, const std::string& path) {
 
 // Each program file of MAINTE after an open: replaced, unchanged or added,
 // with its records; then the files gone.
-std::vector<OpenedFile> OpenedFiles(const std::string& mainte, const FolderFiles& before, const FolderFiles& after) {
+std::vector<OpenedFile> OpenedFiles(const FolderDigests& before, const FolderDigests& after) {
     std::vector<OpenedFile> opened;
-    for (const auto& [name, bytes] : after) {
+    for (const auto& [name, digest] : after) {
         auto it = before.find(name);
-        const OpenedState state = it == before.end()   ? OpenedState::Added
-                                  : it->second == bytes ? OpenedState::Unchanged
-                                                        : OpenedState::Replaced;
-        opened.push_back(OpenedFile{name, state, CountRecords(mainte + "/" + name, bytes), {}, -1});
+        const OpenedState state = it == before.end()               ? OpenedState::Added
+                                  : it->second.SameBytes(digest) ? OpenedState::Unchanged
+                                                                   : OpenedState::Replaced;
+        opened.push_back(OpenedFile{name, state, digest.count, {}, -1});
     }
     for (const auto& entry : before) {
         if (!after.count(entry.first)) opened.push_back(OpenedFile{entry.first, OpenedState::Gone, {}, {}, -1});
@@ -121,16 +123,19 @@ std::vector<OpenedFile> OpenedFiles(const std::string& mainte, const FolderFiles
 }
 
 // After a failed open: whether MAINTE still holds what it held.
-std::string MainteAfterFailure(const std::string& mainte, const FolderFiles& before) {
-    FolderFiles after;
-    std::string why;
-    if (!ReadProgramFiles(mainte, &after, &why)) return "MAINTE cannot be read back: " + why;
-    if (after == before) return "MAINTE is as it was";
+std::string MainteAfterFailure(const std::string& mainte, const FolderDigests& before) {
+    FolderDigests after;
+    if (plat::Status s = ReadProgramFileDigests(mainte, &after); !s) return "MAINTE cannot be read back: " + s.GetWhy();
     std::string changed;
-    for (const auto& [name, bytes] : after) {
+    bool bSame = after.size() == before.size();
+    for (const auto& [name, digest] : after) {
         auto it = before.find(name);
-        if (it == before.end() || it->second != bytes) changed += (changed.empty() ? "" : ", ") + name;
+        if (it == before.end() || !it->second.SameBytes(digest)) {
+            changed += (changed.empty() ? "" : ", ") + name;
+            bSame = false;
+        }
     }
+    if (bSame) return "MAINTE is as it was";
     return "MAINTE was changed: " + (changed.empty() ? std::string("files are gone") : changed);
 }
 
@@ -143,10 +148,7 @@ std::map<long long, std::string> RecordLines(const std::string& bytes) {
         if (end == std::string::npos) end = bytes.size();
         if (std::isdigit(static_cast<unsigned char>(bytes[pos]))) {
             long long number = 0;
-            for (std::size_t i = pos; i < end && std::isdigit(static_cast<unsigned char>(bytes[i])) && number < 1000000;
-                 ++i) {
-                number = number * 10 + (bytes[i] - '0');
-            }
+            std::from_chars(bytes.data() + pos, bytes.data() + end, number);
             lines[number] = bytes.substr(pos, end - pos);
         }
         pos = end + 2;
@@ -168,7 +170,7 @@ long long ChangedRecords(const std::string& old, const std::string& now) {
 // The file restored into a private folder and held against MAINTE, per
 // program file; nothing of the store is written.
 void OpenDryRun(const OpSession& session, const StoreSide& side, const std::string& path,
-                const FolderFiles& before, CrpOpenResult* pResult) {
+                const FolderDigests& before, CrpOpenResult* pResult) {
     const std::string head = side.Name() + ": " + path + ": ";
     Machine_Information own;
     if (!CMdlInfo().GetMcnInfoForModelNo(1, side.model.nModelNo, &own)) {
@@ -178,14 +180,13 @@ void OpenDryRun(const OpSession& session, const StoreSide& side, const std::stri
     }
     CrpContents contents;
     FolderFiles restored;
-    std::string why;
-    const bool ok = ReadCrpContents(session, path, &contents, &why, &restored);
+    const plat::Status read = ReadCrpContents(session, path, &contents, &restored);
     if (contents.bMachineKnown && contents.byMachineId != own.idCode) {
         pResult->Fail(head + "would not be opened: " + AnotherMachine(side, path));
         return;
     }
-    if (!ok) {
-        pResult->Fail(head + "would not be opened: " + why);
+    if (!read) {
+        pResult->Fail(head + "would not be opened: " + read.GetWhy());
         return;
     }
     pResult->bOpened = true;
@@ -193,12 +194,16 @@ void OpenDryRun(const OpSession& session, const StoreSide& side, const std::stri
         const std::string& bytes = restored[name];
         OpenedFile file{name, OpenedState::Added, count, {}, -1};
         auto it = before.find(name);
-        if (it != before.end() && it->second == bytes) {
+        if (it != before.end() && it->second.SameBytes(DigestOf(bytes))) {
             file.state = OpenedState::Unchanged;
         } else if (it != before.end()) {
-            file.before = CountRecords(pResult->strMainte + "/" + name, it->second);
+            file.before = it->second.count;
             file.state = LosesRecords(file.before, count) ? OpenedState::RecordsLost : OpenedState::Replaced;
-            if (file.state == OpenedState::Replaced) file.nRecordsChanged = ChangedRecords(it->second, bytes);
+            // Only a file replaced is read whole, for its record lines.
+            std::string old;
+            if (file.state == OpenedState::Replaced && WhyUnreadable(pResult->strMainte + "/" + name, &old).empty()) {
+                file.nRecordsChanged = ChangedRecords(old, bytes);
+            }
         }
         pResult->files.push_back(file);
     }
@@ -219,7 +224,7 @@ CrpSaveResult SaveCrp(const OpSession& session, const CrpSaveRequest& request) {
     result.strTarget = request.strTarget;
     std::string mainte;
     std::vector<int> list;
-    FolderFiles files;
+    FolderDigests files;
     if (!ReadSaveSource(session, side, &mainte, &list, &files, &result)) return result;
     if (std::string why = WhyNoCrpTarget(request.strTarget); !why.empty()) {
         result.Fail(side.Name() + ": " + request.strTarget + ": " + why + "; nothing saved");
@@ -245,7 +250,7 @@ CrpSaveResult SaveCrp(const OpSession& session, const CrpSaveRequest& request) {
         result.Fail(side.Name() + ": " + request.strTarget + ": not saved: " + why);
         return result;
     }
-    if (SavedSize(side, &result)) result.files = SavedFiles(mainte, list, files);
+    if (SavedSize(side, &result)) result.files = SavedFiles(list, files);
     return result;
 }
 
@@ -253,11 +258,11 @@ namespace {
 
 // A CRZ file whose file 4 holds no record is of no use, and opened into a
 // store it would leave a file 4 that is no program file.
-std::string WhyRangeHoldsNoRecord(const std::string& mainte, const FolderFiles& files, int first, int last) {
+std::string WhyRangeHoldsNoRecord(const FolderDigests& files, int first, int last) {
     const std::string name = PgmFileName(kPluFile);
     auto it = files.find(name);
     if (it == files.end()) return std::string();
-    const RecordCount count = CountRecords(mainte + "/" + name, it->second);
+    const RecordCount& count = it->second.count;
     if (!count.strWhy.empty() || count.nRecords == 0) return std::string();
     const long long end = count.nFirst + count.nRecords - 1;
     if (last >= count.nFirst && first <= end) return std::string();
@@ -276,10 +281,10 @@ CrpSaveResult SaveCrz(const OpSession& session, const CrzSaveRequest& request) {
     const std::string& target = request.strTarget;
     std::string mainte;
     std::vector<int> list;
-    FolderFiles files;
+    FolderDigests files;
     if (!ReadSaveSource(session, side, &mainte, &list, &files, &result)) return result;
     std::string why = WhyNoCrpTarget(target);
-    if (why.empty()) why = WhyRangeHoldsNoRecord(mainte, files, request.nFirst, request.nLast);
+    if (why.empty()) why = WhyRangeHoldsNoRecord(files, request.nFirst, request.nLast);
     if (!why.empty()) {
         result.Fail(side.Name() + ": " + target + ": " + why + "; nothing saved");
         return result;
@@ -295,7 +300,7 @@ CrpSaveResult SaveCrz(const OpSession& session, const CrzSaveRequest& request) {
         result.Fail(side.Name() + ": " + target + ": not saved: " + Reason(session, crz.GetErrorText()));
         return result;
     }
-    if (SavedSize(side, &result)) result.files = SavedFiles(mainte, list, files, request.nFirst, request.nLast);
+    if (SavedSize(side, &result)) result.files = SavedFiles(list, files, request.nFirst, request.nLast);
     return result;
 }
 
@@ -315,9 +320,9 @@ CrpOpenResult OpenCrp(const OpSession& session, const CrpOpenRequest& request) {
     }
     result.strMainte = SideFolder(side, "MAINTE");
     const std::string& mainte = result.strMainte;
-    FolderFiles before;
-    if (!ReadProgramFiles(mainte, &before, &why)) {
-        result.Fail(side.Name() + ": " + why + "; nothing opened");
+    FolderDigests before;
+    if (plat::Status s = ReadProgramFileDigests(mainte, &before); !s) {
+        result.Fail(side.Name() + ": " + s.GetWhy() + "; nothing opened");
         return result;
     }
     if (why = WhyNotActiveStore(side.nStoreNo); !why.empty()) {
@@ -341,13 +346,13 @@ CrpOpenResult OpenCrp(const OpSession& session, const CrpOpenRequest& request) {
         result.Fail(side.Name() + ": " + path + ": not opened: " + reason + "; " + MainteAfterFailure(mainte, before));
         return result;
     }
-    FolderFiles after;
-    if (!ReadProgramFiles(mainte, &after, &why)) {
-        result.Fail(side.Name() + ": " + path + ": opened, but MAINTE cannot be read back: " + why);
+    FolderDigests after;
+    if (plat::Status s = ReadProgramFileDigests(mainte, &after); !s) {
+        result.Fail(side.Name() + ": " + path + ": opened, but MAINTE cannot be read back: " + s.GetWhy());
         return result;
     }
     result.bOpened = true;
-    result.files = OpenedFiles(mainte, before, after);
+    result.files = OpenedFiles(before, after);
     return result;
 }
 
@@ -357,10 +362,9 @@ CrpInfoResult CrpInfo(const OpSession& session, const std::string& strPath) {
         result.Fail(problem);
         return result;
     }
-    std::string why;
-    const bool ok = ReadCrpContents(session, strPath, &result.contents, &why);
+    const plat::Status read = ReadCrpContents(session, strPath, &result.contents);
     if (result.contents.bMachineKnown) result.nFileSize = FileSize(strPath);
-    if (!ok) result.Fail(strPath + ": " + why);
+    if (!read) result.Fail(strPath + ": " + read.GetWhy());
     return result;
 }
 

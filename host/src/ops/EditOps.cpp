@@ -24,15 +24,12 @@ std::string BackupFolder(std::string path) {
 }
 
 void ListFiles(EditResult* pResult) {
-    FolderFiles files;
-    std::string why;
-    if (!ReadProgramFiles(pResult->strMainte, &files, &why)) {
-        pResult->m_warnings.push_back(why);
+    FolderDigests files;
+    if (plat::Status s = ReadProgramFileDigests(pResult->strMainte, &files); !s) {
+        pResult->m_warnings.push_back(s.GetWhy());
         return;
     }
-    for (const auto& [name, bytes] : files) {
-        pResult->files.emplace_back(name, CountRecords(pResult->strMainte + "/" + name, bytes));
-    }
+    for (const auto& [name, digest] : files) pResult->files.emplace_back(name, digest.count);
 }
 
 bool FindSide(const OpSession& session, int nStoreNo, StoreSide* pSide, EditResult* pResult) {

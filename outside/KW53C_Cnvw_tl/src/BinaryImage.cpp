@@ -4,21 +4,18 @@
 
 #include <cstring>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "KW53C_Cnvw_tl/CnvBinLayout.h"
 #include "KW53C_Cnvw_tl/CnvResult.h"
 #include "PackText.h"
+#include "platform/boundedcopy.h"
 #include "platform/cfile.h"
 
 namespace {
 
 constexpr std::size_t kHeaderBytes = kCnvTableOffset;
-
-void CopyText(char* pDest, std::size_t nSize, const std::string& str) {
-    std::memset(pDest, 0, nSize);
-    std::memcpy(pDest, str.data(), std::min(str.size(), nSize - 1));
-}
 
 void PutU16(std::string& out, std::size_t n) {
     out += static_cast<char>(n & 0xFF);
@@ -54,9 +51,10 @@ std::string BuildBinary(CnvPack& pack, const CnvMachine& machine) {
     header.dwDataOffset = static_cast<std::uint32_t>(kCnvTableOffset + pack.files.size() * sizeof(CNVFILEENTRY));
 
     CNVMACHINEBLOCK block{};
-    CopyText(block.szIndentName, sizeof block.szIndentName, machine.strIndentName);
-    CopyText(block.szModelName, sizeof block.szModelName, machine.strModelName);
-    CopyText(block.szMcnCode, sizeof block.szMcnCode, machine.strMcnCode);
+    // The machine block's texts are fixed fields, cut to fit.
+    plat::CopyCutting(block.szIndentName, machine.strIndentName);
+    plat::CopyCutting(block.szModelName, machine.strModelName);
+    plat::CopyCutting(block.szMcnCode, machine.strMcnCode);
     block.byFamily = static_cast<std::uint8_t>(machine.nFamily);
     block.nModelNo = machine.nModelNo;
     block.nMcnValue = machine.nMcnValue;
@@ -81,20 +79,34 @@ std::string BuildBinary(CnvPack& pack, const CnvMachine& machine) {
     }
     header.dwFileSize = static_cast<std::uint32_t>(nOffset);
 
-    std::string out;
-    out.reserve(nOffset);
-    plat::PrepareLargeBuffer(out.data(), out.capacity());
-    out.append(reinterpret_cast<const char*>(&header), sizeof header);
-    out.append(reinterpret_cast<const char*>(&block), sizeof block);
-    out.append(reinterpret_cast<const char*>(table.data()), table.size() * sizeof(CNVFILEENTRY));
-    for (CnvFile& file : pack.files) {
-        PutU16(out, file.strHeaderLine.size());
-        out += file.strHeaderLine;
-        PutU16(out, file.strFileLine.size());
-        out += file.strFileLine;
-        out += file.records;
+    // The largest file's records become the binary data, what comes before
+    // and after them put around them: its memory is the process's already,
+    // where a new string of the whole would be fresh memory beside it.
+    std::size_t nLargest = 0;
+    for (std::size_t i = 1; i < pack.files.size(); ++i) {
+        if (pack.files[i].records.size() > pack.files[nLargest].records.size()) nLargest = i;
+    }
+    std::string front;
+    std::string back;
+    front.append(reinterpret_cast<const char*>(&header), sizeof header);
+    front.append(reinterpret_cast<const char*>(&block), sizeof block);
+    front.append(reinterpret_cast<const char*>(table.data()), table.size() * sizeof(CNVFILEENTRY));
+    for (std::size_t i = 0; i < pack.files.size(); ++i) {
+        CnvFile& file = pack.files[i];
+        std::string& part = i <= nLargest ? front : back;
+        PutU16(part, file.strHeaderLine.size());
+        part += file.strHeaderLine;
+        PutU16(part, file.strFileLine.size());
+        part += file.strFileLine;
+        if (i == nLargest) continue;
+        part += file.records;
         std::string().swap(file.records);
     }
+    std::string out;
+    if (!pack.files.empty()) out.swap(pack.files[nLargest].records);
+    out.reserve(nOffset);
+    out.insert(0, front);
+    out += back;
     const std::uint32_t crc = Crc(out);
     std::memcpy(&out[offsetof(CNVBINHEADER, dwCrc32)], &crc, sizeof crc);
     return out;
@@ -104,7 +116,7 @@ namespace {
 
 class CBinaryReader {
 public:
-    CBinaryReader(const std::string& bytes, const std::string& strName, const CCnvModel& model, CnvPack& pack,
+    CBinaryReader(std::string& bytes, const std::string& strName, const CCnvModel& model, CnvPack& pack,
                   CCnvLog& log)
         : m_bytes(bytes), m_strName(strName), m_model(model), m_pack(pack), m_log(log) {}
 
@@ -117,8 +129,12 @@ private:
     bool ReadEntry(std::size_t nIndex, const CNVFILEENTRY& entry, std::uint64_t nExpectedOffset, bool bPrevLower);
     // A length-prefixed line of a block, checked to lie inside it.
     bool ReadLine(std::size_t& pos, std::size_t nEnd, std::string& line);
+    // Each file's records from the bytes, once every block is checked.
+    void TakeRecords();
 
-    const std::string& m_bytes;
+    std::string& m_bytes;
+    // Where each file's records lie in the bytes, by its place in the pack.
+    std::vector<std::pair<std::size_t, std::size_t>> m_recordSpans;
     std::string m_strName;
     const CCnvModel& m_model;
     CnvPack& m_pack;
@@ -195,7 +211,29 @@ void CBinaryReader::Read() {
     }
     if (nOffset != nSize) {
         Problem(CNV_ERR_BIN_LAYOUT, static_cast<std::size_t>(nOffset), "bytes after the last file's block");
+        return;
     }
+    TakeRecords();
+}
+
+void CBinaryReader::TakeRecords() {
+    if (m_recordSpans.size() != m_pack.files.size()) return;  // a block failed: the pack is incomplete anyway
+    std::size_t nLargest = 0;
+    for (std::size_t i = 1; i < m_recordSpans.size(); ++i) {
+        if (m_recordSpans[i].second > m_recordSpans[nLargest].second) nLargest = i;
+    }
+    for (std::size_t i = 0; i < m_recordSpans.size(); ++i) {
+        if (i != nLargest) m_pack.files[i].records.assign(m_bytes, m_recordSpans[i].first, m_recordSpans[i].second);
+    }
+    if (m_recordSpans.empty()) return;
+    // The largest block's records move to the front of the bytes, in
+    // memory that is already the process's.
+    const auto [nPos, nLength] = m_recordSpans[nLargest];
+    std::string& records = m_pack.files[nLargest].records;
+    records.swap(m_bytes);
+    records.erase(nPos + nLength);
+    records.erase(0, nPos);
+    std::string().swap(m_bytes);
 }
 
 bool CBinaryReader::ReadLine(std::size_t& pos, std::size_t nEnd, std::string& line) {
@@ -270,9 +308,7 @@ bool CBinaryReader::ReadEntry(std::size_t nIndex, const CNVFILEENTRY& entry, std
         Problem(CNV_ERR_BIN_LAYOUT, pos, strFile + "the records do not fill the block");
         return false;
     }
-    file.records.reserve(nEnd - pos);
-    plat::PrepareLargeBuffer(file.records.data(), file.records.capacity());
-    file.records.assign(m_bytes, pos, nEnd - pos);
+    m_recordSpans.emplace_back(pos, static_cast<std::size_t>(nEnd - pos));
     // Character fields become text again: a CR or LF there would break the line.
     for (std::uint64_t r = 0; r < nCount; ++r) {
         std::size_t at = pos + static_cast<std::size_t>(r) * static_cast<std::size_t>(nRecordSize);
@@ -297,7 +333,7 @@ bool CBinaryReader::ReadEntry(std::size_t nIndex, const CNVFILEENTRY& entry, std
 
 }  // namespace
 
-void ReadBinary(const std::string& bytes, const std::string& strName, const CCnvModel& model, CnvPack& pack,
+void ReadBinary(std::string& bytes, const std::string& strName, const CCnvModel& model, CnvPack& pack,
                 CCnvLog& log) {
     CBinaryReader reader(bytes, strName, model, pack, log);
     reader.Read();

@@ -15,6 +15,8 @@
 std::string BuildBinary(CnvPack& pack, const CnvMachine& machine);
 
 // Reads bytes into pack; every problem goes to the log ("name(offset): ...").
-// The pack is complete only when the log has none.
-void ReadBinary(const std::string& bytes, const std::string& strName, const CCnvModel& model, CnvPack& pack,
+// The pack is complete only when the log has none. The largest file's
+// records take over the memory of bytes (emptied then), so the binary
+// data and the records are not held twice.
+void ReadBinary(std::string& bytes, const std::string& strName, const CCnvModel& model, CnvPack& pack,
                 CCnvLog& log);

@@ -14,6 +14,8 @@
 #include "PackText.h"
 #include "KW53C_Cnvw_tl/CnvBinLayout.h"
 #include "platform/atomicfile.h"
+#include "platform/blockwrite.h"
+#include "platform/boundedcopy.h"
 #include "platform/filesystem.h"
 #include "platform/shellpath.h"
 #include "platform/wholefile.h"
@@ -48,8 +50,9 @@ std::string LogPath(const std::string& strDefFile, const std::string& strOutput)
     }
     std::string strFolder = szFolder;
     if (strFolder.empty()) {
+        // The request's fields fit: FieldText took them.
         char szOut[kPathField] = {};
-        std::strncpy(szOut, strOutput.c_str(), kPathField - 1);
+        plat::CopyRefusing(szOut, strOutput);
         if (std::strchr(szOut, '/') || std::strchr(szOut, '\\')) {
             PathRemoveFileSpecA(szOut);
             strFolder = szOut;
@@ -102,7 +105,12 @@ int CheckPaths(CCnvLog& log, std::initializer_list<std::pair<const char*, std::s
     return log.GetResult();
 }
 
-int TextToData(const CNVTEXTTODATA& request, CCnvLog& log, std::string& strLogPath) {
+// The pack text converted into binary data: from the pack text file, or
+// from *pText when it is given. The data go to the binary file, or into
+// *pBinary when it is given (nothing is written for an in-memory request
+// without pBinary, or with it unless the flags say to write the file too).
+int TextToData(const CNVTEXTTODATA& request, CCnvLog& log, std::string& strLogPath, std::string* pText = nullptr,
+               std::string* pBinary = nullptr) {
     std::string strDef, strPack, strBin;
     CheckPaths(log, {{request.szDefFile, &strDef}, {request.szPackFile, &strPack}, {request.szBinFile, &strBin}},
                {"definition", "pack text", "binary"});
@@ -112,7 +120,15 @@ int TextToData(const CNVTEXTTODATA& request, CCnvLog& log, std::string& strLogPa
     CCnvModel model;
     if (!model.Load(strDef.c_str(), log)) return Finish(log, "Cnv_TextToData", strLogPath, {});
     std::string text;
-    const DWORD dwRead = ReadInput(strPack, text);
+    // A text held in memory is bounded as the file would be.
+    DWORD dwRead = ERROR_SUCCESS;
+    if (!pText) {
+        dwRead = ReadInput(strPack, text);
+    } else if (pText->size() > kMaxInputBytes) {
+        dwRead = ERROR_FILE_TOO_LARGE;
+    } else {
+        text.swap(*pText);
+    }
     if (dwRead != ERROR_SUCCESS) {
         log.Problem(CNV_ERR_PACK_MISSING, InputProblem("pack text file", strPack, dwRead));
         return Finish(log, "Cnv_TextToData", strLogPath, {});
@@ -125,14 +141,17 @@ int TextToData(const CNVTEXTTODATA& request, CCnvLog& log, std::string& strLogPa
 
     int nRecords = 0;
     for (const CnvFile& file : pack.files) nRecords += file.nRecordCount;
-    const std::string bytes = BuildBinary(pack, model.GetMachine());
+    std::string bytes = BuildBinary(pack, model.GetMachine());
     const bool bWork = IsWorkOutput(request.nFlags);
-    const DWORD dwWrite = bWork ? plat::WriteWorkFile(strBin.c_str(), bytes.data(), bytes.size())
-                                : plat::AtomicWriteFile(strBin.c_str(), bytes.data(), bytes.size());
-    if (dwWrite != ERROR_SUCCESS) {
-        log.Problem(CNV_ERR_OUTPUT, "cannot write the binary file " + CCnvLog::Quote(strBin, 260));
-        return Finish(log, "Cnv_TextToData", strLogPath, {});
+    if (!pText || (request.nFlags & CNV_WRITE_BINARY) != 0) {
+        const DWORD dwWrite = plat::WriteWholeInBlocks(strBin.c_str(), bytes.data(), bytes.size(),
+                                                       bWork ? plat::Durability::kWorkFile : plat::Durability::kKept);
+        if (dwWrite != ERROR_SUCCESS) {
+            log.Problem(CNV_ERR_OUTPUT, "cannot write the binary file " + CCnvLog::Quote(strBin, 260));
+            return Finish(log, "Cnv_TextToData", strLogPath, {});
+        }
     }
+    if (pBinary) pBinary->swap(bytes);
     return Finish(log, "Cnv_TextToData", strLogPath,
                   std::to_string(pack.files.size()) + " files, " + std::to_string(nRecords) + " records, machine " +
                       model.GetMachine().strIndentName,
@@ -153,7 +172,9 @@ void ReadCheckedBinary(const std::string& strDef, const std::string& strBin, CCn
     ReadBinary(bytes, FileNameOf(strBin), model, pack, log);
 }
 
-int DataToText(const CNVDATATOTEXT& request, CCnvLog& log, std::string& strLogPath) {
+// The binary file converted into pack text: into the pack text file, or
+// into *pText when it is given.
+int DataToText(const CNVDATATOTEXT& request, CCnvLog& log, std::string& strLogPath, std::string* pText = nullptr) {
     std::string strDef, strBin, strPack;
     CheckPaths(log, {{request.szDefFile, &strDef}, {request.szBinFile, &strBin}, {request.szPackFile, &strPack}},
                {"definition", "binary", "pack text"});
@@ -164,9 +185,20 @@ int DataToText(const CNVDATATOTEXT& request, CCnvLog& log, std::string& strLogPa
     CnvPack pack;
     ReadCheckedBinary(strDef, strBin, model, pack, log);
     if (log.HasProblems()) return Finish(log, "Cnv_DataToText", strLogPath, {});
+    const bool bWork = IsWorkOutput(request.nFlags);
+    if (pText) {
+        // Made once at its size: a text that grows moves, and each move is
+        // fresh memory beside the old.
+        pText->clear();
+        pText->reserve(PackTextSize(pack, model.GetDefinition()));
+        WritePackText(pack, model.GetDefinition(), [pText](const char* pBytes, std::size_t nCount) {
+            pText->append(pBytes, nCount);
+            return true;
+        });
+        return Finish(log, "Cnv_DataToText", strLogPath, std::to_string(pack.files.size()) + " files", bWork);
+    }
     // Written a block at a time as it is made, and only complete: a
     // failure leaves no partial file, and an old one as it was.
-    const bool bWork = IsWorkOutput(request.nFlags);
     plat::AtomicFile out(strPack.c_str(), bWork ? plat::Durability::kWorkFile : plat::Durability::kKept);
     bool bWritten = out.Begin() == ERROR_SUCCESS;
     bWritten = bWritten && WritePackText(pack, model.GetDefinition(), [&out](const char* pBytes, std::size_t nCount) {
@@ -295,4 +327,17 @@ int Cnv_GetLogFilePath(char* pszPath, int nSize) {
     std::memcpy(pszPath, g_strLastLog.c_str(), g_strLastLog.size() + 1);
     return 1;
 }
+}
+
+int Cnv_TextToDataInMemory(CNVTEXTTODATA request, std::string* pText, std::string* pBinary) {
+    if (!pText) return CNV_ERR_REQUEST;
+    return Guarded("Cnv_TextToData", [&](CCnvLog& log, std::string& strLogPath) {
+        return TextToData(request, log, strLogPath, pText, pBinary);
+    });
+}
+
+int Cnv_DataToTextInMemory(CNVDATATOTEXT request, std::string* pText) {
+    if (!pText) return CNV_ERR_REQUEST;
+    return Guarded("Cnv_DataToText",
+                   [&](CCnvLog& log, std::string& strLogPath) { return DataToText(request, log, strLogPath, pText); });
 }

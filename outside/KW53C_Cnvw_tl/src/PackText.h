@@ -24,6 +24,9 @@ void ReadPackText(const std::string& text, const std::string& strName, const CKW
 // The pack text of a pack whose files the definition has (as the binary
 // reader leaves it), handed to put a piece at a time, so that a large pack
 // text is never held whole; false as soon as put gives false.
+// The bytes WritePackText gives for pack, all of them.
+std::size_t PackTextSize(const CnvPack& pack, const CKW53iniDefinition& def);
+
 bool WritePackText(const CnvPack& pack, const CKW53iniDefinition& def,
                    const std::function<bool(const char* pBytes, std::size_t nCount)>& put);
 

@@ -63,6 +63,21 @@ private:
 
 }  // namespace
 
+std::size_t PackTextSize(const CnvPack& pack, const CKW53iniDefinition& def) {
+    std::size_t nBytes = PackHeaderLine(pack.nPackFileNo).size() + 2;
+    for (const CnvFile& file : pack.files) {
+        const CKW53iniDefinition::FileDef* pDef = def.FindFile(file.nFileNo);
+        if (!pDef) continue;
+        if (!(file.dwFlags & kCnvFileSharedHeader)) nBytes += file.strHeaderLine.size() + 2;
+        nBytes += file.strFileLine.size() + 2;
+        if (file.nRecordCount > 0) {
+            nBytes += static_cast<std::size_t>(file.nRecordCount) *
+                      static_cast<std::size_t>(pDef->GetRecordLength(file.nNumberWidth));
+        }
+    }
+    return nBytes;
+}
+
 bool WritePackText(const CnvPack& pack, const CKW53iniDefinition& def,
                    const std::function<bool(const char* pBytes, std::size_t nCount)>& put) {
     static const char kHex[] = "0123456789ABCDEF";

@@ -37,9 +37,3 @@ plat::Status CBasePath::MakeWorkPath(char* pszPath) {
     }
     return {};
 }
-
-int CBasePath::GetWorkPath(char* pszPath, CString* pWhy) {
-    const plat::Status s = MakeWorkPath(pszPath);
-    if (!s && pWhy && pszPath) *pWhy = s.GetWhyText();
-    return s ? 1 : 0;
-}

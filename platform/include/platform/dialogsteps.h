@@ -77,14 +77,6 @@ public:
     // Queues step i's input; refused, with why, when the step cannot act
     // (or there is no step i).
     Status Perform(size_t i, CDialog& dlg) const;
-    // The same with FALSE and the why in strProblem, for the callers that
-    // take it so.
-    BOOL RunStep(size_t i, CDialog& dlg, CString& strProblem) const {
-        if (i >= m_steps.size()) return FALSE;
-        const Status s = Perform(i, dlg);
-        if (!s) strProblem = s.GetWhyText();
-        return s ? TRUE : FALSE;
-    }
 
 private:
     struct Step {

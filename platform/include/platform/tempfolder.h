@@ -59,30 +59,4 @@ PLATFORM_API Status MakeProcessTempDir(std::string* pPath, DWORD* pdwError = nul
 PLATFORM_API Status MakeWorkTempDir(const char* pszKind, const char* pszFolder, std::string* pPath,
                                     DWORD* pdwError = nullptr);
 
-// The same as a Win32 error with the why beside it, for the callers
-// (fuzz targets, fixtures of other libraries' tests) that still take it so.
-namespace detail {
-inline DWORD ErrorOf(const Status& s, DWORD dwErr, std::string* pWhy) {
-    if (s) return ERROR_SUCCESS;
-    if (pWhy) *pWhy = s.GetWhy();
-    return dwErr;
-}
-}  // namespace detail
-inline DWORD GetUserTempDir(std::string* pPath, std::string* pWhy = nullptr) {
-    DWORD dwErr = ERROR_SUCCESS;
-    const Status s = MakeUserTempDir(pPath, &dwErr);
-    return detail::ErrorOf(s, dwErr, pWhy);
-}
-inline DWORD GetProcessTempDir(std::string* pPath, std::string* pWhy = nullptr) {
-    DWORD dwErr = ERROR_SUCCESS;
-    const Status s = MakeProcessTempDir(pPath, &dwErr);
-    return detail::ErrorOf(s, dwErr, pWhy);
-}
-inline DWORD GetWorkTempDir(const char* pszKind, const char* pszFolder, std::string* pPath,
-                            std::string* pWhy = nullptr) {
-    DWORD dwErr = ERROR_SUCCESS;
-    const Status s = MakeWorkTempDir(pszKind, pszFolder, pPath, &dwErr);
-    return detail::ErrorOf(s, dwErr, pWhy);
-}
-
 }  // namespace plat

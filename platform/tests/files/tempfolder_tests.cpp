@@ -27,6 +27,28 @@
 
 namespace {
 
+// The folder calls as their Win32 code, which the Windows-named callers set
+// as the last error.
+DWORD CodeOf(const plat::Status& s, DWORD dwErr, std::string* pWhy) {
+    if (!s && pWhy) *pWhy = s.GetWhy();
+    return s ? static_cast<DWORD>(ERROR_SUCCESS) : dwErr;
+}
+DWORD GetUserTempDir(std::string* pPath) {
+    DWORD dwErr = ERROR_SUCCESS;
+    const plat::Status s = plat::MakeUserTempDir(pPath, &dwErr);
+    return CodeOf(s, dwErr, nullptr);
+}
+DWORD GetProcessTempDir(std::string* pPath, std::string* pWhy) {
+    DWORD dwErr = ERROR_SUCCESS;
+    const plat::Status s = plat::MakeProcessTempDir(pPath, &dwErr);
+    return CodeOf(s, dwErr, pWhy);
+}
+DWORD GetWorkTempDir(const char* pszKind, const char* pszFolder, std::string* pPath, std::string* pWhy = nullptr) {
+    DWORD dwErr = ERROR_SUCCESS;
+    const plat::Status s = plat::MakeWorkTempDir(pszKind, pszFolder, pPath, &dwErr);
+    return CodeOf(s, dwErr, pWhy);
+}
+
 namespace fs = std::filesystem;
 using plat::test::ScopedEnv;
 using plat::test::TempDir;
@@ -170,7 +192,7 @@ TEST_F(TempFolders, AUserFolderThatIsNotPrivateIsRefusedAndLeftAlone) {
         EXPECT_EQ(status.GetWhy(), "the temporary folder " + strUser + " " + c.pszWhy +
                                        "; kw53 uses only a folder of this account's own");
         std::string strWhy;
-        EXPECT_EQ(plat::GetWorkTempDir("root", base.Path().c_str(), &strPath, &strWhy),
+        EXPECT_EQ(GetWorkTempDir("root", base.Path().c_str(), &strPath, &strWhy),
                   static_cast<DWORD>(ERROR_ACCESS_DENIED));
         EXPECT_EQ(base.List(), before);
         EXPECT_EQ(TempDir::ListOf(base.File("elsewhere")), inside) << "nothing made where the link leads";
@@ -240,7 +262,7 @@ pid_t EndedPid() {
 
 TEST_F(TempFolders, FoldersOfEndedProcessesGoWithANoticeAndLiveOnesStay) {
     std::string strUser;
-    ASSERT_EQ(plat::GetUserTempDir(&strUser), static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_EQ(GetUserTempDir(&strUser), static_cast<DWORD>(ERROR_SUCCESS));
     ASSERT_EQ(strUser, User());
     LiveProcess live(m_base.Path());
     ASSERT_EQ(live.Folder().rfind(User() + "/p", 0), 0u) << live.Folder();
@@ -282,7 +304,7 @@ TEST_F(TempFolders, FoldersOfEndedProcessesGoWithANoticeAndLiveOnesStay) {
 TEST_F(TempFolders, ALeftoverThatCannotBeRemovedIsToldWithItsPathAndWhy) {
     if (geteuid() == 0) GTEST_SKIP() << "root removes a file from a folder without write permission too";
     std::string strUser;
-    ASSERT_EQ(plat::GetUserTempDir(&strUser), static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_EQ(GetUserTempDir(&strUser), static_cast<DWORD>(ERROR_SUCCESS));
     const std::string strCrashed = User() + "/p" + std::to_string(EndedPid());
     fs::create_directories(strCrashed + "/stuck");
     std::ofstream(strCrashed + "/stuck/SEC3.TMP") << "x";
@@ -305,7 +327,7 @@ int InChild(const std::function<int()>& body) {
 
 TEST_F(TempFolders, AtANormalExitTheProcesssFolderGoesWhenNothingIsLeftInIt) {
     std::string strUser;
-    ASSERT_EQ(plat::GetUserTempDir(&strUser), static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_EQ(GetUserTempDir(&strUser), static_cast<DWORD>(ERROR_SUCCESS));
     // exit, not _exit: as a process ends normally.
     const pid_t pidEmpty = fork();
     if (pidEmpty == 0) std::exit(TempPath().empty() ? 1 : 0);
@@ -328,7 +350,7 @@ TEST_F(TempFolders, AWorkFolderBelongsToOneFolderHoweverItIsSpelled) {
     m_base.Write("data/two/x", "");
     fs::create_directory_symlink(m_base.File("data/one"), m_base.File("link"));
     std::string strOne, strWhy;
-    ASSERT_EQ(plat::GetWorkTempDir("root", m_base.File("data/one").c_str(), &strOne, &strWhy),
+    ASSERT_EQ(GetWorkTempDir("root", m_base.File("data/one").c_str(), &strOne, &strWhy),
               static_cast<DWORD>(ERROR_SUCCESS))
         << strWhy;
     EXPECT_EQ(strOne.rfind(User() + "/root-", 0), 0u) << strOne;
@@ -337,21 +359,21 @@ TEST_F(TempFolders, AWorkFolderBelongsToOneFolderHoweverItIsSpelled) {
     const std::string spellings[] = {m_base.File("data/one/"), m_base.File("data/two/../one"), m_base.File("link")};
     for (const std::string& strSpelling : spellings) {
         std::string strSame;
-        EXPECT_EQ(plat::GetWorkTempDir("root", strSpelling.c_str(), &strSame), static_cast<DWORD>(ERROR_SUCCESS));
+        EXPECT_EQ(GetWorkTempDir("root", strSpelling.c_str(), &strSame), static_cast<DWORD>(ERROR_SUCCESS));
         EXPECT_EQ(strSame, strOne) << strSpelling;
     }
     std::string strTwo, strMissing, strOther;
-    EXPECT_EQ(plat::GetWorkTempDir("root", m_base.File("data/two").c_str(), &strTwo),
+    EXPECT_EQ(GetWorkTempDir("root", m_base.File("data/two").c_str(), &strTwo),
               static_cast<DWORD>(ERROR_SUCCESS));
-    EXPECT_EQ(plat::GetWorkTempDir("root", m_base.File("data/none").c_str(), &strMissing),
+    EXPECT_EQ(GetWorkTempDir("root", m_base.File("data/none").c_str(), &strMissing),
               static_cast<DWORD>(ERROR_SUCCESS));
-    EXPECT_EQ(plat::GetWorkTempDir("other", m_base.File("data/one").c_str(), &strOther),
+    EXPECT_EQ(GetWorkTempDir("other", m_base.File("data/one").c_str(), &strOther),
               static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_NE(strTwo, strOne);
     EXPECT_NE(strMissing, strOne);
     EXPECT_NE(strMissing, strTwo);
     EXPECT_EQ(strOther.rfind(User() + "/other-", 0), 0u) << strOther;
-    EXPECT_EQ(plat::GetWorkTempDir("../up", m_base.File("data/one").c_str(), &strOther),
+    EXPECT_EQ(GetWorkTempDir("../up", m_base.File("data/one").c_str(), &strOther),
               static_cast<DWORD>(ERROR_INVALID_PARAMETER));
 }
 
@@ -361,18 +383,18 @@ TEST_F(TempFolders, ASecondAccountHasFoldersOfItsOwn) {
     ASSERT_EQ(chmod(m_base.Path().c_str(), 01777), 0);
     const std::string strMine = TempPath();
     std::string strWork;
-    ASSERT_EQ(plat::GetWorkTempDir("root", "/data/root", &strWork), static_cast<DWORD>(ERROR_SUCCESS));
+    ASSERT_EQ(GetWorkTempDir("root", "/data/root", &strWork), static_cast<DWORD>(ERROR_SUCCESS));
     const std::string strTheirs = m_base.Path() + "/kw53-65534";
     const int nResult = InChild([&] {
         if (setgid(kNobody) != 0 || setuid(kNobody) != 0) return 10;
         std::string strPath, strWhy;
-        if (plat::GetProcessTempDir(&strPath, &strWhy) != ERROR_SUCCESS) {
+        if (GetProcessTempDir(&strPath, &strWhy) != ERROR_SUCCESS) {
             std::fprintf(stderr, "%s\n", strWhy.c_str());
             return 11;
         }
         if (strPath != strTheirs + "/p" + std::to_string(getpid())) return 12;
         std::string strTheirWork;
-        if (plat::GetWorkTempDir("root", "/data/root", &strTheirWork, &strWhy) != ERROR_SUCCESS) return 13;
+        if (GetWorkTempDir("root", "/data/root", &strTheirWork, &strWhy) != ERROR_SUCCESS) return 13;
         if (strTheirWork.rfind(strTheirs + "/root-", 0) != 0) return 14;
         // The first account's folder is closed to this one.
         if (access((strMine + "x").c_str(), F_OK) == 0 || errno != EACCES) return 15;

@@ -49,3 +49,23 @@ KW53C_CNVW_TL_API int Cnv_GetLogFilePath(char* pszPath, int nSize);
 // records.
 KW53C_CNVW_TL_API int Cnv_CheckDataHeader(const char* pszBinFile);
 }
+
+#include <string>
+
+// Our own in-memory forms of the two conversions, for the archive's chain,
+// whose pack text and binary data are steps of one operation: the pack
+// text is taken from (or given into) memory instead of a file. The request
+// is the file call's: its paths name the files for the log (its place
+// and the names in its lines, as the file call would), and the pack text
+// file named is neither read nor written.
+//
+// Cnv_TextToDataInMemory reads the pack text from *pText (emptied: the
+// records are the peak, not the text beside them) and gives the binary
+// data in *pBinary, writing no binary file; without pBinary it only
+// checks that the text converts, as the file call would. It writes the
+// binary file instead when the request's nFlags has CNV_WRITE_BINARY.
+#define CNV_WRITE_BINARY 2
+KW53C_CNVW_TL_API int Cnv_TextToDataInMemory(CNVTEXTTODATA request, std::string* pText, std::string* pBinary);
+// Cnv_DataToTextInMemory reads the binary file as Cnv_DataToText does and
+// gives the pack text in *pText, writing no pack text file.
+KW53C_CNVW_TL_API int Cnv_DataToTextInMemory(CNVDATATOTEXT request, std::string* pText);

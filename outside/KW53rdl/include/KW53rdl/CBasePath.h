@@ -15,7 +15,7 @@
 // would not fit in 260 characters is never truncated: the operation returns 0
 // and leaves an empty text. Names (CreateStoreNoDirName, ...) are single path
 // components. Nothing here creates or tests a folder, except
-// GetTempFileNameA, which creates its file, and GetWorkPath, which makes the
+// GetTempFileNameA, which creates its file, and MakeWorkPath, which makes the
 // data root's work folder. The members keep no state, so an
 // object may be made per call or the members called statically.
 //
@@ -69,9 +69,6 @@ public:
     // one data root do. Made when missing. Done, or an empty path and why
     // when it cannot be made or does not fit.
     static plat::Status MakeWorkPath(char* pszPath);
-    // The same with the family's 1/0 result and the why in *pWhy, for the
-    // callers that take it so.
-    static int GetWorkPath(char* pszPath, CString* pWhy = nullptr);
 
     // Our own additions for the rest of the layout above.
     // <root>/kw53.db
