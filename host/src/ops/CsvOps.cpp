@@ -22,10 +22,9 @@ namespace kw53host::ops {
 namespace {
 
 bool FindSide(const OpSession& session, bool bOes, StoreSide* pSide, OpResult* pResult) {
-    std::string why;
-    if (FindStoreSide(session, 0, bOes, pSide, &why)) return true;
-    pResult->Fail(why);
-    return false;
+    const plat::Status s = LookUpSide(session, 0, bOes, pSide);
+    if (!s) pResult->Fail(s.GetWhy());
+    return s.IsOk();
 }
 
 // The folder the export definition remembers for the side.
@@ -136,8 +135,8 @@ CsvExportResult ExportCsv(const OpSession& session, const CsvExportRequest& requ
     // Not a copy: both read whole once more, to say which and why.
     std::string sourceBytes;
     std::string csvBytes;
-    const std::string whySource = WhyUnreadable(source, &sourceBytes);
-    const std::string whyCsv = csv.empty() ? "no path was answered" : WhyUnreadable(csv, &csvBytes);
+    const std::string whySource = ReadRegularFile(source, &sourceBytes).GetWhy();
+    const std::string whyCsv = csv.empty() ? "no path was answered" : ReadRegularFile(csv, &csvBytes).GetWhy();
     if (!whySource.empty() || !whyCsv.empty() || sourceBytes != csvBytes) {
         result.Fail(what + ": the export reported success, but " + (csv.empty() ? "the CSV file" : csv) +
                     " is not a copy of it: " +

@@ -24,9 +24,8 @@ MergeResult Merge(const OpSession& session, const MergeRequest& request) {
     const int fromNo = request.nFromStoreNo;
     const bool bOes = request.bOes;
     StoreSide side;
-    std::string whyNot;
-    if (!FindStoreSide(session, 0, bOes, &side, &whyNot)) {
-        result.Fail(whyNot);
+    if (plat::Status s = LookUpSide(session, 0, bOes, &side); !s) {
+        result.Fail(s.GetWhy());
         return result;
     }
     result.strSide = side.Name();
@@ -38,8 +37,8 @@ MergeResult Merge(const OpSession& session, const MergeRequest& request) {
         return result;
     }
     StoreSide source;
-    if (!FindStoreSide(session, fromNo, bOes, &source, &whyNot)) {
-        result.Fail(whyNot);
+    if (plat::Status s = LookUpSide(session, fromNo, bOes, &source); !s) {
+        result.Fail(s.GetWhy());
         return result;
     }
     if (source.model.nModelNo != side.model.nModelNo) {
