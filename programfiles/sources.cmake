@@ -13,6 +13,7 @@ list(APPEND KW53txt_SOURCES
   src/CKW53txtImport.cpp
   src/CKW53txtImportMerge.cpp
   src/RecordCheck.cpp
+  src/PgmFileDigest.cpp
   src/CRangeDlg.cpp
   src/CKW53txtDbImport.cpp
 )

@@ -38,8 +38,7 @@ template <class TSide>
 plat::Status LookUpSideOf(int nStoreNo, int nFileNo, char* pszMainte, char* pszFile) {
     TSide side(nStoreNo);
     pszFile[0] = '\0';
-    CString strWhy;
-    if (!kw53crp::LookUpMainteFolder(side, pszMainte, &strWhy)) return plat::Status::Failed(strWhy);
+    if (plat::Status s = kw53crp::FindMainteFolder(side, pszMainte); !s) return s;
     // The result only tells whether the file exists.
     if (nFileNo >= 0) side.CreateMainteFullPath(nFileNo, pszFile);
     return {};
@@ -99,6 +98,7 @@ int CKW53cmnCsv::ImportExecute() {
     // No exception leaves the operation: a failed allocation is a failure.
     return kw53frame::Guarded(m_strError, [&] {
         m_strError.Empty();
+        m_digests = TARGET_DIGESTS();
         return Run();
     });
 }
@@ -114,17 +114,18 @@ int CKW53cmnCsv::Run() {
     CKW53edbModelBase& models = m_bOes ? static_cast<CKW53edbModelBase&>(oesModels) : m_ModelReader;
     char szDefFile[CKW53crpArchive::kPathSize] = {};
     char szMainte[CKW53crpArchive::kPathSize] = {};
-    if (!LookUpImportStore(&nStoreNo, &store) || !kw53crp::LookUpModel(models, store, m_bOes, &model, &m_strError) ||
-        !kw53crp::LookUpDefinitionFile(model, nStoreNo, m_bOes, szDefFile, &m_strError) || !CheckNamedPath(nStoreNo)) {
-        return 0;
-    }
-    if (!PathFileExistsA(szDefFile) || PathIsDirectoryA(szDefFile)) {
-        m_strError = CString("the definition file ") + szDefFile + " of model " + model.szModelName + " does not exist";
-        return 0;
-    }
     char szFile[CKW53crpArchive::kPathSize] = {};
-    if (const plat::Status status = LookUpSide(nStoreNo, m_bOes, -1, szMainte, szFile); !status) {
-        m_strError = status.GetWhyText();
+    plat::Status found = FindImportStore(&nStoreNo, &store);
+    if (found) found = kw53crp::FindModel(models, store, m_bOes, &model);
+    if (found) found = kw53crp::FindDefinitionFile(model, nStoreNo, m_bOes, szDefFile);
+    if (found) found = CheckNamedPath(nStoreNo);
+    if (found && (!PathFileExistsA(szDefFile) || PathIsDirectoryA(szDefFile))) {
+        found = plat::Status::Failed(CString("the definition file ") + szDefFile + " of model " + model.szModelName +
+                                     " does not exist");
+    }
+    if (found) found = LookUpSide(nStoreNo, m_bOes, -1, szMainte, szFile);
+    if (!found) {
+        m_strError = found.GetWhyText();
         return 0;
     }
 
@@ -145,46 +146,39 @@ int CKW53cmnCsv::Run() {
     const int nResult = import.ImportExecute();
     m_nFileNo = import.GetFileNo();
     m_strError = import.GetErrorText();
+    m_digests = import.TakeTargetDigests();
     return nResult;
 }
 
-int CKW53cmnCsv::LookUpImportStore(int* pnStoreNo, STORE_EDB* pStore) {
-    if (m_nStoreNo < 0) return kw53crp::LookUpActiveStore(pnStoreNo, pStore, &m_strError);
+plat::Status CKW53cmnCsv::FindImportStore(int* pnStoreNo, STORE_EDB* pStore) const {
+    if (m_nStoreNo < 0) return kw53crp::FindActiveStore(pnStoreNo, pStore);
     *pnStoreNo = 0;
     std::memset(pStore, 0, sizeof *pStore);
-    if (m_nStoreNo == 0) {
-        m_strError = "no store was named for the import";
-        return 0;
-    }
+    if (m_nStoreNo == 0) return plat::Status::Failed("no store was named for the import");
     CKW53edbStore stores;
     if (stores.GetStoreFromStoreNo(m_nStoreNo, pStore) != 1 || pStore->nStoreNo != m_nStoreNo) {
         std::memset(pStore, 0, sizeof *pStore);
-        m_strError.Format("store %d cannot be read", m_nStoreNo);
-        if (!stores.GetErrorText().IsEmpty()) m_strError += CString(": ") + stores.GetErrorText();
-        return 0;
+        CString strWhy;
+        strWhy.Format("store %d cannot be read", m_nStoreNo);
+        if (!stores.GetErrorText().IsEmpty()) strWhy += CString(": ") + stores.GetErrorText();
+        return plat::Status::Failed(strWhy);
     }
     *pnStoreNo = m_nStoreNo;
-    return 1;
+    return {};
 }
 
-int CKW53cmnCsv::CheckNamedPath(int nStoreNo) {
-    if (m_bPathTooLong) {
-        m_strError = "the target path named for the import is longer than 260 characters";
-        return 0;
-    }
-    if (m_szPath[0] == '\0') return 1;
+plat::Status CKW53cmnCsv::CheckNamedPath(int nStoreNo) const {
+    if (m_bPathTooLong) return plat::Status::Failed("the target path named for the import is longer than 260 characters");
+    if (m_szPath[0] == '\0') return {};
     if (m_nFileNo < 0) {
-        m_strError = CString("the target path ") + m_szPath + " was named without a file number";
-        return 0;
+        return plat::Status::Failed(CString("the target path ") + m_szPath + " was named without a file number");
     }
     char szMainte[CKW53crpArchive::kPathSize] = {};
     char szFile[CKW53crpArchive::kPathSize] = {};
-    if (const plat::Status status = LookUpSide(nStoreNo, m_bOes, m_nFileNo, szMainte, szFile); !status) {
-        m_strError = status.GetWhyText();
-        return 0;
-    }
-    if (szFile[0] != '\0' && Normalised(szFile) == Normalised(m_szPath)) return 1;
-    m_strError.Format("the target path %s is not the program file of file %d in store %d (%s)", m_szPath, m_nFileNo,
-                      nStoreNo, szFile[0] ? szFile : "which cannot be named");
-    return 0;
+    if (plat::Status s = LookUpSide(nStoreNo, m_bOes, m_nFileNo, szMainte, szFile); !s) return s;
+    if (szFile[0] != '\0' && Normalised(szFile) == Normalised(m_szPath)) return {};
+    CString strWhy;
+    strWhy.Format("the target path %s is not the program file of file %d in store %d (%s)", m_szPath, m_nFileNo,
+                  nStoreNo, szFile[0] ? szFile : "which cannot be named");
+    return plat::Status::Failed(strWhy);
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CFileListDlg.h"
@@ -86,6 +87,35 @@ bool AbsolutePath(const CString& strChosen, char* pszPath) {
     return dwLength > 0 && dwLength < kPath;
 }
 
+// The system's copy with its byte moving step through one buffer: each
+// piece is shown to the watcher between its read and its write. Every other
+// step (the file beside the target, the flush, the rename) is the current
+// file system's own.
+class CSeenCopy final : public plat::FileSystemWrapper {
+public:
+    CSeenCopy(const std::function<void(std::string_view)>& pfnSeen, long long& nCopied)
+        : plat::FileSystemWrapper(&plat::CurrentFileSystem()), m_pfnSeen(pfnSeen), m_nCopied(nCopied) {}
+
+    DWORD CopyContents(plat::FileId idFrom, plat::FileId idTo) override {
+        // Small enough that the watcher finds each piece still in the cache.
+        std::vector<char> buffer(256 * 1024);
+        for (;;) {
+            std::size_t nRead = 0;
+            DWORD dwErr = Read(idFrom, buffer.data(), buffer.size(), &nRead);
+            if (dwErr != ERROR_SUCCESS || nRead == 0) return dwErr;
+            m_pfnSeen(std::string_view(buffer.data(), nRead));
+            std::size_t nWritten = 0;
+            dwErr = Write(idTo, buffer.data(), nRead, &nWritten);
+            if (dwErr != ERROR_SUCCESS) return dwErr;
+            m_nCopied += static_cast<long long>(nRead);
+        }
+    }
+
+private:
+    const std::function<void(std::string_view)>& m_pfnSeen;
+    long long& m_nCopied;
+};
+
 }  // namespace
 
 CKW53csvExport::CKW53csvExport(int fileNo, int isOes)
@@ -104,6 +134,23 @@ const CString& CKW53csvExport::GetErrorText() const {
     return m_strError;
 }
 
+void CKW53csvExport::SetCopyWatcher(std::function<void(std::string_view)> pfnSeen) {
+    m_pfnSeen = std::move(pfnSeen);
+}
+
+bool CKW53csvExport::CopyOut(const char* pszTarget) {
+    if (!m_pfnSeen) return CopyFileA(m_szPath, pszTarget, FALSE) != FALSE;
+    long long nCopied = 0;
+    CSeenCopy copy(m_pfnSeen, nCopied);
+    const DWORD dwErr = copy.Copy(m_szPath, pszTarget, false);
+    if (dwErr != ERROR_SUCCESS) {
+        SetLastError(dwErr);
+        return false;
+    }
+    m_nCopied = nCopied;
+    return true;
+}
+
 int CKW53csvExport::Fail(const CString& strWhy) {
     m_strError = strWhy;
     return 0;
@@ -112,6 +159,7 @@ int CKW53csvExport::Fail(const CString& strWhy) {
 int CKW53csvExport::ExportExecute() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     m_strError.Empty();
+    m_nCopied = -1;
     return kw53frame::Guarded([&] { return Execute(); },
                               kw53frame::SayStop(m_strError, "not enough memory",
                                                  "an unexpected error stopped the export"));
@@ -179,7 +227,7 @@ int CKW53csvExport::Execute() {
     char szTarget[kPath] = {};
     if (!AbsolutePath(strChosen, szTarget))
         return Fail(CString("cannot export to ") + strChosen + ": the path is too long");
-    if (!CopyFileA(m_szPath, szTarget, FALSE)) {
+    if (!CopyOut(szTarget)) {
         const DWORD dwError = GetLastError();
         return Fail(CString("cannot copy ") + m_szPath + " to " + szTarget + ": " +
                     plat::DescribeError(dwError).c_str());

@@ -5,7 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "CFileListDlg.h"
 #include "CsvImportLayout.h"
@@ -159,6 +161,7 @@ const CString& CKW53csvImport::GetErrorText() const { return m_strError; }
 int CKW53csvImport::ImportExecute() {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     m_strError.Empty();
+    m_digests = TARGET_DIGESTS();
     bool bStopped = false;
     const int nResult = kw53frame::Guarded([&] { return Run(); }, [&](kw53frame::EStop stop) {
         bStopped = true;
@@ -166,6 +169,11 @@ int CKW53csvImport::ImportExecute() {
             stop == kw53frame::EStop::NoMemory ? "not enough memory" : "an unexpected error stopped the import";
         return 0;
     });
+    // What was written and then undone is not the file's.
+    if (nResult != 1) {
+        m_digests.after = PGMFILE_DIGEST();
+        m_digests.bWritten = false;
+    }
     if (!bStopped) return nResult;
     // The guards of Run have put back and removed what it had made. The
     // error list only misses the line when even that cannot be added.
@@ -174,27 +182,33 @@ int CKW53csvImport::ImportExecute() {
 }
 
 int CKW53csvImport::Run() {
-    if (!LoadStoreModel()) return 0;
+    if (const plat::Status s = LoadStoreModel(); !s) return Fail(kReadDataErr, s.GetWhyText());
     if (m_nFileNo == -1 && !PickFileNo()) return 0;
-    if (!CheckImportable() || !BuildMaintePath()) return 0;
+    const char* pszKey = kReadDataErr;
+    if (const plat::Status s = CheckImportable(&pszKey); !s) return Fail(pszKey, s.GetWhyText());
+    if (const plat::Status s = BuildMaintePath(); !s) return Fail(kReadDataErr, s.GetWhyText());
 
     char szCsv[kPath] = {};
-    if (SelectSourceFile(szCsv) != 1) return m_strError.IsEmpty() ? 0 : Fail(kReadDataErr, m_strError);
-    if (!CheckSourceFile(szCsv)) return 0;
+    if (const plat::Status s = SelectSourceFile(szCsv); !s) return Fail(kReadDataErr, s.GetWhyText());
+    if (szCsv[0] == '\0') return 0;
+    if (const plat::Status s = CheckSourceFile(szCsv); !s) return Fail(kReadDataErr, s.GetWhyText());
 
-    const int isDataFile = IsDataFile();
-    if (isDataFile < 0) return 0;
+    int isDataFile = 0;
+    if (const plat::Status s = IsDataFile(&isDataFile); !s) return Fail(kReadDataErr, s.GetWhyText());
     CCsvImportLayout layout;
-    if (const plat::Status status =
-            layout.Load(m_nFileNo, m_nStoreNo, m_Model.szModelName, m_bOes, isDataFile, m_szMaintePath);
-        !status) {
-        return Fail(kReadDataErr, status.GetWhyText());
+    const plat::Status loaded =
+        layout.Load(m_nFileNo, m_nStoreNo, m_Model.szModelName, m_bOes, isDataFile, m_szMaintePath);
+    if (std::optional<PGMFILE_DIGEST> read = layout.TakeTargetDigest()) {
+        m_digests.before = std::move(*read);
+        m_digests.bRead = true;
     }
+    if (!loaded) return Fail(kReadDataErr, loaded.GetWhyText());
     CCsvImportTempFile converted("SEC");
     if (const plat::Status status = converted.Make(); !status) return Fail(kReadDataErr, status.GetWhyText());
-    // A conversion that failed has been shown: the raw CSV file is never
-    // merged in its place.
-    if (ConvertCsvFile(szCsv, converted.GetPath(), layout) != 1) return 0;
+    // The raw CSV file is never merged in place of a conversion that failed.
+    if (const plat::Status s = ConvertCsvFile(szCsv, converted.GetPath(), layout, &pszKey); !s) {
+        return FailConversion(pszKey, s.GetWhyText());
+    }
 
     CKW53txtImport import(m_nFileNo, isDataFile, m_nStoreNo, m_Model.szModelName, converted.GetPath(), m_szMaintePath,
                           m_bOes);
@@ -208,8 +222,11 @@ int CKW53csvImport::Run() {
     }
     CBackupGuard backup(import);
     import.UseDestinationRead(layout.TakeTarget());
+    if (m_digests.bRead) import.UseDestinationDigest(std::move(m_digests.before));
     const CString strBackup = CString(m_szMaintePath) + ".BAK";
-    if (!import.ImportExecute()) {
+    const int nMerged = import.ImportExecute();
+    m_digests = import.TakeTargetDigests();
+    if (!nMerged) {
         if (import.GetDetailResult() == CKW53txtImport::IMPORT_CANCELLED) {
             // Nothing was written: the backup equals the file, either way out.
             if (backup.Discard() || backup.Restore()) return 0;
@@ -259,16 +276,16 @@ CString CKW53csvImport::MergeFailure(const CKW53txtImport& import, const CCsvImp
     return strWhy;
 }
 
-int CKW53csvImport::LoadStoreModel() {
+plat::Status CKW53csvImport::LoadStoreModel() {
     std::memset(&m_Model, 0, sizeof m_Model);
     CString strWhy;
-    if (m_nStoreNo < 1) return Fail(kReadDataErr, "no store is active");
+    if (m_nStoreNo < 1) return plat::Status::Failed("no store is active");
     STORE_EDB store{};
     CKW53edbStore stores;
     if (stores.GetStoreFromStoreNo(m_nStoreNo, &store) != 1) {
         strWhy.Format("store %d cannot be read", m_nStoreNo);
         if (!stores.GetErrorText().IsEmpty()) strWhy += CString(": ") + stores.GetErrorText();
-        return Fail(kReadDataErr, strWhy);
+        return plat::Status::Failed(strWhy);
     }
     m_nModelNo = m_bOes ? store.nOesModelNo : store.nRegModelNo;
     const char* pszSide = m_bOes ? "order-entry" : "register";
@@ -279,59 +296,61 @@ int CKW53csvImport::LoadStoreModel() {
     MODEL_EDB model{};
     if (m_nModelNo == 0) {
         strWhy.Format("store %d has no %s model", m_nStoreNo, pszSide);
-        return Fail(kReadDataErr, strWhy);
+        return plat::Status::Failed(strWhy);
     }
     if (models.GetModelFromModelNo(m_nModelNo, &model) != 1) {
         strWhy.Format("store %d: its %s model %d cannot be found", m_nStoreNo, pszSide, m_nModelNo);
         if (!models.GetErrorText().IsEmpty()) strWhy += CString(" (") + models.GetErrorText() + ")";
-        return Fail(kReadDataErr, strWhy);
+        return plat::Status::Failed(strWhy);
     }
     // The name keys the definition readers and names a folder: it must end
     // inside its field and be one folder name.
     if (strnlen(model.szModelName, sizeof model.szModelName) == sizeof model.szModelName ||
         !CKW53iniReg::IsUsableModelName(model.szModelName)) {
         strWhy.Format("store %d: its %s model %d has no usable name", m_nStoreNo, pszSide, m_nModelNo);
-        return Fail(kReadDataErr, strWhy);
+        return plat::Status::Failed(strWhy);
     }
     m_Model = model;
-    return 1;
+    return {};
 }
 
-int CKW53csvImport::PickFileNo() {
+bool CKW53csvImport::PickFileNo() {
     CFileListDlg dlg(nullptr);
     dlg.m_nMode = 0;
     dlg.m_nStoreNo = m_nStoreNo;
     dlg.m_bOes = m_bOes;
-    if (dlg.DoModal() != IDOK) return 0;
+    if (dlg.DoModal() != IDOK) return false;
     m_nFileNo = dlg.m_nSelectFileNo;
-    return 1;
+    return true;
 }
 
-int CKW53csvImport::CheckImportable() {
+plat::Status CKW53csvImport::CheckImportable(const char** ppszKey) {
+    *ppszKey = kReadDataErr;
     const auto reader = kw53csvimport::MakeImportReader(m_Model.szModelName, m_nStoreNo, m_bOes);
     CString strWhy;
     if (!reader->IsLoaded()) {
         strWhy.Format("the definitions of model %s cannot be read: %s", m_Model.szModelName, reader->GetErrorText());
-        return Fail(kReadDataErr, strWhy);
+        return plat::Status::Failed(strWhy);
     }
     const int nCount = reader->GetFileValueCount();
     for (int i = 0; i < nCount; ++i) {
         int nFileNo = -1;
-        if (reader->GetFileValueFromIndex(i, &nFileNo) && nFileNo == m_nFileNo) return 1;
+        if (reader->GetFileValueFromIndex(i, &nFileNo) && nFileNo == m_nFileNo) return {};
     }
     strWhy.Format("file %d is not in the import list of model %s", m_nFileNo, m_Model.szModelName);
-    return Fail(kNotImportable, strWhy);
+    *ppszKey = kNotImportable;
+    return plat::Status::Failed(strWhy);
 }
 
-int CKW53csvImport::BuildMaintePath() {
-    if (MakeMaintePath(m_nStoreNo, m_bOes, m_nFileNo, m_szMaintePath)) return 1;
+plat::Status CKW53csvImport::BuildMaintePath() {
+    if (MakeMaintePath(m_nStoreNo, m_bOes, m_nFileNo, m_szMaintePath)) return {};
     CString strWhy;
     strWhy.Format("the program file of file %d in store %d cannot be named (is the data root's path too long?)",
                   m_nFileNo, m_nStoreNo);
-    return Fail(kReadDataErr, strWhy);
+    return plat::Status::Failed(strWhy);
 }
 
-int CKW53csvImport::SelectSourceFile(char* path) {
+plat::Status CKW53csvImport::SelectSourceFile(char* path) {
     path[0] = '\0';
     char szCurrent[kPath] = {};
     const DWORD nCurrent = GetCurrentDirectoryA(sizeof szCurrent, szCurrent);
@@ -351,32 +370,34 @@ int CKW53csvImport::SelectSourceFile(char* path) {
     dlg.m_ofn.lpstrInitialDir = szFolder;
     const INT_PTR nAnswer = dlg.DoModal();
     if (bRestore) SetCurrentDirectoryA(szCurrent);
-    if (nAnswer != IDOK) return 0;
+    if (nAnswer != IDOK) return {};
 
     const CString strPath = dlg.GetPathName();
     if (!plat::CopyRefusing(path, kPath, strPath)) {
-        m_strError.Format("the path of the CSV file is longer than %d characters: %s", static_cast<int>(kPath - 1),
-                          strPath.GetString());
-        return 0;
+        CString strWhy;
+        strWhy.Format("the path of the CSV file is longer than %d characters: %s", static_cast<int>(kPath - 1),
+                      strPath.GetString());
+        return plat::Status::Failed(strWhy);
     }
     char szChosen[kPath] = {};
     plat::CopyRefusing(szChosen, kPath, path);
     PathRemoveFileSpecA(szChosen);
     // Remembering the folder is a convenience: the import does not depend on it.
     reader->SetImportPath(szChosen);
-    return 1;
+    return {};
 }
 
-int CKW53csvImport::CheckSourceFile(const char* pszCsv) {
+plat::Status CKW53csvImport::CheckSourceFile(const char* pszCsv) {
     // The user's CSV file is only read: it must be neither the program file
     // nor its backup, which the import writes.
     const CString strCsv = FullPath(pszCsv);
     const CString strTarget = FullPath(m_szMaintePath);
-    if (strCsv != strTarget && strCsv != strTarget + ".BAK") return 1;
-    return Fail(kReadDataErr, CString("the CSV file ") + pszCsv + " is the program file or its backup");
+    if (strCsv != strTarget && strCsv != strTarget + ".BAK") return {};
+    return plat::Status::Failed(CString("the CSV file ") + pszCsv + " is the program file or its backup");
 }
 
-int CKW53csvImport::IsDataFile() {
+plat::Status CKW53csvImport::IsDataFile(int* pbDataFile) {
+    *pbDataFile = 0;
     const auto reader = kw53csvimport::MakeFileReader(m_Model.szModelName, m_nStoreNo, m_bOes);
     // A definition that did not load says 0 for every file: a data file
     // would then be merged record by record instead of replaced.
@@ -384,10 +405,10 @@ int CKW53csvImport::IsDataFile() {
         CString strWhy;
         strWhy.Format("the file definitions of model %s cannot be read: %s", m_Model.szModelName,
                       reader->GetErrorText());
-        Fail(kReadDataErr, strWhy);
-        return -1;
+        return plat::Status::Failed(strWhy);
     }
-    return reader->IsDataFile(m_nFileNo) == 1 ? 1 : 0;
+    *pbDataFile = reader->IsDataFile(m_nFileNo) == 1 ? 1 : 0;
+    return {};
 }
 
 plat::Status CKW53csvImport::CheckBinary() {

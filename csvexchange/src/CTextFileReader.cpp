@@ -76,30 +76,27 @@ CTextFileReader::~CTextFileReader() {
     Scsv_FreeBuffer(&m_Buffer);
 }
 
-long CTextFileReader::Open(const char* path) {
-    m_strError.Empty();
+plat::Status CTextFileReader::Open(const char* path) {
     Close();
     m_nColumns = m_nLineSize = m_nRecordLine = 0;
     std::u16string strWide;
     try {
         if (path == nullptr || !PathToUtf16(path, &strWide)) {
-            m_strError = WithDetail("CRDS_ERR_CANNOTOPEN", std::string(path ? path : "") +
-                                                               ": the name cannot be used in the system's code page");
-            return -1;
+            return plat::Status::Failed(WithDetail(
+                "CRDS_ERR_CANNOTOPEN",
+                std::string(path ? path : "") + ": the name cannot be used in the system's code page"));
         }
     } catch (...) {
-        m_strError = WithDetail("CRDS_ERR_CANNOTOPEN", "not enough memory");
-        return -1;
+        return plat::Status::Failed(WithDetail("CRDS_ERR_CANNOTOPEN", "not enough memory"));
     }
     Scsv_DefsTag defs{strWide.c_str(), 4, 3, 1, 0x00010001, 0x002C, 0x0022, 0x0D0A, 0};
     m_nHandle = Scsv_Open(&defs, 0);
     if (m_nHandle < 0) {
         m_nHandle = -1;
-        m_strError = WithDetail("CRDS_ERR_CANNOTOPEN", ParserText(-1));
-        return m_nHandle;
+        return plat::Status::Failed(WithDetail("CRDS_ERR_CANNOTOPEN", ParserText(-1)));
     }
     NotifyEncoding(path);
-    return m_nHandle;
+    return {};
 }
 
 // A file without a byte order mark may be read as UTF-8 or in the code
@@ -115,14 +112,13 @@ CString CTextFileReader::ParserError() const {
     return WithDetail("CRDS_ERR_FORMAT", ParserText(m_nHandle));
 }
 
-int CTextFileReader::ReadFailed(const CString& strWhy) {
-    m_strError = strWhy;
+plat::Status CTextFileReader::ReadFailed(const CString& strWhy) {
     m_nColumns = m_nLineSize = 0;
-    return -1;
+    return plat::Status::Failed(strWhy);
 }
 
-int CTextFileReader::ReadRecord(char** ppEntries, int* pColumns) {
-    m_strError.Empty();
+plat::Status CTextFileReader::ReadRecord(bool* pbRecord, char** ppEntries, int* pColumns) {
+    *pbRecord = false;
     if (ppEntries) *ppEntries = nullptr;
     if (pColumns) *pColumns = 0;
     m_nColumns = m_nLineSize = 0;
@@ -150,7 +146,8 @@ int CTextFileReader::ReadRecord(char** ppEntries, int* pColumns) {
     }
     if (ppEntries) *ppEntries = m_Buffer.pMemory;
     if (pColumns) *pColumns = static_cast<int>(nResult == 1 ? nColumns : 0);
-    return nResult;
+    *pbRecord = nResult == 1;
+    return {};
 }
 
 void CTextFileReader::Close() {
@@ -158,18 +155,14 @@ void CTextFileReader::Close() {
     m_nHandle = -1;
 }
 
-CString CTextFileReader::GetErrorText() const {
-    return m_strError;
-}
-
-int CTextFileReader::SplitFailed(const char* pszKey, int nField) {
-    m_strError = LoadUiText("CRDS_ERR_FORMAT");
+plat::Status CTextFileReader::SplitFailed(const char* pszKey, int nField) const {
+    CString strWhy = LoadUiText("CRDS_ERR_FORMAT");
     CString strDetail = kw53csv::FillNumbers(LoadUiText(pszKey), {static_cast<int>(m_nRecordLine), nField});
     // Which code page could not hold it: the store's, which its model names.
     if (std::strcmp(pszKey, "CRDS_ERR_CSVCHARSET") == 0) strDetail.AppendFormat(" (code page %u)", GetACP());
-    if (!m_strError.IsEmpty()) m_strError += ' ';
-    m_strError += strDetail;
-    return 0;
+    if (!strWhy.IsEmpty()) strWhy += ' ';
+    strWhy += strDetail;
+    return plat::Status::Failed(strWhy);
 }
 
 // The UTF-16 text of one entry in the ANSI code page. The text ends at its
@@ -194,17 +187,15 @@ bool CTextFileReader::TakeText(const char* pEntry, std::uint32_t nBytes, std::ui
     return true;
 }
 
-int CTextFileReader::SplitRecord(CStringArray& fields) {
-    m_strError.Empty();
+plat::Status CTextFileReader::SplitRecord(CStringArray& fields) {
     fields.RemoveAll();
     if (m_Buffer.pMemory == nullptr || m_nLineSize < kEntryHead) {
-        m_strError = WithDetail("CRDS_ERR_FORMAT", "no record has been read");
-        return 0;
+        return plat::Status::Failed(WithDetail("CRDS_ERR_FORMAT", "no record has been read"));
     }
     // Either every field or none: a caller never takes half a record.
-    const int nResult = WalkEntries(fields);
-    if (nResult != 1) fields.RemoveAll();
-    return nResult;
+    plat::Status split = WalkEntries(fields);
+    if (!split) fields.RemoveAll();
+    return split;
 }
 
 // Every text of the record in one conversion: a text ends at its first
@@ -213,7 +204,7 @@ int CTextFileReader::SplitRecord(CStringArray& fields) {
 // one zero byte, and none carries a shift state across it). A record that
 // does not go through whole (an entry cut short, a character without an
 // ANSI form) is walked again field by field, which tells where, as before.
-int CTextFileReader::WalkEntries(CStringArray& fields) {
+plat::Status CTextFileReader::WalkEntries(CStringArray& fields) {
     try {
         const char* pBuffer = m_Buffer.pMemory;
         const long nEnd = m_nLineSize;
@@ -242,7 +233,7 @@ int CTextFileReader::WalkEntries(CStringArray& fields) {
             }
             nOffset += kEntryHead + static_cast<long>(head.nBytes);
         }
-        if (nTexts == 0) return 1;
+        if (nTexts == 0) return {};
         bool bUsedDefault = false;
         m_strJoinedAnsi = plat::Utf16ToAnsi(m_strJoined, '?', &bUsedDefault);
         if (bUsedDefault) return WalkEntriesOneByOne(fields);
@@ -259,13 +250,12 @@ int CTextFileReader::WalkEntries(CStringArray& fields) {
             p = bLast ? pStop : pZero + 1;
         }
     } catch (...) {
-        m_strError = WithDetail("CRDS_ERR_FORMAT", "not enough memory for the record");
-        return 0;
+        return plat::Status::Failed(WithDetail("CRDS_ERR_FORMAT", "not enough memory for the record"));
     }
-    return 1;
+    return {};
 }
 
-int CTextFileReader::WalkEntriesOneByOne(CStringArray& fields) {
+plat::Status CTextFileReader::WalkEntriesOneByOne(CStringArray& fields) {
     fields.RemoveAll();
     try {
         const char* pBuffer = m_Buffer.pMemory;
@@ -287,8 +277,7 @@ int CTextFileReader::WalkEntriesOneByOne(CStringArray& fields) {
             nOffset += kEntryHead + static_cast<long>(head.nBytes);
         }
     } catch (...) {
-        m_strError = WithDetail("CRDS_ERR_FORMAT", "not enough memory for the record");
-        return 0;
+        return plat::Status::Failed(WithDetail("CRDS_ERR_FORMAT", "not enough memory for the record"));
     }
-    return 1;
+    return {};
 }

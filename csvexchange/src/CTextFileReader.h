@@ -5,10 +5,10 @@
 // - Open tells the user (plat::Notify) which encoding the file is read in:
 //   UTF-16 or UTF-8 by its byte order mark, UTF-8 without one, or the ANSI
 //   code page.
-// - ReadRecord gives 1 with a record, 0 at the end of the data, and a
-//   negative result for every failure (never taken as the end: a parser
-//   that fails at row 300 is a failure, not a file of 299 rows); the error
-//   text then says what the parser said, with line and column.
+// - ReadRecord tells a record or the end of the data, and fails for every
+//   failure (never taken as the end: a parser that fails at row 300 is a
+//   failure, not a file of 299 rows), saying what the parser said, with
+//   line and column.
 // - SplitRecord turns the column entries of the last record into ANSI
 //   field texts and never reads past the line size the parser gave, however
 //   the entries' byte counts and terminators look.
@@ -24,6 +24,7 @@
 #include "KW53ScsvUni/KW53ScsvUni.h"
 #include "platform/cobject.h"
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 class CTextFileReaderTestAccess;
 
@@ -34,20 +35,20 @@ public:
     CTextFileReader& operator=(const CTextFileReader&) = delete;
     virtual ~CTextFileReader();
 
-    // The parser handle, or -1 (error text set) when the file cannot be opened.
-    long Open(const char* path);
-    // 1 a record was read, 0 the end of the data, negative a failure. Each
-    // out-pointer may be null.
-    int ReadRecord(char** ppEntries, int* pColumns);
+    // Failed (with the key's text) when the file cannot be opened.
+    plat::Status Open(const char* path);
+    // The parser's handle of the open file; -1 when none is open.
+    long GetHandle() const { return m_nHandle; }
+    // *pbRecord: a record was read (false: the end of the data). The other
+    // out-pointers may be null.
+    plat::Status ReadRecord(bool* pbRecord, char** ppEntries = nullptr, int* pColumns = nullptr);
     void Close();
-    CString GetErrorText() const;
 
     // Our addition: the fields of the record that the last ReadRecord
-    // delivered, converted to the ANSI code page. 1, or 0 with the error
-    // text set (an entry that passes the line size, a text the code page
-    // cannot hold; the text names the line and field). fields is emptied
-    // first.
-    int SplitRecord(CStringArray& fields);
+    // delivered, converted to the ANSI code page; failed for an entry that
+    // passes the line size or a text the code page cannot hold (the why
+    // names the line and field). fields is emptied first.
+    plat::Status SplitRecord(CStringArray& fields);
     // Our addition: the 1-based line of the CSV file where the record that
     // the last ReadRecord delivered begins; 0 before the first record. After
     // a failed ReadRecord, the line of the record that could not be read.
@@ -60,7 +61,6 @@ private:
     void* m_hHeap;
     long m_nHandle;
     Scsv_Buffer_tag m_Buffer;
-    CString m_strError;
     // Columns and bytes of the record in the buffer; both 0 when the buffer
     // holds no record.
     long m_nColumns = 0;
@@ -72,11 +72,11 @@ private:
     std::string m_strJoinedAnsi;
 
     void NotifyEncoding(const char* pszPath) const;
-    int ReadFailed(const CString& strWhy);
+    plat::Status ReadFailed(const CString& strWhy);
     CString ParserError() const;
     static bool TakeText(const char* pEntry, std::uint32_t nBytes, std::uint32_t nNotEmpty, CString& strText);
-    int SplitFailed(const char* pszKey, int nField);
-    int WalkEntries(CStringArray& fields);
+    plat::Status SplitFailed(const char* pszKey, int nField) const;
+    plat::Status WalkEntries(CStringArray& fields);
     // The same field by field: the one that says which field fails.
-    int WalkEntriesOneByOne(CStringArray& fields);
+    plat::Status WalkEntriesOneByOne(CStringArray& fields);
 };

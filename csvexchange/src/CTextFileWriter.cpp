@@ -41,56 +41,47 @@ CTextFileWriter::~CTextFileWriter() {
     Close();
 }
 
-int CTextFileWriter::Open(const char* path, plat::Durability durability) {
-    m_strError.Empty();
+plat::Status CTextFileWriter::Open(const char* path, plat::Durability durability) {
     Close();
     if (path == nullptr || path[0] == '\0') {
-        m_strError = SystemFailure("CRDS_ERR_CANNOTOPEN", "", ERROR_INVALID_NAME);
-        return 0;
+        return plat::Status::Failed(SystemFailure("CRDS_ERR_CANNOTOPEN", "", ERROR_INVALID_NAME));
     }
     try {
         m_pFile = new OUTPUT_FILE(path, durability);
     } catch (...) {
-        m_strError = SystemFailure("CRDS_ERR_CANNOTOPEN", path, ERROR_NOT_ENOUGH_MEMORY);
-        return 0;
+        return plat::Status::Failed(SystemFailure("CRDS_ERR_CANNOTOPEN", path, ERROR_NOT_ENOUGH_MEMORY));
     }
     const DWORD dwError = Output(m_pFile)->file.Begin(true);
     if (dwError != ERROR_SUCCESS) {
-        m_strError = SystemFailure("CRDS_ERR_CANNOTOPEN", path, dwError);
         Close();
-        return 0;
+        return plat::Status::Failed(SystemFailure("CRDS_ERR_CANNOTOPEN", path, dwError));
     }
-    return 1;
+    return {};
 }
 
-int CTextFileWriter::Flush() {
+plat::Status CTextFileWriter::Flush() {
     OUTPUT_FILE* pOut = Output(m_pFile);
-    if (pOut->strBuffer.empty()) return 1;
+    if (pOut->strBuffer.empty()) return {};
     const DWORD dwError = pOut->file.Write(pOut->strBuffer.data(), pOut->strBuffer.size());
     pOut->strBuffer.clear();
-    if (dwError == ERROR_SUCCESS) return 1;
+    if (dwError == ERROR_SUCCESS) return {};
     return Failed(SystemFailure("CRDS_ERR_CANNOTWRITE", pOut->strPath, dwError));
 }
 
-int CTextFileWriter::Failed(const CString& strWhy) {
+plat::Status CTextFileWriter::Failed(const CString& strWhy) {
     OUTPUT_FILE* pOut = Output(m_pFile);
     pOut->bFinished = true;
     pOut->strFailure = strWhy;
-    m_strError = strWhy;
-    return 0;
+    return plat::Status::Failed(strWhy);
 }
 
-int CTextFileWriter::Finished() {
-    OUTPUT_FILE* pOut = Output(m_pFile);
-    if (pOut && !pOut->strFailure.IsEmpty()) {
-        m_strError = pOut->strFailure;
-    } else {
-        m_strError = SystemFailure("CRDS_ERR_CANNOTWRITE", pOut ? pOut->strPath : "", ERROR_INVALID_HANDLE);
-    }
-    return 0;
+plat::Status CTextFileWriter::Finished() const {
+    const OUTPUT_FILE* pOut = Output(m_pFile);
+    if (pOut && !pOut->strFailure.IsEmpty()) return plat::Status::Failed(pOut->strFailure);
+    return plat::Status::Failed(SystemFailure("CRDS_ERR_CANNOTWRITE", pOut ? pOut->strPath : "", ERROR_INVALID_HANDLE));
 }
 
-int CTextFileWriter::Append(const char* pBytes, std::size_t nLength) {
+plat::Status CTextFileWriter::Append(const char* pBytes, std::size_t nLength) {
     OUTPUT_FILE* pOut = Output(m_pFile);
     if (pOut == nullptr || pOut->bFinished) return Finished();
     try {
@@ -98,11 +89,10 @@ int CTextFileWriter::Append(const char* pBytes, std::size_t nLength) {
     } catch (...) {
         return Failed(SystemFailure("CRDS_ERR_CANNOTWRITE", pOut->strPath, ERROR_NOT_ENOUGH_MEMORY));
     }
-    return pOut->strBuffer.size() >= kBlock ? Flush() : 1;
+    return pOut->strBuffer.size() >= kBlock ? Flush() : plat::Status();
 }
 
-int CTextFileWriter::WriteRecord(const CStringArray& fields) {
-    m_strError.Empty();
+plat::Status CTextFileWriter::WriteRecord(const CStringArray& fields) {
     // The row of a program file: the first field bare, every further one
     // after a comma between quotation marks, nothing escaped.
     std::string strRow;
@@ -121,25 +111,22 @@ int CTextFileWriter::WriteRecord(const CStringArray& fields) {
     return Append(strRow.data(), strRow.size());
 }
 
-int CTextFileWriter::WriteBytes(const char* pBytes, unsigned long nLength) {
-    m_strError.Empty();
+plat::Status CTextFileWriter::WriteBytes(const char* pBytes, unsigned long nLength) {
     if (pBytes == nullptr && nLength != 0) {
-        m_strError = SystemFailure("CRDS_ERR_CANNOTWRITE", m_pFile ? Output(m_pFile)->strPath : "",
-                                   ERROR_INVALID_PARAMETER);
-        return 0;
+        return plat::Status::Failed(
+            SystemFailure("CRDS_ERR_CANNOTWRITE", m_pFile ? Output(m_pFile)->strPath : "", ERROR_INVALID_PARAMETER));
     }
-    if (nLength == 0) return m_pFile && !Output(m_pFile)->bFinished ? 1 : Finished();
+    if (nLength == 0) return m_pFile && !Output(m_pFile)->bFinished ? plat::Status() : Finished();
     return Append(pBytes, nLength);
 }
 
-int CTextFileWriter::Commit() {
-    m_strError.Empty();
+plat::Status CTextFileWriter::Commit() {
     OUTPUT_FILE* pOut = Output(m_pFile);
     if (pOut == nullptr || pOut->bFinished) return Finished();
-    if (!Flush()) return 0;
+    if (plat::Status s = Flush(); !s) return s;
     pOut->bFinished = true;
     const DWORD dwError = pOut->file.Commit();
-    if (dwError == ERROR_SUCCESS) return 1;
+    if (dwError == ERROR_SUCCESS) return {};
     return Failed(SystemFailure("CRDS_ERR_CANNOTWRITE", pOut->strPath, dwError));
 }
 
@@ -147,8 +134,4 @@ void CTextFileWriter::Close() {
     // The atomic writer removes its temporary file unless Commit ran.
     delete Output(m_pFile);
     m_pFile = nullptr;
-}
-
-CString CTextFileWriter::GetErrorText() const {
-    return m_strError;
 }

@@ -17,6 +17,7 @@
 #include "platform/atomicfile.h"
 #include "platform/cobject.h"
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 class CTextFileWriter {
 public:
@@ -25,34 +26,32 @@ public:
     CTextFileWriter& operator=(const CTextFileWriter&) = delete;
     virtual ~CTextFileWriter();
 
-    // 1, or 0 with the error text set (the path and what the system said).
+    // Failed with the key's text, the path and what the system said.
     // Closes (abandons) a file still open. A work file (one its operation
     // deletes again) is committed without a flush to disk.
-    int Open(const char* path, plat::Durability durability = plat::Durability::kKept);
-    // 1, or 0 (error text set) when a write failed or no file is open.
-    int WriteRecord(const CStringArray& fields);
+    plat::Status Open(const char* path, plat::Durability durability = plat::Durability::kKept);
+    // Failed when a write failed or no file is open.
+    plat::Status WriteRecord(const CStringArray& fields);
     // Our addition: writes raw bytes as they are (the preamble lines a data
-    // file keeps); 1, or 0 as WriteRecord.
-    int WriteBytes(const char* pBytes, unsigned long nLength);
-    // Our addition: 1 when everything written is in place at the path
-    // (replacing a file there); 0 (error text set) when a write or the
-    // rename failed, and then the path is as it was. The file is finished
-    // either way: later writes fail until the next Open.
-    int Commit();
+    // file keeps); failed as WriteRecord.
+    plat::Status WriteBytes(const char* pBytes, unsigned long nLength);
+    // Our addition: done when everything written is in place at the path
+    // (replacing a file there); failed when a write or the rename failed,
+    // and then the path is as it was. The file is finished either way:
+    // later writes fail (with the first failure's why) until the next Open.
+    plat::Status Commit();
     // Without a successful Commit the output is abandoned.
     void Close();
-    CString GetErrorText() const;
 
 private:
     // The open output (a private record of the atomic writer and its
     // buffer), or null.
     void* m_pFile;
-    CString m_strError;
 
-    int Append(const char* pBytes, std::size_t nLength);
-    int Flush();
-    // 0, the output finished for good with strWhy.
-    int Failed(const CString& strWhy);
-    // 0, for a write after the output finished (or with none open).
-    int Finished();
+    plat::Status Append(const char* pBytes, std::size_t nLength);
+    plat::Status Flush();
+    // The output finished for good with strWhy.
+    plat::Status Failed(const CString& strWhy);
+    // For a write after the output finished (or with none open).
+    plat::Status Finished() const;
 };

@@ -52,18 +52,6 @@ bool IsRestRow(const CStringArray& fields) {
     return fields.GetSize() == 1 && !fields[0].IsEmpty() && (fields[0][0] < '0' || fields[0][0] > '9');
 }
 
-// What went wrong in the conversion: the key of the message and the reason.
-struct CConversionFault {
-    const char* pszKey = nullptr;
-    CString strWhy;
-
-    int Set(const char* pszFaultKey, const CString& strFaultWhy) {
-        pszKey = pszFaultKey;
-        strWhy = strFaultWhy;
-        return 0;
-    }
-};
-
 // The reader and the writer put their key's text before what failed; the
 // message shows a key's text once, above the reason.
 CString DetailOf(const CString& strText) {
@@ -115,48 +103,58 @@ public:
     CCsvConversion(const CString& strCsv, const CString& strOut, CCsvImportLayout& layout, CErrDataInfo* pErrors)
         : m_strCsv(strCsv), m_strOut(strOut), m_layout(layout), m_pErrors(pErrors) {}
 
-    int Run(CConversionFault* pFault) {
-        if (m_reader.Open(m_strCsv) < 0) return pFault->Set(kCannotOpen, ReaderFault());
+    // Done when every record was converted and the file committed; failed
+    // with the message's key in GetFaultKey.
+    plat::Status Run() {
+        if (const plat::Status s = m_reader.Open(m_strCsv); !s) return Fault(kCannotOpen, ReaderFault(s));
         // The converted records are a work file: the text import reads them
         // and the import removes them before it ends.
-        if (!m_writer.Open(m_strOut, plat::Durability::kWorkFile)) return WriteFault(pFault);
+        if (const plat::Status s = m_writer.Open(m_strOut, plat::Durability::kWorkFile); !s) {
+            return WriteFault(s);
+        }
         const std::string& strPreamble = m_layout.GetPreamble();
-        if (!strPreamble.empty() &&
-            !m_writer.WriteBytes(strPreamble.data(), static_cast<unsigned long>(strPreamble.size()))) {
-            return WriteFault(pFault);
+        if (!strPreamble.empty()) {
+            const plat::Status s =
+                m_writer.WriteBytes(strPreamble.data(), static_cast<unsigned long>(strPreamble.size()));
+            if (!s) return WriteFault(s);
         }
         for (;;) {
-            const int nRead = m_reader.ReadRecord(nullptr, nullptr);
-            if (nRead == 0) break;
-            if (nRead != 1 && !EndsWithEofMark()) return pFault->Set(kFormat, ReaderFault());
-            if (nRead != 1) break;
+            bool bRecord = false;
+            const plat::Status read = m_reader.ReadRecord(&bRecord);
+            if (read && !bRecord) break;
+            if (!read && !EndsWithEofMark()) return Fault(kFormat, ReaderFault(read));
+            if (!read) break;
             CStringArray fields;
-            if (!m_reader.SplitRecord(fields)) {
-                return pFault->Set(kReadDataErr, ReaderFault());
+            if (const plat::Status split = m_reader.SplitRecord(fields); !split) {
+                return Fault(kReadDataErr, ReaderFault(split));
             }
-            if (!TakeRow(fields, m_reader.GetRecordLine(), pFault)) return 0;
+            if (plat::Status s = TakeRow(fields, m_reader.GetRecordLine()); !s) return s;
         }
         m_reader.Close();
         // What follows the last record is carried as the program file
         // carries it.
         for (const CPendingRow& row : m_rest) {
-            if (m_kinds.empty() && !m_writer.WriteRecord(row.fields)) return WriteFault(pFault);
+            if (!m_kinds.empty()) break;
+            if (const plat::Status s = m_writer.WriteRecord(row.fields); !s) return WriteFault(s);
         }
-        if (m_kinds.empty() && !m_strEofMark.empty() &&
-            !m_writer.WriteBytes(m_strEofMark.data(), static_cast<unsigned long>(m_strEofMark.size()))) {
-            return WriteFault(pFault);
+        if (m_kinds.empty() && !m_strEofMark.empty()) {
+            const plat::Status s =
+                m_writer.WriteBytes(m_strEofMark.data(), static_cast<unsigned long>(m_strEofMark.size()));
+            if (!s) return WriteFault(s);
         }
-        if (!m_kinds.empty()) return RefusedFault(pFault);
+        if (!m_kinds.empty()) return RefusedFault();
         if (m_nRecords == 0) {
             CString strWhy;
             strWhy.Format("%s holds no record after its %d preamble line%s", m_strCsv.GetString(), m_nPreamble,
                           m_nPreamble == 1 ? "" : "s");
             if (m_nPreamble == 0) strWhy = m_strCsv + " holds no record";
-            return pFault->Set(kEmpty, strWhy);
+            return Fault(kEmpty, strWhy);
         }
-        if (!m_writer.Commit()) return WriteFault(pFault);
-        return 1;
+        if (const plat::Status s = m_writer.Commit(); !s) return WriteFault(s);
+        return {};
     }
+    // The key of the message for the failure Run gave.
+    const char* GetFaultKey() const { return m_pszFaultKey; }
 
 private:
     struct CPendingRow {
@@ -165,8 +163,8 @@ private:
     };
 
     // What the reader said, naming the CSV file once.
-    CString ReaderFault() const {
-        const CString strDetail = DetailOf(m_reader.GetErrorText());
+    CString ReaderFault(const plat::Status& fault) const {
+        const CString strDetail = DetailOf(fault.GetWhyText());
         return strDetail.Find(m_strCsv) >= 0 ? strDetail : m_strCsv + ": " + strDetail;
     }
 
@@ -184,40 +182,46 @@ private:
         return true;
     }
 
-    int TakeRow(CStringArray& fields, long nLine, CConversionFault* pFault) {
+    plat::Status Fault(const char* pszKey, const CString& strWhy) {
+        m_pszFaultKey = pszKey;
+        return plat::Status::Failed(strWhy);
+    }
+
+    plat::Status TakeRow(CStringArray& fields, long nLine) {
         if (m_bLeading && m_nPreamble < kMaxPreamble && IsPreambleRecord(fields)) {
             if (const plat::Status status = m_layout.CheckPreamble(fields); !status) {
-                return pFault->Set(kOtherFile, m_strCsv + " " + LineText(nLine) + ": " + status.GetWhyText());
+                return Fault(kOtherFile, m_strCsv + " " + LineText(nLine) + ": " + status.GetWhyText());
             }
             ++m_nPreamble;
-            return 1;
+            return {};
         }
         m_bLeading = false;
-        if (IsEmptyRow(fields)) return 1;
+        if (IsEmptyRow(fields)) return {};
         if (m_nRecords > 0 && IsRestRow(fields)) {
             m_rest.push_back(CPendingRow{fields, nLine});
-            return 1;
+            return {};
         }
         // Rows of one value before a record are no rest: they are records
         // that do not fit.
         for (CPendingRow& row : m_rest) {
-            if (!TakeRecord(row.fields, row.nLine, pFault)) return 0;
+            if (plat::Status s = TakeRecord(row.fields, row.nLine); !s) return s;
         }
         m_rest.clear();
-        return TakeRecord(fields, nLine, pFault);
+        return TakeRecord(fields, nLine);
     }
 
-    int TakeRecord(CStringArray& fields, long nLine, CConversionFault* pFault) {
+    plat::Status TakeRecord(CStringArray& fields, long nLine) {
         ++m_nRecords;
         CCsvFault fault;
         if (!m_layout.CheckRecord(fields, &fault)) {
             Refuse(nLine, fault);
-            return 1;
+            return {};
         }
         m_layout.NoteLine(nLine);
         // After a refused record nothing is written: the file is not merged.
-        if (m_kinds.empty() && !m_writer.WriteRecord(fields)) return WriteFault(pFault);
-        return 1;
+        if (!m_kinds.empty()) return {};
+        if (const plat::Status s = m_writer.WriteRecord(fields); !s) return WriteFault(s);
+        return {};
     }
 
     void Refuse(long nLine, const CCsvFault& fault) {
@@ -244,7 +248,7 @@ private:
 
     // One line of the message for one refused record; else one summary per
     // kind of fault, in the error list when there is one.
-    int RefusedFault(CConversionFault* pFault) const {
+    plat::Status RefusedFault() {
         if (m_pErrors != nullptr) {
             for (const CFaultKind& kind : m_kinds) {
                 CString strCount;
@@ -254,7 +258,7 @@ private:
                                       kind.first.strValue);
             }
         }
-        if (m_nRefused == 1) return pFault->Set(kLayout, m_strFirstWhy);
+        if (m_nRefused == 1) return Fault(kLayout, m_strFirstWhy);
         CString strWhy = m_strCsv + ": ";
         if (m_kinds.size() > 1) strWhy.AppendFormat("%ld lines cannot be taken: ", m_nRefused);
         strWhy += m_kinds.front().Summary();
@@ -263,17 +267,17 @@ private:
             strWhy.AppendFormat(" (and %d more kind%s of fault, in the error list)", nMore, nMore == 1 ? "" : "s");
         }
         for (std::size_t i = 1; i < m_kinds.size() && m_pErrors == nullptr; ++i) strWhy += "\n" + m_kinds[i].Summary();
-        return pFault->Set(kLayout, strWhy);
+        return Fault(kLayout, strWhy);
     }
 
-    int WriteFault(CConversionFault* pFault) {
-        CString strWhy = CString("the converted records cannot be written to ") + m_strOut;
-        if (!m_writer.GetErrorText().IsEmpty()) strWhy += CString(": ") + DetailOf(m_writer.GetErrorText());
-        return pFault->Set(kReadDataErr, strWhy);
+    plat::Status WriteFault(const plat::Status& written) {
+        return Fault(kReadDataErr, CString("the converted records cannot be written to ") + m_strOut + ": " +
+                                             DetailOf(written.GetWhyText()));
     }
 
     CString m_strCsv;
     CString m_strOut;
+    const char* m_pszFaultKey = kReadDataErr;
     CCsvImportLayout& m_layout;
     CErrDataInfo* m_pErrors;
     CTextFileReader m_reader;
@@ -291,13 +295,12 @@ private:
 
 }  // namespace
 
-int CKW53csvImport::ConvertCsvFile(CString csvPath, CString outPath, CCsvImportLayout& layout) {
-    CConversionFault fault;
-    {
-        CCsvConversion conversion(csvPath, outPath, layout, m_pErrors);
-        if (conversion.Run(&fault) == 1) return 1;
-    }
-    // The writer has gone without a commit: outPath holds nothing of the
-    // CSV file, and its owner removes it.
-    return FailConversion(fault.pszKey, fault.strWhy);
+plat::Status CKW53csvImport::ConvertCsvFile(CString csvPath, CString outPath, CCsvImportLayout& layout,
+                                            const char** ppszKey) {
+    // Once the conversion has gone, a failed one without its commit,
+    // outPath holds nothing of the CSV file, and its owner removes it.
+    CCsvConversion conversion(csvPath, outPath, layout, m_pErrors);
+    const plat::Status converted = conversion.Run();
+    if (!converted) *ppszKey = conversion.GetFaultKey();
+    return converted;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "CsvImportReaders.h"
 #include "KW53txt/CKW53txtPgmFileRW.h"
@@ -106,6 +107,8 @@ plat::Status CCsvImportLayout::LoadTarget(const char* pszTarget) {
     auto pTarget = std::make_shared<CKW53txtPgmFileRW>(pszTarget);
     CKW53txtPgmFileRW& target = *pTarget;
     if (target.ReadPgmFile() != 1) return LoadPreambleOnly(pszTarget);
+    // The import's caller tells what changed from this read.
+    m_targetDigest = CPgmFileDigester::Of(std::string_view(target.m_pBuffer, target.m_nFileSize));
     // Records checked against a definition the file does not follow would
     // still be merged wrongly: the two must agree first.
     const unsigned nLength = DefinedLength(target.m_nNumberWidth);
@@ -141,6 +144,7 @@ plat::Status CCsvImportLayout::LoadPreambleOnly(const char* pszTarget) {
         nStart = nEnd + 2;
     }
     m_strPreamble = bytes;
+    m_targetDigest = CPgmFileDigester::Of(bytes);
     m_nNumberWidth = 0;
     m_nRecordLimit = 0;
     return {};

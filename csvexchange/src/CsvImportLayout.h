@@ -23,10 +23,12 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "KW53txt/CKW53txtPgmFileRW.h"
+#include "KW53txt/PgmFileDigest.h"
 #include "platform/cobject.h"
 #include "platform/cstring.h"
 #include "platform/status.h"
@@ -59,6 +61,9 @@ public:
     // for a data file, which is replaced whole); the layout holds it no
     // longer.
     std::shared_ptr<CKW53txtPgmFileRW> TakeTarget() { return std::move(m_pTarget); }
+    // The digest of the target as Load read it (none when it could not be
+    // read); the layout holds it no longer.
+    std::optional<PGMFILE_DIGEST> TakeTargetDigest() { return std::move(m_targetDigest); }
 
     // Checks the next data record and pads its values to their widths. True
     // when it fits; otherwise false and *pFault says why.
@@ -118,4 +123,5 @@ private:
     long m_nLastNumber = 0;
     std::vector<long> m_recordLines;
     std::shared_ptr<CKW53txtPgmFileRW> m_pTarget;  // as Load read it, until taken
+    std::optional<PGMFILE_DIGEST> m_targetDigest;
 };

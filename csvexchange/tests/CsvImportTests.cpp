@@ -14,6 +14,7 @@
 #include "KW53csv/CErrDataInfo.h"
 #include "KW53csv/CKW53csvArchiveBase.h"
 #include "KW53csv/CKW53csvImport.h"
+#include "KW53txt/PgmFileDigest.h"
 #include "KW53csv/KW53csvIds.h"
 #include "KW53txt/CKW53txtPgmFileRW.h"
 #include "platform/faultyfs.h"
@@ -209,6 +210,47 @@ TEST_F(CsvImportTest, CsvSavedAgainBySpreadsheetImportsToTheSameFile) {
         EXPECT_EQ(Pgm(4), wanted);
         WriteFile(PgmPath(4), before);
     }
+}
+
+// The import keeps the digests of the program file as it read it and as it
+// left it, so its caller tells the records that changed without reading the
+// file again: after a 1 both; after a refused conversion or a cancelled
+// range only what it read.
+TEST_F(CsvImportTest, KeepsTheDigestsOfWhatItReadAndWroteOfTheProgramFile) {
+    const std::string before = Pgm(4);
+    const std::string wanted = ChangeValue(before, 5, 2, "000004D2");
+    const auto same = [](const PGMFILE_DIGEST& digest, const std::string& strBytes) {
+        const PGMFILE_DIGEST expected = CPgmFileDigester::Of(strBytes);
+        return digest.bExists && digest.nSize == strBytes.size() && digest.nWhole == expected.nWhole &&
+               digest.records == expected.records && digest.numbers == expected.numbers;
+    };
+    ExpectOpen(WriteCsv("new.csv", wanted));
+    ExpectRange(true);
+    CKW53csvImport import(4, 0);
+    ASSERT_EQ(import.ImportExecute(), 1) << import.GetErrorText().GetString();
+    TARGET_DIGESTS digests = import.TakeTargetDigests();
+    EXPECT_TRUE(digests.bRead && same(digests.before, before));
+    EXPECT_TRUE(digests.bWritten && same(digests.after, wanted));
+    EXPECT_EQ(Pgm(4), wanted);
+
+    WriteFile(PgmPath(4), before);
+    const std::string csv = WriteCsv("short.csv", Preamble(before) + "000001,\"x\"\r\n");
+    ExpectOpen(csv);
+    ExpectFailure(kTextLayout, csv + " line 4: the record has 2 fields");
+    CKW53csvImport refused(4, 0);
+    EXPECT_EQ(refused.ImportExecute(), 0);
+    digests = refused.TakeTargetDigests();
+    EXPECT_TRUE(digests.bRead && same(digests.before, before));
+    EXPECT_FALSE(digests.bWritten);
+
+    ExpectOpen(WriteCsv("new.csv", wanted));
+    ExpectRangeCancel();
+    CKW53csvImport cancelled(4, 0);
+    EXPECT_EQ(cancelled.ImportExecute(), 0);
+    digests = cancelled.TakeTargetDigests();
+    EXPECT_TRUE(digests.bRead && same(digests.before, before));
+    EXPECT_FALSE(digests.bWritten);
+    EXPECT_EQ(Pgm(4), before);
 }
 
 TEST_F(CsvImportTest, PreambleLinesAreDroppedUpToThree) {

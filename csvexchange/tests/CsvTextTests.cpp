@@ -60,17 +60,21 @@ protected:
         m_dir.Write("in.csv", strBytes);
         return m_dir.File("in.csv");
     }
-    // Every record up to the end; the last ReadRecord result in *pnLast.
-    static std::vector<RECORD> ReadAll(CTextFileReader& reader, int* pnLast, std::vector<long>* pLines = nullptr) {
+    // Every record up to the end; the last ReadRecord result in *pLast
+    // (done at the end of the data).
+    static std::vector<RECORD> ReadAll(CTextFileReader& reader, plat::Status* pLast,
+                                       std::vector<long>* pLines = nullptr) {
         std::vector<RECORD> records;
         for (;;) {
             char* pEntries = nullptr;
             int nColumns = -1;
-            *pnLast = reader.ReadRecord(&pEntries, &nColumns);
-            if (*pnLast != 1) break;
+            bool bRecord = false;
+            *pLast = reader.ReadRecord(&bRecord, &pEntries, &nColumns);
+            if (!*pLast || !bRecord) break;
             EXPECT_NE(pEntries, nullptr);
             CStringArray fields;
-            EXPECT_EQ(reader.SplitRecord(fields), 1) << reader.GetErrorText().GetString();
+            const plat::Status split = reader.SplitRecord(fields);
+            EXPECT_TRUE(split) << split.GetWhy();
             EXPECT_EQ(fields.GetSize(), nColumns);
             records.push_back(Fields(fields));
             if (pLines) pLines->push_back(reader.GetRecordLine());
@@ -92,12 +96,14 @@ class CsvReadTest : public CsvTextTest, public ::testing::WithParamInterface<REA
 
 TEST_P(CsvReadTest, GivesTheRecordsInTheAnsiCodePage) {
     CTextFileReader reader;
-    ASSERT_GE(reader.Open(Csv(GetParam().strBytes).c_str()), 0) << reader.GetErrorText().GetString();
-    int nLast = -1;
-    EXPECT_EQ(ReadAll(reader, &nLast), GetParam().records);
-    EXPECT_EQ(nLast, 0) << reader.GetErrorText().GetString();
-    EXPECT_TRUE(reader.GetErrorText().IsEmpty());
-    EXPECT_EQ(reader.ReadRecord(nullptr, nullptr), 0) << "the end stays the end";
+    const plat::Status opened = reader.Open(Csv(GetParam().strBytes).c_str());
+    ASSERT_TRUE(opened) << opened.GetWhy();
+    plat::Status last;
+    EXPECT_EQ(ReadAll(reader, &last), GetParam().records);
+    EXPECT_TRUE(last) << last.GetWhy();
+    bool bRecord = true;
+    EXPECT_TRUE(reader.ReadRecord(&bRecord));
+    EXPECT_FALSE(bRecord) << "the end stays the end";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -121,20 +127,20 @@ TEST_F(CsvTextTest, ArabicTextsComeBackByteForByteInTheArabicCodePage) {
     plat::test::ScopedEnv arabic("KW53_ANSI_CODEPAGE", "1256");
     const std::string strArabic = "\xC7\xE1\xDA\xD1\xC8\xED\xC9";
     CTextFileReader reader;
-    ASSERT_GE(reader.Open(Csv("0001,\"" + strArabic + "\"\r\n").c_str()), 0);
-    int nLast = -1;
-    EXPECT_EQ(ReadAll(reader, &nLast), (std::vector<RECORD>{{"0001", strArabic}}));
+    ASSERT_TRUE(reader.Open(Csv("0001,\"" + strArabic + "\"\r\n").c_str()));
+    plat::Status last;
+    EXPECT_EQ(ReadAll(reader, &last), (std::vector<RECORD>{{"0001", strArabic}}));
 }
 
 TEST_F(CsvTextTest, AQuoteThatNeverClosesIsAFailureWithLineAndColumn) {
     CTextFileReader reader;
-    ASSERT_GE(reader.Open(Csv("a,b\r\nc,\"d\r\ne\r\n").c_str()), 0);
-    int nLast = 0;
-    EXPECT_EQ(ReadAll(reader, &nLast).size(), 1u);
-    EXPECT_EQ(nLast, -1);
-    EXPECT_EQ(reader.GetErrorText(), LoadUiText("CRDS_ERR_FORMAT") + " line 2, column 3: quote never closed");
+    ASSERT_TRUE(reader.Open(Csv("a,b\r\nc,\"d\r\ne\r\n").c_str()));
+    plat::Status last;
+    EXPECT_EQ(ReadAll(reader, &last).size(), 1u);
+    EXPECT_EQ(last.GetWhyText(), LoadUiText("CRDS_ERR_FORMAT") + " line 2, column 3: quote never closed");
     EXPECT_EQ(reader.GetRecordLine(), 2);
-    EXPECT_EQ(reader.ReadRecord(nullptr, nullptr), -1) << "a broken file stays broken";
+    bool bRecord = false;
+    EXPECT_FALSE(reader.ReadRecord(&bRecord)) << "a broken file stays broken";
 }
 
 TEST_F(CsvTextTest, AFailureAtRow300IsAFailureNotTheEnd) {
@@ -142,38 +148,40 @@ TEST_F(CsvTextTest, AFailureAtRow300IsAFailureNotTheEnd) {
     for (int i = 1; i < 300; ++i) strBytes += std::to_string(i) + ",\"x\"\r\n";
     strBytes += "300,\"x\"y\r\n301,\"x\"\r\n";
     CTextFileReader reader;
-    ASSERT_GE(reader.Open(Csv(strBytes).c_str()), 0);
-    int nLast = 0;
-    EXPECT_EQ(ReadAll(reader, &nLast).size(), 299u);
-    EXPECT_EQ(nLast, -1);
+    ASSERT_TRUE(reader.Open(Csv(strBytes).c_str()));
+    plat::Status last;
+    EXPECT_EQ(ReadAll(reader, &last).size(), 299u);
+    EXPECT_FALSE(last);
     EXPECT_EQ(reader.GetRecordLine(), 300);
-    EXPECT_NE(reader.GetErrorText().Find("line 300, column 8: text after a closing quote"), -1)
-        << reader.GetErrorText().GetString();
+    EXPECT_NE(last.GetWhy().find("line 300, column 8: text after a closing quote"), std::string::npos)
+        << last.GetWhy();
     CStringArray fields;
-    EXPECT_EQ(reader.SplitRecord(fields), 0) << "no record after a failed read";
+    EXPECT_FALSE(reader.SplitRecord(fields)) << "no record after a failed read";
 }
 
 TEST_F(CsvTextTest, RecordLinesCountTheLineBreaksInsideQuotes) {
     CTextFileReader reader;
-    ASSERT_GE(reader.Open(Csv("0001,\"a\"\r\n0002,\"b\r\nc\r\nd\"\r\n0003,\"e\"\r\n").c_str()), 0);
-    int nLast = -1;
+    ASSERT_TRUE(reader.Open(Csv("0001,\"a\"\r\n0002,\"b\r\nc\r\nd\"\r\n0003,\"e\"\r\n").c_str()));
+    plat::Status last;
     std::vector<long> lines;
-    ReadAll(reader, &nLast, &lines);
+    ReadAll(reader, &last, &lines);
     EXPECT_EQ(lines, (std::vector<long>{1, 2, 5}));
 }
 
 TEST_F(CsvTextTest, ACharacterTheCodePageCannotHoldIsAFailureNamingTheField) {
     CTextFileReader reader;
     // U+03A9 has no windows-1252 form; it must not become a '?'.
-    ASSERT_GE(reader.Open(Csv("\xEF\xBB\xBF" "0001,ok\r\n0002,ok,\xCE\xA9\r\n").c_str()), 0);
+    ASSERT_TRUE(reader.Open(Csv("\xEF\xBB\xBF" "0001,ok\r\n0002,ok,\xCE\xA9\r\n").c_str()));
     CStringArray fields;
-    ASSERT_EQ(reader.ReadRecord(nullptr, nullptr), 1);
-    EXPECT_EQ(reader.SplitRecord(fields), 1);
-    ASSERT_EQ(reader.ReadRecord(nullptr, nullptr), 1);
-    EXPECT_EQ(reader.SplitRecord(fields), 0);
+    bool bRecord = false;
+    ASSERT_TRUE(reader.ReadRecord(&bRecord) && bRecord);
+    EXPECT_TRUE(reader.SplitRecord(fields));
+    ASSERT_TRUE(reader.ReadRecord(&bRecord) && bRecord);
+    const plat::Status split = reader.SplitRecord(fields);
+    EXPECT_FALSE(split);
     EXPECT_EQ(fields.GetSize(), 0);
-    EXPECT_NE(reader.GetErrorText().Find("Line 2, field 3"), -1) << reader.GetErrorText().GetString();
-    EXPECT_NE(reader.GetErrorText().Find("(code page 1252)"), -1) << reader.GetErrorText().GetString();
+    EXPECT_NE(split.GetWhy().find("Line 2, field 3"), std::string::npos) << split.GetWhy();
+    EXPECT_NE(split.GetWhy().find("(code page 1252)"), std::string::npos) << split.GetWhy();
 }
 
 // UTF-8 without a byte order mark (a spreadsheet's default on Linux) comes
@@ -194,22 +202,24 @@ TEST_F(CsvTextTest, OpenTellsTheEncodingRead) {
         plat::ScopedUiDriver use(&ui);
         const std::string strPath = Csv(c.strBytes);
         CTextFileReader reader;
-        ASSERT_GE(reader.Open(strPath.c_str()), 0) << c.pszEncoding;
-        int nLast = -1;
-        EXPECT_EQ(ReadAll(reader, &nLast), c.records) << c.pszEncoding;
+        ASSERT_TRUE(reader.Open(strPath.c_str())) << c.pszEncoding;
+        plat::Status last;
+        EXPECT_EQ(ReadAll(reader, &last), c.records) << c.pszEncoding;
         EXPECT_EQ(ui.GetNotices(), std::vector<CString>{CString((strPath + " was read as " + c.pszEncoding + ".").c_str())});
     }
 }
 
 TEST_F(CsvTextTest, OpenRefusesWhatCannotBeReadAndSaysWhy) {
     CTextFileReader reader;
-    EXPECT_EQ(reader.Open(m_dir.File("missing.csv").c_str()), -1);
-    EXPECT_EQ(reader.GetErrorText().Find(LoadUiText("CRDS_ERR_CANNOTOPEN")), 0);
-    EXPECT_NE(reader.GetErrorText().Find(("missing.csv: " + plat::DescribeError(ERROR_FILE_NOT_FOUND)).c_str()), -1)
-        << reader.GetErrorText().GetString();
-    EXPECT_EQ(reader.Open(m_dir.Path().c_str()), -1);
-    EXPECT_EQ(reader.Open(""), -1);
-    EXPECT_EQ(reader.ReadRecord(nullptr, nullptr), -1) << "nothing open is no end of data";
+    const plat::Status missing = reader.Open(m_dir.File("missing.csv").c_str());
+    EXPECT_EQ(missing.GetWhyText().Find(LoadUiText("CRDS_ERR_CANNOTOPEN")), 0);
+    EXPECT_NE(missing.GetWhy().find("missing.csv: " + plat::DescribeError(ERROR_FILE_NOT_FOUND)), std::string::npos)
+        << missing.GetWhy();
+    EXPECT_FALSE(reader.Open(m_dir.Path().c_str()));
+    EXPECT_FALSE(reader.Open(""));
+    EXPECT_EQ(reader.GetHandle(), -1);
+    bool bRecord = false;
+    EXPECT_FALSE(reader.ReadRecord(&bRecord)) << "nothing open is no end of data";
     // A second Close and the destructor do nothing further.
     reader.Close();
     reader.Close();
@@ -217,11 +227,13 @@ TEST_F(CsvTextTest, OpenRefusesWhatCannotBeReadAndSaysWhy) {
 
 TEST_F(CsvTextTest, ReopeningClosesTheFirstFile) {
     CTextFileReader reader;
-    const long nFirst = reader.Open(Csv("a\r\n").c_str());
+    ASSERT_TRUE(reader.Open(Csv("a\r\n").c_str()));
+    const long nFirst = reader.GetHandle();
     ASSERT_GE(nFirst, 0);
-    EXPECT_EQ(reader.Open(Csv("b\r\n").c_str()), nFirst) << "the first handle was given back";
-    int nLast = -1;
-    EXPECT_EQ(ReadAll(reader, &nLast), (std::vector<RECORD>{{"b"}}));
+    ASSERT_TRUE(reader.Open(Csv("b\r\n").c_str()));
+    EXPECT_EQ(reader.GetHandle(), nFirst) << "the first handle was given back";
+    plat::Status last;
+    EXPECT_EQ(ReadAll(reader, &last), (std::vector<RECORD>{{"b"}}));
 }
 
 // A column entry: head words and data bytes.
@@ -258,11 +270,12 @@ TEST_P(EntryWalkTest, StaysInsideTheLineSize) {
     CTextFileReader reader;
     CTextFileReaderTestAccess::SetRecord(reader, c.strBuffer, c.nColumns, 7);
     CStringArray fields;
-    EXPECT_EQ(reader.SplitRecord(fields), c.nResult) << reader.GetErrorText().GetString();
+    const plat::Status split = reader.SplitRecord(fields);
+    EXPECT_EQ(split.IsOk(), c.nResult == 1) << split.GetWhy();
     EXPECT_EQ(Fields(fields), c.fields);
     if (c.nResult == 0) {
-        EXPECT_EQ(reader.GetErrorText().Find(LoadUiText("CRDS_ERR_FORMAT")), 0);
-        EXPECT_NE(reader.GetErrorText().Find("Line 7, field "), -1) << reader.GetErrorText().GetString();
+        EXPECT_EQ(split.GetWhyText().Find(LoadUiText("CRDS_ERR_FORMAT")), 0);
+        EXPECT_NE(split.GetWhy().find("Line 7, field "), std::string::npos) << split.GetWhy();
     }
 }
 
@@ -298,9 +311,11 @@ TEST_P(RowFormTest, WritesTheRowOfAProgramFile) {
     CStringArray fields;
     for (const char* psz : GetParam().fields) fields.Add(psz);
     CTextFileWriter writer;
-    ASSERT_EQ(writer.Open(m_dir.File("out.txt").c_str()), 1) << writer.GetErrorText().GetString();
-    EXPECT_EQ(writer.WriteRecord(fields), 1);
-    EXPECT_EQ(writer.Commit(), 1) << writer.GetErrorText().GetString();
+    const plat::Status opened = writer.Open(m_dir.File("out.txt").c_str());
+    ASSERT_TRUE(opened) << opened.GetWhy();
+    EXPECT_TRUE(writer.WriteRecord(fields));
+    const plat::Status committed = writer.Commit();
+    EXPECT_TRUE(committed) << committed.GetWhy();
     EXPECT_EQ(m_dir.Read("out.txt"), GetParam().strRow);
 }
 
@@ -322,10 +337,10 @@ TEST_F(CsvTextTest, TheFileReachesItsPathOnlyOnCommit) {
     fields.Add("A");
     {
         CTextFileWriter writer;
-        ASSERT_EQ(writer.Open(m_dir.File("out.txt").c_str()), 1);
-        EXPECT_EQ(writer.WriteBytes("\"C\",\"n:P0004:\"\r\n", 16), 1);
-        EXPECT_EQ(writer.WriteBytes(std::string("z\0z", 3).data(), 3), 1);
-        EXPECT_EQ(writer.WriteRecord(fields), 1);
+        ASSERT_TRUE(writer.Open(m_dir.File("out.txt").c_str()));
+        EXPECT_TRUE(writer.WriteBytes("\"C\",\"n:P0004:\"\r\n", 16));
+        EXPECT_TRUE(writer.WriteBytes(std::string("z\0z", 3).data(), 3));
+        EXPECT_TRUE(writer.WriteRecord(fields));
         EXPECT_EQ(m_dir.Read("out.txt"), "old\r\n");
         // Closed without Commit: abandoned, nothing left beside the file.
     }
@@ -333,14 +348,14 @@ TEST_F(CsvTextTest, TheFileReachesItsPathOnlyOnCommit) {
     EXPECT_EQ(Names(m_dir.Path()), std::vector<std::string>{"out.txt"});
 
     CTextFileWriter writer;
-    ASSERT_EQ(writer.Open(m_dir.File("out.txt").c_str()), 1);
-    EXPECT_EQ(writer.WriteBytes("\"C\",\"n:P0004:\"\r\n", 16), 1);
-    EXPECT_EQ(writer.WriteBytes(std::string("z\0z", 3).data(), 3), 1);
-    EXPECT_EQ(writer.WriteRecord(fields), 1);
-    EXPECT_EQ(writer.Commit(), 1);
+    ASSERT_TRUE(writer.Open(m_dir.File("out.txt").c_str()));
+    EXPECT_TRUE(writer.WriteBytes("\"C\",\"n:P0004:\"\r\n", 16));
+    EXPECT_TRUE(writer.WriteBytes(std::string("z\0z", 3).data(), 3));
+    EXPECT_TRUE(writer.WriteRecord(fields));
+    EXPECT_TRUE(writer.Commit());
     EXPECT_EQ(m_dir.Read("out.txt"), std::string("\"C\",\"n:P0004:\"\r\nz\0z0001,\"A\"\r\n", 29));
-    EXPECT_EQ(writer.WriteRecord(fields), 0) << "a committed file takes no more";
-    EXPECT_EQ(writer.Commit(), 0);
+    EXPECT_FALSE(writer.WriteRecord(fields)) << "a committed file takes no more";
+    EXPECT_FALSE(writer.Commit());
     writer.Close();
     writer.Close();
     EXPECT_EQ(Names(m_dir.Path()), std::vector<std::string>{"out.txt"});
@@ -349,15 +364,14 @@ TEST_F(CsvTextTest, TheFileReachesItsPathOnlyOnCommit) {
 TEST_F(CsvTextTest, WritingWithoutAFileFails) {
     CTextFileWriter writer;
     CStringArray fields;
-    EXPECT_EQ(writer.WriteRecord(fields), 0);
-    EXPECT_EQ(writer.WriteBytes("x", 1), 0);
-    EXPECT_EQ(writer.Commit(), 0);
-    EXPECT_FALSE(writer.GetErrorText().IsEmpty());
-    EXPECT_EQ(writer.Open(m_dir.File("no/such/folder/out.txt").c_str()), 0);
-    EXPECT_EQ(writer.GetErrorText().Find(LoadUiText("CRDS_ERR_CANNOTOPEN")), 0);
+    EXPECT_FALSE(writer.WriteRecord(fields));
+    EXPECT_FALSE(writer.WriteBytes("x", 1));
+    EXPECT_FALSE(writer.Commit().GetWhy().empty());
+    const plat::Status opened = writer.Open(m_dir.File("no/such/folder/out.txt").c_str());
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(opened.GetWhyText().Find(LoadUiText("CRDS_ERR_CANNOTOPEN")), 0);
     const std::string strWhy = "no/such/folder/out.txt: " + plat::DescribeError(ERROR_PATH_NOT_FOUND);
-    EXPECT_NE(writer.GetErrorText().Find(strWhy.c_str()), -1)
-        << writer.GetErrorText().GetString();
+    EXPECT_NE(opened.GetWhy().find(strWhy), std::string::npos) << opened.GetWhy();
 }
 
 struct WRITE_FAULT {
@@ -379,18 +393,17 @@ TEST_P(WriterFaultTest, AFailedStepLeavesTheOldFileAndNoTemporaryOne) {
     plat::ScopedFileSystem use(&faulty);
     faulty.FailNth(c.op, 1, c.dwError);
     CTextFileWriter writer;
-    int nOpened = writer.Open(m_dir.File("out.txt").c_str());
-    int nWritten = nOpened;
-    for (int i = 0; i < 200 && nWritten == 1; ++i) nWritten = writer.WriteRecord(fields);
-    const int nCommitted = nWritten == 1 ? writer.Commit() : 0;
-    EXPECT_EQ(nCommitted, 0);
-    const std::string strError = writer.GetErrorText().GetString();
+    const plat::Status opened = writer.Open(m_dir.File("out.txt").c_str());
+    plat::Status written = opened;
+    for (int i = 0; i < 200 && written; ++i) written = writer.WriteRecord(fields);
+    const plat::Status committed = written ? writer.Commit() : written;
+    EXPECT_FALSE(committed);
+    const std::string strError = committed.GetWhy();
     EXPECT_NE(strError.find(m_dir.File("out.txt")), std::string::npos) << strError;
     EXPECT_NE(strError.find(plat::DescribeError(c.dwError)), std::string::npos) << strError;
-    if (nOpened == 1) {
-        EXPECT_EQ(writer.WriteRecord(fields), 0) << "after a failure every write fails";
-        EXPECT_EQ(writer.Commit(), 0);
-        EXPECT_EQ(writer.GetErrorText().GetString(), strError) << "the first failure is what is told";
+    if (opened) {
+        EXPECT_EQ(writer.WriteRecord(fields).GetWhy(), strError) << "after a failure every write fails";
+        EXPECT_EQ(writer.Commit().GetWhy(), strError) << "the first failure is what is told";
     }
     writer.Close();
     EXPECT_EQ(m_dir.Read("out.txt"), "old\r\n");

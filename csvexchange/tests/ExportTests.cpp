@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "CsvStoreFixture.h"
@@ -211,6 +212,39 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     true, "kept/FILE004P.CSV", ERROR_ACCESS_DENIED}),
     [](const ::testing::TestParamInfo<FAILED_COPY>& info) { return std::string(info.param.pszName); });
+
+// A caller that checks the copy sees every byte once, in order, as it is
+// written; a copy that fails reports no bytes and leaves nothing behind.
+TEST_F(ExportTest, AWatchedCopyShowsEachByteOnItsWayAndCountsThem) {
+    std::string strBig;
+    for (int i = 1; strBig.size() < 700 * 1024; ++i) strBig += std::to_string(i) + ",\"a value\"\r\n";
+    WriteFile(MainteFile(4), strBig);
+    for (const bool bWriteFails : {false, true}) {
+        const std::string strTarget = Folder(bWriteFails ? "failed" : "seen") + "/x.csv";
+        plat::FaultyFileSystem faulty;
+        plat::ScopedFileSystem use(&faulty);
+        if (bWriteFails) faulty.FailAll(plat::Op::Write, ERROR_DISK_FULL);
+        Ui().ExpectFileDialog(strTarget.c_str());
+        CKW53csvExport exporter(4, 0);
+        std::string strSeen;
+        int nPieces = 0;
+        exporter.SetCopyWatcher([&](std::string_view piece) {
+            strSeen.append(piece);
+            ++nPieces;
+        });
+        if (bWriteFails) {
+            EXPECT_EQ(exporter.ExportExecute(), 0);
+            EXPECT_EQ(exporter.GetCopiedBytes(), -1);
+            EXPECT_TRUE(fs::is_empty(m_dir.File("failed"))) << "nothing half-written is left";
+            continue;
+        }
+        ASSERT_EQ(exporter.ExportExecute(), 1) << exporter.GetErrorText().GetString();
+        EXPECT_GT(nPieces, 1);
+        EXPECT_EQ(strSeen, strBig);
+        EXPECT_EQ(ReadFile(strTarget), strBig);
+        EXPECT_EQ(exporter.GetCopiedBytes(), static_cast<long long>(strBig.size()));
+    }
+}
 
 TEST_F(ExportTest, WithoutAStoreOnlyANamedSourceIsExported) {
     const std::string strSource = m_dir.File("source.txt");

@@ -76,14 +76,14 @@ std::string DiagnosePgmBytes(std::string_view bytes) {
     return std::string();
 }
 
-bool ReadProgramFile(const std::string& path, CKW53txtPgmFileRW& reader, std::string* pWhy) {
+plat::Status ReadProgramFile(const std::string& path, CKW53txtPgmFileRW& reader) {
     std::string bytes;
-    *pWhy = WhyUnreadable(path, &bytes);
-    if (pWhy->empty()) {
-        if (const std::string fault = DiagnosePgmBytes(bytes); !fault.empty()) *pWhy = "not a program file: " + fault;
+    if (plat::Status s = ReadRegularFile(path, &bytes); !s) return s;
+    if (const std::string fault = DiagnosePgmBytes(bytes); !fault.empty()) {
+        return plat::Status::Failed("not a program file: " + fault);
     }
-    if (pWhy->empty() && !reader.ReadPgmFile()) *pWhy = "not a program file: the program file reader refuses it";
-    return pWhy->empty();
+    if (!reader.ReadPgmFile()) return plat::Status::Failed("not a program file: the program file reader refuses it");
+    return {};
 }
 
 void CPgmFileScan::Take(std::string_view chunk) {

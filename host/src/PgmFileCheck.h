@@ -25,12 +25,12 @@ constexpr std::size_t kMaxLineBytes = 1023;
 // zero byte at byte 12 (line 1)"); empty when its layout holds.
 std::string DiagnosePgmBytes(std::string_view bytes);
 
-// Reads path with reader (a fresh object on the same path). True when the
-// file is a program file; false with *pWhy saying why not: the file cannot
+// Reads path with reader (a fresh object on the same path). Done when the
+// file is a program file; else why not: the file cannot
 // be read ("no such file", "is a folder", "permission denied", "not a
 // regular file") or its bytes are not a program file ("not a program file:
 // " and what DiagnosePgmBytes found).
-bool ReadProgramFile(const std::string& path, CKW53txtPgmFileRW& reader, std::string* pWhy);
+plat::Status ReadProgramFile(const std::string& path, CKW53txtPgmFileRW& reader);
 
 // What DiagnosePgmBytes, the record line count and the program file
 // reader would find in a file, taken a chunk at a time in the file's order.

@@ -1,22 +1,20 @@
-// What an import or a merge changed in a program file, told from what the
-// host keeps of the file before the operation: not its bytes (a large file
-// 4 would double the command's memory) but a digest of the whole file and
-// of every record line.
+// What an import or a merge changed in a program file, told from digests of
+// the file (of the whole file and of every record line, not its bytes: a
+// large file 4 would double the command's memory): those the operation
+// kept of what it read and wrote, or the host's own of the file on disk.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "KW53txt/PgmFileDigest.h"
+
 namespace kw53host {
 
-struct FileDigest {
-    bool bExists = false;               // a regular file that could be read
-    std::uint64_t nSize = 0;
-    std::uint64_t nWhole = 0;           // digest of all the bytes
-    std::vector<std::uint64_t> records; // digest of each record line (a line that begins with a digit)
-    std::vector<std::int32_t> numbers;  // its record number
-};
+// The digests the libraries keep of what an import read and wrote, the
+// same as the host's own of a file (bExists: a regular file that could be read).
+using FileDigest = PGMFILE_DIGEST;
 
 // Reads path (when it can) and digests it.
 FileDigest DigestFile(const std::string& path);
@@ -42,5 +40,10 @@ std::string DescribeChanges(const RecordChanges& changes);
 // After a failed operation: "FILE004P.TXT is as it was", "... still does
 // not exist", or "... was changed: " and what changed.
 std::string DescribeStateAfterFailure(const std::string& name, const FileDigest& before, const FileDigest& after);
+// The same from what the operation read of the file before it changed
+// anything; one that read nothing did not get to the file, which is then
+// taken as it is now.
+std::string DescribeStateAfterFailure(const std::string& name, const TARGET_DIGESTS& read,
+                                      const FileDigest& after);
 
 }  // namespace kw53host

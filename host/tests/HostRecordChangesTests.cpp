@@ -63,7 +63,7 @@ std::vector<std::string> PgmLayouts() {
         many,
         many + "000401,1\n000402,1\r\n",
         many + "000401," + std::string(1100, 'x') + "\r\n",
-        many + std::string("0004\0001,1\r\n", 12),
+        many + std::string("0004\0" "01,1\r\n", 11),
         many + "END\r\n",
         "7,X\r\n" + many,
         "\"H\"\r\n" + many.substr(0, 3000) + "\"T\"\n" + many.substr(3000),

@@ -104,26 +104,32 @@ int CKW53txtDbImport::ImportExecute() {
     return kw53frame::Guarded(
         [&]() -> int {
             m_strError.Empty();
-            if (!m_strRefused.IsEmpty()) {
-                m_strError = m_strRefused;
-                return 0;
-            }
-            char szModelName[kModelName] = {};
-            if (LookUpModelName(szModelName) != 1) return 0;
-            char szSrcPath[kPath] = {};
-            if (SelectSourceFile(szSrcPath) != 1) return 0;
-            int bDataFile = 0;
-            if (LookUpDataFile(szModelName, &bDataFile) != 1) return 0;
-            return MergeWithBackup(szModelName, bDataFile, szSrcPath);
+            m_digests = TARGET_DIGESTS();
+            bool bMerged = false;
+            if (const plat::Status s = Execute(&bMerged); !s) m_strError = s.GetWhyText();
+            return bMerged ? 1 : 0;
         },
         kw53frame::SayStop(m_strError, "Not enough memory.", "Not enough memory."));
 }
 
-int CKW53txtDbImport::LookUpModelName(char* pszModelName) {
+plat::Status CKW53txtDbImport::Execute(bool* pbMerged) {
+    if (!m_strRefused.IsEmpty()) return plat::Status::Failed(m_strRefused);
+    char szModelName[kModelName] = {};
+    if (plat::Status s = LookUpModelName(szModelName); !s) return s;
+    char szSrcPath[kPath] = {};
+    if (plat::Status s = SelectSourceFile(szSrcPath); !s) return s;
+    if (szSrcPath[0] == '\0') return {};
+    int bDataFile = 0;
+    if (plat::Status s = LookUpDataFile(szModelName, &bDataFile); !s) return s;
+    return MergeWithBackup(szModelName, bDataFile, szSrcPath, pbMerged);
+}
+
+plat::Status CKW53txtDbImport::LookUpModelName(char* pszModelName) {
     std::memset(pszModelName, 0, kModelName);
+    CString strWhy;
     if (m_nModelNo < 1) {
-        m_strError.Format("Store %d has no %s model.", m_nStoreNo, SideName(m_bOes));
-        return 0;
+        strWhy.Format("Store %d has no %s model.", m_nStoreNo, SideName(m_bOes));
+        return plat::Status::Failed(strWhy);
     }
     MODEL_EDB model;
     std::memset(&model, 0, sizeof model);
@@ -132,85 +138,95 @@ int CKW53txtDbImport::LookUpModelName(char* pszModelName) {
     CKW53edbModelBase& models = m_bOes ? static_cast<CKW53edbModelBase&>(oesModels) : regModels;
     models.InitMemberVariable();
     if (models.GetModelFromModelNo(m_nModelNo, &model) != 1) {
-        m_strError = models.GetErrorText();
-        if (m_strError.IsEmpty()) m_strError.Format("The %s model %d cannot be found.", SideName(m_bOes), m_nModelNo);
-        return 0;
+        strWhy = models.GetErrorText();
+        if (strWhy.IsEmpty()) strWhy.Format("The %s model %d cannot be found.", SideName(m_bOes), m_nModelNo);
+        return plat::Status::Failed(strWhy);
     }
     // The name is the key of every definition the merge reads: it is
     // taken only whole and zero-terminated.
     const std::size_t n = strnlen(model.szModelName, sizeof model.szModelName);
     if (n == 0 || n >= kModelName) {
-        m_strError.Format("The %s model %d has no usable name.", SideName(m_bOes), m_nModelNo);
-        return 0;
+        strWhy.Format("The %s model %d has no usable name.", SideName(m_bOes), m_nModelNo);
+        return plat::Status::Failed(strWhy);
     }
     std::memcpy(pszModelName, model.szModelName, n);
-    return 1;
+    return {};
 }
 
-int CKW53txtDbImport::SelectSourceFile(char* srcPath) {
+plat::Status CKW53txtDbImport::SelectSourceFile(char* srcPath) {
     std::memset(srcPath, 0, kPath);
     CSelectStore select;
     int nFirst = 0;
     int nChosen = 0;
-    int nResult = 0;
+    CString strWhy;
     if (select.SelectStore(nFirst, nChosen, m_nModelNo, 1, 1, m_bOes, 1) == 1) {
-        nResult = MainteFullPath(m_bOes, nChosen, m_nFileNo, srcPath);
+        const int nResult = MainteFullPath(m_bOes, nChosen, m_nFileNo, srcPath);
         if (srcPath[0] == '\0') {
-            m_strError.Format("The path of program file %d of store %d cannot be made.", m_nFileNo, nChosen);
+            strWhy.Format("The path of program file %d of store %d cannot be made.", m_nFileNo, nChosen);
         } else if (nResult != 1) {
-            m_strError.Format("Store %d has no program file %d (%s).", nChosen, m_nFileNo, srcPath);
+            strWhy.Format("Store %d has no program file %d (%s).", nChosen, m_nFileNo, srcPath);
         }
     } else {
         // Empty when the user cancelled.
-        m_strError = select.GetErrorText();
+        strWhy = select.GetErrorText();
     }
     select.CloseSSBar();
-    return nResult == 1 && srcPath[0] != '\0' ? 1 : 0;
+    if (strWhy.IsEmpty()) return {};
+    srcPath[0] = '\0';
+    return plat::Status::Failed(strWhy);
 }
 
-int CKW53txtDbImport::LookUpDataFile(const char* pszModelName, int* pbDataFile) {
+plat::Status CKW53txtDbImport::LookUpDataFile(const char* pszModelName, int* pbDataFile) {
     *pbDataFile = 0;
     if (m_bOes) return AnswerDataFile(CKW53iniOesFILEINF(pszModelName, m_nStoreNo, 1), pszModelName, pbDataFile);
     return AnswerDataFile(CKW53iniFILEINF(pszModelName, m_nStoreNo, 0), pszModelName, pbDataFile);
 }
 
-int CKW53txtDbImport::AnswerDataFile(const CKW53iniRegOesFILEINF& info, const char* pszModelName, int* pbDataFile) {
+plat::Status CKW53txtDbImport::AnswerDataFile(const CKW53iniRegOesFILEINF& info, const char* pszModelName,
+                                              int* pbDataFile) {
     // Not knowing whether the file is a data file, the merge cannot know
     // whether to take it whole or record by record.
     if (!info.IsLoaded()) {
-        m_strError.Format("The definitions of model %s could not be read: %s", pszModelName, info.GetErrorText());
-        return 0;
+        CString strWhy;
+        strWhy.Format("The definitions of model %s could not be read: %s", pszModelName, info.GetErrorText());
+        return plat::Status::Failed(strWhy);
     }
     *pbDataFile = info.IsDataFile(m_nFileNo) == 1 ? 1 : 0;
-    return 1;
+    return {};
 }
 
 // The backup order of every import: a merge that fails is undone from the
 // backup, and no backup outlives the merge.
-int CKW53txtDbImport::MergeWithBackup(const char* pszModelName, int bDataFile, const char* pszSrcPath) {
+plat::Status CKW53txtDbImport::MergeWithBackup(const char* pszModelName, int bDataFile, const char* pszSrcPath,
+                                               bool* pbMerged) {
     CKW53txtImport import(m_nFileNo, bDataFile, m_nStoreNo, pszModelName, pszSrcPath, m_szDstPath, m_bOes);
-    if (import.ImportCreateBkup() != 1) {
-        m_strError = import.GetErrorText();
-        return 0;
-    }
-    if (import.ImportExecute() == 1) {
-        if (import.ImportDeleteBkup() == 1) return 1;
+    if (import.ImportCreateBkup() != 1) return plat::Status::Failed(import.GetErrorText());
+    const int nMerged = import.ImportExecute();
+    m_digests = import.TakeTargetDigests();
+    if (nMerged == 1) {
+        if (import.ImportDeleteBkup() == 1) {
+            *pbMerged = true;
+            return {};
+        }
+        // Undone below: what the merge wrote is not the file's.
+        m_digests.after = PGMFILE_DIGEST();
+        m_digests.bWritten = false;
         // A backup left beside the file would be taken for its last state:
         // the merge is undone instead, which removes the backup with it.
         const CString strDelete = import.GetErrorText();
         if (import.ImportRecoverBkup() == 1) {
-            m_strError = strDelete + " The import was undone; the program file is as it was.";
-        } else {
-            m_strError = strDelete + " The program file holds the imported data. " + import.GetErrorText();
+            return plat::Status::Failed(strDelete + " The import was undone; the program file is as it was.");
         }
-        return 0;
+        return plat::Status::Failed(strDelete + " The program file holds the imported data. " + import.GetErrorText());
     }
     if (import.GetDetailResult() == CKW53txtImport::IMPORT_CANCELLED) {
         // Nothing was written: the backup equals the file, either way out.
-        if (import.ImportDeleteBkup() != 1 && import.ImportRecoverBkup() != 1) m_strError = import.GetErrorText();
-        return 0;
+        if (import.ImportDeleteBkup() != 1 && import.ImportRecoverBkup() != 1) {
+            return plat::Status::Failed(import.GetErrorText());
+        }
+        return {};
     }
-    m_strError = import.GetErrorText();
-    if (import.ImportRecoverBkup() != 1) m_strError += CString(" ") + import.GetErrorText();
-    return 0;
+    CString strWhy = import.GetErrorText();
+    if (import.ImportRecoverBkup() != 1) strWhy += CString(" ") + import.GetErrorText();
+    return plat::Status::Failed(strWhy);
 }

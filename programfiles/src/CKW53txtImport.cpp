@@ -4,7 +4,10 @@
 
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 
 #include "CRangeDlg.h"
 #include "ImportText.h"
@@ -16,6 +19,7 @@
 #include "platform/intent.h"
 #include "platform/modulestate.h"
 #include "platform/uidriver.h"
+#include "platform/wholefile.h"
 #include "platform/winerror.h"
 #include "platform/winfile.h"
 
@@ -83,16 +87,34 @@ CKW53txtImport& CKW53txtImport::operator=(const CKW53txtImport& other) {
         [&] {
             m_strError = other.m_strError;
             m_strRefused = other.m_strRefused;
+            m_digests = other.m_digests;
         },
         [&](kw53frame::EStop) {
             m_strError.Empty();
             m_strRefused = kw53txt::NoMemoryText();
+            m_digests = TARGET_DIGESTS();
         });
     return *this;
 }
 
 void CKW53txtImport::UseDestinationRead(std::shared_ptr<CKW53txtPgmFileRW> pDestination) {
     m_pDestinationRead = std::move(pDestination);
+}
+
+void CKW53txtImport::UseDestinationDigest(PGMFILE_DIGEST digest) {
+    m_digests.before = std::move(digest);
+    m_digests.bRead = true;
+}
+
+void CKW53txtImport::NoteRead(std::string_view bytes) {
+    if (m_digests.bRead) return;
+    m_digests.before = CPgmFileDigester::Of(bytes);
+    m_digests.bRead = true;
+}
+
+void CKW53txtImport::NoteWritten(std::string_view bytes) {
+    m_digests.after = CPgmFileDigester::Of(bytes);
+    m_digests.bWritten = true;
 }
 
 CKW53txtImport::~CKW53txtImport() {
@@ -108,30 +130,24 @@ int CKW53txtImport::GetDetailResult() const {
     return m_nDetailResult;
 }
 
-int CKW53txtImport::Fail(int nDetail, const CString& strWhy) {
-    m_nDetailResult = nDetail;
-    m_strError = strWhy;
-    return 0;
+plat::Status CKW53txtImport::Refuse(const CString& strWhy) {
+    m_nDetailResult = IMPORT_LAYOUT;
+    return plat::Status::Failed(strWhy);
 }
 
-bool CKW53txtImport::GetBackupPath(char* pszBackup) {
+plat::Status CKW53txtImport::GetBackupPath(char* pszBackup) const {
     std::memset(pszBackup, 0, kPath);
-    if (!m_strRefused.IsEmpty()) {
-        m_strError = m_strRefused;
-        return false;
-    }
-    if (m_szDstPath[0] == '\0') {
-        m_strError = "No destination program file is given.";
-        return false;
-    }
+    if (!m_strRefused.IsEmpty()) return plat::Status::Failed(m_strRefused);
+    if (m_szDstPath[0] == '\0') return plat::Status::Failed("No destination program file is given.");
     const std::size_t n = std::strlen(m_szDstPath);
     if (n + sizeof kBackupExt > kPath) {
-        m_strError.Format("Cannot back up %s: the backup path would be longer than 260 characters.", m_szDstPath);
-        return false;
+        CString strWhy;
+        strWhy.Format("Cannot back up %s: the backup path would be longer than 260 characters.", m_szDstPath);
+        return plat::Status::Failed(strWhy);
     }
     std::memcpy(pszBackup, m_szDstPath, n);
     std::memcpy(pszBackup + n, kBackupExt, sizeof kBackupExt);
-    return true;
+    return {};
 }
 
 // The copy writes beside the backup and renames: an older backup stays
@@ -143,7 +159,10 @@ int CKW53txtImport::ImportCreateBkup() {
         [&]() -> int {
             m_strError.Empty();
             char szBackup[kPath];
-            if (!GetBackupPath(szBackup)) return 0;
+            if (const plat::Status s = GetBackupPath(szBackup); !s) {
+                m_strError = s.GetWhyText();
+                return 0;
+            }
             // No backup, no import: a missing destination is refused by name,
             // so that an older backup is never taken for its state.
             const DWORD dwAttributes = GetFileAttributesA(m_szDstPath);
@@ -204,7 +223,10 @@ int CKW53txtImport::ImportDeleteBkup() {
         [&]() -> int {
             m_strError.Empty();
             char szBackup[kPath];
-            if (!GetBackupPath(szBackup)) return 0;
+            if (const plat::Status s = GetBackupPath(szBackup); !s) {
+                m_strError = s.GetWhyText();
+                return 0;
+            }
             if (!DeleteFileA(szBackup)) {
                 m_strError.Format("Cannot remove the backup %s: %s.", szBackup,
                                   kw53txt::SystemText(GetLastError()).GetString());
@@ -225,7 +247,10 @@ int CKW53txtImport::ImportRecoverBkup() {
         [&]() -> int {
             m_strError.Empty();
             char szBackup[kPath];
-            if (!GetBackupPath(szBackup)) return 0;
+            if (const plat::Status s = GetBackupPath(szBackup); !s) {
+                m_strError = s.GetWhyText();
+                return 0;
+            }
             if (!MoveFileExA(szBackup, m_szDstPath, MOVEFILE_REPLACE_EXISTING)) {
                 m_strError.Format("Cannot restore %s from %s: %s; both files were left as they were.", m_szDstPath,
                                   szBackup, kw53txt::SystemText(GetLastError()).GetString());
@@ -243,59 +268,70 @@ int CKW53txtImport::ImportExecute() {
         [&] {
             m_strError.Empty();
             m_nDetailResult = IMPORT_FAILED;
-            // A refused name would only fail after the user answered.
-            if (!m_strRefused.IsEmpty()) {
-                Fail(IMPORT_FAILED, m_strRefused);
-                return;
-            }
-            int nRange = 1;
-            if (SelectRange(nRange) == 1 && ImportFile(nRange, m_szSrcPath, m_szDstPath) == 1) {
-                m_nDetailResult = IMPORT_DONE;
-                m_strError.Empty();
-            }
+            // What an earlier run read is no longer the destination.
+            if (m_digests.bWritten) m_digests = TARGET_DIGESTS();
+            if (const plat::Status s = Execute(); !s) m_strError = s.GetWhyText();
         },
         [&](kw53frame::EStop stop) {
-            Fail(IMPORT_FAILED, stop == kw53frame::EStop::NoMemory
-                                    ? kw53txt::NoMemoryText()
-                                    : "The import stopped on an unexpected error; the program file was not written.");
+            m_nDetailResult = IMPORT_FAILED;
+            m_strError = stop == kw53frame::EStop::NoMemory
+                             ? kw53txt::NoMemoryText()
+                             : "The import stopped on an unexpected error; the program file was not written.";
         });
     return m_nDetailResult == IMPORT_DONE ? 1 : 0;
 }
 
-int CKW53txtImport::SelectRange(int& range) {
-    range = 1;
+plat::Status CKW53txtImport::Execute() {
+    // A refused name would only fail after the user answered.
+    if (!m_strRefused.IsEmpty()) return plat::Status::Failed(m_strRefused);
+    std::optional<int> range;
+    if (plat::Status s = SelectRange(&range); !s) return s;
+    if (!range) {
+        m_nDetailResult = IMPORT_CANCELLED;
+        return {};
+    }
+    if (plat::Status s = ImportFile(*range, m_szSrcPath, m_szDstPath); !s) return s;
+    m_nDetailResult = IMPORT_DONE;
+    return {};
+}
+
+plat::Status CKW53txtImport::SelectRange(std::optional<int>* pRange) {
+    pRange->reset();
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
     CRangeDlg dlg(nullptr);
     dlg.m_bAllOnly = IsRangeAllOnly();
     const INT_PTR nResult = dlg.DoModal();
-    if (nResult == IDOK) {
-        range = dlg.m_nReadAll;
-        return 1;
-    }
+    if (nResult == IDOK) *pRange = dlg.m_nReadAll;
     // A dialog that could not open is no answer of the user's.
-    if (nResult == -1) return Fail(IMPORT_FAILED, "The range dialog could not be shown.");
-    m_nDetailResult = IMPORT_CANCELLED;
-    m_strError.Empty();
-    return 0;
+    if (nResult == -1) return plat::Status::Failed("The range dialog could not be shown.");
+    return {};
 }
 
-int CKW53txtImport::ImportFile(int range, const char* src, const char* dst) {
+plat::Status CKW53txtImport::ImportFile(int range, const char* src, const char* dst) {
     if (m_bCopyWhole == 1) {
         // A data file is taken whole, but only a sound one: an empty file
         // or one with shifted records would replace the data as it is.
         CKW53txtPgmFileRW source(src);
-        if (!ReadForMerge(source)) return 0;
+        if (plat::Status s = ReadForMerge(source); !s) return s;
         plat::Status records = kw53txt::CheckFrameRecord(source);
         if (records) {
             records = kw53txt::CheckRecords(source, source.m_nRecordLength, source.m_nNumberWidth,
                                             source.m_pBuffer + source.m_nDataOffset);
         }
-        if (!records) return Fail(IMPORT_LAYOUT, CString(src) + ": " + records.GetWhyText() + ".");
+        if (!records) return Refuse(CString(src) + ": " + records.GetWhyText() + ".");
+        // What is replaced is digested as it was (when it can be read).
+        if (!m_digests.bRead) {
+            std::string strBefore;
+            if (plat::ReadWholeFile(dst, &strBefore) == ERROR_SUCCESS) NoteRead(strBefore);
+        }
         // The platform's copy writes beside the destination and renames.
-        if (CopyFileA(src, dst, FALSE)) return 1;
+        if (CopyFileA(src, dst, FALSE)) {
+            NoteWritten(std::string_view(source.m_pBuffer, source.m_nFileSize));
+            return {};
+        }
         CString strWhy;
         strWhy.Format("Cannot copy %s over %s: %s.", src, dst, kw53txt::SystemText(GetLastError()).GetString());
-        return Fail(IMPORT_FAILED, strWhy);
+        return plat::Status::Failed(strWhy);
     }
     return range == 1 ? ReadAllRange(src, dst) : ReadBaseRange(src, dst);
 }

@@ -7,7 +7,9 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ImportText.h"
@@ -18,6 +20,7 @@
 #include "KW53txt/CKW53txtImport.h"
 #include "KW53txt/CKW53txtPgmFileRW.h"
 #include "RecordCheck.h"
+#include "platform/status.h"
 #include "platform/winerror.h"
 #include "platform/winfile.h"
 
@@ -69,46 +72,55 @@ CString ReadFailure(const char* pszPath, const CKW53txtPgmFileRW& file) {
 
 }  // namespace
 
-bool CKW53txtImport::ReadForMerge(CKW53txtPgmFileRW& file) {
-    if (file.ReadPgmFile() == 1) return true;
-    Fail(IMPORT_FAILED, ReadFailure(file.m_szPath, file));
-    return false;
+plat::Status CKW53txtImport::ReadForMerge(CKW53txtPgmFileRW& file) {
+    if (file.ReadPgmFile() == 1) return {};
+    return plat::Status::Failed(ReadFailure(file.m_szPath, file));
 }
 
-std::shared_ptr<CKW53txtPgmFileRW> CKW53txtImport::ReadDestination(const char* dst) {
+plat::Status CKW53txtImport::ReadDestination(const char* dst, std::shared_ptr<CKW53txtPgmFileRW>* ppTarget) {
     std::shared_ptr<CKW53txtPgmFileRW> pTarget = std::move(m_pDestinationRead);
-    if (pTarget && std::strcmp(pTarget->m_szPath, dst) == 0) return pTarget;
-    pTarget = std::make_shared<CKW53txtPgmFileRW>(dst);
-    return ReadForMerge(*pTarget) ? pTarget : nullptr;
+    if (!pTarget || std::strcmp(pTarget->m_szPath, dst) != 0) {
+        pTarget = std::make_shared<CKW53txtPgmFileRW>(dst);
+        if (plat::Status s = ReadForMerge(*pTarget); !s) return s;
+    }
+    NoteRead(std::string_view(pTarget->m_pBuffer, pTarget->m_nFileSize));
+    *ppTarget = std::move(pTarget);
+    return {};
 }
 
-int CKW53txtImport::ReadAllRange(const char* src, const char* dst) {
-    CKW53txtPgmFileRW source(src);
-    if (!ReadForMerge(source)) return 0;
-    const std::shared_ptr<CKW53txtPgmFileRW> pTarget = ReadDestination(dst);
-    if (!pTarget) return 0;
+plat::Status CKW53txtImport::Written(const CKW53txtPgmFileRW& target) {
+    NoteWritten(std::string_view(target.m_pBuffer, target.m_nFileSize));
+    return {};
+}
+
+plat::Status CKW53txtImport::ReadAllRange(const char* src, const char* dst) {
+    std::optional<CKW53txtPgmFileRW> pSource(std::in_place, src);
+    CKW53txtPgmFileRW& source = *pSource;
+    if (plat::Status s = ReadForMerge(source); !s) return s;
+    std::shared_ptr<CKW53txtPgmFileRW> pTarget;
+    if (plat::Status s = ReadDestination(dst, &pTarget); !s) return s;
     CKW53txtPgmFileRW& target = *pTarget;
 
     CString strWhy;
     if (source.m_nFieldCount != target.m_nFieldCount) {
         strWhy.Format("%s does not have the record layout of %s: %d values per record, expected %d.", src, dst,
                       source.m_nFieldCount, target.m_nFieldCount);
-        return Fail(IMPORT_LAYOUT, strWhy);
+        return Refuse(strWhy);
     }
     if (source.m_nRecordLength != target.m_nRecordLength) {
         strWhy.Format("%s does not have the record layout of %s: record length %u, expected %u.", src, dst,
                       source.m_nRecordLength, target.m_nRecordLength);
-        return Fail(IMPORT_LAYOUT, strWhy);
+        return Refuse(strWhy);
     }
     // Whole records are copied by position: their values must lie where the
     // destination has its own.
     if (const plat::Status frame = kw53txt::CheckFrameRecord(target); !frame) {
-        return Fail(IMPORT_LAYOUT, CString(dst) + ": " + frame.GetWhyText() + ".");
+        return Refuse(CString(dst) + ": " + frame.GetWhyText() + ".");
     }
     if (const plat::Status records = kw53txt::CheckRecords(source, target.m_nRecordLength, target.m_nNumberWidth,
                                                            target.m_pBuffer + target.m_nDataOffset);
         !records) {
-        return Fail(IMPORT_LAYOUT, CString(src) + ": " + records.GetWhyText() + ".");
+        return Refuse(CString(src) + ": " + records.GetWhyText() + ".");
     }
 
     // Equal counts take the source's rest after the last record too; the
@@ -120,19 +132,22 @@ int CKW53txtImport::ReadAllRange(const char* src, const char* dst) {
                                 : target.m_nRecordLength * std::min(source.m_nRecordCount, target.m_nRecordCount);
     nAmount = std::min({nAmount, nSourceData, nTargetData});
     std::memcpy(target.m_pBuffer + target.m_nDataOffset, source.m_pBuffer + source.m_nDataOffset, nAmount);
+    // Its memory is the digest's.
+    pSource.reset();
 
-    if (target.WritePgmFile() == 1) return 1;
+    if (target.WritePgmFile() == 1) return Written(target);
     strWhy.Format("Cannot write %s: %s.", dst, kw53txt::SystemText(GetLastError()).GetString());
-    return Fail(IMPORT_FAILED, strWhy);
+    return plat::Status::Failed(strWhy);
 }
 
-int CKW53txtImport::ReadBaseRange(const char* src, const char* dst) {
-    CKW53txtPgmFileRW source(src);
-    if (!ReadForMerge(source)) return 0;
-    const std::shared_ptr<CKW53txtPgmFileRW> pTarget = ReadDestination(dst);
-    if (!pTarget) return 0;
+plat::Status CKW53txtImport::ReadBaseRange(const char* src, const char* dst) {
+    std::optional<CKW53txtPgmFileRW> pSource(std::in_place, src);
+    CKW53txtPgmFileRW& source = *pSource;
+    if (plat::Status s = ReadForMerge(source); !s) return s;
+    std::shared_ptr<CKW53txtPgmFileRW> pTarget;
+    if (plat::Status s = ReadDestination(dst, &pTarget); !s) return s;
     CKW53txtPgmFileRW& target = *pTarget;
-    if (!CreateBaseFieldInfo(static_cast<unsigned long>(target.m_nNumberWidth))) return 0;
+    if (plat::Status s = CreateBaseFieldInfo(static_cast<unsigned long>(target.m_nNumberWidth)); !s) return s;
 
     // A source of the destination's field count has its layout; any other
     // holds the base fields alone, one after the other.
@@ -147,14 +162,14 @@ int CKW53txtImport::ReadBaseRange(const char* src, const char* dst) {
     if (!bPacked && source.m_nRecordLength != target.m_nRecordLength) {
         strWhy.Format("%s does not have the record layout of %s: record length %u, expected %u.", src, dst,
                       source.m_nRecordLength, target.m_nRecordLength);
-        return Fail(IMPORT_LAYOUT, strWhy);
+        return Refuse(strWhy);
     }
-    if (nExpected > 0xFFFFFFFFu) return Fail(IMPORT_LAYOUT, "The base fields do not fit in a record line.");
+    if (nExpected > 0xFFFFFFFFu) return Refuse("The base fields do not fit in a record line.");
     // The base columns of the destination are written into: its records
     // must be where its layout says too, and a source of its layout has its
     // values where it has them; a packed one has the base fields' widths.
     if (const plat::Status frame = kw53txt::CheckFrameRecord(target); !frame) {
-        return Fail(IMPORT_LAYOUT, CString(dst) + ": " + frame.GetWhyText() + ".");
+        return Refuse(CString(dst) + ": " + frame.GetWhyText() + ".");
     }
     std::string strFrame;
     if (bPacked) {
@@ -167,13 +182,13 @@ int CKW53txtImport::ReadBaseRange(const char* src, const char* dst) {
     if (const plat::Status records = kw53txt::CheckRecords(source, static_cast<std::uint32_t>(nExpected),
                                                            target.m_nNumberWidth, strFrame.c_str());
         !records) {
-        return Fail(IMPORT_LAYOUT, CString(src) + ": " + records.GetWhyText() + ".");
+        return Refuse(CString(src) + ": " + records.GetWhyText() + ".");
     }
-    if (!CheckBaseColumns(source, target, bPacked)) return 0;
+    if (plat::Status s = CheckBaseColumns(source, target, bPacked); !s) return s;
     if (const plat::Status records = kw53txt::CheckRecords(target, target.m_nRecordLength, target.m_nNumberWidth,
                                                            target.m_pBuffer + target.m_nDataOffset);
         !records) {
-        return Fail(IMPORT_LAYOUT, CString(dst) + ": " + records.GetWhyText() + ".");
+        return Refuse(CString(dst) + ": " + records.GetWhyText() + ".");
     }
 
     const std::uint32_t nCount = std::min(source.m_nRecordCount, target.m_nRecordCount);
@@ -188,15 +203,16 @@ int CKW53txtImport::ReadBaseRange(const char* src, const char* dst) {
             nColumn += field.nLength + 3;
         }
     }
+    pSource.reset();
 
-    if (target.WritePgmFile() == 1) return 1;
+    if (target.WritePgmFile() == 1) return Written(target);
     strWhy.Format("Cannot write %s: %s.", dst, kw53txt::SystemText(GetLastError()).GetString());
-    return Fail(IMPORT_FAILED, strWhy);
+    return plat::Status::Failed(strWhy);
 }
 
 // A definition that does not match the file would put a column past the
 // line: the merge would copy CR LF and the next record into a value.
-bool CKW53txtImport::CheckBaseColumns(const CKW53txtPgmFileRW& src, const CKW53txtPgmFileRW& dst, bool bPacked) {
+plat::Status CKW53txtImport::CheckBaseColumns(const CKW53txtPgmFileRW& src, const CKW53txtPgmFileRW& dst, bool bPacked) {
     std::int64_t nColumn = dst.m_nNumberWidth + 2;
     for (int k = 0; k < m_nBaseFieldCount; ++k) {
         const BASEFIELDINFO& field = m_pBaseFields[k];
@@ -213,45 +229,43 @@ bool CKW53txtImport::CheckBaseColumns(const CKW53txtPgmFileRW& src, const CKW53t
             CString strWhy;
             strWhy.Format("Base field %d (column %lld, width %d) is not where the record lines of %s hold a value.",
                           field.nFieldNo, static_cast<long long>(field.nOffset + 1), field.nLength, dst.m_szPath);
-            Fail(IMPORT_LAYOUT, strWhy);
-            return false;
+            return Refuse(strWhy);
         }
         CString strWhy;
         strWhy.Format("Base field %d (column %lld, width %d) lies outside the record line of %s (length %u).",
                       field.nFieldNo, static_cast<long long>(bInTarget ? nFrom + 1 : field.nOffset + 1),
                       field.nLength, bInTarget ? src.m_szPath : dst.m_szPath,
                       bInTarget ? src.m_nRecordLength : dst.m_nRecordLength);
-        Fail(IMPORT_LAYOUT, strWhy);
-        return false;
+        return Refuse(strWhy);
     }
-    return true;
+    return {};
 }
 
-int CKW53txtImport::CreateBaseFieldInfo(unsigned long numberWidth) {
+plat::Status CKW53txtImport::CreateBaseFieldInfo(unsigned long numberWidth) {
     delete[] m_pBaseFields;
     m_pBaseFields = nullptr;
     m_nBaseFieldCount = 0;
     CString strWhy;
 
     std::unique_ptr<CKW53iniRegOesFILExxxx> fieldReader = NewFieldReader(m_szModelName, m_nStoreNo, m_bOes);
-    if (!fieldReader) return Fail(IMPORT_FAILED, kw53txt::NoMemoryText());
+    if (!fieldReader) return plat::Status::Failed(kw53txt::NoMemoryText());
     if (!fieldReader->IsLoaded()) {
         strWhy.Format("The field definitions of model %s could not be read: %s", m_szModelName,
                       fieldReader->GetErrorText());
-        return Fail(IMPORT_FAILED, strWhy);
+        return plat::Status::Failed(strWhy);
     }
     const int nFields = fieldReader->GetPGMFieldCnt(m_nFileNo);
     if (nFields < 1) {
         strWhy.Format("File %d has no fields in the definitions of model %s.", m_nFileNo, m_szModelName);
-        return Fail(IMPORT_FAILED, strWhy);
+        return plat::Status::Failed(strWhy);
     }
     std::unique_ptr<FIELD_INFO[]> fields = ReadFields(*fieldReader, m_nFileNo, nFields);
     std::unique_ptr<CKW53iniRegOesFILE_IMPORT> importReader = NewImportReader(m_szModelName, m_nStoreNo, m_bOes);
-    if (!fields || !importReader) return Fail(IMPORT_FAILED, kw53txt::NoMemoryText());
+    if (!fields || !importReader) return plat::Status::Failed(kw53txt::NoMemoryText());
     if (!importReader->IsLoaded()) {
         strWhy.Format("The import definitions of model %s could not be read: %s", m_szModelName,
                       importReader->GetErrorText());
-        return Fail(IMPORT_FAILED, strWhy);
+        return plat::Status::Failed(strWhy);
     }
 
     int nBase = 0;
@@ -259,10 +273,10 @@ int CKW53txtImport::CreateBaseFieldInfo(unsigned long numberWidth) {
     if (nBase == 0) {
         strWhy.Format("File %d of model %s has no base field, so only all fields can be read.", m_nFileNo,
                       m_szModelName);
-        return Fail(IMPORT_FAILED, strWhy);
+        return plat::Status::Failed(strWhy);
     }
     m_pBaseFields = new (std::nothrow) BASEFIELDINFO[static_cast<std::size_t>(nBase)];
-    if (!m_pBaseFields) return Fail(IMPORT_FAILED, kw53txt::NoMemoryText());
+    if (!m_pBaseFields) return plat::Status::Failed(kw53txt::NoMemoryText());
 
     // A value's column: the number, then for each field before it a comma,
     // its value between double quotes.
@@ -274,14 +288,14 @@ int CKW53txtImport::CreateBaseFieldInfo(unsigned long numberWidth) {
             m_pBaseFields = nullptr;
             strWhy.Format("Field %d of file %d of model %s has no usable width (%d).", field.fieldNo, m_nFileNo,
                           m_szModelName, field.width);
-            return Fail(IMPORT_FAILED, strWhy);
+            return plat::Status::Failed(strWhy);
         }
         if (importReader->IsBaseField(field.fieldNo) == 1) {
             m_pBaseFields[m_nBaseFieldCount++] = {field.fieldNo, static_cast<std::int32_t>(nColumn + 1), field.width};
         }
         nColumn += field.width + 3;
     }
-    return 1;
+    return {};
 }
 
 int CKW53txtImport::IsRangeAllOnly() {

@@ -15,6 +15,7 @@
 #include "KW53txt/CKW53txtImport.h"
 #include "KW53txt/CKW53txtPgmFileRW.h"
 #include "KW53txt/KW53txtIds.h"
+#include "KW53txt/PgmFileDigest.h"
 #include "platform/dialog.h"
 #include "platform/faultyfs.h"
 #include "platform/paintlog.h"
@@ -110,6 +111,72 @@ TEST_F(TextImport, MergeTakesTheDestinationAsTheCallerReadIt) {
         const auto rest = Lines4(bOwnPath ? "DST" : "NOW", 5, bOwnPath ? "2222" : "3333", bOwnPath ? "DDD" : "NNN");
         EXPECT_EQ(ReadFile(m_dst), strBase.substr(0, strBase.size() - nRecords) + Join(src) + Join(rest, 3));
     }
+}
+
+// Two digests of the same bytes: the caller tells the records changed from them.
+void ExpectDigestOf(const PGMFILE_DIGEST& digest, const std::string& strBytes, const char* pszWhat) {
+    const PGMFILE_DIGEST expected = CPgmFileDigester::Of(strBytes);
+    EXPECT_TRUE(digest.bExists) << pszWhat;
+    EXPECT_EQ(digest.nSize, strBytes.size()) << pszWhat;
+    EXPECT_EQ(digest.nWhole, expected.nWhole) << pszWhat;
+    EXPECT_EQ(digest.records, expected.records) << pszWhat;
+    EXPECT_EQ(digest.numbers, expected.numbers) << pszWhat;
+}
+
+// The import keeps what it read of the destination and what it wrote there,
+// so that its caller need not read the file before and after: after a merge
+// of either range and a data file copied whole, and after a refusal or a
+// failed write only what it read.
+TEST_F(TextImport, KeepsTheDigestsOfWhatItReadAndWroteOfTheDestination) {
+    struct Case {
+        const char* pszName;
+        int nAnswer;
+        int nFileNo;
+        bool bWriteFails;
+        bool bShortSource;  // another record length: refused
+    };
+    for (const Case c : {Case{"all range", kAll, 4, false, false}, Case{"base range", kBase, 4, false, false},
+                         Case{"data file", kAll, 50, false, false}, Case{"refused", kAll, 4, false, true},
+                         Case{"write fails", kAll, 4, true, false}}) {
+        SCOPED_TRACE(c.pszName);
+        const bool bData = c.nFileNo == 50;
+        m_dst = Mainte(1, c.nFileNo);
+        const std::string strTarget =
+            bData ? Program(50, {"0001,\"DST1\"\r\n"}) : Program(4, Lines4("DST", 4, "2222", "DDD"));
+        std::string strSource = bData ? Program(50, {"0001,\"SRC1\"\r\n", "0002,\"SRC2\"\r\n"})
+                                      : Program(4, Lines4("SRC", 3, "1111", "SSS"));
+        if (c.bShortSource) strSource = Program(4, {"0001,\"S\"\r\n"});
+        plat::FaultyFileSystem faulty;
+        plat::ScopedFileSystem use(&faulty);
+        WriteFile(m_src, strSource);
+        WriteFile(m_dst, strTarget);
+        if (c.bWriteFails) faulty.FailAll(plat::Op::Write, ERROR_DISK_FULL);
+        m_ui.ExpectDialog(kRangeDlg).Click(c.nAnswer).Click(kOk);
+        CKW53txtImport import(c.nFileNo, bData ? 1 : 0, 1, "TINY-REG", m_src.c_str(), m_dst.c_str(), 0);
+        const int nResult = import.ImportExecute();
+        EXPECT_EQ(nResult, c.bWriteFails || c.bShortSource ? 0 : 1) << import.GetErrorText().GetString();
+        faulty.ClearFaults();
+        const TARGET_DIGESTS digests = import.TakeTargetDigests();
+        ASSERT_TRUE(digests.bRead);
+        ExpectDigestOf(digests.before, strTarget, "before");
+        EXPECT_EQ(digests.bWritten, nResult == 1);
+        if (nResult == 1) ExpectDigestOf(digests.after, ReadFile(m_dst), "after");
+    }
+}
+
+// A caller that digested the destination as it read it hands the digest on:
+// it is the import's before, not a digest of its own.
+TEST_F(TextImport, TakesTheCallersDigestOfTheDestination) {
+    const std::string strRead = Program(4, Lines4("OLD", 4, "2222", "DDD"));
+    m_ui.ExpectDialog(kRangeDlg).Click(kAll).Click(kOk);
+    WriteFile(m_src, Program(4, Lines4("SRC", 4, "1111", "SSS")));
+    WriteFile(m_dst, Program(4, Lines4("DST", 4, "2222", "DDD")));
+    CKW53txtImport import(4, 0, 1, "TINY-REG", m_src.c_str(), m_dst.c_str(), 0);
+    import.UseDestinationDigest(CPgmFileDigester::Of(strRead));
+    ASSERT_EQ(import.ImportExecute(), 1) << import.GetErrorText().GetString();
+    const TARGET_DIGESTS digests = import.TakeTargetDigests();
+    ExpectDigestOf(digests.before, strRead, "before");
+    ExpectDigestOf(digests.after, ReadFile(m_dst), "after");
 }
 
 TEST_F(TextImport, CancelChangesNothing) {

@@ -14,12 +14,15 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "KW53brc/CKW53edbModel.h"
 #include "KW53brc/MODEL_EDB.h"
 #include "KW53brc/STORE_EDB.h"
 #include "KW53crp/KW53crpExport.h"
+#include "KW53txt/PgmFileDigest.h"
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 class CErrDataInfo;
 
@@ -40,6 +43,10 @@ public:
     void SetErrDataInfo(CErrDataInfo* errors) { m_pErrors = errors; }
     const CString& GetErrorText() const { return m_strError; }
     int GetFileNo() const { return m_nFileNo; }
+    // Our addition: the import's digests of the program file (what it read
+    // before changing it, what it left there after a 1); the object holds
+    // them no longer.
+    TARGET_DIGESTS TakeTargetDigests() { return std::move(m_digests); }
 
 private:
     std::int32_t m_nActiveStoreNo;
@@ -52,13 +59,14 @@ private:
     char m_szPath[261];
     CErrDataInfo* m_pErrors = nullptr;
     CString m_strError;
+    TARGET_DIGESTS m_digests;
     // The path given did not fit m_szPath: refused, never cut.
     bool m_bPathTooLong = false;
 
     void LookUpActiveStore();
-    // The import's store and its record; 0 with the reason in m_strError.
-    int LookUpImportStore(int* pnStoreNo, STORE_EDB* pStore);
-    // 1 when no path was named or it is the store's MAINTE file of m_nFileNo.
-    int CheckNamedPath(int nStoreNo);
+    // The import's store and its record.
+    plat::Status FindImportStore(int* pnStoreNo, STORE_EDB* pStore) const;
+    // Done when no path was named or it is the store's MAINTE file of m_nFileNo.
+    plat::Status CheckNamedPath(int nStoreNo) const;
     int Run();
 };

@@ -11,7 +11,10 @@
 // empty unless the folder could not be remembered (it then says why).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 
 #include "KW53brc/MODEL_EDB.h"
 #include "KW53brc/STORE_EDB.h"
@@ -33,6 +36,16 @@ public:
     // The file number exported (the one picked when the list was shown).
     int GetFileNo() const { return m_nFileNo; }
 
+    // Our addition: a caller that checks the copy sees its bytes on their
+    // way instead of reading both files again. With a watcher set, the
+    // copy reads the program file through one buffer and hands each piece
+    // to pfnSeen, in order, before writing it; each ExportExecute starts
+    // anew. Without one the system copies as it can.
+    void SetCopyWatcher(std::function<void(std::string_view)> pfnSeen);
+    // The bytes the last ExportExecute read and wrote through the watcher;
+    // -1 when it made no such copy (no watcher, a cancel, a failure).
+    long long GetCopiedBytes() const { return m_nCopied; }
+
 private:
     std::int32_t m_nStoreNo;
     std::int32_t m_nFileNo;
@@ -41,8 +54,13 @@ private:
     MODEL_EDB m_Model;
     std::int32_t m_bOes;
     CString m_strError;
+    std::function<void(std::string_view)> m_pfnSeen;
+    long long m_nCopied = -1;
 
     void LookUpRecords();
+    // The copy of the program file to pszTarget; false with the system's
+    // error in GetLastError.
+    bool CopyOut(const char* pszTarget);
     int Execute();
     int Fail(const CString& strWhy);
 };

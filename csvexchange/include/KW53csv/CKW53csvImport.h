@@ -43,9 +43,11 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "KW53brc/MODEL_EDB.h"
 #include "KW53csv/KW53csvExport.h"
+#include "KW53txt/PgmFileDigest.h"
 #include "platform/cstring.h"
 #include "platform/status.h"
 
@@ -78,6 +80,11 @@ public:
     // Our addition: why the last ImportExecute gave 0; empty for a cancel.
     const CString& GetErrorText() const;
     int GetFileNo() const { return m_nFileNo; }
+    // Our addition: what the last ImportExecute read of the program file
+    // before it changed anything, and (after a 1) what it left there, so a
+    // caller tells the records that changed without reading the file; the
+    // object holds them no longer.
+    TARGET_DIGESTS TakeTargetDigests() { return std::move(m_digests); }
 
 private:
     std::int32_t m_nFileNo;
@@ -90,21 +97,26 @@ private:
     CErrDataInfo* m_pErrors = nullptr;
     CString m_strError;
     PFN_ARCHIVEERROR m_pfnArchiveError = nullptr;
+    TARGET_DIGESTS m_digests;
 
-    int SelectSourceFile(char* path);
-    // Also checks every record against layout; on a failure the file at
-    // outPath is left for its owner to remove.
-    int ConvertCsvFile(CString csvPath, CString outPath, CCsvImportLayout& layout);
+    // The CSV file the user picks into a 261-byte buffer; empty for a cancel.
+    plat::Status SelectSourceFile(char* path);
+    // Also checks every record against layout; on a failure *ppszKey is
+    // the message's key, and the file at outPath is left for its owner to
+    // remove.
+    plat::Status ConvertCsvFile(CString csvPath, CString outPath, CCsvImportLayout& layout, const char** ppszKey);
 
-    // The steps of ImportExecute; each shows its own failure.
+    // The order of the steps of ImportExecute; it shows each failure once.
     int Run();
-    int LoadStoreModel();
-    int PickFileNo();
-    int CheckImportable();
-    int BuildMaintePath();
-    int CheckSourceFile(const char* pszCsv);
-    // 1 or 0; -1 (shown) when the file definitions cannot be read.
-    int IsDataFile();
+    plat::Status LoadStoreModel();
+    // False for a cancel.
+    bool PickFileNo();
+    // On a failure *ppszKey is the message's key.
+    plat::Status CheckImportable(const char** ppszKey);
+    plat::Status BuildMaintePath();
+    plat::Status CheckSourceFile(const char* pszCsv);
+    // Whether the file is a data file of the model, into *pbDataFile.
+    plat::Status IsDataFile(int* pbDataFile);
     plat::Status CheckBinary();
     // Why the merge of the converted records failed, in terms of the CSV file.
     CString MergeFailure(const CKW53txtImport& import, const CCsvImportLayout& layout, const char* pszCsv,

@@ -72,9 +72,8 @@ ReadOverResult CheckReadOver(const OpSession& session, const ReadOverRequest& re
     // Both must be program files, by the verdict pgm info gives.
     CKW53txtPgmFileRW firstFile(first.c_str());
     CKW53txtPgmFileRW secondFile(second.c_str());
-    std::string why;
     for (auto [path, file] : {std::pair{&first, &firstFile}, std::pair{&second, &secondFile}}) {
-        if (!ReadProgramFile(*path, *file, &why)) result.Fail(*path + ": " + why);
+        if (plat::Status s = ReadProgramFile(*path, *file); !s) result.Fail(*path + ": " + s.GetWhy());
     }
     if (!result.Ok()) return result;
 
@@ -89,9 +88,8 @@ ReadOverResult CheckReadOver(const OpSession& session, const ReadOverRequest& re
 PgmFileLayout PgmFileInfo(const OpSession&, const std::string& strPath) {
     PgmFileLayout layout;
     CKW53txtPgmFileRW file(strPath.c_str());
-    std::string why;
-    if (!ReadProgramFile(strPath, file, &why)) {
-        layout.Fail(strPath + ": " + why);
+    if (plat::Status s = ReadProgramFile(strPath, file); !s) {
+        layout.Fail(strPath + ": " + s.GetWhy());
         return layout;
     }
     layout.nFileSize = file.m_nFileSize;

@@ -206,9 +206,8 @@ OpResult DumpCsv(const OpSession&, const std::string& strPath, CsvRecordSink& si
 CsvFilesResult OfferedCsvFiles(const OpSession& session, bool bImport, bool bOes) {
     CsvFilesResult result;
     StoreSide side;
-    std::string why;
-    if (!FindStoreSide(session, 0, bOes, &side, &why)) {
-        result.Fail(why);
+    if (plat::Status s = LookUpSide(session, 0, bOes, &side); !s) {
+        result.Fail(s.GetWhy());
         return result;
     }
     result.strSide = side.Name();

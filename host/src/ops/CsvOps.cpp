@@ -1,7 +1,7 @@
 #include "ops/CsvOps.h"
 
-#include <cstring>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "FileReasons.h"
@@ -22,10 +22,9 @@ namespace kw53host::ops {
 namespace {
 
 bool FindSide(const OpSession& session, bool bOes, StoreSide* pSide, OpResult* pResult) {
-    std::string why;
-    if (FindStoreSide(session, 0, bOes, pSide, &why)) return true;
-    pResult->Fail(why);
-    return false;
+    const plat::Status s = LookUpSide(session, 0, bOes, pSide);
+    if (!s) pResult->Fail(s.GetWhy());
+    return s.IsOk();
 }
 
 // The folder the export definition remembers for the side.
@@ -52,74 +51,18 @@ ErrorList TakeErrorList(const OpSession& session, CErrDataInfo& errors) {
     return list;
 }
 
-// A file read alongside another, a piece at a time, to tell whether the two
-// hold the same bytes without holding either.
-class CSideBySide {
-public:
-    explicit CSideBySide(const std::string& path) : m_fs(plat::CurrentFileSystem()) {
-        plat::FileStat st;
-        m_bOpen = m_fs.Stat(path.c_str(), &st) == ERROR_SUCCESS && !st.bDirectory && !st.bOther &&
-                  m_fs.Open(path.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, &m_id, nullptr) ==
-                      ERROR_SUCCESS;
-        m_bSame = m_bOpen;
-    }
-    CSideBySide(const CSideBySide&) = delete;
-    CSideBySide& operator=(const CSideBySide&) = delete;
-    ~CSideBySide() {
-        if (m_bOpen) m_fs.Close(m_id);
-    }
-
-    // The next bytes of the file are piece.
-    void Match(std::string_view piece) {
-        m_bSame = m_bSame && ReadFull(piece.size()) == piece.size() &&
-                  std::memcmp(m_buffer.data(), piece.data(), piece.size()) == 0;
-    }
-    // Every byte matched, and the file has no more.
-    bool SameToTheEnd() { return m_bSame && ReadFull(1) == 0; }
-
-private:
-    std::size_t ReadFull(std::size_t nCount) {
-        if (m_buffer.size() < nCount) m_buffer.resize(nCount);
-        std::size_t nHave = 0;
-        while (nHave < nCount) {
-            std::size_t nRead = 0;
-            if (m_fs.Read(m_id, m_buffer.data() + nHave, nCount - nHave, &nRead) != ERROR_SUCCESS) return 0;
-            if (nRead == 0) break;
-            nHave += nRead;
-        }
-        return nHave;
-    }
-
-    plat::FileSystem& m_fs;
-    plat::FileId m_id = plat::kNoFile;
-    bool m_bOpen = false;
-    bool m_bSame = false;
-    std::vector<char> m_buffer;
-};
-
-// Whether csv is a copy of source, each read once, side by side, with the
-// record count of source from the same read; false (and nothing else
-// known) when it cannot be told so.
-bool ScanCopy(const std::string& source, const std::string& csv, RecordCount* pCount, long long* pBytes) {
-    CSideBySide copy(csv);
-    CPgmFileScan scan;
-    long long nBytes = 0;
-    const plat::Status read = ReadRegularFileInChunks(source, [&](std::string_view piece) {
-        copy.Match(piece);
-        scan.Take(piece);
-        nBytes += static_cast<long long>(piece.size());
-    });
-    if (!read || !copy.SameToTheEnd()) return false;
-    scan.Finish();
-    *pCount = scan.GetRecordCount();
-    *pBytes = nBytes;
-    return true;
+// The size of a regular file at path; -1 when it has none.
+long long SizeOnDisk(const std::string& path) {
+    plat::FileStat st;
+    if (plat::CurrentFileSystem().Stat(path.c_str(), &st) != ERROR_SUCCESS || st.bDirectory || st.bOther) return -1;
+    return static_cast<long long>(st.nSize);
 }
 
 struct ImportRun {
     int nResult = 0;
     int nFileNo = -1;
     CString strWhy;
+    TARGET_DIGESTS digests;  // of the program file, as the import read and wrote it
 };
 
 // The import with or without the archive check, with the error list.
@@ -134,6 +77,7 @@ ImportRun RunImport(const OpSession& session, const StoreSide& side, const FileT
         run.nResult = bridge.ImportExecute();
         run.nFileNo = bridge.GetFileNo();
         run.strWhy = bridge.GetErrorText();
+        run.digests = bridge.TakeTargetDigests();
     } else {
         // The bridge holds the store's lock itself; the plain import does
         // not, so a CRP open of the store cannot swap MAINTE under it.
@@ -145,6 +89,7 @@ ImportRun RunImport(const OpSession& session, const StoreSide& side, const FileT
         run.nResult = importer.ImportExecute();
         run.nFileNo = importer.GetFileNo();
         run.strWhy = importer.GetErrorText();
+        run.digests = importer.TakeTargetDigests();
     }
     return run;
 }
@@ -163,6 +108,10 @@ CsvExportResult ExportCsv(const OpSession& session, const CsvExportRequest& requ
     AnswerFileList(session, target, "export", pList);
     if (session.m_pUser) session.m_pUser->AnswerFileDialogAs(request.strFile, std::string(), pFile);
     CKW53csvExport exporter(target.nFileNo, target.bOes ? 1 : 0);
+    // The copy's bytes are scanned on their way, so neither file is read
+    // again to count and check it.
+    CPgmFileScan scan;
+    exporter.SetCopyWatcher([&scan](std::string_view piece) { scan.Take(piece); });
     const int exported = exporter.ExportExecute();
     const int fileNo = exporter.GetFileNo();
     result.strName = NameOf(fileNo);
@@ -174,7 +123,11 @@ CsvExportResult ExportCsv(const OpSession& session, const CsvExportRequest& requ
     // The library's word is checked on disk: the CSV file is the program file.
     const std::string source = MaintePath(side, fileNo);
     const std::string& csv = pFile->strPath;
-    if (!csv.empty() && ScanCopy(source, csv, &result.records, &result.nBytes)) {
+    const long long nCopied = exporter.GetCopiedBytes();
+    if (!csv.empty() && nCopied >= 0 && SizeOnDisk(csv) == nCopied && SizeOnDisk(source) == nCopied) {
+        scan.Finish();
+        result.records = scan.GetRecordCount();
+        result.nBytes = nCopied;
         result.strCsv = csv;
         result.strNextFolder = RememberedExportFolder(side);
         return result;
@@ -182,8 +135,8 @@ CsvExportResult ExportCsv(const OpSession& session, const CsvExportRequest& requ
     // Not a copy: both read whole once more, to say which and why.
     std::string sourceBytes;
     std::string csvBytes;
-    const std::string whySource = WhyUnreadable(source, &sourceBytes);
-    const std::string whyCsv = csv.empty() ? "no path was answered" : WhyUnreadable(csv, &csvBytes);
+    const std::string whySource = ReadRegularFile(source, &sourceBytes).GetWhy();
+    const std::string whyCsv = csv.empty() ? "no path was answered" : ReadRegularFile(csv, &csvBytes).GetWhy();
     if (!whySource.empty() || !whyCsv.empty() || sourceBytes != csvBytes) {
         result.Fail(what + ": the export reported success, but " + (csv.empty() ? "the CSV file" : csv) +
                     " is not a copy of it: " +
@@ -205,7 +158,6 @@ CsvImportResult ImportCsv(const OpSession& session, const CsvImportRequest& requ
     result.strSide = side.Name();
 
     const int known = target.Known();
-    const FileDigest before = known > 0 ? DigestFile(MaintePath(side, known)) : FileDigest();
     auto pList = std::make_shared<DialogNote>();
     auto pRange = std::make_shared<DialogNote>();
     auto pFile = std::make_shared<DialogNote>();
@@ -215,7 +167,7 @@ CsvImportResult ImportCsv(const OpSession& session, const CsvImportRequest& requ
         session.m_pUser->AnswerFileDialogAs(request.strFile, known > 0 ? PgmFileName(known).substr(0, 8) : "", pFile);
     }
     CErrDataInfo errors;
-    const ImportRun run = RunImport(session, side, target, request.bCheck, errors);
+    ImportRun run = RunImport(session, side, target, request.bCheck, errors);
     result.errors = TakeErrorList(session, errors);
 
     const std::string& name = result.strName = NameOf(run.nFileNo);
@@ -226,21 +178,23 @@ CsvImportResult ImportCsv(const OpSession& session, const CsvImportRequest& requ
         std::string state;
         if (run.nFileNo > 0) {
             const std::string path = MaintePath(side, run.nFileNo);
-            state = "; " + DescribeStateAfterFailure(name, run.nFileNo == known ? before : FileDigest(),
-                                                     DigestFile(path));
+            state = "; " + DescribeStateAfterFailure(name, run.digests, DigestFile(path));
             if (FileSize(path + ".BAK") >= 0) state += "; its backup " + name + ".BAK was left behind";
         }
         result.Fail(side.Name() + ": " + csv + ": not imported into " + name + ": " +
                     WhyNotDone(session, run.strWhy, target, *pList, *pFile, *pRange) + state);
         return result;
     }
-    const FileDigest after = DigestFile(MaintePath(side, run.nFileNo));
+    // What the import wrote is what the file holds; only an import that
+    // says nothing of it has the file read back.
+    const FileDigest after =
+        run.digests.bWritten ? std::move(run.digests.after) : DigestFile(MaintePath(side, run.nFileNo));
     if (!after.bExists) {
         result.Fail(side.Name() + ": " + csv + ": the import into " + name +
                     " reported success, but the file cannot be read back");
         return result;
     }
-    result.changes = CompareRecords(run.nFileNo == known ? before : after, after);
+    result.changes = CompareRecords(run.digests.bRead ? run.digests.before : after, after);
     return result;
 }
 

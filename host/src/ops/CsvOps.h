@@ -3,8 +3,9 @@
 //
 // The libraries answer 1 or 0 and say why in GetErrorText; the operations
 // hand the user the answers their requests carry for the dialogs (the file
-// list, the range, the file dialog), check on disk what the library
-// reported, and tell which records an import changed.
+// list, the range, the file dialog), check what the library reported (the
+// export's copy as it went by, against the sizes on disk), and tell which
+// records an import changed from the digests the import kept of file 4.
 #pragma once
 
 #include <string>

@@ -1,6 +1,7 @@
 #include "ops/MergeOps.h"
 
 #include <memory>
+#include <utility>
 
 #include "ArchiveSupport.h"
 #include "FileReasons.h"
@@ -23,9 +24,8 @@ MergeResult Merge(const OpSession& session, const MergeRequest& request) {
     const int fromNo = request.nFromStoreNo;
     const bool bOes = request.bOes;
     StoreSide side;
-    std::string whyNot;
-    if (!FindStoreSide(session, 0, bOes, &side, &whyNot)) {
-        result.Fail(whyNot);
+    if (plat::Status s = LookUpSide(session, 0, bOes, &side); !s) {
+        result.Fail(s.GetWhy());
         return result;
     }
     result.strSide = side.Name();
@@ -37,8 +37,8 @@ MergeResult Merge(const OpSession& session, const MergeRequest& request) {
         return result;
     }
     StoreSide source;
-    if (!FindStoreSide(session, fromNo, bOes, &source, &whyNot)) {
-        result.Fail(whyNot);
+    if (plat::Status s = LookUpSide(session, fromNo, bOes, &source); !s) {
+        result.Fail(s.GetWhy());
         return result;
     }
     if (source.model.nModelNo != side.model.nModelNo) {
@@ -48,7 +48,6 @@ MergeResult Merge(const OpSession& session, const MergeRequest& request) {
     }
 
     const std::string target = SideFolder(side, "MAINTE") + "/" + name;
-    const FileDigest before = DigestFile(target);
     auto pStores = std::make_shared<DialogNote>();
     auto pRange = std::make_shared<DialogNote>();
     if (session.m_pUser) {
@@ -67,19 +66,22 @@ MergeResult Merge(const OpSession& session, const MergeRequest& request) {
     }
     CKW53txtDbImport merge(fileNo, bOes ? 1 : 0);
     const int merged = merge.ImportExecute();
-    const FileDigest after = DigestFile(target);
+    TARGET_DIGESTS digests = merge.TakeTargetDigests();
     if (merged != 1) {
         std::string why = LibReason(session, merge.GetErrorText().GetString());
         if (why.empty()) why = !pStores->strRefusal.empty() ? pStores->strRefusal
                                : !pRange->strRefusal.empty() ? pRange->strRefusal
                                                              : "the library gives no reason";
-        const std::string state = DescribeStateAfterFailure(name, before, after);
+        const std::string state = DescribeStateAfterFailure(name, digests, DigestFile(target));
         std::string left;
         if (FileSize(target + ".BAK") >= 0) left = "; its backup " + name + ".BAK was left behind";
         result.Fail(what + why + "; " + state + left);
         return result;
     }
-    result.changes = CompareRecords(before, after);
+    // What the merge wrote is what the file holds; only a merge that says
+    // nothing of it has the file read back.
+    const FileDigest after = digests.bWritten ? std::move(digests.after) : DigestFile(target);
+    result.changes = CompareRecords(digests.bRead ? digests.before : after, after);
     return result;
 }
 

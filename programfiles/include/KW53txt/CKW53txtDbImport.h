@@ -17,9 +17,12 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 
 #include "KW53txt/KW53txtExport.h"
+#include "KW53txt/PgmFileDigest.h"
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 class CKW53iniRegOesFILEINF;
 
@@ -36,6 +39,10 @@ public:
     // Our addition: why the last ImportExecute failed; empty after a
     // success or a cancel.
     const CString& GetErrorText() const;
+    // Our addition: what the last ImportExecute read of the destination
+    // before the merge changed it, and (after a 1) what the merge left
+    // there; the object holds them no longer.
+    TARGET_DIGESTS TakeTargetDigests() { return std::move(m_digests); }
 
 private:
     std::int32_t m_bOes;
@@ -46,16 +53,19 @@ private:
     CString m_strError;
     // Why the constructor could not set the destination; empty when it did.
     CString m_strRefused;
+    TARGET_DIGESTS m_digests;
 
-    int SelectSourceFile(char* srcPath);
-
-    // The model name of the destination's model into a 21-byte buffer; 0
-    // with the reason noted when the model cannot be found.
-    int LookUpModelName(char* pszModelName);
-    // Whether the file is a data file of the model; 0 with the reason noted
-    // when the definitions cannot be read.
-    int LookUpDataFile(const char* pszModelName, int* pbDataFile);
-    int AnswerDataFile(const CKW53iniRegOesFILEINF& info, const char* pszModelName, int* pbDataFile);
+    // The steps of ImportExecute, which turns a failure into GetErrorText;
+    // *pbMerged true only when the merge was done (a cancel is no failure).
+    plat::Status Execute(bool* pbMerged);
+    // The source store's program file into a 261-byte buffer; empty for a
+    // cancel.
+    plat::Status SelectSourceFile(char* srcPath);
+    // The model name of the destination's model into a 21-byte buffer.
+    plat::Status LookUpModelName(char* pszModelName);
+    // Whether the file is a data file of the model.
+    plat::Status LookUpDataFile(const char* pszModelName, int* pbDataFile);
+    plat::Status AnswerDataFile(const CKW53iniRegOesFILEINF& info, const char* pszModelName, int* pbDataFile);
     // The merge between its backup and the removal or restore of it.
-    int MergeWithBackup(const char* pszModelName, int bDataFile, const char* pszSrcPath);
+    plat::Status MergeWithBackup(const char* pszModelName, int bDataFile, const char* pszSrcPath, bool* pbMerged);
 };

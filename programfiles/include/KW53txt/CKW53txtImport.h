@@ -48,10 +48,15 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "KW53txt/CKW53txtPgmFileRW.h"
 #include "KW53txt/KW53txtExport.h"
+#include "KW53txt/PgmFileDigest.h"
 #include "platform/cstring.h"
+#include "platform/status.h"
 
 class CKW53txtPgmFileRW;
 
@@ -92,6 +97,15 @@ public:
     // Taken only when it is of the destination's path; a copy of this
     // object reads the destination itself.
     void UseDestinationRead(std::shared_ptr<CKW53txtPgmFileRW> pDestination);
+    // Our addition: the digest of the destination as the caller read it
+    // before the import, taken as GetTargetDigests' before so that the
+    // destination is neither digested nor (for a data file) read again.
+    void UseDestinationDigest(PGMFILE_DIGEST digest);
+    // Our addition: what ImportExecute read of the destination before it
+    // changed anything (or the digest given for it), and what it wrote
+    // there; after a failure only what it read. The object holds them no
+    // longer.
+    TARGET_DIGESTS TakeTargetDigests() { return std::move(m_digests); }
 
     // Our addition: why the last operation failed, in words for the user
     // (which file, which line, what was wrong, what the system said); empty
@@ -115,27 +129,36 @@ private:
     // everything fitted.
     CString m_strRefused;
     std::shared_ptr<CKW53txtPgmFileRW> m_pDestinationRead;
+    TARGET_DIGESTS m_digests;
 
-    int SelectRange(int& range);
+    // The steps of ImportExecute, which turns a failure into the detail
+    // result and GetErrorText: detail 3 unless the step was a Refuse.
+    plat::Status Execute();
+    // The range answered (empty for a cancel).
+    plat::Status SelectRange(std::optional<int>* pRange);
     int IsRangeAllOnly();
-    int ImportFile(int range, const char* src, const char* dst);
-    int ReadAllRange(const char* src, const char* dst);
-    int ReadBaseRange(const char* src, const char* dst);
-    int CreateBaseFieldInfo(unsigned long numberWidth);
+    plat::Status ImportFile(int range, const char* src, const char* dst);
+    plat::Status ReadAllRange(const char* src, const char* dst);
+    plat::Status ReadBaseRange(const char* src, const char* dst);
+    plat::Status CreateBaseFieldInfo(unsigned long numberWidth);
 
-    // Notes why the import failed and returns 0.
-    int Fail(int nDetail, const CString& strWhy);
-    // The backup's path into a 261-byte buffer; false (and the reason
-    // noted) when the destination was refused or the path would not fit.
-    bool GetBackupPath(char* pszBackup);
+    // The source does not fit the destination's layout: detail 2.
+    plat::Status Refuse(const CString& strWhy);
+    // The backup's path into a 261-byte buffer; failed when the destination
+    // was refused or the path would not fit.
+    plat::Status GetBackupPath(char* pszBackup) const;
     // Ends the intent record of the backup (the backup is gone).
     void EndGuard() const;
-    // Reads a file for a merge; false with the reason noted.
-    bool ReadForMerge(CKW53txtPgmFileRW& file);
-    // The destination for a merge, read (or as the caller read it); null
-    // with the reason noted.
-    std::shared_ptr<CKW53txtPgmFileRW> ReadDestination(const char* dst);
+    // The destination's bytes as first read, unless a digest was given.
+    void NoteRead(std::string_view bytes);
+    void NoteWritten(std::string_view bytes);
+    // Notes what WritePgmFile of target wrote.
+    plat::Status Written(const CKW53txtPgmFileRW& target);
+    // Reads a file for a merge.
+    plat::Status ReadForMerge(CKW53txtPgmFileRW& file);
+    // The destination for a merge, read (or as the caller read it).
+    plat::Status ReadDestination(const char* dst, std::shared_ptr<CKW53txtPgmFileRW>* ppTarget);
     // Every base field inside the record lines of both files at the columns
-    // the merge uses; false with detail 2 and the field named.
-    bool CheckBaseColumns(const CKW53txtPgmFileRW& src, const CKW53txtPgmFileRW& dst, bool bPacked);
+    // the merge uses; a Refuse naming the field.
+    plat::Status CheckBaseColumns(const CKW53txtPgmFileRW& src, const CKW53txtPgmFileRW& dst, bool bPacked);
 };
