@@ -17,6 +17,7 @@
 #include "platform/blockwrite.h"
 #include "platform/boundedcopy.h"
 #include "platform/cfile.h"
+#include "platform/filesystem.h"
 #include "platform/shellpath.h"
 #include "platform/uidriver.h"
 #include "platform/wholefile.h"
@@ -104,9 +105,10 @@ CString AtLine(const CPackTextLines& pack, const char* pszWhat) {
 CString FileNameOf(const CString& path) { return CString(PathFindFileNameA(path)); }
 
 // A restored file in one step: its opening lines, then its record lines
-// straight from the pack text.
+// straight from the pack text. Flushed, but its folder only once when the
+// restore ends: one flush covers every rename.
 DWORD WriteRestoredFile(const CString& path, const CRestoredPgmFile& output) {
-    plat::AtomicFile file(path);
+    plat::AtomicFile file(path, plat::Durability::kStaged);
     DWORD dwErr = file.Begin();
     if (dwErr == ERROR_SUCCESS) dwErr = file.Write(output.head.data(), output.head.size());
     if (dwErr == ERROR_SUCCESS && output.pText && output.nRecordsEnd > output.nRecordsBegin) {
@@ -262,6 +264,11 @@ plat::Status CKW53crpArchive::ConvertPackTextFileToPgmFile() {
         });
 
     conv.ExitConvProc();
+    // Also after a failure: the files restored before it stand.
+    const DWORD dwSync = plat::CurrentFileSystem().SyncDir(m_szPgmFolder);
+    if (result && dwSync != ERROR_SUCCESS) {
+        result = plat::Status::Failed(kw53crp::StepFailed(CString("cannot flush the folder ") + m_szPgmFolder, dwSync));
+    }
     return result;
 }
 

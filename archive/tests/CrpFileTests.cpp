@@ -90,9 +90,8 @@ TEST_F(CrpFile, PackThenUnpackRoundTripsTheStoreAndTheFileIsTheBinaryData) {
 }
 
 // Only what outlives a pack or an unpack is flushed to disk: the CRP file
-// and its folder, the restored program files and theirs. The pack text,
-// the binary data and the converter's definition copy on the way are work
-// files that go again.
+// and its folder, the restored program files and, once, theirs. The pack
+// text and the binary data on the way stay in memory.
 TEST_F(CrpFile, OnlyTheCrpFileAndTheRestoredProgramFilesAreFlushed) {
     StoreDefaults(kReg);
     fs::create_directories(m_root.File("out"));
@@ -113,7 +112,7 @@ TEST_F(CrpFile, OnlyTheCrpFileAndTheRestoredProgramFilesAreFlushed) {
     }
     EXPECT_EQ(PgmNames(), DefaultNames(kReg));
     EXPECT_EQ(faulty.Count(plat::Op::Flush), DefaultNames(kReg).size());
-    EXPECT_EQ(faulty.Count(plat::Op::SyncDir), DefaultNames(kReg).size());
+    EXPECT_EQ(faulty.Count(plat::Op::SyncDir), 1u);
 }
 
 // The pack text and a pack's binary data go from step to step in memory:
