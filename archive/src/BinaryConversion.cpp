@@ -198,7 +198,8 @@ plat::Status CKW53crpArchive::ConvertBinaryFileToPackTextFile() {
     DeleteFileA(m_szPackFilePath);
 
     CConverterDefinition definition;
-    if (plat::Status s = MakeDefinitionFor(m_bInMemory, definition, m_szDefFilePath, szDefCopy, m_szBinFilePath); !s) return s;
+    plat::Status made = MakeDefinitionFor(m_bInMemory, definition, m_szDefFilePath, szDefCopy, m_szBinFilePath);
+    if (!made) return made;
     CNVDATATOTEXT request{};
     request.nFlags = ConverterFlags(m_bInMemory);
     request.nMode = 5;

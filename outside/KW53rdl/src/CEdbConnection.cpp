@@ -131,8 +131,8 @@ CEdbConnection::~CEdbConnection() { Close(); }
 
 void CEdbConnection::Close() {
     if (!m_pDb) return;
-    // Kept only when idle and unchanged through it: a write moves the file's
-    // times, which the next open could not tell from another writer's.
+    // Kept only when idle and nothing was written through it: after a write
+    // the file no longer has the size and times it was found with.
     const bool bKeep = m_nKeepFlags != 0 && sqlite3_get_autocommit(m_pDb) != 0 &&
                        sqlite3_next_stmt(m_pDb, nullptr) == nullptr &&
                        sqlite3_total_changes64(m_pDb) == m_nChangesAtOpen;
