@@ -363,7 +363,7 @@ plat::Status CMainteSwap::Swap(const std::string& strFrom, const std::string& st
         return kw53crp::StepFailure(CString("cannot move ") + m_strMainte.c_str() + " to " + strAside.c_str(),
                                    ::GetLastError());
     }
-    if (bHadMainte) SyncFolder(m_strSide);
+    // MoveFileA flushed the side folder after the move.
     // A kept folder stands for the old MAINTE, also for one that was not.
     if (!bHadMainte && !strKeepAs.empty() && !CreateDirectoryA(strKeepAs.c_str(), nullptr)) {
         return kw53crp::StepFailure(CString("cannot make the folder ") + strKeepAs.c_str(), ::GetLastError());
@@ -379,9 +379,9 @@ plat::Status CMainteSwap::Swap(const std::string& strFrom, const std::string& st
         SyncFolder(m_strSide);
         return plat::Status::Failed(strWhy);
     }
-    SyncFolder(m_strSide);
-    // The swap stands; what of the old folder cannot go now is said, and
-    // Recover tries again at the next operation.
+    // The swap stands (MoveFileA flushed the side folder after it); what of
+    // the old folder cannot go now is said, and Recover tries again at the
+    // next operation.
     if (bHadMainte && strKeepAs.empty()) {
         if (PeltDeleteDirectory(strAside.c_str()) == 1) {
             SyncFolder(m_strSide);
