@@ -6,7 +6,6 @@
 #include "KW53C_Cnvw_tl/Cnvw_tl.h"
 #include "KW53CmnCls/CmnClsMessageBox.h"
 #include "KW53crp/CKW53crpArchive.h"
-#include "KW53ini/CKW53iniOesCF.h"
 #include "KW53rdl/CBasePath.h"
 #include "KW53rdl/PeltPath.h"
 #include "frame/Guarded.h"
@@ -35,68 +34,11 @@ bool FitsRequest(const char* path) { return path && strnlen(path, kRequestField)
 // Copies a path that FitsRequest into a request field.
 void PutRequestPath(char* field, const char* path) { plat::CopyRefusing(field, kRequestField, path); }
 
-// The converter writes its log into the working folder (AUTOPGM) of the
-// definition it is given, and the log of a call belongs beside the binary
-// file. The model's own definition file is never changed for that: the
-// converter gets a private copy in the temporary folder, pointed at the
-// binary file's folder, which goes again when the object does. So a failed
-// or interrupted call can never leave the model's file redirected.
-class CConverterDefinition {
-public:
-    CConverterDefinition() : m_szPath{} {}
-    CConverterDefinition(const CConverterDefinition&) = delete;
-    CConverterDefinition& operator=(const CConverterDefinition&) = delete;
-    ~CConverterDefinition() {
-        if (m_szPath[0] != '\0') DeleteFileA(m_szPath);
-    }
-
-    // Makes the copy of defFile at copyPath with its working folder set to
-    // the folder of binFile.
-    plat::Status Make(const char* defFile, const char* copyPath, const char* binFile) {
-        std::string text;
-        DWORD dwErr = plat::ReadWholeFile(defFile, &text);
-        if (dwErr != ERROR_SUCCESS) {
-            return plat::Status::Failed(
-                kw53crp::StepFailed(CString("cannot read the definition file ") + defFile, dwErr));
-        }
-        dwErr = plat::WriteWorkFile(copyPath, text.data(), text.size());
-        if (dwErr != ERROR_SUCCESS) {
-            return plat::Status::Failed(kw53crp::StepFailed(
-                CString("cannot write the converter's copy of the definition file ") + copyPath, dwErr));
-        }
-        plat::CopyRefusing(m_szPath, copyPath);
-        char folder[CKW53crpArchive::kPathSize] = {};
-        plat::CopyRefusing(folder, binFile);
-        PathRemoveFileSpecA(folder);
-        CKW53iniOesCF cf(m_szPath, 1);
-        if (!cf.SetPath_FOLDER_AUTOPGM(folder, plat::Durability::kWorkFile)) {
-            return plat::Status::Failed(CString("cannot set the converter's working folder in ") + m_szPath + ": " +
-                                        cf.GetErrorText());
-        }
-        return {};
-    }
-    const char* GetPath() const { return m_szPath; }
-
-private:
-    char m_szPath[kRequestField];
-};
-
-// In memory the converter reads the model's own definition and puts a log,
-// only of a failed call, beside the binary file the request names: no copy
-// of the definition is needed to point it there.
-int ConverterFlags(bool bInMemory) {
-    return bInMemory ? CNV_WORK_OUTPUT | CNV_LOG_BESIDE_BINARY | CNV_LOG_PROBLEMS_ONLY : CNV_WORK_OUTPUT;
-}
-
-plat::Status MakeDefinitionFor(bool bInMemory, CConverterDefinition& definition, const char* defFile,
-                               const char* copyPath, const char* binFile) {
-    if (bInMemory) return {};
-    return definition.Make(defFile, copyPath, binFile);
-}
-
-const char* DefinitionFor(bool bInMemory, const CConverterDefinition& definition, const char* defFile) {
-    return bInMemory ? defFile : definition.GetPath();
-}
+// The converter reads the model's own definition, and puts the log of a
+// failed call beside the binary file the request names, whatever working
+// folder the definition gives; a call that succeeds writes none. So the
+// model's definition file is never changed or copied for a call.
+constexpr int kConverterFlags = CNV_WORK_OUTPUT | CNV_LOG_BESIDE_BINARY | CNV_LOG_PROBLEMS_ONLY;
 
 // The first problem the converter's log names, with the log's place, for a
 // failed call: "FILE012(line 7): ... [9025] (log: /x/ECR.LOG)".
@@ -151,20 +93,15 @@ plat::Status CKW53crpArchive::ConvertPackTextToBinary(const char* binFile, EBina
     } else {
         CreateBinaryFilePath(pszBin);
     }
-    char szDefCopy[kPathSize] = {};
-    CreateDefinitionCopyPath(szDefCopy);
-    if (pszBin[0] == '\0' || szDefCopy[0] == '\0') return plat::Status::Failed("the temporary folder cannot be told");
-    if (!FitsRequest(pszBin) || !FitsRequest(m_szDefFilePath) || !FitsRequest(m_szPackFilePath) ||
-        !FitsRequest(szDefCopy)) {
+    if (pszBin[0] == '\0') return plat::Status::Failed("the temporary folder cannot be told");
+    if (!FitsRequest(pszBin) || !FitsRequest(m_szDefFilePath) || !FitsRequest(m_szPackFilePath)) {
         return plat::Status::Failed("a path is too long for the converter");
     }
     if (out == EBinaryOut::kFile) DeleteFileA(pszBin);
 
-    CConverterDefinition definition;
-    if (plat::Status s = MakeDefinitionFor(m_bInMemory, definition, m_szDefFilePath, szDefCopy, pszBin); !s) return s;
     CNVTEXTTODATA request{};
-    request.nFlags = ConverterFlags(m_bInMemory);
-    PutRequestPath(request.szDefFile, DefinitionFor(m_bInMemory, definition, m_szDefFilePath));
+    request.nFlags = kConverterFlags;
+    PutRequestPath(request.szDefFile, m_szDefFilePath);
     PutRequestPath(request.szPackFile, m_szPackFilePath);
     PutRequestPath(request.szBinFile, pszBin);
     UseDefinitionAsProfile(m_szDefFilePath);
@@ -178,7 +115,6 @@ plat::Status CKW53crpArchive::ConvertPackTextToBinary(const char* binFile, EBina
     }
     m_nLastConverterResult = result;
     if (result != 0) return plat::Status::Failed(ConverterProblem("turn the pack text into binary data", result));
-    Cnv_DeleteLogFile();
     return {};
 }
 
@@ -186,24 +122,18 @@ plat::Status CKW53crpArchive::ConvertBinaryFileToPackTextFile() {
     if (plat::Status s = PathsTaken(); !s) return s;
     CreateTextPackFilePath(m_szPackFilePath);
     m_bUnmatchMachineType = 0;
-    char szDefCopy[kPathSize] = {};
-    CreateDefinitionCopyPath(szDefCopy);
-    if (m_szPackFilePath[0] == '\0' || m_szBinFilePath[0] == '\0' || szDefCopy[0] == '\0') {
+    if (m_szPackFilePath[0] == '\0' || m_szBinFilePath[0] == '\0') {
         return plat::Status::Failed("the temporary folder cannot be told");
     }
-    if (!FitsRequest(m_szPackFilePath) || !FitsRequest(m_szBinFilePath) || !FitsRequest(m_szDefFilePath) ||
-        !FitsRequest(szDefCopy)) {
+    if (!FitsRequest(m_szPackFilePath) || !FitsRequest(m_szBinFilePath) || !FitsRequest(m_szDefFilePath)) {
         return plat::Status::Failed("a path is too long for the converter");
     }
     DeleteFileA(m_szPackFilePath);
 
-    CConverterDefinition definition;
-    plat::Status made = MakeDefinitionFor(m_bInMemory, definition, m_szDefFilePath, szDefCopy, m_szBinFilePath);
-    if (!made) return made;
     CNVDATATOTEXT request{};
-    request.nFlags = ConverterFlags(m_bInMemory);
+    request.nFlags = kConverterFlags;
     request.nMode = 5;
-    PutRequestPath(request.szDefFile, DefinitionFor(m_bInMemory, definition, m_szDefFilePath));
+    PutRequestPath(request.szDefFile, m_szDefFilePath);
     PutRequestPath(request.szBinFile, m_szBinFilePath);
     PutRequestPath(request.szPackFile, m_szPackFilePath);
     UseDefinitionAsProfile(m_szDefFilePath);

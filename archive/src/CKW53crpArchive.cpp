@@ -91,6 +91,3 @@ void CKW53crpArchive::CreateBinaryFilePath(char* path) {
     if (path) TempFilePath(path, "PgmFile.bin");
 }
 
-void CKW53crpArchive::CreateDefinitionCopyPath(char* path) {
-    if (path) TempFilePath(path, "PgmFile.ini");
-}

@@ -10,11 +10,9 @@
 // step's output that the next one reads at once needs no file. The names
 // still stand in the converter's log and messages. The object remembers
 // the files it made and deletes them when it goes, so callers never clean
-// up after it. For the
-// length of each converter call the converter gets "PgmFile.ini", a private
-// copy of the definition file pointed at the binary file's folder (where its
-// log goes); the model's definition file itself is only read. Because the
-// names are fixed, two archive operations on one data root must not run at
+// up after it. The converter reads the model's definition file itself and
+// logs only a failed call, beside the binary file named; the definition is
+// only read. Because the names are fixed, two archive operations on one data root must not run at
 // the same time. These intermediate files, and the converted copies of the
 // Arabic conversion, are work files (plat::Durability::kWorkFile): written
 // whole, never flushed to disk, as they go again before the operation ends.
@@ -194,9 +192,6 @@ private:
     // into buffers of kPathSize bytes; empty when the folder cannot be made.
     void CreateTextPackFilePath(char* path);
     void CreateBinaryFilePath(char* path);
-    // The converter's private copy of the definition file in the work
-    // folder ("PgmFile.ini"), made and removed around each converter call.
-    void CreateDefinitionCopyPath(char* path);
 
     // Restores the program files of the pack text file into m_szPgmFolder,
     // replacing files of the same names, each in one step: after a failure
