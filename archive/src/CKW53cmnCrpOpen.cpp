@@ -19,6 +19,7 @@
 
 #include "CMainteSwap.h"
 #include "CStoreLock.h"
+#include "KW53txt/PgmFileName.h"
 #include "frame/Guarded.h"
 #include "CrpFileCheck.h"
 #include "KW53CmnCls/CmnClsMessageBox.h"
@@ -141,13 +142,7 @@ bool ReadRecordSpan(const std::string& strPath, CRecordSpan* pSpan) {
     return bRead;
 }
 
-bool IsProgramFileName(const std::string& strName) {
-    if (strName.size() != 12 || strName.compare(0, 4, "FILE") != 0 || strName.compare(7, 5, "P.TXT") != 0) return false;
-    for (std::size_t i = 4; i < 7; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(strName[i]))) return false;
-    }
-    return true;
-}
+bool IsProgramFileName(const std::string& strName) { return kw53txt::IsPgmFileName(strName); }
 
 // "200 records", "1 record", "3 records (5 to 7)".
 std::string DescribeSpan(const CRecordSpan& span, bool bWithWord) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "ArchiveErrors.h"
+#include "KW53txt/PgmFileName.h"
 #include "PathParts.h"
 #include "KW53rdl/PeltPath.h"
 #include "platform/filesystem.h"
@@ -81,10 +82,7 @@ bool EndsWithNoCase(const std::string& str, const char* pszEnd) {
 }
 
 // FILEnnnP.TXT, the name of a program file.
-bool IsProgramFileName(const std::string& str) {
-    return str.size() == 12 && SameNoCase(str, 0, "FILE") && IsDigitChar(str[4]) && IsDigitChar(str[5]) &&
-           IsDigitChar(str[6]) && SameNoCase(str, 7, "P.TXT");
-}
+bool IsProgramFileName(const std::string& str) { return kw53txt::IsPgmFileName(str, true); }
 
 // A file that a writer replacing a file in one step had begun beside it:
 // NAME.<hex>.tmp, or NAME.<pid>-<hex>.tmp.

@@ -4,7 +4,7 @@
 // The store's lock is the file KW53.LCK in its side folder (the folder that
 // holds MAINTE), held open with no sharing for the length of an operation.
 // The archive's intermediate files have fixed names in the data root's work
-// folder (PgmFile.txt, PgmFile.bin, PgmFile.ini; CBasePath::MakeWorkPath, in
+// folder (PgmFile.txt, PgmFile.bin; CBasePath::MakeWorkPath, in
 // the user's private temporary folder), so two operations on two stores of
 // one data root would still mix their data there: the lock also holds
 // KW53crp.LCK in that folder. Callers may rely on: while one CStoreLock

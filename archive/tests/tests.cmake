@@ -32,7 +32,7 @@ if(KW53_BUILD_TESTS)
   # Holds a store's lock from a second process.
   add_executable(KW53crp_lockhelper tests/StoreLockHelper.cpp src/CStoreLock.cpp src/CMainteSwap.cpp src/StoreRecovery.cpp
                                     src/ArchiveErrors.cpp)
-  target_include_directories(KW53crp_lockhelper PRIVATE src)
+  target_include_directories(KW53crp_lockhelper PRIVATE src ${PROJECT_SOURCE_DIR}/programfiles/include)
   target_link_libraries(KW53crp_lockhelper PRIVATE KW53rdl platform)
   find_package(ZLIB REQUIRED)
   kw53_add_test(KW53crp_cmncrp_tests

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "FileReasons.h"
+#include "KW53txt/PgmFileName.h"
 #include "HostText.h"
 #include "PgmFileCheck.h"
 #include "KW53ini/CKW53iniOesCRPFILES.h"
@@ -21,13 +22,7 @@ namespace kw53host {
 namespace {
 
 // FILEnnnP.TXT: the one name a restored program file can have.
-bool IsProgramFileName(const std::string& name) {
-    if (name.size() != 12 || name.compare(0, 4, "FILE") != 0 || name.compare(7, 5, "P.TXT") != 0) return false;
-    for (std::size_t i = 4; i < 7; ++i) {
-        if (!std::isdigit(static_cast<unsigned char>(name[i]))) return false;
-    }
-    return true;
-}
+bool IsProgramFileName(const std::string& name) { return kw53txt::IsPgmFileName(name); }
 
 // The record lines of bytes (those that begin with a digit, as a record
 // number does; preamble lines begin with a quote), for a file whose records
@@ -322,7 +317,7 @@ private:
 };
 
 // Streams the file at path into its digest: failed with the reasons of
-// WhyUnreadable for a file that cannot be read.
+// ReadRegularFile for a file that cannot be read.
 plat::Status ReadDigest(const std::string& path, PgmFileDigest* pDigest) {
     plat::FileSystem& fs = plat::CurrentFileSystem();
     plat::FileStat st;
@@ -372,8 +367,8 @@ plat::Status ReadProgramFiles(const std::string& folder, FolderFiles* pFiles) {
     for (const plat::DirEntry& entry : entries) {
         if (entry.bDirectory || !IsProgramFileName(entry.strName)) continue;
         std::string bytes;
-        if (std::string why = WhyUnreadable(folder + "/" + entry.strName, &bytes); !why.empty()) {
-            return plat::Status::Failed(entry.strName + ": " + why);
+        if (plat::Status s = ReadRegularFile(folder + "/" + entry.strName, &bytes); !s) {
+            return s.Prefix(entry.strName + ": ");
         }
         (*pFiles)[entry.strName].swap(bytes);
     }

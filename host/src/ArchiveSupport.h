@@ -67,7 +67,7 @@ std::string DescribeRecords(const RecordCount& count);
 plat::Status ArchiveFileList(const ops::OpSession& session, const StoreSide& side, std::vector<int>* pFiles);
 
 // The side's folder last ("MAINTE", "LOGO"), found without creating it;
-// empty when it cannot be made (FindStoreSide has refused such a side).
+// empty when it cannot be made (LookUpSide has refused such a side).
 std::string SideFolder(const StoreSide& side, const char* last);
 
 // The name of program file fileNo, FILEnnnP.TXT.

@@ -17,12 +17,6 @@ namespace kw53host {
 // Reads path as a whole regular file into *pBytes (when given), or says
 // why it cannot be. A FIFO or device is never opened.
 plat::Status ReadRegularFile(const std::string& path, std::string* pBytes = nullptr);
-// The same why as a text, empty when the file can be read, for the callers
-// that take it so.
-inline std::string WhyUnreadable(const std::string& path, std::string* pBytes = nullptr) {
-    return ReadRegularFile(path, pBytes).GetWhy();
-}
-
 // Reads path as ReadRegularFile does (the same reasons, the same limit),
 // but hands its bytes to take a chunk at a time instead of holding them: a
 // check of a large file 4 then takes no memory of its size.

@@ -41,16 +41,6 @@ plat::Status CheckStoreDatabase(const ops::OpSession& session);
 // shorter path).
 plat::Status LookUpSide(const ops::OpSession& session, int nStoreNo, bool bOes, StoreSide* pSide);
 
-// The same two with the why as a text (empty when the database can be
-// used) or beside a bool, for the callers that take them so.
-inline std::string StoreDatabaseProblem(const ops::OpSession& session) { return CheckStoreDatabase(session).GetWhy(); }
-inline bool FindStoreSide(const ops::OpSession& session, int nStoreNo, bool bOes, StoreSide* pSide,
-                          std::string* pWhy) {
-    plat::Status s = LookUpSide(session, nStoreNo, bOes, pSide);
-    if (!s && pWhy) *pWhy = s.GetWhy();
-    return s.IsOk();
-}
-
 // Whether path is the side's folder lastComponent ("MAINTE", "LOGO", "XZ";
 // null for the side's own folder) or, with bModel, the model's folder
 // lastComponent ("DEFAULT", "LOGO"): a join that did not fit leaves a

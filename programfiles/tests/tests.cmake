@@ -2,6 +2,7 @@ kw53_add_test(KW53txt_tests
   SOURCES
     tests/StoreFixture.cpp
     tests/PgmFileRWTests.cpp
+    tests/PgmFileNameTests.cpp
     tests/LocationTests.cpp
     tests/DefaultCopyTests.cpp
     tests/StampTests.cpp

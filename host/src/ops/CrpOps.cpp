@@ -26,12 +26,11 @@ std::string Reason(const OpSession& session, const CString& why) {
 // The register side of the store asked for, which must be the active one;
 // false with the failure (or the refusal) in *pResult.
 bool FindRegisterSide(const OpSession& session, int nStoreNo, StoreSide* pSide, OpResult* pResult) {
-    std::string why;
-    if (!FindStoreSide(session, nStoreNo, false, pSide, &why)) {
-        pResult->Fail(why);
+    if (plat::Status s = LookUpSide(session, nStoreNo, false, pSide); !s) {
+        pResult->Fail(s.GetWhy());
         return false;
     }
-    if (why = WhyNotActiveStore(pSide->nStoreNo); !why.empty()) {
+    if (const std::string why = WhyNotActiveStore(pSide->nStoreNo); !why.empty()) {
         pResult->Refuse(why);
         return false;
     }
@@ -201,7 +200,7 @@ void OpenDryRun(const OpSession& session, const StoreSide& side, const std::stri
             file.state = LosesRecords(file.before, count) ? OpenedState::RecordsLost : OpenedState::Replaced;
             // Only a file replaced is read whole, for its record lines.
             std::string old;
-            if (file.state == OpenedState::Replaced && WhyUnreadable(pResult->strMainte + "/" + name, &old).empty()) {
+            if (file.state == OpenedState::Replaced && ReadRegularFile(pResult->strMainte + "/" + name, &old)) {
                 file.nRecordsChanged = ChangedRecords(old, bytes);
             }
         }
@@ -308,13 +307,12 @@ CrpOpenResult OpenCrp(const OpSession& session, const CrpOpenRequest& request) {
     CrpOpenResult result;
     const std::string& path = request.strPath;
     StoreSide side;
-    std::string why;
-    if (!FindStoreSide(session, request.nStoreNo, false, &side, &why)) {
-        result.Fail(why);
+    if (plat::Status s = LookUpSide(session, request.nStoreNo, false, &side); !s) {
+        result.Fail(s.GetWhy());
         return result;
     }
     result.strSide = side.Name();
-    if (why = WhyCrpFileUnreadable(path); !why.empty()) {
+    if (std::string why = WhyCrpFileUnreadable(path); !why.empty()) {
         result.Fail(path + ": " + why + "; nothing opened");
         return result;
     }
@@ -325,7 +323,7 @@ CrpOpenResult OpenCrp(const OpSession& session, const CrpOpenRequest& request) {
         result.Fail(side.Name() + ": " + s.GetWhy() + "; nothing opened");
         return result;
     }
-    if (why = WhyNotActiveStore(side.nStoreNo); !why.empty()) {
+    if (const std::string why = WhyNotActiveStore(side.nStoreNo); !why.empty()) {
         result.Refuse(why);
         return result;
     }
@@ -358,8 +356,8 @@ CrpOpenResult OpenCrp(const OpSession& session, const CrpOpenRequest& request) {
 
 CrpInfoResult CrpInfo(const OpSession& session, const std::string& strPath) {
     CrpInfoResult result;
-    if (std::string problem = StoreDatabaseProblem(session); !problem.empty()) {
-        result.Fail(problem);
+    if (plat::Status s = CheckStoreDatabase(session); !s) {
+        result.Fail(s.GetWhy());
         return result;
     }
     const plat::Status read = ReadCrpContents(session, strPath, &result.contents);

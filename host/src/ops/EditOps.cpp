@@ -33,9 +33,8 @@ void ListFiles(EditResult* pResult) {
 }
 
 bool FindSide(const OpSession& session, int nStoreNo, StoreSide* pSide, EditResult* pResult) {
-    std::string why;
-    if (!FindStoreSide(session, nStoreNo, false, pSide, &why)) {
-        pResult->Fail(why);
+    if (plat::Status s = LookUpSide(session, nStoreNo, false, pSide); !s) {
+        pResult->Fail(s.GetWhy());
         return false;
     }
     pResult->strSide = pSide->Name();
