@@ -32,29 +32,4 @@ plat::Status FindDefaultFolder(CKW53txtRegOesPgmFile& side, char* pszPath);
 // Whether a path fits a buffer of 261 bytes; a longer one is refused, never cut.
 bool FitsPathBuffer(const char* pszPath);
 
-// The same steps with 1, or 0 and the why in *pstrWhy, for the callers that
-// take them so.
-inline int Told(const plat::Status& s, CString* pstrWhy) {
-    if (!s && pstrWhy) *pstrWhy = s.GetWhyText();
-    return s ? 1 : 0;
-}
-inline int LookUpActiveStore(int* pnStoreNo, STORE_EDB* pStore, CString* pstrWhy) {
-    return Told(FindActiveStore(pnStoreNo, pStore), pstrWhy);
-}
-inline int LookUpModel(CKW53edbModelBase& models, const STORE_EDB& store, int isOes, MODEL_EDB* pModel,
-                       CString* pstrWhy) {
-    return Told(FindModel(models, store, isOes, pModel), pstrWhy);
-}
-inline int LookUpDefinitionFile(const MODEL_EDB& model, int nStoreNo, int isOes, char* pszPath, CString* pstrWhy) {
-    return Told(FindDefinitionFile(model, nStoreNo, isOes, pszPath), pstrWhy);
-}
-inline int LookUpMainteFolder(CKW53txtRegOesPgmFile& side, char* pszPath, CString* pstrWhy) {
-    return Told(FindMainteFolder(side, pszPath), pstrWhy);
-}
-inline int LookUpDefaultFolder(CKW53txtRegOesPgmFile& side, char* pszPath, CString* pstrWhy) {
-    return Told(FindDefaultFolder(side, pszPath), pstrWhy);
-}
-// A path that fits into a buffer of 261 bytes (plat::CopyRefusing).
-inline void CopyPath(char* pszTarget, const char* pszPath) { (void)plat::CopyRefusing(pszTarget, 261, pszPath); }
-
 }  // namespace kw53crp

@@ -20,22 +20,28 @@ plat::Status FindSidePaths(CKW53txtRegOesPgmFile& side, const MODEL_EDB& model, 
     return kw53crp::FindDefaultFolder(side, defaults);
 }
 
+// The snapshot keeps each look-up's why for its accessors.
+bool Noted(const plat::Status& s, CString* pstrError) {
+    if (!s) *pstrError = s.GetWhyText();
+    return s.IsOk();
+}
+
 }  // namespace
 
 CKW53cmnActiveStoreInfo::CKW53cmnActiveStoreInfo()
     : m_Store{}, m_Model{}, m_OesModel{}, m_bStore(false), m_bModel(false), m_bOesModel(false) {
     int nStoreNo = 0;
-    m_bStore = kw53crp::Told(kw53crp::FindActiveStore(&nStoreNo, &m_Store), &m_strLastError) == 1;
+    m_bStore = Noted(kw53crp::FindActiveStore(&nStoreNo, &m_Store), &m_strLastError);
     if (!m_bStore) {
         m_strModelError = m_strOesModelError = m_strLastError;
         return;
     }
     CKW53edbModel models;
     models.InitMemberVariable();
-    m_bModel = kw53crp::Told(kw53crp::FindModel(models, m_Store, 0, &m_Model), &m_strModelError) == 1;
+    m_bModel = Noted(kw53crp::FindModel(models, m_Store, 0, &m_Model), &m_strModelError);
     CKW53edbOesModel oesModels;
     oesModels.InitMemberVariable();
-    m_bOesModel = kw53crp::Told(kw53crp::FindModel(oesModels, m_Store, 1, &m_OesModel), &m_strOesModelError) == 1;
+    m_bOesModel = Noted(kw53crp::FindModel(oesModels, m_Store, 1, &m_OesModel), &m_strOesModelError);
     // The register side is what most callers ask for: its failure is the
     // snapshot's.
     m_strLastError = m_strModelError;

@@ -13,6 +13,7 @@
 #include "KW53rdl/CUserNo.h"
 #include "KW53txt/CKW53txtOesPgmFile.h"
 #include "KW53txt/CKW53txtPgmFile.h"
+#include "platform/boundedcopy.h"
 #include "platform/shellpath.h"
 #include "platform/status.h"
 #include "platform/winfile.h"
@@ -67,7 +68,7 @@ CKW53cmnCsv::CKW53cmnCsv(int fileNo, int storeNo, const char* path, int isOes)
     if (path && !kw53crp::FitsPathBuffer(path)) {
         m_bPathTooLong = true;
     } else if (path) {
-        kw53crp::CopyPath(m_szPath, path);
+        plat::CopyRefusing(m_szPath, path);
     }
     LookUpActiveStore();
 }

@@ -14,6 +14,7 @@
 #include "CScsvParser.h"
 #include "platform/boundedcopy.h"
 #include "platform/codepage.h"
+#include "platform/status.h"
 #include "platform/wholefile.h"
 
 namespace {
@@ -193,32 +194,31 @@ bool LooksLikeUtf8(const std::string& strBytes) {
 // The encoding of the file: by its byte order mark; without one, UTF-8 when
 // it is UTF-8 (LooksLikeUtf8), else the ANSI code page. *pnStart is where
 // its text begins.
-bool Decide(const std::string& strBytes, OPEN_FILE* pFile, std::size_t* pnStart, std::string* pstrWhy) {
+plat::Status Decide(const std::string& strBytes, OPEN_FILE* pFile, std::size_t* pnStart) {
     *pnStart = 0;
     if (strBytes.starts_with("\xEF\xBB\xBF")) {
         pFile->nEncoding = SCSV_ENC_UTF8_BOM;
         *pnStart = 3;
-        if (!AllBlocksDecode(strBytes, 3, SCSV_ENC_UTF8_BOM)) *pstrWhy = "not valid UTF-8 after its byte order mark";
-        return pstrWhy->empty();
+        if (!AllBlocksDecode(strBytes, 3, SCSV_ENC_UTF8_BOM)) {
+            return plat::Status::Failed("not valid UTF-8 after its byte order mark");
+        }
+        return {};
     }
     const bool bLittle = strBytes.starts_with("\xFF\xFE");
     if (bLittle || strBytes.starts_with("\xFE\xFF")) {
         pFile->nEncoding = bLittle ? SCSV_ENC_UTF16LE : SCSV_ENC_UTF16BE;
         *pnStart = 2;
-        if (strBytes.size() % 2 != 0) {
-            *pstrWhy = "odd number of bytes in a UTF-16 file";
-            return false;
-        }
-        return true;
+        if (strBytes.size() % 2 != 0) return plat::Status::Failed("odd number of bytes in a UTF-16 file");
+        return {};
     }
     if (LooksLikeUtf8(strBytes)) {
         pFile->nEncoding = SCSV_ENC_UTF8;
-        if (!AllBlocksDecode(strBytes, 0, SCSV_ENC_UTF8)) *pstrWhy = "UTF-8 that cannot be decoded";
-        return pstrWhy->empty();
+        if (!AllBlocksDecode(strBytes, 0, SCSV_ENC_UTF8)) return plat::Status::Failed("UTF-8 that cannot be decoded");
+        return {};
     }
     pFile->nEncoding = SCSV_ENC_ANSI;
     pFile->nCodePage = GetACP();
-    return true;
+    return {};
 }
 
 std::string EncodingName(const OPEN_FILE& file) {
@@ -268,8 +268,7 @@ long OpenLocked(const Scsv_DefsTag* pDefs) {
     if (dwErr != ERROR_SUCCESS) return OpenFailed(strPath + ": " + plat::DescribeError(dwErr));
     auto pFile = std::make_unique<OPEN_FILE>();
     std::size_t nStart = 0;
-    std::string strWhy;
-    if (!Decide(strBytes, pFile.get(), &nStart, &strWhy)) return OpenFailed(strPath + ": " + strWhy);
+    if (plat::Status s = Decide(strBytes, pFile.get(), &nStart); !s) return OpenFailed(strPath + ": " + s.GetWhy());
     pFile->pParser = std::make_unique<CScsvParser>(BlockSource(std::move(strBytes), nStart, pFile->nEncoding));
     g_files[nSlot] = std::move(pFile);
     g_strOpenError.clear();
