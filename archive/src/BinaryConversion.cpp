@@ -162,7 +162,9 @@ int CKW53crpArchive::PackBinFile(const char* binFile, const char* /*text*/, int 
             if (binFile && !FitsRequest(binFile)) {
                 return Fail(CString("the binary file's path is too long for the converter: ") + binFile);
             }
-            const CInMemory inMemory(*this);
+            // Through the work files, not in memory: the import that calls
+            // this holds its own images of the file, and a pack text held
+            // beside them would add a whole copy to its peak.
             plat::Status s = ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0);
             if (s) s = ConvertPackTextFileToBinaryFile(binFile);
             // The binary file is the caller's: the destructor must leave it.
@@ -208,7 +210,6 @@ int CKW53crpArchive::CheckPack(int fileNo) {
     return kw53frame::Guarded(
         [&]() -> int {
             ClearError();
-            const CInMemory inMemory(*this);
             plat::Status s = ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0);
             if (s) s = ConvertPackTextToBinary(nullptr, EBinaryOut::kNone);
             return s ? 1 : Fail(s.GetWhyText());
