@@ -210,6 +210,7 @@ int CKW53crpArchive::CheckPack(int fileNo) {
     return kw53frame::Guarded(
         [&]() -> int {
             ClearError();
+            const CInMemory inMemory(*this);
             plat::Status s = ConvertPgmFileToPackTextFile(fileNo, -1, -1, 0);
             if (s) s = ConvertPackTextToBinary(nullptr, EBinaryOut::kNone);
             return s ? 1 : Fail(s.GetWhyText());
