@@ -81,7 +81,9 @@ plat::Status ReadProgramFileDigests(const std::string& folder, FolderDigests* pF
     for (const plat::DirEntry& entry : entries) {
         if (entry.bDirectory || !IsProgramFileName(entry.strName)) continue;
         PgmFileDigest digest;
-        if (plat::Status s = kw53crp::ReadPgmFileDigest(folder + "/" + entry.strName, &digest); !s) return s.Prefix(entry.strName + ": ");
+        if (plat::Status s = kw53crp::ReadPgmFileDigest(folder + "/" + entry.strName, &digest); !s) {
+            return s.Prefix(entry.strName + ": ");
+        }
         (*pFiles)[entry.strName] = digest;
     }
     return {};

@@ -118,8 +118,9 @@ inline bool BeginsFirstRecord(const char* p, std::size_t n) {
            (n >= 6 && std::memcmp(p, "000001", 6) == 0);
 }
 
-// What CountRecords finds in a file, gathered as its bytes stream by: the
-// lines split at LF as DiagnosePgmBytes splits them, the lines split at
+// A file's record count as the host's whole-file count (CountRecords)
+// finds it, gathered as its bytes stream by: the lines split at LF as the
+// host's program file check splits them, the lines split at
 // CR LF as the record line count and the program file reader take them
 // (with a layout that holds the two are the same), and the file's last
 // bytes for the reader's look at its last record.
@@ -247,7 +248,7 @@ private:
         if (m_strTail.size() > kTail) m_strTail.erase(0, m_strTail.size() - kTail);
     }
 
-    // The words of DiagnosePgmBytes for the bytes seen.
+    // The words of the host's program file check for the bytes seen.
     std::string Fault() const {
         if (m_nPos == 0) return "the file is empty";
         if (m_nZeroAt >= 0) {
