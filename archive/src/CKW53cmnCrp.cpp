@@ -142,7 +142,21 @@ plat::Status CKW53cmnCrp::SetCrpFilePath(const CString& path) {
 
 CString CKW53cmnCrp::GetErrorText() const { return m_strLastError; }
 
-void CKW53cmnCrp::ClearError() { m_strLastError.Empty(); }
+void CKW53cmnCrp::ClearError() {
+    m_strLastError.Empty();
+    ForgetInstalled();
+}
+
+void CKW53cmnCrp::ForgetInstalled() {
+    m_installed.clear();
+    m_bInstalledKnown = false;
+}
+
+BOOL CKW53cmnCrp::GetInstalledFiles(std::vector<InstalledPgmFile>* pFiles) const {
+    if (pFiles == nullptr) return FALSE;
+    *pFiles = m_bInstalledKnown ? m_installed : std::vector<InstalledPgmFile>();
+    return m_bInstalledKnown ? TRUE : FALSE;
+}
 
 int CKW53cmnCrp::Fail(const CString& strWhy) {
     if (m_strLastError.IsEmpty()) m_strLastError = strWhy;

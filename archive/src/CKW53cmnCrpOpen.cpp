@@ -157,19 +157,47 @@ std::string DescribeSpan(const CRecordSpan& span, bool bWithWord) {
     return str;
 }
 
+// A staged program file read once, for its digest and its record span;
+// false when its span cannot be read. A file the digest read refuses (too
+// large for a program file, not regular) is read for its span alone, and
+// *pWhole is false then.
+bool ReadStagedFile(const std::string& strPath, CKW53cmnCrp::InstalledPgmFile* pFile, CRecordSpan* pSpan,
+                    bool* pWhole) {
+    CRecordSpanCounter counter(pSpan);
+    *pWhole = static_cast<bool>(
+        kw53crp::ReadPgmFileDigest(strPath, &pFile->digest, [&](const char* p, std::size_t n) { counter.Take(p, n); }));
+    if (*pWhole) {
+        counter.End();
+        return true;
+    }
+    *pSpan = CRecordSpan();
+    return ReadRecordSpan(strPath, pSpan);
+}
+
 // One line per program file of MAINTE that would lose records if the
 // staged one replaced it: a record number the store has that the staged
 // file lacks. "FILE004P.TXT would go from 200 records to 3 (records 5 to 7)".
-std::vector<std::string> RecordsLost(const char* pszMainte, const char* pszStaging) {
+// pStaged gets each staged program file as the check read it; false when
+// one of them could not be read whole.
+std::vector<std::string> RecordsLost(const char* pszMainte, const char* pszStaging,
+                                     std::vector<CKW53cmnCrp::InstalledPgmFile>* pStaged, bool* pAllRead) {
     std::vector<std::string> lines;
+    pStaged->clear();
+    *pAllRead = false;
     std::vector<plat::DirEntry> entries;
     if (plat::CurrentFileSystem().ListDir(pszStaging, &entries) != ERROR_SUCCESS) return lines;
+    *pAllRead = true;
     for (const plat::DirEntry& entry : entries) {
         if (entry.bDirectory || !IsProgramFileName(entry.strName)) continue;
-        CRecordSpan old;
+        CKW53cmnCrp::InstalledPgmFile staged{entry.strName, {}};
         CRecordSpan now;
+        bool bWhole = false;
+        const bool bNowRead = ReadStagedFile(std::string(pszStaging) + "/" + entry.strName, &staged, &now, &bWhole);
+        *pAllRead = *pAllRead && bWhole;
+        if (bWhole) pStaged->push_back(staged);
+        CRecordSpan old;
         if (!ReadRecordSpan(std::string(pszMainte) + "/" + entry.strName, &old) || old.nRecords == 0) continue;
-        if (!ReadRecordSpan(std::string(pszStaging) + "/" + entry.strName, &now)) continue;
+        if (!bNowRead) continue;
         const bool bLost = now.nRecords == 0 || now.nFirst > old.nFirst || now.Last() < old.Last();
         if (bLost) {
             lines.push_back(entry.strName + " would go from " + DescribeSpan(old, true) + " to " +
@@ -233,7 +261,9 @@ int CKW53cmnCrp::CrpFileToEcrDatas(int /*reserved*/, const char* /*indentName*/)
     char szMainte[kPathSize] = {};
     plat::Status s = LoadStorePaths(szDef, szMainte);
     if (s) s = StageAndSwap(szDef, szMainte);
-    return s ? 1 : Fail(s.GetWhyText());
+    if (s) return 1;
+    ForgetInstalled();
+    return Fail(s.GetWhyText());
 }
 
 plat::Status CKW53cmnCrp::StageAndSwap(const char* pszDefFilePath, const char* pszMaintePath) {
@@ -245,6 +275,8 @@ plat::Status CKW53cmnCrp::StageAndSwap(const char* pszDefFilePath, const char* p
     if (plat::Status s = CheckPacksAgain(pszDefFilePath, swap.GetStagingPath()); !s) {
         return s.Prefix(std::string("the data of ") + m_szCrpFilePath + " do not pack again: ");
     }
+    // The staged files the records-lost check read are the ones the commit
+    // puts in MAINTE, byte for byte: what it read is what the open installed.
     return swap.Commit();
 }
 
@@ -284,6 +316,7 @@ int CKW53cmnCrp::OpenForVarnholm(const CString& path) {
         CMainteSwap swap(szMainte);
         s = StageCrpFile(swap, szDef);
         if (s) s = AskWhereRecordsAreLost(szMainte, swap.GetStagingPath());
+        ForgetInstalled();  // told after OpenCrpFile alone
         if (!s) return Fail(s.GetWhyText());
         s = swap.Commit(strBackup.c_str());
         return s ? 1 : Fail(s.GetWhyText());
@@ -321,7 +354,7 @@ plat::Status CKW53cmnCrp::CheckIsCrpFile() {
 }
 
 plat::Status CKW53cmnCrp::AskWhereRecordsAreLost(const char* pszMainte, const char* pszStaging) {
-    const std::vector<std::string> lost = RecordsLost(pszMainte, pszStaging);
+    const std::vector<std::string> lost = RecordsLost(pszMainte, pszStaging, &m_installed, &m_bInstalledKnown);
     if (lost.empty()) return {};
     const CString strText = FillText("CRDS_MSG_C_LOSERECORDS", {m_szCrpFilePath, Joined(lost, "\n")});
     if (CmnClsMessageBox(nullptr, strText, LoadUiText("CRDS_OPEN_TITLE"), kQuestionNoFirst) == kIdYes) return {};

@@ -9,6 +9,7 @@
 
 #include "HostContext.h"
 #include "HostStore.h"
+#include "KW53crp/PgmFileDigest.h"
 #include "platform/status.h"
 
 namespace kw53host {
@@ -28,36 +29,20 @@ using FolderFiles = std::map<std::string, std::string>;
 // is no folder. Failed when one cannot be read.
 plat::Status ReadProgramFiles(const std::string& folder, FolderFiles* pFiles);
 
-// How many records a program file holds, counted by the program file
-// reader; a file whose records do not start at number 1 (file 4 of a CRZ
-// file) is one the reader does not take, and its record lines (those that
-// begin with a digit) are counted.
-struct RecordCount {
-    long long nRecords = 0;
-    long long nFirst = 0;  // number of the first record; 0 when there is none
-    std::string strWhy;    // why the bytes are no program file; empty when they are
-};
+// A program file's records, as the program file reader counts them; the
+// same count a streamed read gives, for bytes held whole.
+using kw53crp::RecordCount;
 RecordCount CountRecords(const std::string& path, const std::string& bytes);
 
-// A program file as one streamed read of it saw it: its size and a digest
-// of its bytes, to tell whether it changed, and its records as CountRecords
-// counts them. The read goes through one small buffer: a whole copy of
-// every file of MAINTE is fresh memory the size of the store.
-struct PgmFileDigest {
-    unsigned long long nBytes = 0;
-    unsigned long long nHash[2] = {};
-    RecordCount count;
-    bool SameBytes(const PgmFileDigest& other) const {
-        return nBytes == other.nBytes && nHash[0] == other.nHash[0] && nHash[1] == other.nHash[1];
-    }
-};
+// What one streamed read of a program file saw (size, digest, records).
+using kw53crp::PgmFileDigest;
 using FolderDigests = std::map<std::string, PgmFileDigest>;
 
 // As ReadProgramFiles, each file read once as it streams by into its digest.
 plat::Status ReadProgramFileDigests(const std::string& folder, FolderDigests* pFiles);
 
 // The digest of bytes held whole, the same as a streamed read of them gives.
-PgmFileDigest DigestOf(const std::string& bytes);
+using kw53crp::DigestOf;
 
 // "no records", "1 record", "12 records", "10 records (5 to 14)".
 std::string DescribeRecords(const RecordCount& count);

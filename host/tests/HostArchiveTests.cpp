@@ -79,6 +79,46 @@ TEST_F(HostArchive, ASavedStoreOpensBackByteForByte) {
     EXPECT_EQ(Files(Mainte()), saved);
 }
 
+// Counts the opens for reading of one file of MAINTE.
+class CMainteReads : public plat::FileSystemWrapper {
+public:
+    explicit CMainteReads(const char* pszName)
+        : plat::FileSystemWrapper(&plat::CurrentFileSystem()), m_strEnd(std::string("/MAINTE/") + pszName) {}
+    DWORD Open(const char* pszPath, DWORD dwAccess, DWORD dwShare, DWORD dwDisposition, plat::FileId* pId,
+               bool* pbExisted) override {
+        std::string strPath = pszPath;
+        for (std::size_t i; (i = strPath.find("//")) != std::string::npos;) strPath.erase(i, 1);
+        if (dwAccess == GENERIC_READ && strPath.ends_with(m_strEnd)) ++m_nReads;
+        return FileSystemWrapper::Open(pszPath, dwAccess, dwShare, dwDisposition, pId, pbExisted);
+    }
+    int m_nReads = 0;
+
+private:
+    std::string m_strEnd;
+};
+
+// The open tells what it installed, so the largest file of the store is
+// read once by the host before the open and once by the check for lost
+// records, and not read back after it; the report stays what it was.
+TEST_F(HostArchive, AnOpenReadsTheStoresFilesNoMoreAfterItIsDone) {
+    const std::string crp = Crp("store1.crp");
+    SaveCrp(crp);
+    const auto saved = Files(Mainte());
+    const std::string price = Mainte() + "FILE012P.TXT";
+    Poke(price, Read(price).find("\r\n0001,") + 8, 'X');
+    fs::remove(Mainte() + "FILE050P.TXT");
+    CMainteReads reads("FILE004P.TXT");
+    {
+        plat::ScopedFileSystem use(&reads);
+        ASSERT_EQ(Run({"crp", "open", crp}), 0) << Err();
+    }
+    EXPECT_EQ(reads.m_nReads, 2);
+    EXPECT_TRUE(Has(Out(), "  FILE012P.TXT: replaced, 20 records\n")) << Out();
+    EXPECT_TRUE(Has(Out(), "  FILE004P.TXT: unchanged, 200 records\n")) << Out();
+    EXPECT_TRUE(Has(Out(), "  FILE050P.TXT: added, 30 records\n")) << Out();
+    EXPECT_EQ(Files(Mainte()), saved);
+}
+
 // Store 2's Arabic texts go to IBM 864 in the file and come back as they
 // were in Windows-1256.
 TEST_F(HostArchive, ArabicTextsSurviveTheRoundTrip) {

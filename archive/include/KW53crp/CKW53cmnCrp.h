@@ -37,11 +37,15 @@
 //   refused, never cut.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "KW53brc/CKW53edbModel.h"
 #include "KW53brc/MODEL_EDB.h"
 #include "KW53brc/STORE_EDB.h"
 #include "KW53crp/CRPMODELDATA.h"
 #include "KW53crp/KW53crpExport.h"
+#include "KW53crp/PgmFileDigest.h"
 #include "platform/cstring.h"
 #include "platform/status.h"
 
@@ -89,6 +93,17 @@ public:
     // after a success; copied with the object.
     CString GetErrorText() const;
 
+    // Also ours: the program files the last OpenCrpFile put into MAINTE from
+    // the CRP file, each as the one read of it during the open saw it (the
+    // files of MAINTE it kept are not among them). False, and pFiles
+    // emptied, unless that open succeeded and every such file was read
+    // whole; the host then reads MAINTE itself.
+    struct InstalledPgmFile {
+        std::string strName;
+        kw53crp::PgmFileDigest digest;
+    };
+    BOOL GetInstalledFiles(std::vector<InstalledPgmFile>* pFiles) const;
+
 private:
     friend class CKW53cmnCrpTestAccess;
 
@@ -131,8 +146,11 @@ private:
     // The open's steps from the staging on, under the store's lock.
     plat::Status StageAndSwap(const char* pszDefFilePath, const char* pszMaintePath);
 
-    // Starts the error report of a public operation.
+    // Starts the error report of a public operation; forgets what the last
+    // open installed.
     void ClearError();
+    // Forgets what the records-lost check read of the staging.
+    void ForgetInstalled();
     // Notes why the operation fails, unless it was told already, and gives
     // 0: where a public operation turns a failed step into its result.
     int Fail(const CString& strWhy);
@@ -144,4 +162,6 @@ private:
     MODEL_EDB m_Model;
     int m_bUnmatchMachineType;
     CString m_strLastError;
+    std::vector<InstalledPgmFile> m_installed;  // of the staging, by the records-lost check
+    bool m_bInstalledKnown = false;             // m_installed is all the open put in
 };

@@ -121,6 +121,17 @@ std::vector<OpenedFile> OpenedFiles(const FolderDigests& before, const FolderDig
     return opened;
 }
 
+// MAINTE after a successful open, from what the open installed and the
+// files it kept, as they were before: the files the open read need no
+// second read here. False when the open cannot tell all it installed.
+bool InstalledMainte(const CKW53cmnCrp& crp, const FolderDigests& before, FolderDigests* pAfter) {
+    std::vector<CKW53cmnCrp::InstalledPgmFile> installed;
+    if (!crp.GetInstalledFiles(&installed)) return false;
+    *pAfter = before;
+    for (const CKW53cmnCrp::InstalledPgmFile& file : installed) (*pAfter)[file.strName] = file.digest;
+    return true;
+}
+
 // After a failed open: whether MAINTE still holds what it held.
 std::string MainteAfterFailure(const std::string& mainte, const FolderDigests& before) {
     FolderDigests after;
@@ -345,9 +356,11 @@ CrpOpenResult OpenCrp(const OpSession& session, const CrpOpenRequest& request) {
         return result;
     }
     FolderDigests after;
-    if (plat::Status s = ReadProgramFileDigests(mainte, &after); !s) {
-        result.Fail(side.Name() + ": " + path + ": opened, but MAINTE cannot be read back: " + s.GetWhy());
-        return result;
+    if (!InstalledMainte(crp, before, &after)) {
+        if (plat::Status s = ReadProgramFileDigests(mainte, &after); !s) {
+            result.Fail(side.Name() + ": " + path + ": opened, but MAINTE cannot be read back: " + s.GetWhy());
+            return result;
+        }
     }
     result.bOpened = true;
     result.files = OpenedFiles(before, after);
