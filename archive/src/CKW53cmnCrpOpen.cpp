@@ -233,6 +233,16 @@ std::string Joined(const std::vector<std::string>& lines, const char* pszBetween
 
 }  // namespace
 
+plat::Status CKW53cmnCrp::PrepareOpen(const CString& path, Machine_Information* pMachine, char* pszDefFilePath,
+                                      char* pszMaintePath, CStoreLock& lock) {
+    plat::Status s = SetCrpFilePath(path);
+    if (s) s = LoadActiveStore();
+    if (s) s = LoadMachine(pMachine);
+    if (s) s = LoadStorePaths(pszDefFilePath, pszMaintePath);
+    if (s) s = LockStore(lock, pszMaintePath);
+    return s;
+}
+
 int CKW53cmnCrp::OpenCrpFile(CString path, int* /*pReserved*/) {
     return kw53frame::Guarded(m_strLastError, [&] {
         ClearError();
@@ -241,11 +251,7 @@ int CKW53cmnCrp::OpenCrpFile(CString path, int* /*pReserved*/) {
         char szDef[kPathSize] = {};
         char szMainte[kPathSize] = {};
         CStoreLock lock;
-        plat::Status s = SetCrpFilePath(path);
-        if (s) s = LoadActiveStore();
-        if (s) s = LoadMachine(&machine);
-        if (s) s = LoadStorePaths(szDef, szMainte);
-        if (s) s = LockStore(lock, szMainte);
+        plat::Status s = PrepareOpen(path, &machine, szDef, szMainte, lock);
         if (!s) return Fail(s.GetWhyText());
         s = CheckIsCrpFile();
         if (s) s = CheckMachineId(machine);
@@ -296,11 +302,7 @@ int CKW53cmnCrp::OpenForVarnholm(const CString& path) {
         char szDef[kPathSize] = {};
         char szMainte[kPathSize] = {};
         CStoreLock lock;
-        plat::Status s = SetCrpFilePath(path);
-        if (s) s = LoadActiveStore();
-        if (s) s = LoadMachine(&machine);
-        if (s) s = LoadStorePaths(szDef, szMainte);
-        if (s) s = LockStore(lock, szMainte);
+        plat::Status s = PrepareOpen(path, &machine, szDef, szMainte, lock);
         if (!s) return Fail(s.GetWhyText());
         // A backup holds the store's real data: a second open must not touch it.
         const std::string strBackup = BackupPathOf(szMainte);

@@ -55,38 +55,45 @@ std::string WhyNotActiveStore(int nStoreNo) {
            std::to_string(nStoreNo) + " active first: kw53 store use " + std::to_string(nStoreNo);
 }
 
-plat::Status ReadProgramFiles(const std::string& folder, FolderFiles* pFiles) {
-    pFiles->clear();
+namespace {
+
+// Each program file of folder (none when the folder is missing), in the
+// listing's order; the first failure of take stops the walk.
+template <class TTake>
+plat::Status ForEachProgramFile(const std::string& folder, TTake take) {
     std::vector<plat::DirEntry> entries;
     const DWORD e = plat::CurrentFileSystem().ListDir(folder.c_str(), &entries);
     if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return {};
     if (e) return plat::Status::Failed(folder + ": " + plat::DescribeError(e));
     for (const plat::DirEntry& entry : entries) {
         if (entry.bDirectory || !IsProgramFileName(entry.strName)) continue;
-        std::string bytes;
-        if (plat::Status s = ReadRegularFile(folder + "/" + entry.strName, &bytes); !s) {
+        if (plat::Status s = take(entry.strName, folder + "/" + entry.strName); !s) {
             return s.Prefix(entry.strName + ": ");
         }
-        (*pFiles)[entry.strName].swap(bytes);
     }
     return {};
 }
 
+}  // namespace
+
+plat::Status ReadProgramFiles(const std::string& folder, FolderFiles* pFiles) {
+    pFiles->clear();
+    return ForEachProgramFile(folder, [pFiles](const std::string& name, const std::string& path) {
+        std::string bytes;
+        plat::Status s = ReadRegularFile(path, &bytes);
+        if (s) (*pFiles)[name].swap(bytes);
+        return s;
+    });
+}
+
 plat::Status ReadProgramFileDigests(const std::string& folder, FolderDigests* pFiles) {
     pFiles->clear();
-    std::vector<plat::DirEntry> entries;
-    const DWORD e = plat::CurrentFileSystem().ListDir(folder.c_str(), &entries);
-    if (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND) return {};
-    if (e) return plat::Status::Failed(folder + ": " + plat::DescribeError(e));
-    for (const plat::DirEntry& entry : entries) {
-        if (entry.bDirectory || !IsProgramFileName(entry.strName)) continue;
+    return ForEachProgramFile(folder, [pFiles](const std::string& name, const std::string& path) {
         PgmFileDigest digest;
-        if (plat::Status s = kw53crp::ReadPgmFileDigest(folder + "/" + entry.strName, &digest); !s) {
-            return s.Prefix(entry.strName + ": ");
-        }
-        (*pFiles)[entry.strName] = digest;
-    }
-    return {};
+        plat::Status s = kw53crp::ReadPgmFileDigest(path, &digest);
+        if (s) (*pFiles)[name] = digest;
+        return s;
+    });
 }
 
 RecordCount CountRecords(const std::string& path, const std::string& bytes) {

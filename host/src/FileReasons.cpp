@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/blockread.h"
 #include "platform/filesystem.h"
 #include "platform/shellpath.h"
 #include "platform/wholefile.h"
@@ -63,35 +64,10 @@ plat::Status ReadRegularFile(const std::string& path, std::string* pBytes) {
 }
 
 plat::Status ReadRegularFileInChunks(const std::string& path, const std::function<void(std::string_view)>& take) {
-    // The checks of ReadRegularFile and ReadWholeFile, in their order.
-    plat::FileSystem& fs = plat::CurrentFileSystem();
-    plat::FileStat st;
-    if (DWORD e = fs.Stat(path.c_str(), &st)) return plat::Status::Failed(plat::DescribeError(e));
-    if (st.bDirectory) return plat::Status::Failed("is a folder");
-    if (st.bOther) return plat::Status::Failed(plat::DescribeError(ERROR_BAD_FILE_TYPE));
-    plat::FileId id = plat::kNoFile;
-    if (DWORD e = fs.Open(path.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, &id, nullptr)) {
-        return plat::Status::Failed(plat::DescribeError(e));
-    }
-    DWORD e = fs.StatFile(id, &st) == ERROR_SUCCESS && st.nSize > kMaxFileSize ? ERROR_FILE_TOO_LARGE : ERROR_SUCCESS;
     // One buffer for the whole file, kept in the cache, not memory of the
     // file's size that the kernel would first clear.
-    std::vector<char> chunk(256 * 1024);
-    std::size_t nTotal = 0;
-    while (e == ERROR_SUCCESS) {
-        std::size_t nRead = 0;
-        e = fs.Read(id, chunk.data(), chunk.size(), &nRead);
-        if (e != ERROR_SUCCESS || nRead == 0) break;
-        nTotal += nRead;
-        if (nTotal > kMaxFileSize) {
-            e = ERROR_FILE_TOO_LARGE;
-            break;
-        }
-        take(std::string_view(chunk.data(), nRead));
-    }
-    fs.Close(id);
-    if (e != ERROR_SUCCESS) return plat::Status::Failed(plat::DescribeError(e));
-    return {};
+    return plat::ReadInBlocks(path, 256 * 1024, kMaxFileSize,
+                              [&take](const char* p, std::size_t n) { take(std::string_view(p, n)); });
 }
 
 std::string WhyNotWritten(const std::string& target, const std::string& source) {

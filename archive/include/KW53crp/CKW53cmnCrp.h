@@ -126,6 +126,10 @@ private:
     // Takes the store's lock (in the folder that holds pszMaintePath) and
     // finishes an interrupted swap of its MAINTE folder.
     plat::Status LockStore(CStoreLock& lock, const char* pszMaintePath);
+    // What both opens do first: name the CRP file, load the store, its
+    // machine and its paths, and take the store's lock.
+    plat::Status PrepareOpen(const CString& path, Machine_Information* pMachine, char* pszDefFilePath,
+                             char* pszMaintePath, CStoreLock& lock);
     // m_szCrpFilePath = path, refused (and emptied) when it does not fit.
     plat::Status SetCrpFilePath(const CString& path);
     // Refuses a CRP file whose machine ID is not the model's machine's, and

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/blockread.h"
 #include "platform/filesystem.h"
 #include "platform/status.h"
 #include "platform/wholefile.h"
@@ -325,31 +326,15 @@ private:
 // time: failed with the reasons of a whole-file read that cannot be done.
 template <typename Also>
 plat::Status ReadPgmFileDigest(const std::string& path, PgmFileDigest* pDigest, Also&& also) {
-    plat::FileSystem& fs = plat::CurrentFileSystem();
-    plat::FileStat st;
-    if (DWORD e = fs.Stat(path.c_str(), &st)) return plat::Status::Failed(plat::DescribeError(e));
-    if (st.bDirectory) return plat::Status::Failed("is a folder");
-    if (st.bOther) return plat::Status::Failed(plat::DescribeError(ERROR_BAD_FILE_TYPE));
-    plat::FileId id = plat::kNoFile;
-    DWORD e = fs.Open(path.c_str(), GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING, &id, nullptr);
-    if (e) return plat::Status::Failed(plat::DescribeError(e));
-    std::vector<char> block(kDigestBlock);
     CByteDigest digest;
     CRecordCounter counter;
-    unsigned long long nTotal = 0;
-    for (;;) {
-        std::size_t n = 0;
-        if ((e = fs.Read(id, block.data(), block.size(), &n)) != ERROR_SUCCESS || n == 0) break;
-        if ((nTotal += n) > kMaxProgramFileBytes) {
-            e = ERROR_FILE_TOO_LARGE;
-            break;
-        }
-        digest.Take(block.data(), n);
-        counter.Take(block.data(), n);
-        also(static_cast<const char*>(block.data()), n);
-    }
-    fs.Close(id);
-    if (e) return plat::Status::Failed(plat::DescribeError(e));
+    const plat::Status s =
+        plat::ReadInBlocks(path, kDigestBlock, kMaxProgramFileBytes, [&](const char* p, std::size_t n) {
+            digest.Take(p, n);
+            counter.Take(p, n);
+            also(p, n);
+        });
+    if (!s) return s;
     digest.Finish(pDigest);
     pDigest->count = counter.Finish();
     return {};
