@@ -2,7 +2,9 @@
 // question and the dispatch to the merge (CKW53txtImportMerge.cpp).
 #include "KW53txt/CKW53txtImport.h"
 
+#include <cstdarg>
 #include <cstring>
+#include <functional>
 #include <new>
 #include <optional>
 #include <string>
@@ -26,6 +28,16 @@
 namespace {
 
 constexpr std::size_t kPath = 261;
+
+// A failure told in printf form, as the import's messages are.
+__attribute__((format(printf, 1, 2))) plat::Status Failure(const char* pszFormat, ...) {
+    va_list args;
+    va_start(args, pszFormat);
+    CString str;
+    str.FormatV(pszFormat, args);
+    va_end(args);
+    return plat::Status::Failed(str);
+}
 constexpr char kBackupExt[] = ".BAK";
 
 }  // namespace
@@ -150,67 +162,63 @@ plat::Status CKW53txtImport::GetBackupPath(char* pszBackup) const {
     return {};
 }
 
+int CKW53txtImport::RunBackupStep(const std::function<plat::Status(const char* pszBackup)>& step) {
+    return kw53frame::Guarded(
+        [&]() -> int {
+            m_strError.Empty();
+            char szBackup[kPath];
+            plat::Status s = GetBackupPath(szBackup);
+            if (s) s = step(szBackup);
+            if (!s) m_strError = s.GetWhyText();
+            return s ? 1 : 0;
+        },
+        kw53txt::SayNoMemory(m_strError));
+}
+
 // The copy writes beside the backup and renames: an older backup stays
 // whole until the new one is complete. The guard is recorded before the
 // backup is made, so that a process killed at any point after is undone by
 // the next command on the store: the destination gets the backup back.
 int CKW53txtImport::ImportCreateBkup() {
-    return kw53frame::Guarded(
-        [&]() -> int {
-            m_strError.Empty();
-            char szBackup[kPath];
-            if (const plat::Status s = GetBackupPath(szBackup); !s) {
-                m_strError = s.GetWhyText();
-                return 0;
-            }
-            // No backup, no import: a missing destination is refused by name,
-            // so that an older backup is never taken for its state.
-            const DWORD dwAttributes = GetFileAttributesA(m_szDstPath);
-            if (dwAttributes == INVALID_FILE_ATTRIBUTES) {
-                m_strError.Format("Cannot back up %s: %s.", m_szDstPath,
-                                  kw53txt::SystemText(GetLastError()).GetString());
-                return 0;
-            }
-            if (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-                m_strError.Format("Cannot back up %s: it is a folder.", m_szDstPath);
-                return 0;
-            }
-            // The merge could never write it, and its read-only backup could be
-            // neither put back nor removed.
-            if (dwAttributes & FILE_ATTRIBUTE_READONLY) {
-                m_strError.Format("Cannot import into %s: it is read-only.", m_szDstPath);
-                return 0;
-            }
-            // A backup that is there already was left by an import that did not
-            // end: this import's backup replaces it, and the user is told.
-            const bool bOlderBackup = GetFileAttributesA(szBackup) != INVALID_FILE_ATTRIBUTES;
-            const std::string strRecordFolder = kw53txt::IntentFolderOf(m_szDstPath);
-            const DWORD dwGuard = strRecordFolder.empty()
-                                      ? ERROR_SUCCESS
-                                      : plat::BeginGuard(strRecordFolder.c_str(), m_szDstPath, szBackup);
-            if (dwGuard == ERROR_ALREADY_EXISTS) {
-                m_strError.Format("Cannot import into %s: %s/%s records a change that is not finished yet.",
-                                  m_szDstPath, strRecordFolder.c_str(), plat::kIntentFileName);
-                return 0;
-            }
-            if (dwGuard != ERROR_SUCCESS) {
-                m_strError.Format("Cannot back up %s: the backup cannot be recorded in %s: %s.", m_szDstPath,
-                                  strRecordFolder.c_str(), kw53txt::SystemText(dwGuard).GetString());
-                return 0;
-            }
-            if (!CopyFileA(m_szDstPath, szBackup, FALSE)) {
-                m_strError.Format("Cannot back up %s to %s: %s.", m_szDstPath, szBackup,
-                                  kw53txt::SystemText(GetLastError()).GetString());
-                if (!strRecordFolder.empty()) plat::EndGuard(strRecordFolder.c_str(), m_szDstPath);
-                return 0;
-            }
-            if (bOlderBackup) {
-                plat::Notify(CString("replaced ") + szBackup +
-                             ", a backup an earlier import left, by the backup of this import");
-            }
-            return 1;
-        },
-        kw53txt::SayNoMemory(m_strError));
+    return RunBackupStep([&](const char* pszBackup) -> plat::Status {
+        // No backup, no import: a missing destination is refused by name,
+        // so that an older backup is never taken for its state.
+        const DWORD dwAttributes = GetFileAttributesA(m_szDstPath);
+        if (dwAttributes == INVALID_FILE_ATTRIBUTES) {
+            return Failure("Cannot back up %s: %s.", m_szDstPath, kw53txt::SystemText(GetLastError()).GetString());
+        }
+        if (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) return Failure("Cannot back up %s: it is a folder.", m_szDstPath);
+        // The merge could never write it, and its read-only backup could be
+        // neither put back nor removed.
+        if (dwAttributes & FILE_ATTRIBUTE_READONLY) {
+            return Failure("Cannot import into %s: it is read-only.", m_szDstPath);
+        }
+        // A backup that is there already was left by an import that did not
+        // end: this import's backup replaces it, and the user is told.
+        const bool bOlderBackup = GetFileAttributesA(pszBackup) != INVALID_FILE_ATTRIBUTES;
+        const std::string strRecordFolder = kw53txt::IntentFolderOf(m_szDstPath);
+        const DWORD dwGuard = strRecordFolder.empty() ? ERROR_SUCCESS
+                                                      : plat::BeginGuard(strRecordFolder.c_str(), m_szDstPath, pszBackup);
+        if (dwGuard == ERROR_ALREADY_EXISTS) {
+            return Failure("Cannot import into %s: %s/%s records a change that is not finished yet.", m_szDstPath,
+                           strRecordFolder.c_str(), plat::kIntentFileName);
+        }
+        if (dwGuard != ERROR_SUCCESS) {
+            return Failure("Cannot back up %s: the backup cannot be recorded in %s: %s.", m_szDstPath,
+                           strRecordFolder.c_str(), kw53txt::SystemText(dwGuard).GetString());
+        }
+        if (!CopyFileA(m_szDstPath, pszBackup, FALSE)) {
+            const plat::Status s = Failure("Cannot back up %s to %s: %s.", m_szDstPath, pszBackup,
+                                           kw53txt::SystemText(GetLastError()).GetString());
+            EndGuard();
+            return s;
+        }
+        if (bOlderBackup) {
+            plat::Notify(CString("replaced ") + pszBackup +
+                         ", a backup an earlier import left, by the backup of this import");
+        }
+        return {};
+    });
 }
 
 void CKW53txtImport::EndGuard() const {
@@ -219,47 +227,29 @@ void CKW53txtImport::EndGuard() const {
 }
 
 int CKW53txtImport::ImportDeleteBkup() {
-    return kw53frame::Guarded(
-        [&]() -> int {
-            m_strError.Empty();
-            char szBackup[kPath];
-            if (const plat::Status s = GetBackupPath(szBackup); !s) {
-                m_strError = s.GetWhyText();
-                return 0;
-            }
-            if (!DeleteFileA(szBackup)) {
-                m_strError.Format("Cannot remove the backup %s: %s.", szBackup,
-                                  kw53txt::SystemText(GetLastError()).GetString());
-                return 0;
-            }
-            // A record that stays names a backup that is gone: the next command
-            // only drops it.
-            EndGuard();
-            return 1;
-        },
-        kw53txt::SayNoMemory(m_strError));
+    return RunBackupStep([&](const char* pszBackup) -> plat::Status {
+        if (!DeleteFileA(pszBackup)) {
+            return Failure("Cannot remove the backup %s: %s.", pszBackup,
+                           kw53txt::SystemText(GetLastError()).GetString());
+        }
+        // A record that stays names a backup that is gone: the next command
+        // only drops it.
+        EndGuard();
+        return {};
+    });
 }
 
 // One rename that replaces: there is no moment without the destination, and
 // the backup is gone exactly when the destination holds it.
 int CKW53txtImport::ImportRecoverBkup() {
-    return kw53frame::Guarded(
-        [&]() -> int {
-            m_strError.Empty();
-            char szBackup[kPath];
-            if (const plat::Status s = GetBackupPath(szBackup); !s) {
-                m_strError = s.GetWhyText();
-                return 0;
-            }
-            if (!MoveFileExA(szBackup, m_szDstPath, MOVEFILE_REPLACE_EXISTING)) {
-                m_strError.Format("Cannot restore %s from %s: %s; both files were left as they were.", m_szDstPath,
-                                  szBackup, kw53txt::SystemText(GetLastError()).GetString());
-                return 0;
-            }
-            EndGuard();
-            return 1;
-        },
-        kw53txt::SayNoMemory(m_strError));
+    return RunBackupStep([&](const char* pszBackup) -> plat::Status {
+        if (!MoveFileExA(pszBackup, m_szDstPath, MOVEFILE_REPLACE_EXISTING)) {
+            return Failure("Cannot restore %s from %s: %s; both files were left as they were.", m_szDstPath,
+                           pszBackup, kw53txt::SystemText(GetLastError()).GetString());
+        }
+        EndGuard();
+        return {};
+    });
 }
 
 int CKW53txtImport::ImportExecute() {

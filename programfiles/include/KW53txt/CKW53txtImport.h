@@ -47,6 +47,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -147,6 +148,9 @@ private:
     // The backup's path into a 261-byte buffer; failed when the destination
     // was refused or the path would not fit.
     plat::Status GetBackupPath(char* pszBackup) const;
+    // A step on the backup under the operation's guard: the backup's path,
+    // then step; 1, or 0 with m_strError saying why.
+    int RunBackupStep(const std::function<plat::Status(const char* pszBackup)>& step);
     // Ends the intent record of the backup (the backup is gone).
     void EndGuard() const;
     // The destination's bytes as first read, unless a digest was given.
